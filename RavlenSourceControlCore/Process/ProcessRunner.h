@@ -1,0 +1,60 @@
+#pragma once
+
+#include "RavlenSourceControlCore/Process/Duration.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <stop_token>
+
+namespace rsc {
+
+// The exit code and both streams of a finished child, as raw bytes.
+struct ProcessOutput
+{
+    // The termination status as the platform reports it (the signal number when a signal ended it).
+    std::int32_t exitCode = 0;
+    QByteArray stdout;
+    QByteArray stderr;
+
+    friend bool operator==(const ProcessOutput &, const ProcessOutput &) = default;
+};
+
+// What to start; the caller chooses all of it, the runner attaches the pipes.
+struct ProcessLaunch
+{
+    QString executable;
+    QStringList arguments;
+    // Empty: the program's own current folder.
+    QString workingDirectory;
+    // Absent: the child inherits the program's own environment; present: exactly these variables.
+    std::optional<QMap<QString, QString>> environment;
+};
+
+// The one place that starts a child process and waits for it.
+class ProcessRunner
+{
+public:
+    ProcessRunner() = delete;
+
+    // Starts the child, writes `stdin` to it (the null device when absent; a pipe closed at
+    // once when empty), drains both output streams and returns when the child has ended.
+    // Never judges the exit code.
+    //
+    // Throws GitError::launchFailed when the child cannot start, GitError::timedOut (carrying
+    // `timeout`) when it does not end in time, and Cancelled when `stopToken` is triggered;
+    // cancellation wins over a time-out. Ending a child sends SIGTERM to its process group, and
+    // SIGKILL two seconds later to whatever of the group is still there.
+    static ProcessOutput run(const ProcessLaunch &launch, const std::optional<QByteArray> &stdin,
+                             Duration timeout, std::stop_token stopToken = {});
+
+    // Makes a write to a closed pipe fail with EPIPE instead of killing the program. Called by
+    // run() on first use and by the application at start; children get the default back.
+    static void ignoreBrokenPipeSignal();
+};
+
+} // namespace rsc

@@ -1,0 +1,168 @@
+#include "TemporaryRepository.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+namespace rsc::test {
+
+namespace {
+
+constexpr int gitTimeoutMs = 60'000;
+
+QString fixedDate(int index)
+{
+    // One minute apart, so that history order by date is the order of creation.
+    return QStringLiteral("%1 +0000").arg(1'700'000'000 + index * 60);
+}
+
+} // namespace
+
+TemporaryRepository::TemporaryRepository()
+{
+    m_path = m_root.filePath(QStringLiteral("repo"));
+    m_home = m_root.filePath(QStringLiteral("home"));
+    QDir().mkpath(m_path);
+    QDir().mkpath(m_home);
+}
+
+QString TemporaryRepository::scratch(const QString &name) const
+{
+    const QString folder = m_root.filePath(name);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString TemporaryRepository::filePath(const QString &relative) const
+{
+    return m_path + u'/' + relative;
+}
+
+QMap<QString, QString> TemporaryRepository::isolatedVariables() const
+{
+    const QString date = fixedDate(m_commitCount);
+    return {
+        { QStringLiteral("GIT_CONFIG_NOSYSTEM"), QStringLiteral("1") },
+        { QStringLiteral("GIT_AUTHOR_NAME"), QStringLiteral("Ada Tester") },
+        { QStringLiteral("GIT_AUTHOR_EMAIL"), QStringLiteral("ada@example.com") },
+        { QStringLiteral("GIT_COMMITTER_NAME"), QStringLiteral("Ada Tester") },
+        { QStringLiteral("GIT_COMMITTER_EMAIL"), QStringLiteral("ada@example.com") },
+        { QStringLiteral("GIT_AUTHOR_DATE"), date },
+        { QStringLiteral("GIT_COMMITTER_DATE"), date },
+    };
+}
+
+GitEnvironment TemporaryRepository::environment(const QString &gitPath) const
+{
+    return GitEnvironment(gitPath, QStringLiteral("/usr/bin:/bin"),
+                          GitEnvironment::PathSource::fallback, m_home, std::nullopt,
+                          isolatedVariables());
+}
+
+void TemporaryRepository::init()
+{
+    git({ QStringLiteral("init"), QStringLiteral("--quiet"), QStringLiteral("--initial-branch=main") });
+}
+
+QProcessEnvironment TemporaryRepository::processEnvironment() const
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("HOME"), m_home);
+    env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    const QMap<QString, QString> variables = isolatedVariables();
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+        env.insert(it.key(), it.value());
+    return env;
+}
+
+int TemporaryRepository::gitStatus(const QStringList &arguments, QByteArray *output) const
+{
+    QProcess process;
+    process.setProcessEnvironment(processEnvironment());
+    process.setWorkingDirectory(m_path);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("git"), arguments);
+    process.closeWriteChannel();
+    process.waitForFinished(gitTimeoutMs);
+    if (output)
+        *output = process.readAll();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+QByteArray TemporaryRepository::gitIn(const QString &folder, const QStringList &arguments,
+                                      const QByteArray &stdin) const
+{
+    QProcess process;
+    process.setProcessEnvironment(processEnvironment());
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral("git"), arguments);
+    process.write(stdin);
+    process.closeWriteChannel();
+    const bool finished = process.waitForFinished(gitTimeoutMs);
+    const QByteArray out = process.readAllStandardOutput();
+    const QByteArray err = process.readAllStandardError();
+    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        QTest::qFail(qPrintable(QStringLiteral("git %1 failed: %2")
+                                    .arg(arguments.join(u' '), QString::fromUtf8(err))),
+                     __FILE__, __LINE__);
+    }
+    return out;
+}
+
+QByteArray TemporaryRepository::git(const QStringList &arguments, const QByteArray &stdin) const
+{
+    return gitIn(m_path, arguments, stdin);
+}
+
+void TemporaryRepository::writeFile(const QString &relative, const QByteArray &contents) const
+{
+    const QString target = filePath(relative);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        QTest::qFail(qPrintable(QStringLiteral("cannot write %1").arg(target)), __FILE__, __LINE__);
+    file.write(contents);
+}
+
+QByteArray TemporaryRepository::readFile(const QString &relative) const
+{
+    QFile file(filePath(relative));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void TemporaryRepository::removeFile(const QString &relative) const
+{
+    QFile::remove(filePath(relative));
+}
+
+QString TemporaryRepository::commitFiles(const QMap<QString, QByteArray> &files, const QString &message)
+{
+    QStringList paths;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        writeFile(it.key(), it.value());
+        paths.append(it.key());
+    }
+    git(QStringList { QStringLiteral("add"), QStringLiteral("--") } + paths);
+    return commit(message);
+}
+
+QString TemporaryRepository::commit(const QString &message)
+{
+    ++m_commitCount;
+    git({ QStringLiteral("commit"), QStringLiteral("--quiet"), QStringLiteral("--allow-empty"),
+          QStringLiteral("-m"), message });
+    return head();
+}
+
+QString TemporaryRepository::head() const
+{
+    return QString::fromUtf8(git({ QStringLiteral("rev-parse"), QStringLiteral("HEAD") })).trimmed();
+}
+
+} // namespace rsc::test
