@@ -1,4 +1,99 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="vi">
+<context>
+    <name>GitErrorText</name>
+    <message>
+        <source>git needs an account for this remote. Sign in to continue.</source>
+        <translation>git cần một tài khoản cho remote này. Hãy đăng nhập để tiếp tục.</translation>
+    </message>
+    <message>
+        <source>git couldn&apos;t sign in to the remote. Check the credentials saved in Keychain or your SSH key.</source>
+        <translation>git không đăng nhập được vào remote. Hãy kiểm tra thông tin đăng nhập đã lưu trong Keychain hoặc khóa SSH của bạn.</translation>
+    </message>
+    <message>
+        <source>The remote&apos;s server can&apos;t be reached. Check the network connection, then try again.</source>
+        <translation>Không kết nối được tới máy chủ của remote. Hãy kiểm tra kết nối mạng rồi thử lại.</translation>
+    </message>
+    <message>
+        <source>The remote can&apos;t be reached: there is no remote named origin, or its address is wrong.</source>
+        <translation>Không kết nối được tới remote: không có remote nào tên origin, hoặc địa chỉ của nó bị sai.</translation>
+    </message>
+    <message>
+        <source>There is no repository at this address, or your account can&apos;t see it. Check the URL and your access.</source>
+        <translation>Không có kho mã nào ở địa chỉ này, hoặc tài khoản của bạn không xem được nó. Hãy kiểm tra URL và quyền truy cập của bạn.</translation>
+    </message>
+    <message>
+        <source>This Mac doesn&apos;t trust the server&apos;s SSH key yet. Run “ssh -T git@github.com” once in Terminal and answer yes, or use the HTTPS URL.</source>
+        <translation>Máy Mac này chưa tin khóa SSH của máy chủ. Hãy chạy “ssh -T git@github.com” một lần trong Terminal và trả lời yes, hoặc dùng URL HTTPS.</translation>
+    </message>
+    <message>
+        <source>This branch has no upstream yet. Push it once to publish it.</source>
+        <translation>Nhánh này chưa có upstream. Hãy push nó một lần để công bố nó.</translation>
+    </message>
+    <message>
+        <source>HEAD isn&apos;t on a branch. Switch to a branch in Branches first.</source>
+        <translation>HEAD không nằm trên nhánh nào. Hãy chuyển sang một nhánh trong Nhánh trước.</translation>
+    </message>
+    <message>
+        <source>Another git process is using this repository. Wait for it to finish, then try again.</source>
+        <translation>Một tiến trình git khác đang dùng kho mã này. Hãy đợi nó xong rồi thử lại.</translation>
+    </message>
+    <message>
+        <source>The remote has commits you don&apos;t have yet. Pull first, then push.</source>
+        <translation>Remote có những commit mà bạn chưa có. Hãy pull trước, rồi push.</translation>
+    </message>
+    <message>
+        <source>The server refused the push, for example a protected branch.</source>
+        <translation>Máy chủ đã từ chối lần push, chẳng hạn vì nhánh được bảo vệ.</translation>
+    </message>
+    <message>
+        <source>Your branch and the remote both have new commits. Pull with rebase (Settings › Remote) or resolve it in Sourcetree.</source>
+        <translation>Cả nhánh của bạn và remote đều có commit mới. Hãy pull bằng rebase (Cài đặt › Remote) hoặc xử lý trong Sourcetree.</translation>
+    </message>
+    <message>
+        <source>Your local changes would be overwritten. Commit or stash them first.</source>
+        <translation>Các thay đổi cục bộ của bạn sẽ bị ghi đè. Hãy commit hoặc stash chúng trước.</translation>
+    </message>
+    <message>
+        <source>There are conflicts to resolve before you can continue.</source>
+        <translation>Có xung đột cần giải quyết trước khi bạn có thể tiếp tục.</translation>
+    </message>
+    <message>
+        <source>The change no longer matches the file. Refresh and try again.</source>
+        <translation>Thay đổi không còn khớp với tệp. Hãy làm mới rồi thử lại.</translation>
+    </message>
+    <message>
+        <source>This branch has commits that aren&apos;t merged anywhere else, so it was kept.</source>
+        <translation>Nhánh này có những commit chưa được hợp nhất vào đâu khác, nên nó được giữ lại.</translation>
+    </message>
+    <message>
+        <source>This folder is not a git repository any more.</source>
+        <translation>Thư mục này không còn là kho mã git nữa.</translation>
+    </message>
+    <message>
+        <source>git reported an error.</source>
+        <translation>git đã báo lỗi.</translation>
+    </message>
+    <message>
+        <source>A file couldn&apos;t be moved to the Trash, so the discard stopped there.</source>
+        <translation>Một tệp không chuyển được vào Thùng rác, nên việc hủy bỏ đã dừng ở đó.</translation>
+    </message>
+    <message>
+        <source>git didn&apos;t finish in time and was stopped.</source>
+        <translation>git không xong kịp thời hạn và đã bị dừng.</translation>
+    </message>
+    <message>
+        <source>git couldn&apos;t be started.</source>
+        <translation>Không khởi động được git.</translation>
+    </message>
+    <message>
+        <source>Stopped before it finished.</source>
+        <translation>Đã dừng trước khi xong.</translation>
+    </message>
+    <message>
+        <source>Something went wrong.</source>
+        <translation>Đã có lỗi xảy ra.</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,86 @@
+#include "RavlenSourceControlApp/Services/AppLocale.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QTranslator>
+
+namespace rsc {
+
+namespace {
+
+const QString preferenceKey = QStringLiteral("languagePreference");
+
+QTranslator *loadedTable(AppLocale language)
+{
+    auto *table = new QTranslator;
+    // A language without a compiled table keeps the empty one: its texts stay English.
+    if (language != AppLocale::en
+        && !table->load(QStringLiteral(":/i18n/ravlen_%1.qm").arg(language.raw())))
+        qWarning("No string table for the language %s", qPrintable(language.raw()));
+    return table;
+}
+
+// One table per language, loaded once and kept for the run; never changed after loading, so
+// lookups from any thread are safe.
+QTranslator &tableOf(AppLocale language)
+{
+    static QTranslator *const english = loadedTable(AppLocale::en);
+    static QTranslator *const vietnamese = loadedTable(AppLocale::vi);
+    return language == AppLocale::vi ? *vietnamese : *english;
+}
+
+} // namespace
+
+std::optional<AppLocale> AppLocale::fromRaw(QStringView raw)
+{
+    for (AppLocale language : allCases()) {
+        if (raw == language.raw())
+            return language;
+    }
+    return std::nullopt;
+}
+
+QString AppLocale::raw() const
+{
+    return m_value == vi ? QStringLiteral("vi") : QStringLiteral("en");
+}
+
+AppLocale AppLocale::systemDefault()
+{
+    return forLocale(QLocale::system());
+}
+
+AppLocale AppLocale::forLocale(const QLocale &locale)
+{
+    return locale.language() == QLocale::Vietnamese ? vi : en;
+}
+
+AppLocale AppLocale::current()
+{
+    return fromRaw(QSettings().value(preferenceKey).toString()).value_or(systemDefault());
+}
+
+const QTranslator &AppLocale::bundle()
+{
+    return tableOf(current());
+}
+
+QString AppLocale::localized(const char *context, const char *key)
+{
+    const QString translated = bundle().translate(context, key);
+    return translated.isEmpty() ? QString::fromUtf8(key) : translated;
+}
+
+void AppLocale::install()
+{
+    static QTranslator *installed = nullptr;
+    QTranslator &table = tableOf(current());
+    if (installed == &table)
+        return;
+    if (installed)
+        QCoreApplication::removeTranslator(installed);
+    QCoreApplication::installTranslator(&table);
+    installed = &table;
+}
+
+} // namespace rsc

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace rsc {
+
+// Typed readers of the user's settings, each with its default and its rule for bad values. They
+// keep nothing: every call reads the store, so a changed setting counts at the next read. Safe
+// from any thread.
+class AppSettings
+{
+public:
+    // "gitPath" trimmed of blanks and tabs (not of line breaks); "/usr/bin/git" when that leaves
+    // nothing.
+    static QString gitPath();
+    // The automatic-fetch intervals the Settings window offers, in minutes; 0 is off.
+    static QList<int> autoFetchChoices() { return { 0, 5, 15, 30, 60 }; }
+};
+
+} // namespace rsc

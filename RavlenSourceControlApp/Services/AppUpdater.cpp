@@ -1,0 +1,153 @@
+#include "RavlenSourceControlApp/Services/AppUpdater.h"
+
+#include "RavlenSourceControlApp/Models/Observable.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSettings>
+#include <qcoro/qcorosignal.h>
+#include <memory>
+
+namespace rsc {
+
+namespace {
+
+const QString feedKey = QStringLiteral("updateFeedURL");
+const QString automaticKey = QStringLiteral("automaticallyChecksForUpdates");
+// A feed is a few lines; anything much larger is not one.
+constexpr qint64 maximumFeedSize = 64 * 1024;
+constexpr int feedTimeoutMs = 30'000;
+
+bool isLoopback(const QUrl &url)
+{
+    const QHostAddress address(url.host());
+    return url.host() == QStringLiteral("localhost") || address.isLoopback();
+}
+
+} // namespace
+
+AppUpdater::AppUpdater(QVersionNumber currentVersion, FeedRule rule, QObject *parent)
+    : QObject(parent), m_currentVersion(std::move(currentVersion)), m_rule(rule)
+{
+}
+
+AppUpdater &AppUpdater::shared()
+{
+    static AppUpdater *const updater = new AppUpdater(
+        QVersionNumber::fromString(QCoreApplication::applicationVersion()), FeedRule::httpsOnly);
+    return *updater;
+}
+
+void AppUpdater::start()
+{
+    if (automaticallyChecksForUpdates())
+        checkForUpdates();
+}
+
+QCoro::Task<> AppUpdater::checkForUpdates()
+{
+    if (m_state == State::checking)
+        co_return;
+    const QUrl feed(QSettings().value(feedKey).toString(), QUrl::StrictMode);
+    if (!isAcceptedFeed(feed, m_rule)) {
+        fail(QStringLiteral("The update feed must be an https address."));
+        co_return;
+    }
+    m_availableRelease.reset();
+    setState(State::checking);
+    QPointer<AppUpdater> self(this);
+    QByteArray contents;
+    try {
+        contents = co_await readFeed(feed);
+    } catch (const std::runtime_error &error) {
+        if (self)
+            fail(QString::fromUtf8(error.what()));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    const std::optional<Release> release = parseFeed(contents);
+    if (!release) {
+        fail(QStringLiteral("The update feed isn't in the expected form."));
+        co_return;
+    }
+    if (release->version > m_currentVersion) {
+        m_availableRelease = release;
+        setState(State::updateAvailable);
+    } else {
+        setState(State::upToDate);
+    }
+}
+
+QCoro::Task<QByteArray> AppUpdater::readFeed(QUrl feed)
+{
+    QNetworkRequest request(feed);
+    request.setTransferTimeout(feedTimeoutMs);
+    // Redirects may not leave https (nor, for a test feed, the loopback address).
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
+        m_network.get(request), [](QNetworkReply *finished) { finished->deleteLater(); });
+    QNetworkReply *const pending = reply.get();
+    co_await qCoro(pending, &QNetworkReply::finished);
+    if (reply->error() != QNetworkReply::NoError)
+        throw std::runtime_error(reply->errorString().toStdString());
+    if (!isAcceptedFeed(reply->url(), m_rule))
+        throw std::runtime_error("The update feed moved to an address that isn't https.");
+    if (reply->bytesAvailable() > maximumFeedSize)
+        throw std::runtime_error("The update feed is too large.");
+    co_return reply->readAll();
+}
+
+bool AppUpdater::automaticallyChecksForUpdates() const
+{
+    return QSettings().value(automaticKey, false).toBool();
+}
+
+void AppUpdater::setAutomaticallyChecksForUpdates(bool enabled)
+{
+    if (enabled == automaticallyChecksForUpdates())
+        return;
+    QSettings().setValue(automaticKey, enabled);
+    emit automaticallyChecksForUpdatesChanged();
+}
+
+bool AppUpdater::isAcceptedFeed(const QUrl &feed, FeedRule rule)
+{
+    if (!feed.isValid() || feed.host().isEmpty() || !feed.userInfo().isEmpty())
+        return false;
+    if (feed.scheme() == QStringLiteral("https"))
+        return true;
+    return rule == FeedRule::httpsOrLoopbackHttp && feed.scheme() == QStringLiteral("http")
+        && isLoopback(feed);
+}
+
+std::optional<AppUpdater::Release> AppUpdater::parseFeed(const QByteArray &json)
+{
+    const QJsonObject feed = QJsonDocument::fromJson(json).object();
+    const QVersionNumber version
+        = QVersionNumber::fromString(feed.value(QStringLiteral("version")).toString());
+    const QUrl page(feed.value(QStringLiteral("url")).toString(), QUrl::StrictMode);
+    if (version.isNull() || !page.isValid() || page.scheme() != QStringLiteral("https")
+        || page.host().isEmpty())
+        return std::nullopt;
+    return Release { version, page };
+}
+
+void AppUpdater::setState(State state)
+{
+    setObserved(this, m_state, state, &AppUpdater::stateChanged);
+}
+
+void AppUpdater::fail(const QString &reason)
+{
+    m_failureReason = reason;
+    setNotifying(this, m_state, State::failed, &AppUpdater::stateChanged);
+}
+
+} // namespace rsc

@@ -1,0 +1,154 @@
+#include "RavlenSourceControlApp/Services/GitErrorText.h"
+
+#include "RavlenSourceControlApp/Services/PasswordRedaction.h"
+#include "RavlenSourceControlApp/Services/TrashService.h"
+#include "RavlenSourceControlCore/Process/Error.h"
+#include "RavlenSourceControlCore/Process/GitCommandError.h"
+#include "RavlenSourceControlCore/Process/GitError.h"
+
+#include <QtGlobal>
+#include <system_error>
+
+namespace rsc {
+
+namespace {
+
+constexpr const char *context = "GitErrorText";
+
+LocalizableText text(const char *key)
+{
+    return { context, key };
+}
+
+LocalizableText commandHint(const GitCommandError &error)
+{
+    using Kind = GitCommandError::Kind;
+    switch (error.kind) {
+    case Kind::authenticationFailed:
+        return error.credentialURL
+            ? text(QT_TRANSLATE_NOOP("GitErrorText",
+                                     "git needs an account for this remote. Sign in to continue."))
+            : text(QT_TRANSLATE_NOOP("GitErrorText",
+                                     "git couldn't sign in to the remote. Check the credentials "
+                                     "saved in Keychain or your SSH key."));
+    case Kind::networkUnreachable:
+        return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                      "The remote's server can't be reached. Check the network "
+                                      "connection, then try again."));
+    case Kind::remoteNotFound:
+        return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                      "The remote can't be reached: there is no remote named "
+                                      "origin, or its address is wrong."));
+    case Kind::repositoryNotFound:
+        return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                      "There is no repository at this address, or your account "
+                                      "can't see it. Check the URL and your access."));
+    case Kind::hostKeyUnverified:
+        return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                      "This Mac doesn't trust the server's SSH key yet. Run "
+                                      "“ssh -T git@github.com” once in Terminal and answer yes, "
+                                      "or use the HTTPS URL."));
+    case Kind::noUpstream:
+        return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                      "This branch has no upstream yet. Push it once to publish "
+                                      "it."));
+    case Kind::detachedHead:
+        return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                      "HEAD isn't on a branch. Switch to a branch in Branches "
+                                      "first."));
+    case Kind::indexLocked:
+        return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                      "Another git process is using this repository. Wait for it "
+                                      "to finish, then try again."));
+    case Kind::nonFastForward:
+        return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                      "The remote has commits you don't have yet. Pull first, "
+                                      "then push."));
+    case Kind::remoteRejected:
+        return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                      "The server refused the push, for example a protected "
+                                      "branch."));
+    case Kind::diverged:
+        return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                      "Your branch and the remote both have new commits. Pull "
+                                      "with rebase (Settings › Remote) or resolve it in "
+                                      "Sourcetree."));
+    case Kind::localChangesWouldBeOverwritten:
+        return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                      "Your local changes would be overwritten. Commit or stash "
+                                      "them first."));
+    case Kind::conflict:
+        return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                      "There are conflicts to resolve before you can continue."));
+    case Kind::patchDoesNotApply:
+        return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                      "The change no longer matches the file. Refresh and try "
+                                      "again."));
+    case Kind::branchNotFullyMerged:
+        return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                      "This branch has commits that aren't merged anywhere else, "
+                                      "so it was kept."));
+    case Kind::notARepository:
+        return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                      "This folder is not a git repository any more."));
+    case Kind::other:
+        break;
+    }
+    return text(QT_TRANSLATE_NOOP("GitErrorText", "git reported an error."));
+}
+
+// The platform's description of an error that has no text of its own in the table.
+QString description(const std::exception &error)
+{
+    if (const auto *system = dynamic_cast<const std::system_error *>(&error))
+        return QString::fromLocal8Bit(system->code().message());
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace
+
+LocalizableText GitErrorText::hint(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const GitCommandError &commandError) {
+        return commandHint(commandError);
+    } catch (const TrashService::Failure &) {
+        return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                      "A file couldn't be moved to the Trash, so the discard "
+                                      "stopped there."));
+    } catch (const GitError &processError) {
+        return processError.kind() == GitError::Kind::timedOut
+            ? text(QT_TRANSLATE_NOOP("GitErrorText",
+                                     "git didn't finish in time and was stopped."))
+            : text(QT_TRANSLATE_NOOP("GitErrorText", "git couldn't be started."));
+    } catch (const Cancelled &) {
+        return text(QT_TRANSLATE_NOOP("GitErrorText", "Stopped before it finished."));
+    } catch (...) {
+        return text(QT_TRANSLATE_NOOP("GitErrorText", "Something went wrong."));
+    }
+}
+
+QString GitErrorText::output(const std::exception_ptr &error)
+{
+    QString output;
+    try {
+        std::rethrow_exception(error);
+    } catch (const GitCommandError &commandError) {
+        output = commandError.output;
+    } catch (const GitError &processError) {
+        output = processError.kind() == GitError::Kind::launchFailed
+            ? processError.path() + QStringLiteral(": ") + processError.reason()
+            : description(processError);
+    } catch (const TrashService::Failure &failure) {
+        output = failure.path + QStringLiteral(": ") + failure.underlying;
+    } catch (const Cancelled &) {
+    } catch (const std::exception &other) {
+        output = description(other);
+    } catch (...) {
+        output = QStringLiteral("An unknown error occurred.");
+    }
+    return withoutURLPasswords(output);
+}
+
+} // namespace rsc

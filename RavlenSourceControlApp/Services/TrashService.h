@@ -1,0 +1,32 @@
+#pragma once
+
+#include "RavlenSourceControlCore/Process/Error.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace rsc {
+
+// Moves discarded new files to the user's Trash, from where they can be taken back. Nothing is
+// ever deleted. Synchronous; runs on its caller's thread (a write body on the git pool).
+class TrashService
+{
+public:
+    // The first move that failed. The items before it are in the Trash, those after it untried.
+    class Failure final : public Error
+    {
+    public:
+        Failure(QString path, QString underlying);
+
+        // As the caller gave it, relative to the repository root.
+        QString path;
+        // The platform's description of why the move failed.
+        QString underlying;
+    };
+
+    // Moves each path (relative to `root`) to the Trash, in order. A path with nothing at it is
+    // skipped; a symbolic link is moved itself, also when its target is gone. Throws Failure.
+    static void moveToTrash(const QStringList &paths, const QString &root);
+};
+
+} // namespace rsc

@@ -1,0 +1,155 @@
+#include "RavlenSourceControlApp/Services/GitErrorText.h"
+#include "RavlenSourceControlApp/Services/TrashService.h"
+#include "RavlenSourceControlCore/Process/Error.h"
+#include "RavlenSourceControlCore/Process/GitCommandError.h"
+#include "RavlenSourceControlCore/Process/GitError.h"
+
+#include <QTest>
+
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+
+using namespace rsc;
+using Kind = GitCommandError::Kind;
+
+Q_DECLARE_METATYPE(GitCommandError::Kind)
+
+namespace {
+
+std::exception_ptr commandError(Kind kind, std::optional<QString> credentialURL = std::nullopt,
+                                const QString &output = QStringLiteral("fatal: no"))
+{
+    GitCommandError error({ QStringLiteral("push") }, GitResult { 128, {}, output });
+    error.kind = kind;
+    error.credentialURL = std::move(credentialURL);
+    return std::make_exception_ptr(error);
+}
+
+} // namespace
+
+class GitErrorTextTests : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void hintOfEveryCommandErrorKind_data();
+    void hintOfEveryCommandErrorKind();
+    void hintAndOutputOfOtherErrors_data();
+    void hintAndOutputOfOtherErrors();
+    void commandOutputIsGitsOwnWithoutPasswords();
+};
+
+void GitErrorTextTests::hintOfEveryCommandErrorKind_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<bool>("hasCredentialURL");
+    QTest::addColumn<QString>("hint");
+
+    const auto row = [](const char *name, Kind kind, const char *hint, bool url = false) {
+        QTest::newRow(name) << kind << url << QString::fromUtf8(hint);
+    };
+    row("authenticationFailed with a credential URL", Kind::authenticationFailed,
+        "git needs an account for this remote. Sign in to continue.", true);
+    row("authenticationFailed without a credential URL", Kind::authenticationFailed,
+        "git couldn't sign in to the remote. Check the credentials saved in Keychain or your SSH "
+        "key.");
+    row("networkUnreachable", Kind::networkUnreachable,
+        "The remote's server can't be reached. Check the network connection, then try again.");
+    row("remoteNotFound", Kind::remoteNotFound,
+        "The remote can't be reached: there is no remote named origin, or its address is wrong.");
+    row("repositoryNotFound", Kind::repositoryNotFound,
+        "There is no repository at this address, or your account can't see it. Check the URL and "
+        "your access.");
+    row("hostKeyUnverified", Kind::hostKeyUnverified,
+        "This Mac doesn't trust the server's SSH key yet. Run “ssh -T git@github.com” once in "
+        "Terminal and answer yes, or use the HTTPS URL.");
+    row("noUpstream", Kind::noUpstream,
+        "This branch has no upstream yet. Push it once to publish it.");
+    row("detachedHead", Kind::detachedHead,
+        "HEAD isn't on a branch. Switch to a branch in Branches first.");
+    row("indexLocked", Kind::indexLocked,
+        "Another git process is using this repository. Wait for it to finish, then try again.");
+    row("nonFastForward", Kind::nonFastForward,
+        "The remote has commits you don't have yet. Pull first, then push.");
+    row("remoteRejected", Kind::remoteRejected,
+        "The server refused the push, for example a protected branch.");
+    row("diverged", Kind::diverged,
+        "Your branch and the remote both have new commits. Pull with rebase (Settings › Remote) "
+        "or resolve it in Sourcetree.");
+    row("localChangesWouldBeOverwritten", Kind::localChangesWouldBeOverwritten,
+        "Your local changes would be overwritten. Commit or stash them first.");
+    row("conflict", Kind::conflict, "There are conflicts to resolve before you can continue.");
+    row("patchDoesNotApply", Kind::patchDoesNotApply,
+        "The change no longer matches the file. Refresh and try again.");
+    row("branchNotFullyMerged", Kind::branchNotFullyMerged,
+        "This branch has commits that aren't merged anywhere else, so it was kept.");
+    row("notARepository", Kind::notARepository, "This folder is not a git repository any more.");
+    row("other", Kind::other, "git reported an error.");
+}
+
+void GitErrorTextTests::hintOfEveryCommandErrorKind()
+{
+    QFETCH(Kind, kind);
+    QFETCH(bool, hasCredentialURL);
+    QFETCH(QString, hint);
+
+    const std::optional<QString> url
+        = hasCredentialURL ? std::optional(QStringLiteral("https://example.com")) : std::nullopt;
+    QCOMPARE(GitErrorText::hint(commandError(kind, url)).english(), hint);
+    QCOMPARE(GitErrorText::output(commandError(kind, url)), QStringLiteral("fatal: no"));
+}
+
+void GitErrorTextTests::hintAndOutputOfOtherErrors_data()
+{
+    QTest::addColumn<std::exception_ptr>("error");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("output");
+
+    QTest::newRow("trash failure")
+        << std::make_exception_ptr(TrashService::Failure(QStringLiteral("dir/new.txt"),
+                                                         QStringLiteral("Permission denied")))
+        << QStringLiteral("A file couldn't be moved to the Trash, so the discard stopped there.")
+        << QStringLiteral("dir/new.txt: Permission denied");
+    QTest::newRow("time limit")
+        << std::make_exception_ptr(GitError::timedOut(std::chrono::seconds(30)))
+        << QStringLiteral("git didn't finish in time and was stopped.")
+        << QStringLiteral("The command did not end within 30 seconds");
+    QTest::newRow("launch failure")
+        << std::make_exception_ptr(
+               GitError::launchFailed(QStringLiteral("/opt/git"), QStringLiteral("No such file")))
+        << QStringLiteral("git couldn't be started.") << QStringLiteral("/opt/git: No such file");
+    QTest::newRow("cancellation") << std::make_exception_ptr(Cancelled())
+                                  << QStringLiteral("Stopped before it finished.") << QString();
+    QTest::newRow("missing folder")
+        << std::make_exception_ptr(std::filesystem::filesystem_error(
+               "", std::make_error_code(std::errc::no_such_file_or_directory)))
+        << QStringLiteral("Something went wrong.") << QStringLiteral("No such file or directory");
+    QTest::newRow("anything else")
+        << std::make_exception_ptr(std::runtime_error("disk on fire"))
+        << QStringLiteral("Something went wrong.") << QStringLiteral("disk on fire");
+}
+
+void GitErrorTextTests::hintAndOutputOfOtherErrors()
+{
+    QFETCH(std::exception_ptr, error);
+    QFETCH(QString, hint);
+    QFETCH(QString, output);
+
+    QCOMPARE(GitErrorText::hint(error).english(), hint);
+    QCOMPARE(GitErrorText::output(error), output);
+}
+
+void GitErrorTextTests::commandOutputIsGitsOwnWithoutPasswords()
+{
+    const std::exception_ptr error = commandError(
+        Kind::repositoryNotFound, std::nullopt,
+        QStringLiteral("remote: Not found\nfatal: repository 'https://ada:hunter2@example.com/x/' "
+                       "not found"));
+    QCOMPARE(GitErrorText::output(error),
+             QStringLiteral("remote: Not found\nfatal: repository 'https://ada@example.com/x/' "
+                            "not found"));
+}
+
+QTEST_GUILESS_MAIN(GitErrorTextTests)
+#include "GitErrorTextTests.moc"
