@@ -1,10 +1,10 @@
 #include "RavlenSourceControlCore/Parsers/BlameParser.h"
 
+#include "RavlenSourceControlCore/Parsers/ByteSplitting.h"
 #include "RavlenSourceControlCore/Parsers/DecimalInteger.h"
 
 #include <QHash>
 #include <algorithm>
-#include <array>
 
 namespace rsc {
 
@@ -33,18 +33,8 @@ bool isHexadecimal(QByteArrayView text)
 // "<oid> <original line> <final line> [<group size>]": the id and the final line number.
 std::optional<Header> header(QByteArrayView line)
 {
-    std::array<QByteArrayView, 3> pieces;
-    qsizetype found = 0;
-    qsizetype start = 0;
-    while (found < 3 && start <= line.size()) {
-        qsizetype end = line.indexOf(' ', start);
-        if (end < 0)
-            end = line.size();
-        if (end > start)
-            pieces[found++] = line.sliced(start, end - start);
-        start = end + 1;
-    }
-    if (found < 3 || pieces[0].size() < 40 || !isHexadecimal(pieces[0]))
+    const QList<QByteArrayView> pieces = nonEmptyPieces(line, ' ', 3);
+    if (pieces.size() < 3 || pieces[0].size() < 40 || !isHexadecimal(pieces[0]))
         return std::nullopt;
     const std::optional<qint64> number = decimalInteger(pieces[2]);
     if (!number)

@@ -1,8 +1,9 @@
 #include "RavlenSourceControlCore/Parsers/DiffParser.h"
 
+#include "RavlenSourceControlCore/Parsers/ByteSplitting.h"
 #include "RavlenSourceControlCore/Parsers/DecimalInteger.h"
 
-#include <array>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -34,18 +35,8 @@ std::optional<HunkBuilder> HunkBuilder::fromHeader(QByteArrayView line)
 {
     // At most five pieces split at blanks: the section (piece five) keeps its own blanks.
     constexpr qsizetype maxPieces = 5;
-    std::array<QByteArrayView, maxPieces> pieces;
-    qsizetype count = 0;
-    qsizetype start = 0;
-    while (count < maxPieces - 1) {
-        const qsizetype end = line.indexOf(' ', start);
-        if (end < 0)
-            break;
-        pieces[count++] = line.sliced(start, end - start);
-        start = end + 1;
-    }
-    pieces[count++] = line.sliced(start);
-    if (count < 4 || pieces[0] != "@@" || pieces[3] != "@@")
+    const QList<QByteArrayView> pieces = splitBytes(line, ' ', maxPieces);
+    if (pieces.size() < 4 || pieces[0] != "@@" || pieces[3] != "@@")
         return std::nullopt;
     const auto oldRange = range(pieces[1], '-');
     const auto newRange = range(pieces[2], '+');
@@ -55,7 +46,7 @@ std::optional<HunkBuilder> HunkBuilder::fromHeader(QByteArrayView line)
     HunkBuilder builder;
     std::tie(builder.m_hunk.oldStart, builder.m_hunk.oldCount) = *oldRange;
     std::tie(builder.m_hunk.newStart, builder.m_hunk.newCount) = *newRange;
-    if (count == maxPieces)
+    if (pieces.size() == maxPieces)
         builder.m_hunk.section = QString::fromUtf8(pieces[4]);
     builder.m_oldLine = builder.m_hunk.oldStart;
     builder.m_newLine = builder.m_hunk.newStart;
@@ -66,23 +57,13 @@ std::optional<std::pair<qint64, qint64>> HunkBuilder::range(QByteArrayView piece
 {
     if (!piece.startsWith(sign))
         return std::nullopt;
-    std::array<QByteArrayView, 2> numbers;
-    qsizetype found = 0;
-    qsizetype start = 1;
-    while (found < 2 && start <= piece.size()) {
-        qsizetype end = piece.indexOf(',', start);
-        if (end < 0)
-            end = piece.size();
-        if (end > start)
-            numbers[found++] = piece.sliced(start, end - start);
-        start = end + 1;
-    }
-    if (found == 0)
+    const QList<QByteArrayView> numbers = nonEmptyPieces(piece.sliced(1), ',', 2);
+    if (numbers.isEmpty())
         return std::nullopt;
     const std::optional<qint64> first = decimalInteger(numbers[0]);
     if (!first)
         return std::nullopt;
-    if (found == 1)
+    if (numbers.size() == 1)
         return std::pair { *first, qint64(1) };
     const std::optional<qint64> second = decimalInteger(numbers[1]);
     if (!second)
