@@ -2,7 +2,6 @@
 
 #include <QHashFunctions>
 #include <QString>
-#include <QStringView>
 #include <QtGlobal>
 #include <optional>
 
@@ -22,10 +21,7 @@ struct DiffLine
     std::optional<qint64> newLine;
 
     // `text` without one trailing carriage return, as the line is shown.
-    QStringView displayText() const
-    {
-        return text.endsWith(u'\r') ? QStringView(text).chopped(1) : QStringView(text);
-    }
+    QString displayText() const { return text.endsWith(u'\r') ? text.chopped(1) : text; }
 
     friend bool operator==(const DiffLine &, const DiffLine &) = default;
     friend size_t qHash(Kind kind, size_t seed = 0) noexcept

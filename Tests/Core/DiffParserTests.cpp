@@ -85,7 +85,7 @@ void DiffParserTests::readsAModifiedFileWithCrlfAndNoFinalNewline()
                  line(Kind::added, "five", std::nullopt, 4),
                  line(Kind::noNewlineMarker, " No newline at end of file", std::nullopt,
                       std::nullopt) }));
-    QCOMPARE(hunk.lines.first().displayText(), QStringView(u"one"));
+    QCOMPARE(hunk.lines.first().displayText(), QStringLiteral("one"));
 }
 
 void DiffParserTests::readsAddedDeletedRenamedAndCopiedFiles()
@@ -338,9 +338,9 @@ void DiffParserTests::dropsFilesOverTheLineLimit()
 
 void DiffParserTests::displayTextDropsOneCarriageReturn()
 {
-    QCOMPARE(line(Kind::added, "a\r\r", std::nullopt, 1).displayText(), QStringView(u"a\r"));
-    QCOMPARE(line(Kind::added, "a", std::nullopt, 1).displayText(), QStringView(u"a"));
-    QCOMPARE(line(Kind::added, "", std::nullopt, 1).displayText(), QStringView(u""));
+    QCOMPARE(line(Kind::added, "a\r\r", std::nullopt, 1).displayText(), QStringLiteral("a\r"));
+    QCOMPARE(line(Kind::added, "a", std::nullopt, 1).displayText(), QStringLiteral("a"));
+    QCOMPARE(line(Kind::added, "", std::nullopt, 1).displayText(), QString());
 }
 
 QTEST_GUILESS_MAIN(DiffParserTests)
