@@ -51,6 +51,12 @@ Q_DECLARE_METATYPE(rsc::RepositoryState)
 
 namespace {
 
+// A byte literal with its NULs, without the terminating one.
+template<qsizetype N> QByteArray bytes(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
+}
+
 StatusEntry entry(const QString &path, FileChange index, FileChange workTree,
                   std::optional<QString> originalPath = std::nullopt)
 {
@@ -131,11 +137,11 @@ void StatusParserTests::nullSeparatedFieldsKeepEmptyFieldsButOneTrailing_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("fields");
     QTest::newRow("empty") << QByteArray() << QStringList {};
-    QTest::newRow("terminated") << QByteArray("a\0b\0", 4) << QStringList { "a", "b" };
-    QTest::newRow("unterminated") << QByteArray("a\0b", 3) << QStringList { "a", "b" };
-    QTest::newRow("two NULs at the end") << QByteArray("a\0\0", 3) << QStringList { "a", "" };
-    QTest::newRow("NUL first") << QByteArray("\0a", 2) << QStringList { "", "a" };
-    QTest::newRow("invalid UTF-8") << QByteArray("caf\xff\0", 5) << QStringList { u"caf\uFFFD"_qs };
+    QTest::newRow("terminated") << bytes("a\0b\0") << QStringList { "a", "b" };
+    QTest::newRow("unterminated") << bytes("a\0b") << QStringList { "a", "b" };
+    QTest::newRow("two NULs at the end") << bytes("a\0\0") << QStringList { "a", "" };
+    QTest::newRow("NUL first") << bytes("\0a") << QStringList { "", "a" };
+    QTest::newRow("invalid UTF-8") << bytes("caf\xff\0") << QStringList { u"caf\uFFFD"_qs };
 }
 
 void StatusParserTests::nullSeparatedFieldsKeepEmptyFieldsButOneTrailing()
@@ -172,8 +178,7 @@ void StatusParserTests::parsesHeadersAndRecords_data()
     QTest::newRow("sign alone") << header("branch.ab + -") << BranchHead { {}, {}, {}, 0, 0 }
                                 << none;
     QTest::newRow("extra spaces keep the value's leading space")
-        << QByteArray("#  branch.head  main\0", 21) << BranchHead { {}, u" main"_qs, {}, 0, 0 }
-        << none;
+        << bytes("#  branch.head  main\0") << BranchHead { {}, u" main"_qs, {}, 0, 0 } << none;
     QTest::newRow("header without a value")
         << header("branch.upstream") + header("branch.head ") << BranchHead {} << none;
     QTest::newRow("later header wins") << header("branch.head one") + header("branch.head two")
@@ -194,7 +199,7 @@ void StatusParserTests::parsesHeadersAndRecords_data()
         << QList<StatusEntry> { entry(" lead and  inner.txt", FileChange::unmodified,
                                       FileChange::modified) };
     QTest::newRow("unreadable ordinary records are skipped")
-        << QByteArray("1 .M N... 100644 100644 100644 aaaa eight-parts\0", 48)
+        << bytes("1 .M N... 100644 100644 100644 aaaa eight-parts\0")
             + ordinary(".MM", "three-letters") + ordinary("?M", "unknown-letter")
             + ordinary(".M", "next")
         << BranchHead {}
@@ -219,7 +224,7 @@ void StatusParserTests::parsesHeadersAndRecords_data()
                      u"2 R. N... 100644 100644 100644 aaaa bbbb R100 f"_qs),
            };
     QTest::newRow("a malformed rename still swallows its source")
-        << QByteArray("2 R. short\0? swallowed\0", 23) + QByteArray("? kept\0", 7) << BranchHead {}
+        << bytes("2 R. short\0? swallowed\0") + bytes("? kept\0") << BranchHead {}
         << QList<StatusEntry> { untracked("kept") };
     QTest::newRow("rename as the last field")
         << renamed("R.", "new") << BranchHead {}
@@ -232,17 +237,15 @@ void StatusParserTests::parsesHeadersAndRecords_data()
                                                    FileChange::unmerged, true },
                                  };
     QTest::newRow("unmerged with ten parts is skipped")
-        << QByteArray("u UU N... 100644 100644 100644 100644 aaaa bbbb ten\0", 52) << BranchHead {}
-        << none;
-    QTest::newRow("untracked") << QByteArray("? dir/with space.txt\0?\0", 23) << BranchHead {}
+        << bytes("u UU N... 100644 100644 100644 100644 aaaa bbbb ten\0") << BranchHead {} << none;
+    QTest::newRow("untracked") << bytes("? dir/with space.txt\0?\0") << BranchHead {}
                                << QList<StatusEntry> { untracked("dir/with space.txt"),
                                                        untracked("") };
-    QTest::newRow("ignored paths give nothing")
-        << QByteArray("! build/\0", 9) << BranchHead {} << none;
+    QTest::newRow("ignored paths give nothing") << bytes("! build/\0") << BranchHead {} << none;
     QTest::newRow("empty fields are skipped")
-        << QByteArray("\0\0? a\0\0\0", 8) << BranchHead {} << QList<StatusEntry> { untracked("a") };
+        << bytes("\0\0? a\0\0\0") << BranchHead {} << QList<StatusEntry> { untracked("a") };
     QTest::newRow("invalid UTF-8 and a leading combining mark")
-        << QByteArray("? caf\xff.txt\0? \xcc\x81x\0", 18) << BranchHead {}
+        << bytes("? caf\xff.txt\0? \xcc\x81x\0") << BranchHead {}
         << QList<StatusEntry> { untracked(u"caf\uFFFD.txt"_qs), untracked(u"\u0301x"_qs) };
 }
 
