@@ -1,7 +1,7 @@
 #include "RavlenSourceControlCore/Parsers/BranchParser.h"
 
 #include "RavlenSourceControlCore/Parsers/DecimalInteger.h"
-#include "RavlenSourceControlCore/Text/TextDecoding.h"
+#include "RavlenSourceControlCore/Parsers/LineRecords.h"
 
 namespace rsc {
 
@@ -45,15 +45,7 @@ bool isBracket(QChar c)
 
 QList<Branch> BranchParser::parse(QByteArrayView output)
 {
-    const QString text = decodeUtf8(output);
-    QList<Branch> branches;
-    for (const QStringView line : splitLines(text)) {
-        if (line.isEmpty())
-            continue;
-        if (auto branch = branchFromLine(line))
-            branches.append(std::move(*branch));
-    }
-    return branches;
+    return parseLineRecords<Branch>(output, branchFromLine);
 }
 
 BranchParser::Track BranchParser::parseTrack(QStringView text)

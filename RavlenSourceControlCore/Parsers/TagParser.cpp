@@ -1,7 +1,7 @@
 #include "RavlenSourceControlCore/Parsers/TagParser.h"
 
 #include "RavlenSourceControlCore/Parsers/IsoDateTime.h"
-#include "RavlenSourceControlCore/Text/TextDecoding.h"
+#include "RavlenSourceControlCore/Parsers/LineRecords.h"
 
 namespace rsc {
 
@@ -24,15 +24,7 @@ std::optional<Tag> tagFromLine(QStringView line)
 
 QList<Tag> TagParser::parse(QByteArrayView output)
 {
-    const QString text = decodeUtf8(output);
-    QList<Tag> tags;
-    for (const QStringView line : splitLines(text)) {
-        if (line.isEmpty())
-            continue;
-        if (auto tag = tagFromLine(line))
-            tags.append(std::move(*tag));
-    }
-    return tags;
+    return parseLineRecords<Tag>(output, tagFromLine);
 }
 
 } // namespace rsc
