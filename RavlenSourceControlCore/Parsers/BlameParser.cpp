@@ -36,7 +36,7 @@ std::optional<Header> header(QByteArrayView line)
     const QList<QByteArrayView> pieces = nonEmptyPieces(line, ' ', 3);
     if (pieces.size() < 3 || pieces[0].size() < 40 || !isHexadecimal(pieces[0]))
         return std::nullopt;
-    const std::optional<qint64> number = decimalInteger(pieces[2]);
+    const std::optional<qint64> number = parseDecimalInteger(pieces[2]);
     if (!number)
         return std::nullopt;
     return Header { pieces[0], *number };
@@ -72,7 +72,7 @@ QList<BlameLine> BlameParser::parse(QByteArrayView porcelain)
         } else if (line.startsWith("author ")) {
             current.author = QString::fromUtf8(line.sliced(7));
         } else if (line.startsWith("author-time ")) {
-            if (const std::optional<qint64> seconds = decimalInteger(line.sliced(12)))
+            if (const std::optional<qint64> seconds = parseDecimalInteger(line.sliced(12)))
                 current.date = QDateTime::fromSecsSinceEpoch(*seconds, Qt::UTC);
         } else if (line.startsWith("summary ")) {
             current.summary = QString::fromUtf8(line.sliced(8));

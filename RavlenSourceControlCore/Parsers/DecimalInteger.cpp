@@ -1,35 +1,49 @@
 #include "RavlenSourceControlCore/Parsers/DecimalInteger.h"
 
+#include "RavlenSourceControlCore/Parsers/AsciiUnit.h"
+
 #include <limits>
 
 namespace rsc {
 
-std::optional<qint64> decimalInteger(QByteArrayView text)
+namespace {
+
+template<typename View> std::optional<std::int64_t> parse(View text)
 {
     bool negative = false;
-    if (!text.isEmpty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
+    if (!text.isEmpty() && (asciiUnit(text.front()) == '+' || asciiUnit(text.front()) == '-')) {
+        negative = asciiUnit(text.front()) == '-';
         text = text.sliced(1);
     }
     if (text.isEmpty())
         return std::nullopt;
-    // Accumulated as a negative number, whose range reaches the lowest 64-bit value.
-    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
-    qint64 value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
+    // Accumulate the magnitude unsigned, so that the most negative value still fits.
+    const std::uint64_t limit = negative
+        ? std::uint64_t(std::numeric_limits<std::int64_t>::max()) + 1
+        : std::uint64_t(std::numeric_limits<std::int64_t>::max());
+    std::uint64_t magnitude = 0;
+    for (const auto c : text) {
+        const char32_t unit = asciiUnit(c);
+        if (unit < '0' || unit > '9')
             return std::nullopt;
-        const int digit = c - '0';
-        if (value < (lowest + digit) / 10)
+        const unsigned digit = unit - '0';
+        if (magnitude > (limit - digit) / 10)
             return std::nullopt;
-        value = value * 10 - digit;
+        magnitude = magnitude * 10 + digit;
     }
-    if (!negative) {
-        if (value == lowest)
-            return std::nullopt;
-        value = -value;
-    }
-    return value;
+    return negative ? std::int64_t(0 - magnitude) : std::int64_t(magnitude);
+}
+
+} // namespace
+
+std::optional<std::int64_t> parseDecimalInteger(QStringView text)
+{
+    return parse(text);
+}
+
+std::optional<std::int64_t> parseDecimalInteger(QByteArrayView text)
+{
+    return parse(text);
 }
 
 } // namespace rsc

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <QtGlobal>
+#include <QStringView>
+#include <cstdint>
 #include <optional>
 
 namespace rsc {
 
-// A whole decimal number as git prints one (line numbers, counts, seconds): an optional sign and
-// at least one digit, nothing else. Anything else, or a value beyond 64 bits, gives nothing.
-std::optional<qint64> decimalInteger(QByteArrayView text);
+// A count in git's output: an optional "+" or "-" followed by ASCII digits, nothing else
+// (no spaces), within 64 bits; anything else gives nothing.
+std::optional<std::int64_t> parseDecimalInteger(QStringView text);
+// The same, read straight from git's output bytes.
+std::optional<std::int64_t> parseDecimalInteger(QByteArrayView text);
 
 } // namespace rsc

@@ -60,12 +60,12 @@ std::optional<std::pair<qint64, qint64>> HunkBuilder::range(QByteArrayView piece
     const QList<QByteArrayView> numbers = nonEmptyPieces(piece.sliced(1), ',', 2);
     if (numbers.isEmpty())
         return std::nullopt;
-    const std::optional<qint64> first = decimalInteger(numbers[0]);
+    const std::optional<qint64> first = parseDecimalInteger(numbers[0]);
     if (!first)
         return std::nullopt;
     if (numbers.size() == 1)
         return std::pair { *first, qint64(1) };
-    const std::optional<qint64> second = decimalInteger(numbers[1]);
+    const std::optional<qint64> second = parseDecimalInteger(numbers[1]);
     if (!second)
         return std::nullopt;
     return std::pair { *first, *second };

@@ -2,7 +2,7 @@
 
 #include "RavlenSourceControlCore/Parsers/ByteSplitting.h"
 #include "RavlenSourceControlCore/Parsers/NulFields.h"
-#include "RavlenSourceControlCore/Parsers/StrictIsoDate.h"
+#include "RavlenSourceControlCore/Parsers/IsoDateTime.h"
 
 namespace rsc {
 
@@ -76,10 +76,10 @@ std::optional<Commit> LogParser::commit(QByteArrayView record)
     if (fields.size() != fieldCount)
         return std::nullopt;
 
-    std::optional<QDateTime> authorDate = strictIsoDate(fields[4]);
+    std::optional<QDateTime> authorDate = parseIsoDateTime(fields[4]);
     if (!authorDate)
         return std::nullopt;
-    std::optional<QDateTime> commitDate = strictIsoDate(fields[5]);
+    std::optional<QDateTime> commitDate = parseIsoDateTime(fields[5]);
     if (!commitDate)
         return std::nullopt;
 

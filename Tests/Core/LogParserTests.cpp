@@ -1,7 +1,7 @@
 #include "RavlenSourceControlCore/Parsers/FileHistoryParser.h"
+#include "RavlenSourceControlCore/Parsers/IsoDateTime.h"
 #include "RavlenSourceControlCore/Parsers/LogParser.h"
 #include "RavlenSourceControlCore/Parsers/NameStatusParser.h"
-#include "RavlenSourceControlCore/Parsers/StrictIsoDate.h"
 #include "Support/TemporaryRepository.h"
 
 #include <QTest>
@@ -46,8 +46,8 @@ private Q_SLOTS:
     void readsTheLogOfARealRepository();
     void readsRecords_data();
     void readsRecords();
-    void readsStrictIsoDates_data();
-    void readsStrictIsoDates();
+    void readsStrictIsoDatesFromBytes_data();
+    void readsStrictIsoDatesFromBytes();
     void derivesSummaryBodyAndTitle_data();
     void derivesSummaryBodyAndTitle();
     void shortOIDIsTheFirstSevenCharacters();
@@ -174,7 +174,7 @@ void LogParserTests::readsRecords()
     QCOMPARE(parsedMessages, messages);
 }
 
-void LogParserTests::readsStrictIsoDates_data()
+void LogParserTests::readsStrictIsoDatesFromBytes_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<bool>("parses");
@@ -198,13 +198,13 @@ void LogParserTests::readsStrictIsoDates_data()
     QTest::newRow("empty") << QByteArray() << false << 0LL;
 }
 
-void LogParserTests::readsStrictIsoDates()
+void LogParserTests::readsStrictIsoDatesFromBytes()
 {
     QFETCH(QByteArray, text);
     QFETCH(bool, parses);
     QFETCH(qint64, seconds);
 
-    const std::optional<QDateTime> date = strictIsoDate(text);
+    const std::optional<QDateTime> date = parseIsoDateTime(text);
     QCOMPARE(date.has_value(), parses);
     if (parses) {
         QCOMPARE(*date, utc(seconds));
