@@ -1,6 +1,7 @@
 #include "RavlenSourceControlCore/Domain/CommitDraft.h"
 
 #include "RavlenSourceControlCore/Domain/JSONDecodingError.h"
+#include "RavlenSourceControlCore/Text/Trimming.h"
 #include "RavlenSourceControlCore/Text/UnicodeProperties.h"
 
 #include <QJsonArray>
@@ -24,20 +25,13 @@ QString flattened(QStringView text)
     QStringList pieces;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !isNewline(text[i].unicode()))
+        if (i < text.size() && !isNewline(text[i]))
             continue;
         if (i > start)
             pieces.append(text.sliced(start, i - start).toString());
         start = i + 1;
     }
-    const QString joined = pieces.join(u' ');
-    qsizetype begin = 0;
-    qsizetype end = joined.size();
-    while (begin < end && isHorizontalWhiteSpace(joined[begin]))
-        ++begin;
-    while (end > begin && isHorizontalWhiteSpace(joined[end - 1]))
-        --end;
-    return joined.sliced(begin, end - begin);
+    return trimmed(pieces.join(u' '), isHorizontalWhiteSpace).toString();
 }
 
 QJsonValue requiredMember(const QJsonObject &object, QLatin1StringView key)
@@ -156,7 +150,7 @@ bool CommitDraft::isEmpty() const
 {
     if (rawText) {
         return std::all_of(rawText->begin(), rawText->end(),
-                           [](QChar c) { return isWhiteSpace(c.unicode()); });
+                           [](QChar c) { return isWhiteSpace(c); });
     }
     return std::all_of(lines.begin(), lines.end(),
                        [](const Line &line) { return isBlankOrTabs(line.text); });

@@ -1,6 +1,7 @@
 #include "RavlenSourceControlCore/Domain/CommitMessage.h"
 
 #include "RavlenSourceControlCore/Text/GraphemeCount.h"
+#include "RavlenSourceControlCore/Text/Trimming.h"
 #include "RavlenSourceControlCore/Text/UnicodeProperties.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ enum class LineShape { blank, detail, subDetail, malformed };
 bool beginsWithPrefixAndText(QStringView line, QStringView prefix)
 {
     return line.size() > prefix.size() && line.startsWith(prefix)
-        && !isWhiteSpace(line[prefix.size()].unicode());
+        && !isWhiteSpace(line[prefix.size()]);
 }
 
 LineShape shapeOf(QStringView line)
@@ -93,20 +94,9 @@ QString CommitMessage::render() const
 
 QStringList CommitMessage::gitLines(QStringView text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isNewline(text[begin].unicode()))
-        ++begin;
-    while (end > begin && isNewline(text[end - 1].unicode()))
-        --end;
-
     QStringList lines;
-    for (QStringView line : text.mid(begin, end - begin).tokenize(u'\n')) {
-        qsizetype length = line.size();
-        while (length > 0 && isWhiteSpace(line[length - 1].unicode()))
-            --length;
-        lines.append(line.first(length).toString());
-    }
+    for (QStringView line : trimmed(text, isNewline).tokenize(u'\n'))
+        lines.append(trimmedEnd(line, [](QChar c) { return isWhiteSpace(c); }).toString());
     return lines;
 }
 

@@ -11,11 +11,16 @@ bool isAlphabetic(char32_t scalar);
 bool hasNumericType(char32_t scalar);
 // The White_Space property: blanks, tabs, line and paragraph ends, no-break spaces.
 bool isWhiteSpace(char32_t scalar);
+inline bool isWhiteSpace(QChar c)
+{
+    return isWhiteSpace(char32_t(c.unicode()));
+}
 
 // The characters that end a line: LF, VT, FF, CR, U+0085, U+2028 and U+2029.
-constexpr bool isNewline(char16_t c)
+constexpr bool isNewline(QChar c)
 {
-    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+    const char16_t u = c.unicode();
+    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
 }
 
 // Horizontal white space: the space separators (category Zs) and the tab.
