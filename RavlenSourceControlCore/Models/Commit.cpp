@@ -1,39 +1,14 @@
 #include "RavlenSourceControlCore/Models/Commit.h"
 
 #include "RavlenSourceControlCore/Text/GraphemeCount.h"
+#include "RavlenSourceControlCore/Text/Trimming.h"
+#include "RavlenSourceControlCore/Text/UnicodeProperties.h"
 
 namespace rsc {
 
 namespace {
 
 constexpr qsizetype shortOIDLength = 7;
-
-bool isNewline(QChar c)
-{
-    switch (c.unicode()) {
-    case u'\n':
-    case u'\v':
-    case u'\f':
-    case u'\r':
-    case u'\u0085':
-    case u'\u2028':
-    case u'\u2029':
-        return true;
-    default:
-        return false;
-    }
-}
-
-QStringView trimmedNewlines(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isNewline(text[begin]))
-        ++begin;
-    while (end > begin && isNewline(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
-}
 
 } // namespace
 
@@ -53,7 +28,7 @@ QString Commit::body() const
     const qsizetype lineFeed = message.indexOf(u'\n');
     if (lineFeed < 0)
         return {};
-    return trimmedNewlines(QStringView(message).sliced(lineFeed + 1)).toString();
+    return trimmed(QStringView(message).sliced(lineFeed + 1), isNewline).toString();
 }
 
 QString Commit::title() const
