@@ -1,9 +1,8 @@
 #include "RavlenSourceControlCore/Parsers/LogParser.h"
 
+#include "RavlenSourceControlCore/Parsers/ByteSplitting.h"
 #include "RavlenSourceControlCore/Parsers/NulFields.h"
 #include "RavlenSourceControlCore/Parsers/StrictIsoDate.h"
-
-#include <array>
 
 namespace rsc {
 
@@ -15,15 +14,8 @@ constexpr char fieldSeparator = '\x1f';
 QStringList parentsFrom(QByteArrayView field)
 {
     QStringList parents;
-    qsizetype start = 0;
-    while (start <= field.size()) {
-        qsizetype end = field.indexOf(' ', start);
-        if (end < 0)
-            end = field.size();
-        if (end > start)
-            parents.append(QString::fromUtf8(field.sliced(start, end - start)));
-        start = end + 1;
-    }
+    for (const QByteArrayView parent : nonEmptyPieces(field, ' '))
+        parents.append(QString::fromUtf8(parent));
     return parents;
 }
 
@@ -80,16 +72,9 @@ QList<Commit> LogParser::parse(QByteArrayView output)
 std::optional<Commit> LogParser::commit(QByteArrayView record)
 {
     // The message, last, may itself hold 0x1F: only the first seven separators count.
-    std::array<QByteArrayView, fieldCount> fields;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < fieldCount - 1; ++i) {
-        const qsizetype end = record.indexOf(fieldSeparator, start);
-        if (end < 0)
-            return std::nullopt;
-        fields[i] = record.sliced(start, end - start);
-        start = end + 1;
-    }
-    fields[fieldCount - 1] = record.sliced(start);
+    const QList<QByteArrayView> fields = splitBytes(record, fieldSeparator, fieldCount);
+    if (fields.size() != fieldCount)
+        return std::nullopt;
 
     std::optional<QDateTime> authorDate = strictIsoDate(fields[4]);
     if (!authorDate)

@@ -1,5 +1,7 @@
 #include "RavlenSourceControlCore/Parsers/NulFields.h"
 
+#include "RavlenSourceControlCore/Parsers/ByteSplitting.h"
+
 namespace rsc {
 
 QList<QString> nullSeparatedFields(QByteArrayView bytes)
@@ -14,18 +16,8 @@ QList<QString> nullSeparatedFields(QByteArrayView bytes)
 
 QList<QByteArrayView> nullSeparatedFieldViews(QByteArrayView bytes)
 {
-    QList<QByteArrayView> fields;
-    qsizetype start = 0;
-    while (true) {
-        const qsizetype end = bytes.indexOf('\0', start);
-        if (end < 0) {
-            fields.append(bytes.sliced(start));
-            break;
-        }
-        fields.append(bytes.sliced(start, end - start));
-        start = end + 1;
-    }
-    if (!fields.isEmpty() && fields.last().isEmpty())
+    QList<QByteArrayView> fields = splitBytes(bytes, '\0');
+    if (fields.last().isEmpty())
         fields.removeLast();
     return fields;
 }
