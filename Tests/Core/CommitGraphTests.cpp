@@ -1,4 +1,6 @@
 #include "RavlenSourceControlCore/Domain/CommitGraph.h"
+#include "RavlenSourceControlCore/Parsers/LogParser.h"
+#include "Support/TemporaryRepository.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -50,6 +52,7 @@ private Q_SLOTS:
     void laysOutRows();
     void colorsAreNeverReused();
     void pagedLayoutEqualsWholeLayout();
+    void pagedLayoutOfARealHistoryEqualsWholeLayout();
 };
 
 void CommitGraphTests::laysOutRows_data()
@@ -171,6 +174,48 @@ void CommitGraphTests::pagedLayoutEqualsWholeLayout()
     for (qsizetype start = 0; start < commits.size(); start += 200)
         paged += layout.append(commits.mid(start, 200));
     QVERIFY(whole == paged);
+}
+
+void CommitGraphTests::pagedLayoutOfARealHistoryEqualsWholeLayout()
+{
+    // Three branches merged into main again and again, read back as the history reads it.
+    test::TemporaryRepository repository;
+    repository.init();
+    repository.commit(QStringLiteral("root"));
+    const QStringList branches { QStringLiteral("one"), QStringLiteral("two"),
+                                 QStringLiteral("three") };
+    for (const QString &branch : branches)
+        repository.git({ QStringLiteral("branch"), branch });
+    for (int round = 0; round < 6; ++round) {
+        for (const QString &branch : branches) {
+            repository.git({ QStringLiteral("switch"), QStringLiteral("--quiet"), branch });
+            repository.commit(QStringLiteral("%1 %2").arg(branch).arg(round));
+            repository.git(
+                { QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("main") });
+            repository.commit(QStringLiteral("main %1 %2").arg(branch).arg(round));
+            if ((round + branch.size()) % 2 == 0)
+                repository.git({ QStringLiteral("merge"), QStringLiteral("--quiet"),
+                                 QStringLiteral("--no-edit"), branch });
+        }
+    }
+    const QList<Commit> commits = LogParser::parse(repository.git(
+        { QStringLiteral("log"), QStringLiteral("-z"), QStringLiteral("--decorate=full"),
+          LogParser::format(), QStringLiteral("--all") }));
+    QVERIFY(commits.size() > 40);
+    QVERIFY(
+        std::count_if(commits.cbegin(), commits.cend(), [](const Commit &c) { return c.isMerge(); })
+        >= 5);
+
+    const QList<Row> whole = CommitGraph::layout(commits);
+    for (qsizetype pageSize : { 1, 7, 25 }) {
+        CommitGraph::Layout layout;
+        QList<Row> paged;
+        for (qsizetype start = 0; start < commits.size(); start += pageSize)
+            paged += layout.append(commits.mid(start, pageSize));
+        QVERIFY(whole == paged);
+    }
+    QVERIFY(
+        std::any_of(whole.cbegin(), whole.cend(), [](const Row &row) { return row.width > 1; }));
 }
 
 QTEST_GUILESS_MAIN(CommitGraphTests)
