@@ -3,7 +3,6 @@
 #include "RavlenSourceControlCore/Data/DatabaseQueue.h"
 
 #include <QString>
-
 #include <memory>
 
 namespace rsc {

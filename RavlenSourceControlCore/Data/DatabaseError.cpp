@@ -5,10 +5,8 @@
 namespace rsc {
 
 DatabaseError::DatabaseError(int resultCode, int extendedResultCode, const QString &message)
-    : Error(QStringLiteral("SQLite error %1: %2").arg(extendedResultCode).arg(message))
-    , resultCode(resultCode)
-    , extendedResultCode(extendedResultCode)
-    , message(message)
+    : Error(QStringLiteral("SQLite error %1: %2").arg(extendedResultCode).arg(message)),
+      resultCode(resultCode), extendedResultCode(extendedResultCode), message(message)
 {
 }
 

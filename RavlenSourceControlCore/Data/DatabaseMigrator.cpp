@@ -50,9 +50,10 @@ void DatabaseMigrator::registerMigration(const QString &identifier, ForeignKeyMo
 
 void DatabaseMigrator::migrate(SQLite::Database &database) const
 {
-    database.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (identifier TEXT NOT NULL PRIMARY KEY)")
-                      .arg(QLatin1StringView(tableName))
-                      .toStdString());
+    database.exec(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (identifier TEXT NOT NULL PRIMARY KEY)")
+            .arg(QLatin1StringView(tableName))
+            .toStdString());
     const QStringList applied = appliedIdentifiers(database);
     for (const Migration &migration : m_migrations) {
         if (!applied.contains(migration.identifier))
@@ -63,9 +64,10 @@ void DatabaseMigrator::migrate(SQLite::Database &database) const
 QStringList DatabaseMigrator::appliedIdentifiers(SQLite::Database &database)
 {
     QStringList identifiers;
-    SQLite::Statement select(database, QStringLiteral("SELECT identifier FROM %1 ORDER BY rowid")
-                                           .arg(QLatin1StringView(tableName))
-                                           .toStdString());
+    SQLite::Statement select(database,
+                             QStringLiteral("SELECT identifier FROM %1 ORDER BY rowid")
+                                 .arg(QLatin1StringView(tableName))
+                                 .toStdString());
     while (select.executeStep())
         identifiers.append(DatabaseValues::text(select.getColumn(0)));
     return identifiers;
@@ -79,9 +81,10 @@ void DatabaseMigrator::apply(SQLite::Database &database, const Migration &migrat
 
     SQLite::Transaction transaction(database);
     database.exec(migration.statement.toStdString());
-    SQLite::Statement record(database, QStringLiteral("INSERT INTO %1 (identifier) VALUES (?)")
-                                           .arg(QLatin1StringView(tableName))
-                                           .toStdString());
+    SQLite::Statement record(database,
+                             QStringLiteral("INSERT INTO %1 (identifier) VALUES (?)")
+                                 .arg(QLatin1StringView(tableName))
+                                 .toStdString());
     DatabaseValues::bindText(record, 1, migration.identifier);
     record.exec();
     if (migration.mode == ForeignKeyMode::deferred)

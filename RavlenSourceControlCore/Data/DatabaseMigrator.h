@@ -27,9 +27,11 @@ public:
         immediate,
     };
 
-    void registerMigration(const QString &identifier, ForeignKeyMode mode, const QString &statement);
+    void registerMigration(const QString &identifier, ForeignKeyMode mode,
+                           const QString &statement);
 
-    // Throws SQLite::Exception (or DatabaseError for a foreign-key violation) when a migration fails.
+    // Throws SQLite::Exception (or DatabaseError for a foreign-key violation) when a migration
+    // fails.
     void migrate(SQLite::Database &database) const;
 
     // The identifiers the database records, in the order they were applied.

@@ -3,9 +3,7 @@
 #include "RavlenSourceControlCore/Text/LocalizedCompare.h"
 
 #include <QFile>
-
 #include <sqlite3.h>
-
 #include <vector>
 
 namespace rsc {
@@ -21,9 +19,8 @@ int compareLocalized(void *, int leftLength, const void *left, int rightLength, 
 
 } // namespace
 
-DatabaseQueue::DatabaseQueue() : m_queue(QStringLiteral("RavlenSourceControlCore.DatabaseQueue"))
-{
-}
+DatabaseQueue::DatabaseQueue()
+    : m_queue(QStringLiteral("RavlenSourceControlCore.DatabaseQueue")) { }
 
 DatabaseQueue::~DatabaseQueue()
 {
@@ -53,8 +50,8 @@ void DatabaseQueue::connect(const std::string &fileName)
                 fileName, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
             database->exec("PRAGMA foreign_keys = ON");
             sqlite3 *handle = database->getHandle();
-            const int created = sqlite3_create_collation_v2(
-                handle, localizedCollation, SQLITE_UTF8, nullptr, compareLocalized, nullptr);
+            const int created = sqlite3_create_collation_v2(handle, localizedCollation, SQLITE_UTF8,
+                                                            nullptr, compareLocalized, nullptr);
             if (created != SQLITE_OK)
                 throw SQLite::Exception(handle, created);
             sqlite3_update_hook(handle, onUpdate, this);

@@ -3,13 +3,11 @@
 #include "RavlenSourceControlCore/Data/DatabaseError.h"
 #include "RavlenSourceControlCore/Data/SerialQueue.h"
 
+#include <QSet>
+#include <QString>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Transaction.h>
-
-#include <QSet>
-#include <QString>
-
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -2,11 +2,10 @@
 
 #include "RavlenSourceControlCore/Data/DatabaseError.h"
 
+#include <QTimeZone>
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
-
-#include <QTimeZone>
 
 namespace rsc::DatabaseValues {
 

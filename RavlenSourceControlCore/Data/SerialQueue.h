@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -33,8 +32,7 @@ public:
 
     // Queues the job, waits until it has run and gives its result; an exception thrown by the
     // job is thrown here, with its original type.
-    template<typename Job>
-    std::invoke_result_t<Job &> sync(Job &&job)
+    template<typename Job> std::invoke_result_t<Job &> sync(Job &&job)
     {
         std::packaged_task<std::invoke_result_t<Job &>()> task(std::forward<Job>(job));
         auto result = task.get_future();

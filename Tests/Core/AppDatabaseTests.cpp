@@ -3,24 +3,22 @@
 #include "RavlenSourceControlCore/Data/DatabaseMigrator.h"
 #include "RavlenSourceControlCore/Data/DatabaseValues.h"
 
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
-#include <sqlite3.h>
-
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimeZone>
 #include <QTest>
-
+#include <QTimeZone>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 #include <ctime>
+#include <sqlite3.h>
 
 using namespace rsc;
 
 namespace {
 
-const QStringList allMigrations = { QStringLiteral("v1_repositories"),
-                                    QStringLiteral("v2_commit_drafts"),
-                                    QStringLiteral("v3_repository_avatar") };
+const QStringList allMigrations
+    = { QStringLiteral("v1_repositories"), QStringLiteral("v2_commit_drafts"),
+        QStringLiteral("v3_repository_avatar") };
 
 const char *const v1Statement = "CREATE TABLE repositories (\n"
                                 "    id TEXT PRIMARY KEY,\n"
@@ -57,11 +55,12 @@ QStringList columns(SQLite::Database &database, const char *table)
     QStringList names;
     SQLite::Statement info(database, std::string("PRAGMA table_info(") + table + ")");
     while (info.executeStep()) {
-        names.append(QStringLiteral("%1 %2%3%4")
-                         .arg(DatabaseValues::text(info.getColumn("name")),
-                              DatabaseValues::text(info.getColumn("type")),
-                              info.getColumn("notnull").getInt() ? QStringLiteral(" NOT NULL") : QString(),
-                              info.getColumn("pk").getInt() ? QStringLiteral(" PK") : QString()));
+        names.append(
+            QStringLiteral("%1 %2%3%4")
+                .arg(DatabaseValues::text(info.getColumn("name")),
+                     DatabaseValues::text(info.getColumn("type")),
+                     info.getColumn("notnull").getInt() ? QStringLiteral(" NOT NULL") : QString(),
+                     info.getColumn("pk").getInt() ? QStringLiteral(" PK") : QString()));
     }
     return names;
 }
@@ -151,9 +150,10 @@ void AppDatabaseTests::newFileGetsTheSchemaOfAllThreeMigrationsInOrder()
     QVERIFY(QFile::exists(path));
     QCOMPARE(recordedMigrations(path), allMigrations);
     SQLite::Database raw = openRaw(path);
-    QCOMPARE(columns(raw, "repositories"),
-             QStringList({ "id TEXT PK", "path TEXT NOT NULL", "name TEXT NOT NULL",
-                           "sort_order INTEGER NOT NULL", "added_at TEXT NOT NULL", "avatar BLOB" }));
+    QCOMPARE(
+        columns(raw, "repositories"),
+        QStringList({ "id TEXT PK", "path TEXT NOT NULL", "name TEXT NOT NULL",
+                      "sort_order INTEGER NOT NULL", "added_at TEXT NOT NULL", "avatar BLOB" }));
     // SQLite keeps the statement as written, without its final semicolon.
     QCOMPARE(tableStatement(raw, "commit_drafts"), QString::fromUtf8(v2Statement).chopped(1));
     QCOMPARE(raw.execAndGet("SELECT dflt_value FROM pragma_table_info('commit_drafts') "
@@ -242,9 +242,10 @@ void AppDatabaseTests::fileThatCannotBeOpenedIsReportedAndKept_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("contents");
 
-    QTest::newRow("not a database") << "notes.db" << QByteArray("These are not the pages of a "
-                                                                "database, just some notes.\n")
-                                                         .repeated(40);
+    QTest::newRow("not a database") << "notes.db"
+                                    << QByteArray("These are not the pages of a "
+                                                  "database, just some notes.\n")
+                                           .repeated(40);
     QTest::newRow("folder missing") << "missing/app.db" << QByteArray();
 }
 
@@ -326,12 +327,12 @@ void AppDatabaseTests::datesRoundTripInEveryTimeZone_data()
     // 02:30 on that day does not exist on a German clock.
     const QDateTime springGap(QDate(2025, 3, 30), QTime(2, 30, 0, 999), QTimeZone::utc());
     const QDateTime early(QDate(1999, 12, 31), QTime(23, 59, 59, 1), QTimeZone::utc());
-    for (const char *zone : { "UTC", "Europe/Berlin", "America/Los_Angeles", "Asia/Kathmandu",
-                              "Pacific/Chatham" }) {
-        QTest::addRow("%s example", zone) << QByteArray(zone) << example
-                                          << "2025-01-31 17:04:09.250";
-        QTest::addRow("%s spring gap", zone) << QByteArray(zone) << springGap
-                                             << "2025-03-30 02:30:00.999";
+    for (const char *zone :
+         { "UTC", "Europe/Berlin", "America/Los_Angeles", "Asia/Kathmandu", "Pacific/Chatham" }) {
+        QTest::addRow("%s example", zone)
+            << QByteArray(zone) << example << "2025-01-31 17:04:09.250";
+        QTest::addRow("%s spring gap", zone)
+            << QByteArray(zone) << springGap << "2025-03-30 02:30:00.999";
         QTest::addRow("%s early", zone) << QByteArray(zone) << early << "1999-12-31 23:59:59.001";
     }
 }
@@ -346,7 +347,8 @@ void AppDatabaseTests::datesRoundTripInEveryTimeZone()
     const AppDatabase database = AppDatabase::inMemory();
 
     const auto [stored, readBack] = database.dbQueue->write([&](SQLite::Database &db) {
-        SQLite::Statement insert(db, "INSERT INTO repositories VALUES ('R', '/r', 'r', 0, ?, NULL)");
+        SQLite::Statement insert(db,
+                                 "INSERT INTO repositories VALUES ('R', '/r', 'r', 0, ?, NULL)");
         DatabaseValues::bindDate(insert, 1, date.toLocalTime());
         insert.exec();
         SQLite::Statement select(db, "SELECT added_at FROM repositories");
