@@ -46,17 +46,24 @@ std::optional<RepositoryRecord> fetchOne(SQLite::Database &database, const char 
     return decode(select);
 }
 
+// Binds every column but `id`, in the order path, name, sort_order, added_at, avatar, from the
+// parameter at `first` on.
+void bindValues(SQLite::Statement &statement, const RepositoryRecord &record, int first)
+{
+    DatabaseValues::bindText(statement, first, record.path);
+    DatabaseValues::bindText(statement, first + 1, record.name);
+    statement.bind(first + 2, static_cast<std::int64_t>(record.sortOrder));
+    DatabaseValues::bindDate(statement, first + 3, record.addedAt);
+    DatabaseValues::bindBytes(statement, first + 4, record.avatar);
+}
+
 void insert(SQLite::Database &database, const RepositoryRecord &record)
 {
     SQLite::Statement insert(database,
                              "INSERT INTO repositories (id, path, name, sort_order, "
                              "added_at, avatar) VALUES (?, ?, ?, ?, ?, ?)");
     DatabaseValues::bindText(insert, 1, record.id);
-    DatabaseValues::bindText(insert, 2, record.path);
-    DatabaseValues::bindText(insert, 3, record.name);
-    insert.bind(4, static_cast<std::int64_t>(record.sortOrder));
-    DatabaseValues::bindDate(insert, 5, record.addedAt);
-    DatabaseValues::bindBytes(insert, 6, record.avatar);
+    bindValues(insert, record, 2);
     insert.exec();
 }
 
@@ -65,11 +72,7 @@ void update(SQLite::Database &database, const RepositoryRecord &record)
     SQLite::Statement update(database,
                              "UPDATE repositories SET path = ?, name = ?, sort_order = ?, "
                              "added_at = ?, avatar = ? WHERE id = ?");
-    DatabaseValues::bindText(update, 1, record.path);
-    DatabaseValues::bindText(update, 2, record.name);
-    update.bind(3, static_cast<std::int64_t>(record.sortOrder));
-    DatabaseValues::bindDate(update, 4, record.addedAt);
-    DatabaseValues::bindBytes(update, 5, record.avatar);
+    bindValues(update, record, 1);
     DatabaseValues::bindText(update, 6, record.id);
     update.exec();
 }
