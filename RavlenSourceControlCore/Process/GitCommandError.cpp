@@ -19,10 +19,8 @@ QString joinedOutput(const GitResult &result)
 } // namespace
 
 GitCommandError::GitCommandError(const QStringList &arguments, const GitResult &result)
-    : kind(Kind::other)
-    , arguments(arguments)
-    , exitCode(result.exitCode)
-    , output(joinedOutput(result))
+    : kind(Kind::other), arguments(arguments), exitCode(result.exitCode),
+      output(joinedOutput(result))
 {
     kind = GitErrorClassifier::classify(output);
     if (kind == Kind::authenticationFailed)

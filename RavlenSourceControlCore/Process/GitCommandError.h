@@ -5,14 +5,14 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <cstdint>
 #include <optional>
 
 namespace rsc {
 
 // A git command that exited with a code its caller does not accept, classified by git's output.
-class GitCommandError final : public Error {
+class GitCommandError final : public Error
+{
 public:
     enum class Kind {
         authenticationFailed,
@@ -45,7 +45,10 @@ public:
     // Set only for an authentication failure whose message quotes an http or https address.
     std::optional<QString> credentialURL;
 
-    bool needsSignIn() const { return kind == Kind::authenticationFailed && credentialURL.has_value(); }
+    bool needsSignIn() const
+    {
+        return kind == Kind::authenticationFailed && credentialURL.has_value();
+    }
 
     friend bool operator==(const GitCommandError &a, const GitCommandError &b)
     {

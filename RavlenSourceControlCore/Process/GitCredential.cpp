@@ -16,8 +16,8 @@ bool GitCredential::isValid(const QString &text)
 
 QByteArray GitCredential::input(bool includingPassword) const
 {
-    QList<std::pair<QString, QString>> fields = { { QStringLiteral("url"), url },
-                                                  { QStringLiteral("username"), username } };
+    QList<std::pair<QString, QString>> fields
+        = { { QStringLiteral("url"), url }, { QStringLiteral("username"), username } };
     if (includingPassword)
         fields.append({ QStringLiteral("password"), password });
 

@@ -9,7 +9,8 @@ namespace rsc {
 
 // A value for git's credential helper would hold a line break or a NUL, which would let it
 // add lines of its own to the request.
-class GitCredentialError final : public Error {
+class GitCredentialError final : public Error
+{
 public:
     enum class Kind { lineBreakInValue };
 

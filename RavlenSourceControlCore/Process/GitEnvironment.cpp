@@ -4,7 +4,6 @@
 #include "RavlenSourceControlCore/Text/TextDecoding.h"
 
 #include <QDir>
-
 #include <pwd.h>
 #include <unistd.h>
 
@@ -24,12 +23,8 @@ std::optional<QString> environmentValue(const char *name)
 GitEnvironment::GitEnvironment(const QString &gitPath, const QString &path, PathSource pathSource,
                                const QString &home, std::optional<QString> sshAuthSock,
                                QMap<QString, QString> extraVariables)
-    : gitURL(gitPath)
-    , path(path)
-    , pathSource(pathSource)
-    , home(home)
-    , sshAuthSock(std::move(sshAuthSock))
-    , extraVariables(std::move(extraVariables))
+    : gitURL(gitPath), path(path), pathSource(pathSource), home(home),
+      sshAuthSock(std::move(sshAuthSock)), extraVariables(std::move(extraVariables))
 {
 }
 
@@ -67,9 +62,9 @@ std::optional<QString> GitEnvironment::loginShellPath(const QString &shell, Dura
 {
     ProcessLaunch launch;
     launch.executable = shell;
-    launch.arguments = { QStringLiteral("-l"), QStringLiteral("-i"), QStringLiteral("+m"),
-                         QStringLiteral("-c"),
-                         QStringLiteral("printf '__REZAZEVU_PATH__%s__REZAZEVU_PATH__' \"$PATH\"") };
+    launch.arguments
+        = { QStringLiteral("-l"), QStringLiteral("-i"), QStringLiteral("+m"), QStringLiteral("-c"),
+            QStringLiteral("printf '__REZAZEVU_PATH__%s__REZAZEVU_PATH__' \"$PATH\"") };
     try {
         const ProcessOutput output
             = ProcessRunner::run(launch, std::nullopt, timeout, std::move(stopToken));

@@ -9,7 +9,8 @@ namespace rsc {
 
 // A process failure: the child could not start, or it did not end within its time limit.
 // The application's error texts turn it into words.
-class GitError final : public Error {
+class GitError final : public Error
+{
 public:
     enum class Kind { launchFailed, timedOut };
 

@@ -3,7 +3,6 @@
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
 
 #include <QString>
-
 #include <optional>
 
 namespace rsc {

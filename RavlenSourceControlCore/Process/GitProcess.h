@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 #include <stop_token>
 
@@ -22,9 +21,9 @@ class GitProcess
 {
 public:
     // Put in front of every command: no colours, and paths printed as they are.
-    static inline const QStringList argumentPrefix = { QStringLiteral("-c"), QStringLiteral("color.ui=never"),
-                                                       QStringLiteral("-c"),
-                                                       QStringLiteral("core.quotepath=false") };
+    static inline const QStringList argumentPrefix
+        = { QStringLiteral("-c"), QStringLiteral("color.ui=never"), QStringLiteral("-c"),
+            QStringLiteral("core.quotepath=false") };
 
     explicit GitProcess(GitEnvironment environment) : m_environment(std::move(environment)) { }
 

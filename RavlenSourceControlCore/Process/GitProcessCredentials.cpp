@@ -60,9 +60,10 @@ std::optional<QString> GitProcess::savedUsername(const QString &url, const QStri
 bool GitProcess::hasCredentialHelper(const QString &url, const QString &folder,
                                      std::stop_token stopToken) const
 {
-    const GitResult result = run({ QStringLiteral("config"), QStringLiteral("--get-urlmatch"),
-                                   QStringLiteral("credential.helper"), url },
-                                 folder, std::nullopt, true, credentialTimeout, std::move(stopToken));
+    const GitResult result
+        = run({ QStringLiteral("config"), QStringLiteral("--get-urlmatch"),
+                QStringLiteral("credential.helper"), url },
+              folder, std::nullopt, true, credentialTimeout, std::move(stopToken));
     return result.succeeded() && !result.stdoutText().trimmed().isEmpty();
 }
 

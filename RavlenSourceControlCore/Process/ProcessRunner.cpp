@@ -5,16 +5,14 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
-
 #include <algorithm>
 #include <condition_variable>
 #include <csignal>
 #include <limits>
 #include <map>
 #include <mutex>
-#include <thread>
-
 #include <sys/types.h>
+#include <thread>
 #include <unistd.h>
 
 namespace rsc {
@@ -139,8 +137,9 @@ void ProcessRunner::ignoreBrokenPipeSignal()
     (void)ignored;
 }
 
-ProcessOutput ProcessRunner::run(const ProcessLaunch &launch, const std::optional<QByteArray> &stdin,
-                                 Duration timeout, std::stop_token stopToken)
+ProcessOutput ProcessRunner::run(const ProcessLaunch &launch,
+                                 const std::optional<QByteArray> &stdin, Duration timeout,
+                                 std::stop_token stopToken)
 {
     ignoreBrokenPipeSignal();
 

@@ -6,7 +6,6 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
-
 #include <cstdint>
 #include <optional>
 #include <stop_token>

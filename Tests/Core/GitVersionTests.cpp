@@ -1,6 +1,5 @@
 #include "RavlenSourceControlCore/Process/GitProcess.h"
 #include "RavlenSourceControlCore/Process/GitVersion.h"
-
 #include "Support/FakeGit.h"
 #include "Support/TemporaryRepository.h"
 
@@ -33,12 +32,13 @@ void GitVersionTests::parsesRealWorldVersionStrings_data()
     QTest::addColumn<bool>("supported");
 
     QTest::newRow("debian") << "git version 2.39.5\n" << true << 2LL << 39LL << 5LL << true;
-    QTest::newRow("apple vendor note")
-        << "git version 2.39.3 (Apple Git-145)\n" << true << 2LL << 39LL << 3LL << true;
-    QTest::newRow("windows suffix")
-        << "git version 2.45.1.windows.1\n" << true << 2LL << 45LL << 1LL << true;
+    QTest::newRow("apple vendor note") << "git version 2.39.3 (Apple Git-145)\n"
+                                       << true << 2LL << 39LL << 3LL << true;
+    QTest::newRow("windows suffix") << "git version 2.45.1.windows.1\n"
+                                    << true << 2LL << 45LL << 1LL << true;
     QTest::newRow("two fields") << "git version 2.31" << true << 2LL << 31LL << 0LL << true;
-    QTest::newRow("below the minimum") << "git version 2.30.9" << true << 2LL << 30LL << 9LL << false;
+    QTest::newRow("below the minimum")
+        << "git version 2.30.9" << true << 2LL << 30LL << 9LL << false;
     QTest::newRow("old") << "git version 2.29.2" << true << 2LL << 29LL << 2LL << false;
     QTest::newRow("release candidate")
         << "git version 2.48.0.rc1" << true << 2LL << 48LL << 0LL << true;
@@ -71,9 +71,12 @@ void GitVersionTests::comparesFieldByFieldAsNumbers_data()
 {
     QTest::addColumn<QString>("lower");
     QTest::addColumn<QString>("higher");
-    QTest::newRow("patch") << "2.30.0" << "2.30.1";
-    QTest::newRow("major beats minor") << "2.99.99" << "3.0.0";
-    QTest::newRow("numbers, not text") << "2.4.0" << "2.30.0";
+    QTest::newRow("patch") << "2.30.0"
+                           << "2.30.1";
+    QTest::newRow("major beats minor") << "2.99.99"
+                                       << "3.0.0";
+    QTest::newRow("numbers, not text") << "2.4.0"
+                                       << "2.30.0";
 }
 
 void GitVersionTests::comparesFieldByFieldAsNumbers()
@@ -118,7 +121,8 @@ void GitVersionTests::versionRunsInHomeWithTheVersionArgument()
     test::TemporaryRepository repository;
     const GitProcess git(repository.environment(fake.path()));
     QCOMPARE(git.version(), (GitVersion { 2, 31, 0 }));
-    QCOMPARE(fake.arguments(), GitProcess::argumentPrefix + QStringList { QStringLiteral("--version") });
+    QCOMPARE(fake.arguments(),
+             GitProcess::argumentPrefix + QStringList { QStringLiteral("--version") });
     QCOMPARE(fake.workingDirectory(), repository.home());
     QCOMPARE(fake.environment().value(QStringLiteral("GIT_OPTIONAL_LOCKS")), QStringLiteral("0"));
 }

@@ -6,13 +6,13 @@ namespace rsc::test {
 
 FakeGit::FakeGit(const QString &body, Stdin stdinMode)
 {
-    QString script = QStringLiteral(
-        "#!/bin/sh\n"
-        "FAKE_DIR='%1'\n"
-        "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$FAKE_DIR/argv\"\n"
-        "/usr/bin/env -0 > \"$FAKE_DIR/env\"\n"
-        "pwd > \"$FAKE_DIR/pwd\"\n")
-                         .arg(m_folder.path());
+    QString script
+        = QStringLiteral("#!/bin/sh\n"
+                         "FAKE_DIR='%1'\n"
+                         "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$FAKE_DIR/argv\"\n"
+                         "/usr/bin/env -0 > \"$FAKE_DIR/env\"\n"
+                         "pwd > \"$FAKE_DIR/pwd\"\n")
+              .arg(m_folder.path());
     if (stdinMode == Stdin::record)
         script += QStringLiteral("/bin/cat > \"$FAKE_DIR/stdin\"\n");
     script += body + u'\n';
@@ -66,7 +66,8 @@ QMap<QString, QString> FakeGit::environment() const
     for (const QByteArray &entry : bytes.split('\0')) {
         const qsizetype equals = entry.indexOf('=');
         if (equals > 0)
-            result.insert(QString::fromUtf8(entry.left(equals)), QString::fromUtf8(entry.mid(equals + 1)));
+            result.insert(QString::fromUtf8(entry.left(equals)),
+                          QString::fromUtf8(entry.mid(equals + 1)));
     }
     return result;
 }

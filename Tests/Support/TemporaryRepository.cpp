@@ -64,7 +64,8 @@ GitEnvironment TemporaryRepository::environment(const QString &gitPath) const
 
 void TemporaryRepository::init()
 {
-    git({ QStringLiteral("init"), QStringLiteral("--quiet"), QStringLiteral("--initial-branch=main") });
+    git({ QStringLiteral("init"), QStringLiteral("--quiet"),
+          QStringLiteral("--initial-branch=main") });
 }
 
 QProcessEnvironment TemporaryRepository::processEnvironment() const
@@ -141,7 +142,8 @@ void TemporaryRepository::removeFile(const QString &relative) const
     QFile::remove(filePath(relative));
 }
 
-QString TemporaryRepository::commitFiles(const QMap<QString, QByteArray> &files, const QString &message)
+QString TemporaryRepository::commitFiles(const QMap<QString, QByteArray> &files,
+                                         const QString &message)
 {
     QStringList paths;
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
@@ -162,7 +164,8 @@ QString TemporaryRepository::commit(const QString &message)
 
 QString TemporaryRepository::head() const
 {
-    return QString::fromUtf8(git({ QStringLiteral("rev-parse"), QStringLiteral("HEAD") })).trimmed();
+    return QString::fromUtf8(git({ QStringLiteral("rev-parse"), QStringLiteral("HEAD") }))
+        .trimmed();
 }
 
 } // namespace rsc::test

@@ -1,0 +1,199 @@
+#include "RavlenSourceControlCore/Process/GitEnvironment.h"
+#include "RavlenSourceControlCore/Process/GitProcess.h"
+#include "Support/FakeGit.h"
+#include "Support/TemporaryRepository.h"
+
+#include <QTest>
+
+using namespace rsc;
+using namespace std::chrono_literals;
+
+using PathSource = GitEnvironment::PathSource;
+
+class GitEnvironmentTests : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void parsesMarkedPath_data();
+    void parsesMarkedPath();
+    void probeRunsTheLoginShellAndFallsBack_data();
+    void probeRunsTheLoginShellAndFallsBack();
+    void probeOfAMissingShellFallsBack();
+    void resolveKeepsGitPathAndReadsTheAccount();
+    void variablesAreTheWholeEnvironment();
+    void extraVariablesReplaceFixedOnes();
+    void sshAuthSockComesFromTheProgramEnvironment();
+    void gitChildGetsOnlyTheseVariables();
+    void userShellComesFromTheAccountRecord();
+};
+
+void GitEnvironmentTests::parsesMarkedPath_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<std::optional<QString>>("path");
+
+    const auto marked = [](const QString &inner) {
+        return QStringLiteral("__REZAZEVU_PATH__%1__REZAZEVU_PATH__").arg(inner);
+    };
+    QTest::newRow("greeting before the markers")
+        << QStringLiteral("Welcome back!\n")
+            + marked(QStringLiteral("/opt/homebrew/bin:/usr/bin:/bin"))
+        << std::optional<QString>(QStringLiteral("/opt/homebrew/bin:/usr/bin:/bin"));
+    QTest::newRow("trailing noise ignored") << marked(QStringLiteral("/usr/bin"))
+            + QStringLiteral("logout\n") << std::optional<QString>(QStringLiteral("/usr/bin"));
+    QTest::newRow("empty element kept") << marked(QStringLiteral("/usr/bin::/bin"))
+                                        << std::optional<QString>(QStringLiteral("/usr/bin::/bin"));
+    QTest::newRow("trailing slash is not /usr/bin")
+        << marked(QStringLiteral("/usr/bin/:/bin")) << std::optional<QString>();
+    QTest::newRow("one marker") << QStringLiteral("__REZAZEVU_PATH__/usr/bin")
+                                << std::optional<QString>();
+    QTest::newRow("no marker") << QStringLiteral("/usr/bin:/bin") << std::optional<QString>();
+    QTest::newRow("empty between markers") << marked(QString()) << std::optional<QString>();
+}
+
+void GitEnvironmentTests::parsesMarkedPath()
+{
+    QFETCH(QString, output);
+    QFETCH(std::optional<QString>, path);
+    QCOMPARE(GitEnvironment::parseMarkedPath(output), path);
+}
+
+void GitEnvironmentTests::probeRunsTheLoginShellAndFallsBack_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<std::optional<QString>>("path");
+
+    QTest::newRow("good PATH")
+        << QStringLiteral("echo 'Hello from .zprofile'; printf "
+                          "'__REZAZEVU_PATH__/opt/homebrew/bin:/usr/bin:/bin__REZAZEVU_PATH__'")
+        << std::optional<QString>(QStringLiteral("/opt/homebrew/bin:/usr/bin:/bin"));
+    QTest::newRow("non-zero exit after a good PATH")
+        << QStringLiteral("printf '__REZAZEVU_PATH__/usr/bin__REZAZEVU_PATH__'; exit 1")
+        << std::optional<QString>();
+    QTest::newRow("hangs past the limit")
+        << QStringLiteral("exec /bin/sleep 30") << std::optional<QString>();
+    QTest::newRow("no markers") << QStringLiteral("echo /usr/bin") << std::optional<QString>();
+}
+
+void GitEnvironmentTests::probeRunsTheLoginShellAndFallsBack()
+{
+    QFETCH(QString, body);
+    QFETCH(std::optional<QString>, path);
+
+    test::FakeGit shell(body);
+    QCOMPARE(GitEnvironment::loginShellPath(shell.path(), 500ms), path);
+    QCOMPARE(
+        shell.arguments(),
+        (QStringList {
+            QStringLiteral("-l"), QStringLiteral("-i"), QStringLiteral("+m"), QStringLiteral("-c"),
+            QStringLiteral("printf '__REZAZEVU_PATH__%s__REZAZEVU_PATH__' \"$PATH\"") }));
+    // The probe's input is the null device, never a terminal.
+    QCOMPARE(shell.stdin(), QByteArray());
+}
+
+void GitEnvironmentTests::probeOfAMissingShellFallsBack()
+{
+    const GitEnvironment environment = GitEnvironment::resolve(
+        QStringLiteral("/opt/git/bin/git"), QStringLiteral("/nonexistent/shell"), 5s);
+    QCOMPARE(environment.path, GitEnvironment::fallbackPath);
+    QCOMPARE(environment.pathSource, PathSource::fallback);
+}
+
+void GitEnvironmentTests::resolveKeepsGitPathAndReadsTheAccount()
+{
+    test::FakeGit shell(
+        QStringLiteral("printf '__REZAZEVU_PATH__/usr/local/bin:/usr/bin__REZAZEVU_PATH__'"));
+    const GitEnvironment environment
+        = GitEnvironment::resolve(QStringLiteral("/opt/git/bin/git"), shell.path(), 5s);
+    QCOMPARE(environment.gitURL, QStringLiteral("/opt/git/bin/git"));
+    QCOMPARE(environment.path, QStringLiteral("/usr/local/bin:/usr/bin"));
+    QCOMPARE(environment.pathSource, PathSource::loginShell);
+    QCOMPARE(environment.home, GitEnvironment::accountHome());
+    QVERIFY(environment.extraVariables.isEmpty());
+}
+
+void GitEnvironmentTests::variablesAreTheWholeEnvironment()
+{
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qunsetenv("XDG_RUNTIME_DIR");
+    const GitEnvironment environment(
+        QStringLiteral("/usr/bin/git"), QStringLiteral("/usr/bin:/bin"), PathSource::loginShell,
+        QStringLiteral("/home/ada"), QStringLiteral("/tmp/agent.sock"));
+    QMap<QString, QString> expected {
+        { QStringLiteral("HOME"), QStringLiteral("/home/ada") },
+        { QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin") },
+        { QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8") },
+        { QStringLiteral("GIT_TERMINAL_PROMPT"), QStringLiteral("0") },
+        { QStringLiteral("GIT_EDITOR"), QStringLiteral("true") },
+        { QStringLiteral("SSH_AUTH_SOCK"), QStringLiteral("/tmp/agent.sock") },
+    };
+    QCOMPARE(environment.variables(false), expected);
+    expected.insert(QStringLiteral("GIT_OPTIONAL_LOCKS"), QStringLiteral("0"));
+    QCOMPARE(environment.variables(true), expected);
+
+    // The keyring of Linux credential helpers is reached through the session bus.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/1000/bus");
+    QCOMPARE(environment.variables(false).value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")),
+             QStringLiteral("unix:path=/run/user/1000/bus"));
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+void GitEnvironmentTests::extraVariablesReplaceFixedOnes()
+{
+    const GitEnvironment environment(
+        QStringLiteral("/usr/bin/git"), QStringLiteral("/usr/bin"), PathSource::fallback,
+        QStringLiteral("/home/ada"), std::nullopt,
+        { { QStringLiteral("PATH"), QStringLiteral("/custom") },
+          { QStringLiteral("GIT_OPTIONAL_LOCKS"), QStringLiteral("1") } });
+    QCOMPARE(environment.variables(true).value(QStringLiteral("PATH")), QStringLiteral("/custom"));
+    QCOMPARE(environment.variables(false).value(QStringLiteral("GIT_OPTIONAL_LOCKS")),
+             QStringLiteral("1"));
+    QVERIFY(!environment.variables(false).contains(QStringLiteral("SSH_AUTH_SOCK")));
+}
+
+void GitEnvironmentTests::sshAuthSockComesFromTheProgramEnvironment()
+{
+    qputenv("SSH_AUTH_SOCK", "/tmp/ssh-agent.1");
+    const GitEnvironment withAgent(QStringLiteral("/usr/bin/git"), QStringLiteral("/usr/bin"),
+                                   PathSource::fallback, QStringLiteral("/home/ada"));
+    QCOMPARE(withAgent.sshAuthSock, std::optional<QString>(QStringLiteral("/tmp/ssh-agent.1")));
+
+    qunsetenv("SSH_AUTH_SOCK");
+    const GitEnvironment withoutAgent(QStringLiteral("/usr/bin/git"), QStringLiteral("/usr/bin"),
+                                      PathSource::fallback, QStringLiteral("/home/ada"));
+    QCOMPARE(withoutAgent.sshAuthSock, std::optional<QString>());
+    QVERIFY(!withoutAgent.variables(true).contains(QStringLiteral("SSH_AUTH_SOCK")));
+}
+
+void GitEnvironmentTests::gitChildGetsOnlyTheseVariables()
+{
+    qputenv("RSC_LEAK_PROBE", "leaked");
+    qputenv("GIT_DIR", "/elsewhere");
+    test::FakeGit fake;
+    test::TemporaryRepository repository;
+    const GitEnvironment environment(fake.path(), QStringLiteral("/usr/bin:/bin"),
+                                     PathSource::fallback, repository.home(), std::nullopt);
+    GitProcess(environment)
+        .run({ QStringLiteral("status") }, repository.path(), std::nullopt, true, 30s);
+
+    QMap<QString, QString> seen = fake.environment();
+    seen.remove(QStringLiteral("PWD")); // set by the shell that runs the fake
+    seen.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    seen.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    QCOMPARE(seen, environment.variables(true));
+    qunsetenv("RSC_LEAK_PROBE");
+    qunsetenv("GIT_DIR");
+}
+
+void GitEnvironmentTests::userShellComesFromTheAccountRecord()
+{
+    const QString shell = GitEnvironment::userShell();
+    // Whatever the account says, never the SHELL variable.
+    qputenv("SHELL", "/bin/not-this-one");
+    QCOMPARE(GitEnvironment::userShell(), shell);
+    QVERIFY(shell != QStringLiteral("/bin/not-this-one"));
+}
+
+QTEST_GUILESS_MAIN(GitEnvironmentTests)
+#include "GitEnvironmentTests.moc"

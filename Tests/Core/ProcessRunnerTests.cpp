@@ -1,0 +1,276 @@
+#include "RavlenSourceControlCore/Process/Error.h"
+#include "RavlenSourceControlCore/Process/GitError.h"
+#include "RavlenSourceControlCore/Process/ProcessRunner.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <future>
+#include <thread>
+
+using namespace rsc;
+using namespace std::chrono_literals;
+
+namespace {
+
+ProcessLaunch shell(const QString &script)
+{
+    return ProcessLaunch { QStringLiteral("/bin/sh"), { QStringLiteral("-c"), script }, {}, {} };
+}
+
+// Waits until `condition` holds, failing after `limit`.
+template<typename Condition>
+bool waitUntil(Condition condition, std::chrono::milliseconds limit = 10s)
+{
+    QDeadlineTimer deadline(limit);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+bool processExists(pid_t pid)
+{
+    return ::kill(pid, 0) == 0;
+}
+
+pid_t readPid(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return pid_t(f.readAll().trimmed().toLongLong());
+}
+
+} // namespace
+
+class ProcessRunnerTests : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void returnsExitCodeAndBothStreams_data();
+    void returnsExitCodeAndBothStreams();
+    void drainsLargeOutputOnBothStreamsWhileWritingInput();
+    void childThatExitsWithoutReadingInputStillReturns();
+    void missingExecutableIsLaunchFailed();
+    void emptyExecutableIsLaunchFailedWithEmptyPath();
+    void environmentIsExactlyTheGivenOneOrInherited();
+    void timeLimitTerminatesAndCarriesTheGivenLimit();
+    void cancellationBeforeLaunchTerminatesAtOnce();
+    void cancellationWhileRunningWinsOverTimeout();
+    void descendantHoldingStdoutDoesNotHoldTheRun();
+    void childIgnoringTerminationIsKilledAfterGrace();
+    void childGetsDefaultBrokenPipeBehaviour();
+};
+
+void ProcessRunnerTests::returnsExitCodeAndBothStreams_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<std::optional<QByteArray>>("stdin");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("stdout");
+    QTest::addColumn<QByteArray>("stderr");
+
+    const std::optional<QByteArray> none;
+    QTest::newRow("no input reads end of file from the null device")
+        << "wc -c; exit 0" << none << 0 << QByteArray("0\n") << QByteArray();
+    QTest::newRow("empty input is a pipe closed at once")
+        << "wc -c" << std::optional<QByteArray>(QByteArray()) << 0 << QByteArray("0\n")
+        << QByteArray();
+    QTest::newRow("input reaches the child")
+        << "cat" << std::optional<QByteArray>(QByteArray("a\0b\n", 4)) << 0
+        << QByteArray("a\0b\n", 4) << QByteArray();
+    QTest::newRow("non-zero exit is a success of the runner")
+        << "printf out; printf err >&2; exit 3" << none << 3 << QByteArray("out")
+        << QByteArray("err");
+    QTest::newRow("exit 128") << "exit 128" << none << 128 << QByteArray() << QByteArray();
+    QTest::newRow("a signal's number when a signal ends the child")
+        << "kill -KILL $$" << none << int(SIGKILL) << QByteArray() << QByteArray();
+}
+
+void ProcessRunnerTests::returnsExitCodeAndBothStreams()
+{
+    QFETCH(QString, script);
+    QFETCH(std::optional<QByteArray>, stdin);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, stdout);
+    QFETCH(QByteArray, stderr);
+
+    const ProcessOutput output = ProcessRunner::run(shell(script), stdin, 30s);
+    QCOMPARE(output.exitCode, exitCode);
+    QCOMPARE(output.stdout, stdout);
+    QCOMPARE(output.stderr, stderr);
+}
+
+void ProcessRunnerTests::drainsLargeOutputOnBothStreamsWhileWritingInput()
+{
+    // Far more than a pipe holds on every stream at once: a runner that drained one stream
+    // after the other, or wrote all input before reading, would deadlock here.
+    QByteArray input(8 * 1024 * 1024, 'x');
+    for (qsizetype i = 0; i < input.size(); i += 997)
+        input[i] = char('a' + i % 26);
+    const QString script = QStringLiteral("head -c 3000000 /dev/zero | tr '\\0' e >&2; cat; "
+                                          "head -c 2000000 /dev/zero | tr '\\0' o");
+
+    const ProcessOutput output = ProcessRunner::run(shell(script), input, 60s);
+    QCOMPARE(output.exitCode, 0);
+    QCOMPARE(output.stderr.size(), 3'000'000);
+    QCOMPARE(output.stdout.size(), input.size() + 2'000'000);
+    QVERIFY(output.stdout.startsWith(input));
+}
+
+void ProcessRunnerTests::childThatExitsWithoutReadingInputStillReturns()
+{
+    const QByteArray input(4 * 1024 * 1024, 'z');
+    const ProcessOutput output
+        = ProcessRunner::run(shell(QStringLiteral("echo early; exit 7")), input, 30s);
+    QCOMPARE(output.exitCode, 7);
+    QCOMPARE(output.stdout, QByteArray("early\n"));
+}
+
+void ProcessRunnerTests::missingExecutableIsLaunchFailed()
+{
+    const QString missing = QStringLiteral("/nonexistent/folder/git");
+    try {
+        ProcessRunner::run(ProcessLaunch { missing, {}, {}, {} }, std::nullopt, 30s);
+        QFAIL("expected launchFailed");
+    } catch (const GitError &error) {
+        QCOMPARE(error.kind(), GitError::Kind::launchFailed);
+        QCOMPARE(error.path(), missing);
+        QVERIFY(!error.reason().isEmpty());
+    }
+}
+
+void ProcessRunnerTests::emptyExecutableIsLaunchFailedWithEmptyPath()
+{
+    try {
+        ProcessRunner::run(ProcessLaunch {}, std::nullopt, 30s);
+        QFAIL("expected launchFailed");
+    } catch (const GitError &error) {
+        QCOMPARE(error.kind(), GitError::Kind::launchFailed);
+        QCOMPARE(error.path(), QString());
+    }
+}
+
+void ProcessRunnerTests::environmentIsExactlyTheGivenOneOrInherited()
+{
+    qputenv("RSC_RUNNER_PROBE", "inherited");
+    ProcessLaunch launch = shell(QStringLiteral("echo \"[$RSC_RUNNER_PROBE][$ONLY]\""));
+    QCOMPARE(ProcessRunner::run(launch, std::nullopt, 30s).stdout, QByteArray("[inherited][]\n"));
+
+    launch.environment
+        = QMap<QString, QString> { { QStringLiteral("ONLY"), QStringLiteral("given") } };
+    QCOMPARE(ProcessRunner::run(launch, std::nullopt, 30s).stdout, QByteArray("[][given]\n"));
+    qunsetenv("RSC_RUNNER_PROBE");
+}
+
+void ProcessRunnerTests::timeLimitTerminatesAndCarriesTheGivenLimit()
+{
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath(QStringLiteral("pid"));
+    try {
+        ProcessRunner::run(shell(QStringLiteral("echo $$ > '%1'; exec sleep 30").arg(pidFile)),
+                           std::nullopt, 300ms);
+        QFAIL("expected timedOut");
+    } catch (const GitError &error) {
+        QCOMPARE(error.kind(), GitError::Kind::timedOut);
+        QCOMPARE(error.timeout(), Duration(300ms));
+        QCOMPARE(error, GitError::timedOut(300ms));
+    }
+    const pid_t pid = readPid(pidFile);
+    QVERIFY(pid > 0);
+    QVERIFY(waitUntil([pid] { return !processExists(pid); }));
+}
+
+void ProcessRunnerTests::cancellationBeforeLaunchTerminatesAtOnce()
+{
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(QStringLiteral("started"));
+    std::stop_source source;
+    source.request_stop();
+
+    QElapsedTimer timer;
+    timer.start();
+    // The child is launched and terminated at once: "sleep" never gets to write the marker.
+    QVERIFY_THROWS_EXCEPTION(
+        Cancelled,
+        ProcessRunner::run(shell(QStringLiteral("sleep 5; touch '%1'").arg(marker)), std::nullopt,
+                           30s, source.get_token()));
+    QVERIFY(timer.elapsed() < 5000);
+    QVERIFY(!QFile::exists(marker));
+}
+
+void ProcessRunnerTests::cancellationWhileRunningWinsOverTimeout()
+{
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath(QStringLiteral("pid"));
+    std::stop_source source;
+    // The child ignores SIGTERM long enough for the time limit to pass as well; the outcome is
+    // still the cancellation, and the group is killed after the grace period.
+    auto run = std::async(std::launch::async, [&] {
+        ProcessRunner::run(
+            shell(QStringLiteral("trap '' TERM; echo $$ > '%1'; sleep 1; sleep 1; sleep 1")
+                      .arg(pidFile)),
+            std::nullopt, 500ms, source.get_token());
+    });
+    QVERIFY(waitUntil([&] { return readPid(pidFile) > 0; }));
+    source.request_stop();
+    QVERIFY_THROWS_EXCEPTION(Cancelled, run.get());
+}
+
+void ProcessRunnerTests::descendantHoldingStdoutDoesNotHoldTheRun()
+{
+    // A child that leaves a daemon behind with its standard output still open (as an ssh
+    // control master does): the run ends with the child, not with the daemon.
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath(QStringLiteral("daemon"));
+    QElapsedTimer timer;
+    timer.start();
+    const ProcessOutput output = ProcessRunner::run(
+        shell(QStringLiteral("sleep 20 & echo $! > '%1'; echo done").arg(pidFile)), std::nullopt,
+        30s);
+    QVERIFY2(timer.elapsed() < 10'000, "the run waited for the descendant");
+    QCOMPARE(output.exitCode, 0);
+    QCOMPARE(output.stdout, QByteArray("done\n"));
+    const pid_t daemon = readPid(pidFile);
+    if (daemon > 0)
+        ::kill(daemon, SIGKILL);
+}
+
+void ProcessRunnerTests::childIgnoringTerminationIsKilledAfterGrace()
+{
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath(QStringLiteral("pid"));
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY_THROWS_EXCEPTION(
+        GitError,
+        ProcessRunner::run(shell(QStringLiteral("trap '' TERM; echo $$ > '%1'; "
+                                                "while :; do sleep 1; done")
+                                     .arg(pidFile)),
+                           std::nullopt, 200ms));
+    // SIGTERM is ignored, so only the SIGKILL that follows the grace period ends it.
+    QVERIFY(timer.elapsed() < 15'000);
+    const pid_t pid = readPid(pidFile);
+    QVERIFY(pid > 0);
+    QVERIFY(waitUntil([pid] { return !processExists(pid); }));
+}
+
+void ProcessRunnerTests::childGetsDefaultBrokenPipeBehaviour()
+{
+    // The program ignores SIGPIPE; its children must not inherit that, or "yes | head" would
+    // spin writing into a closed pipe forever.
+    const ProcessOutput output
+        = ProcessRunner::run(shell(QStringLiteral("yes | head -n 1")), std::nullopt, 30s);
+    QCOMPARE(output.exitCode, 0);
+    QCOMPARE(output.stdout, QByteArray("y\n"));
+}
+
+QTEST_GUILESS_MAIN(ProcessRunnerTests)
+#include "ProcessRunnerTests.moc"
