@@ -155,7 +155,7 @@ bool GitRepository::hasHead(std::stop_token stopToken) const
     return result.exitCode == 0;
 }
 
-QString GitRepository::gitDirectory(std::stop_token stopToken)
+QString GitRepository::gitDirectory(std::stop_token stopToken) const
 {
     {
         const std::lock_guard lock(m_gitDirectoryMutex);

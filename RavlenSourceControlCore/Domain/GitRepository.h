@@ -4,16 +4,23 @@
 #include "RavlenSourceControlCore/Domain/PatchMode.h"
 #include "RavlenSourceControlCore/Domain/PullMode.h"
 #include "RavlenSourceControlCore/Domain/ResetMode.h"
+#include "RavlenSourceControlCore/Models/Branch.h"
+#include "RavlenSourceControlCore/Models/RemoteURL.h"
+#include "RavlenSourceControlCore/Models/RepositoryStatus.h"
+#include "RavlenSourceControlCore/Models/Stash.h"
+#include "RavlenSourceControlCore/Models/Tag.h"
 #include "RavlenSourceControlCore/Process/Duration.h"
 #include "RavlenSourceControlCore/Process/GitProcess.h"
 #include "RavlenSourceControlCore/Process/GitResult.h"
 
 #include <QByteArray>
 #include <QFuture>
+#include <QList>
 #include <QPromise>
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <initializer_list>
@@ -83,7 +90,38 @@ public:
     const GitProcess &git() const { return m_git; }
 
     // The repository's absolute git directory, asked of git once and then served from a cache.
-    QString gitDirectory(std::stop_token stopToken = {});
+    QString gitDirectory(std::stop_token stopToken = {}) const;
+
+    // Reads of the working tree's state and its references.
+    struct CommitCounts
+    {
+        // Commits HEAD has that the revision has not: what a reset to the revision takes off.
+        std::int64_t total = 0;
+        // How many of them no remote-tracking branch contains.
+        std::int64_t notOnRemote = 0;
+
+        friend bool operator==(const CommitCounts &, const CommitCounts &) = default;
+    };
+
+    // The status with the operation in progress, read from the marker files after git's output.
+    RepositoryStatus status(std::stop_token stopToken = {}) const;
+    QList<Branch> branches(std::stop_token stopToken = {}) const;
+    // Newest first.
+    QList<Tag> tags(std::stop_token stopToken = {}) const;
+    // Whether HEAD is an ancestor of `ref`.
+    bool canFastForward(const QString &ref, std::stop_token stopToken = {}) const;
+    CommitCounts commitsAfter(const QString &revision, std::stop_token stopToken = {}) const;
+    // Whether a remote-tracking branch contains HEAD; false on a branch without commits.
+    bool isHeadOnRemote(std::stop_token stopToken = {}) const;
+    // The ignored folders, relative to the top level, each ending in "/", in git's order.
+    QStringList ignoredDirectories(std::stop_token stopToken = {}) const;
+    QList<Stash> stashes(std::stop_token stopToken = {}) const;
+    // The stash's third parent, which holds what was untracked when the stash was made.
+    static QString untrackedRevision(const Stash &stash);
+    // Absent for a remote that does not exist.
+    std::optional<RemoteURL> remoteURL(const QString &name, std::stop_token stopToken = {}) const;
+    // Every remote's fetch and push address, each once, in the order git lists them.
+    QStringList remoteURLs(std::stop_token stopToken = {}) const;
 
     // Writes of the working copy and the commit.
     QFuture<OperationOutput> stage(const QStringList &paths);
@@ -109,8 +147,14 @@ public:
     QFuture<OperationOutput> pushTag(const std::optional<QString> &name);
     QFuture<OperationOutput> deleteBranch(const QString &name);
     QFuture<OperationOutput> stashPush(const QString &message);
+    QFuture<OperationOutput> stashApply(const Stash &stash);
+    QFuture<OperationOutput> stashPop(const Stash &stash);
+    QFuture<OperationOutput> stashDrop(const Stash &stash);
     QFuture<OperationOutput> reset(const QString &revision, ResetMode mode);
     QFuture<OperationOutput> restore(const QString &path, const QString &revision);
+    // Ends the merge, rebase, cherry-pick, revert or bisect in progress. With none, runs no git
+    // and returns empty output.
+    QFuture<OperationOutput> abortInProgress();
 
 private:
     struct PendingWrite
@@ -153,8 +197,8 @@ private:
     QThreadPool *const m_writePool;
     const TimeLimits m_timeLimits;
 
-    std::mutex m_gitDirectoryMutex;
-    std::optional<QString> m_gitDirectory;
+    mutable std::mutex m_gitDirectoryMutex;
+    mutable std::optional<QString> m_gitDirectory;
 
     std::mutex m_chainMutex;
     std::deque<PendingWrite> m_waitingWrites;

@@ -2,6 +2,7 @@
 // before the write takes its place in the chain.
 
 #include "RavlenSourceControlCore/Domain/GitRepository.h"
+#include "RavlenSourceControlCore/Models/RepositoryState.h"
 
 namespace rsc {
 
@@ -119,6 +120,21 @@ QFuture<OperationOutput> GitRepository::stashPush(const QString &message)
     return write(arguments);
 }
 
+QFuture<OperationOutput> GitRepository::stashApply(const Stash &stash)
+{
+    return write({ QStringLiteral("stash"), QStringLiteral("apply"), stash.ref });
+}
+
+QFuture<OperationOutput> GitRepository::stashPop(const Stash &stash)
+{
+    return write({ QStringLiteral("stash"), QStringLiteral("pop"), stash.ref });
+}
+
+QFuture<OperationOutput> GitRepository::stashDrop(const Stash &stash)
+{
+    return write({ QStringLiteral("stash"), QStringLiteral("drop"), stash.ref });
+}
+
 QFuture<OperationOutput> GitRepository::reset(const QString &revision, ResetMode mode)
 {
     guard(revision);
@@ -131,6 +147,13 @@ QFuture<OperationOutput> GitRepository::restore(const QString &path, const QStri
     return write({ QStringLiteral("--literal-pathspecs"), QStringLiteral("restore"),
                    QStringLiteral("--source=") + revision, QStringLiteral("--worktree"),
                    QStringLiteral("--"), path });
+}
+
+QFuture<OperationOutput> GitRepository::abortInProgress()
+{
+    return writeWhenReady([](GitRepository &repository) {
+        return abortArguments(RepositoryStateDetection::detect(repository.gitDirectory()));
+    });
 }
 
 } // namespace rsc

@@ -4,6 +4,8 @@
 #include "Support/TemporaryRepository.h"
 #include "Support/Thrown.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -68,6 +70,9 @@ private Q_SLOTS:
     void branchesAreCreatedSwitchedRenamedAndDeleted();
     void mergeConflictStopsWithConflictKind();
     void stashPushIncludesUntrackedFiles();
+    void stashApplyPopAndDropWithUntrackedFiles();
+    void abortWithNothingInProgressRunsNoWrite();
+    void abortWhileBisectingResets();
 
     void fetchPullAndPushThroughAFileRemote();
     void pullRebasesLocalCommitsOnTheUpstream();
@@ -156,6 +161,21 @@ void GitRepositoryWriteTests::writesPassTheirArgumentsAndInput_data()
         { "stash", "push", "--include-untracked" });
     row("stash message", [](GitRepository &r) { return r.stashPush("wip x"); },
         { "stash", "push", "--include-untracked", "--message=wip x" });
+    row("stash apply",
+        [](GitRepository &r) {
+            return r.stashApply({ "-stash@{1}", "", {} });
+        },
+        { "stash", "apply", "-stash@{1}" });
+    row("stash pop",
+        [](GitRepository &r) {
+            return r.stashPop({ "stash@{0}", "", {} });
+        },
+        { "stash", "pop", "stash@{0}" });
+    row("stash drop",
+        [](GitRepository &r) {
+            return r.stashDrop({ "stash@{2}", "", {} });
+        },
+        { "stash", "drop", "stash@{2}" });
     row("reset hard", [](GitRepository &r) { return r.reset("HEAD~1", ResetMode::hard); },
         { "reset", "--hard", "HEAD~1" });
     row("restore", [](GitRepository &r) { return r.restore("-a.txt", "abc"); },
@@ -380,6 +400,62 @@ void GitRepositoryWriteTests::stashPushIncludesUntrackedFiles()
     QCOMPARE(f.git({ "status", "--porcelain" }), QString());
     QCOMPARE(f.git({ "stash", "list", "--format=%s" }), QStringLiteral("On main: wip"));
     QCOMPARE(f.git({ "rev-parse", "-q", "--verify", "stash@{0}^3" }).size(), 40);
+}
+
+void GitRepositoryWriteTests::stashApplyPopAndDropWithUntrackedFiles()
+{
+    Fixture f;
+    f.repository.writeFile("a.txt", "changed\n");
+    f.repository.writeFile("new.txt", "new\n");
+    f.gateway->stashPush("").waitForFinished();
+    f.repository.writeFile("b.txt", "b\n");
+    f.gateway->stashPush("second").waitForFinished();
+    const QList<Stash> stashes = f.gateway->stashes();
+    QCOMPARE(stashes.size(), 2);
+    QCOMPARE(stashes.at(0).message, QStringLiteral("On main: second"));
+
+    f.gateway->stashApply(stashes.at(1)).waitForFinished();
+    QCOMPARE(f.repository.readFile("new.txt"), QByteArray("new\n"));
+    QCOMPARE(f.repository.readFile("a.txt"), QByteArray("changed\n"));
+    QCOMPARE(f.gateway->stashes().size(), 2);
+
+    const auto error = failureOf(f.gateway->stashPop(stashes.at(1)));
+    QVERIFY(error);
+    QCOMPARE(f.gateway->stashes().size(), 2);
+
+    f.gateway->stashPush("again").waitForFinished();
+    f.gateway->stashPop(f.gateway->stashes().at(1)).waitForFinished();
+    QCOMPARE(f.repository.readFile("b.txt"), QByteArray("b\n"));
+    QCOMPARE(f.gateway->stashes().size(), 2);
+
+    f.gateway->stashDrop(f.gateway->stashes().at(0)).waitForFinished();
+    const QList<Stash> left = f.gateway->stashes();
+    QCOMPARE(left.size(), 1);
+    QVERIFY(left.at(0).message.startsWith("WIP on main:"));
+}
+
+void GitRepositoryWriteTests::abortWithNothingInProgressRunsNoWrite()
+{
+    test::FakeGit fake(QStringLiteral("echo run >> \"$FAKE_DIR/runs\"; echo \"$FAKE_DIR\""));
+    test::TemporaryRepository repository;
+    const auto gateway
+        = GitRepository::create(repository.path(), GitProcess(repository.environment(fake.path())));
+    QCOMPARE(gateway->abortInProgress().result(), OperationOutput {});
+    QFile runs(QDir(fake.folder()).filePath("runs"));
+    QVERIFY(runs.open(QIODevice::ReadOnly));
+    QCOMPARE(runs.readAll(), QByteArray("run\n"));
+    QCOMPARE(fake.arguments().mid(4), (QStringList { "rev-parse", "--absolute-git-dir" }));
+}
+
+void GitRepositoryWriteTests::abortWhileBisectingResets()
+{
+    Fixture f;
+    f.repository.commit("second");
+    f.repository.git({ "bisect", "start", "HEAD", "HEAD~1" });
+    QCOMPARE(f.gateway->status().state, RepositoryState::bisecting);
+    f.gateway->abortInProgress().waitForFinished();
+    QCOMPARE(f.gateway->status().state, RepositoryState::normal);
+    QCOMPARE(f.git({ "branch", "--show-current" }), QStringLiteral("main"));
 }
 
 namespace {
