@@ -22,7 +22,7 @@ std::optional<std::array<QStringView, 2>> headerNameAndValue(QStringView field)
             ++position;
         if (position == field.size())
             return std::nullopt;
-        qsizetype end = field.indexOf(u' ', position);
+        const qsizetype end = field.indexOf(u' ', position);
         if (end < 0)
             return std::nullopt;
         parts[taken++] = field.sliced(position, end - position);
