@@ -4,29 +4,38 @@
 
 namespace rsc {
 
-std::optional<std::int64_t> parseDecimalInteger(QStringView text)
+std::optional<qint64> decimalInteger(QByteArrayView text)
 {
     bool negative = false;
-    if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-')) {
-        negative = text.front() == u'-';
+    if (!text.isEmpty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
         text = text.sliced(1);
     }
     if (text.isEmpty())
         return std::nullopt;
-    // Accumulate the magnitude unsigned, so that the most negative value still fits.
-    const std::uint64_t limit = negative
-        ? std::uint64_t(std::numeric_limits<std::int64_t>::max()) + 1
-        : std::uint64_t(std::numeric_limits<std::int64_t>::max());
-    std::uint64_t magnitude = 0;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
+    // Accumulated as a negative number, whose range reaches the lowest 64-bit value.
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    qint64 value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
             return std::nullopt;
-        const unsigned digit = c.unicode() - u'0';
-        if (magnitude > (limit - digit) / 10)
+        const int digit = c - '0';
+        if (value < (lowest + digit) / 10)
             return std::nullopt;
-        magnitude = magnitude * 10 + digit;
+        value = value * 10 - digit;
     }
-    return negative ? std::int64_t(0 - magnitude) : std::int64_t(magnitude);
+    if (!negative) {
+        if (value == lowest)
+            return std::nullopt;
+        value = -value;
+    }
+    return value;
+}
+
+std::optional<std::int64_t> parseDecimalInteger(QStringView text)
+{
+    // A character other than an ASCII digit or sign stays outside the digits in UTF-8 too.
+    return decimalInteger(text.toUtf8());
 }
 
 } // namespace rsc
