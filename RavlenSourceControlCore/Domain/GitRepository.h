@@ -1,10 +1,17 @@
 #pragma once
 
+#include "RavlenSourceControlCore/Domain/DiffArea.h"
+#include "RavlenSourceControlCore/Domain/DiffOptions.h"
 #include "RavlenSourceControlCore/Domain/OperationOutput.h"
 #include "RavlenSourceControlCore/Domain/PatchMode.h"
 #include "RavlenSourceControlCore/Domain/PullMode.h"
 #include "RavlenSourceControlCore/Domain/ResetMode.h"
+#include "RavlenSourceControlCore/Models/BlameLine.h"
 #include "RavlenSourceControlCore/Models/Branch.h"
+#include "RavlenSourceControlCore/Models/Commit.h"
+#include "RavlenSourceControlCore/Models/CommitFileChange.h"
+#include "RavlenSourceControlCore/Models/DiffFile.h"
+#include "RavlenSourceControlCore/Models/FileRevision.h"
 #include "RavlenSourceControlCore/Models/RemoteURL.h"
 #include "RavlenSourceControlCore/Models/RepositoryStatus.h"
 #include "RavlenSourceControlCore/Models/Stash.h"
@@ -116,12 +123,47 @@ public:
     // The ignored folders, relative to the top level, each ending in "/", in git's order.
     QStringList ignoredDirectories(std::stop_token stopToken = {}) const;
     QList<Stash> stashes(std::stop_token stopToken = {}) const;
+    struct StashFiles
+    {
+        QList<CommitFileChange> tracked;
+        // Every file listed as added: the untracked files the stash holds.
+        QList<CommitFileChange> untracked;
+
+        friend bool operator==(const StashFiles &, const StashFiles &) = default;
+    };
+    StashFiles stashFiles(const Stash &stash, std::stop_token stopToken = {}) const;
     // The stash's third parent, which holds what was untracked when the stash was made.
     static QString untrackedRevision(const Stash &stash);
     // Absent for a remote that does not exist.
     std::optional<RemoteURL> remoteURL(const QString &name, std::stop_token stopToken = {}) const;
     // Every remote's fetch and push address, each once, in the order git lists them.
     QStringList remoteURLs(std::stop_token stopToken = {}) const;
+
+    // Reads of history and content. `limit` and `skip` are non-negative and their sum fits 64
+    // bits. With the revision "HEAD" in a repository without commits, log and fileHistory give
+    // an empty list.
+    QList<Commit> log(const QString &revision, bool allBranches, const std::optional<QString> &path,
+                      const std::optional<QString> &grep, const std::optional<QString> &author,
+                      std::int64_t limit, std::int64_t skip, std::stop_token stopToken = {}) const;
+    // The file's history across renames, at most `limit` entries after the first `skip`.
+    QList<FileRevision> fileHistory(const QString &path, const QString &revision,
+                                    std::int64_t limit, std::int64_t skip,
+                                    std::stop_token stopToken = {}) const;
+    // Without a revision, the working-tree file.
+    QList<BlameLine> blame(const QString &path, const std::optional<QString> &revision,
+                           std::stop_token stopToken = {}) const;
+    // The file's bytes at the revision, unchanged; `path` is from the top level.
+    QByteArray fileContents(const QString &path, const QString &revision,
+                            std::stop_token stopToken = {}) const;
+    // A merge commit's changes against its first parent; a root commit lists every file as added.
+    QList<CommitFileChange> commitFiles(const QString &oid, std::stop_token stopToken = {}) const;
+    // The diff of one file (of both paths of a rename when `originalPath` is given); absent when
+    // git prints none. A file longer than 20000 diff lines comes back too large, without hunks.
+    std::optional<DiffFile> diff(const QString &path, const std::optional<QString> &originalPath,
+                                 const DiffArea &area, const DiffOptions &options,
+                                 std::stop_token stopToken = {}) const;
+    // Every staged file in full, in git's order.
+    QList<DiffFile> stagedDiff(std::stop_token stopToken = {}) const;
 
     // Writes of the working copy and the commit.
     QFuture<OperationOutput> stage(const QStringList &paths);
@@ -141,6 +183,10 @@ public:
     QFuture<OperationOutput> checkout(const QString &revision);
     QFuture<OperationOutput> createTag(const QString &name, const QString &revision,
                                        const QString &message);
+    // Commits at once; a merge commit is picked against its first parent.
+    QFuture<OperationOutput> cherryPick(const Commit &commit);
+    // Leaves the reverting change uncommitted for the user to commit.
+    QFuture<OperationOutput> revert(const Commit &commit);
     QFuture<OperationOutput> merge(const QString &revision, bool fastForward);
     QFuture<OperationOutput> renameBranch(const QString &oldName, const QString &newName);
     QFuture<OperationOutput> deleteTag(const QString &name);
@@ -173,6 +219,11 @@ private:
     GitResult read(const QStringList &arguments, std::initializer_list<int> accepted,
                    std::stop_token stopToken) const;
     bool hasHead(std::stop_token stopToken = {}) const;
+    // Runs a log read; when it fails for the revision "HEAD" in a repository without commits,
+    // gives an empty list.
+    template<typename Parse>
+    auto readHistory(const QStringList &arguments, const QString &revision, Parse parse,
+                     std::stop_token stopToken) const -> decltype(parse(QByteArrayView()));
 
     // A write with the standard time limit, and one of fetch, pull and push with the network
     // limit.

@@ -73,6 +73,25 @@ QFuture<OperationOutput> GitRepository::createTag(const QString &name, const QSt
                  message.toUtf8());
 }
 
+QFuture<OperationOutput> GitRepository::cherryPick(const Commit &commit)
+{
+    guard(commit.oid);
+    QStringList arguments { QStringLiteral("cherry-pick") };
+    // git refuses a merge commit unless told which parent is the mainline.
+    if (commit.parents.size() >= 2)
+        arguments << QStringLiteral("-m") << QStringLiteral("1");
+    return write(arguments << commit.oid);
+}
+
+QFuture<OperationOutput> GitRepository::revert(const Commit &commit)
+{
+    guard(commit.oid);
+    QStringList arguments { QStringLiteral("revert"), QStringLiteral("--no-commit") };
+    if (commit.parents.size() >= 2)
+        arguments << QStringLiteral("-m") << QStringLiteral("1");
+    return write(arguments << commit.oid);
+}
+
 QFuture<OperationOutput> GitRepository::merge(const QString &revision, bool fastForward)
 {
     guard(revision);

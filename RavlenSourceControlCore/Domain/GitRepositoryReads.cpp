@@ -89,6 +89,20 @@ QList<Stash> GitRepository::stashes(std::stop_token stopToken) const
     return StashParser::parse(read(StashParser::arguments, { 0 }, std::move(stopToken)).stdout);
 }
 
+GitRepository::StashFiles GitRepository::stashFiles(const Stash &stash,
+                                                    std::stop_token stopToken) const
+{
+    const QString untracked = untrackedRevision(stash);
+    // A stash made with untracked files has a third parent holding them.
+    const GitResult probe = read({ QStringLiteral("rev-parse"), QStringLiteral("--quiet"),
+                                   QStringLiteral("--verify"), untracked },
+                                 { 0, 1 }, stopToken);
+    StashFiles files { commitFiles(stash.ref, stopToken), {} };
+    if (probe.exitCode == 0)
+        files.untracked = commitFiles(untracked, stopToken);
+    return files;
+}
+
 QString GitRepository::untrackedRevision(const Stash &stash)
 {
     return stash.ref + QStringLiteral("^3");

@@ -1,5 +1,7 @@
 #include "RavlenSourceControlCore/Domain/GitRepository.h"
 #include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
+#include "RavlenSourceControlCore/Parsers/FileHistoryParser.h"
+#include "RavlenSourceControlCore/Parsers/LogParser.h"
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
 #include "Support/FakeGit.h"
 #include "Support/TemporaryRepository.h"
@@ -81,6 +83,16 @@ private Q_SLOTS:
     void ignoredDirectoriesListsOnlyIgnoredFolders();
     void remoteURLOfAMissingRemoteIsAbsent();
     void remoteURLsListEachAddressOnce();
+    void stashFilesListTrackedAndUntrackedFiles();
+
+    void historyReadsPassTheirArguments_data();
+    void historyReadsPassTheirArguments();
+    void logReadsPagesAndFilters();
+    void historyOfARepositoryWithoutCommitsIsEmptyOnlyForHead();
+    void fileHistoryFollowsRenamesAndSkipsItself();
+    void blameContentsAndCommitFiles();
+    void diffOfEachArea();
+    void stagedDiffIsNeverCut();
 };
 
 void GitRepositoryReadTests::guardedReadsRefuseNamesBeforeAnyProcess_data()
@@ -262,6 +274,242 @@ void GitRepositoryReadTests::remoteURLsListEachAddressOnce()
     test::FakeGit fake(QStringLiteral("printf 'no tab here (fetch)\\nx\\tnospace\\n"
                                       "a b\\tc\\ny\\tz (fetch)\\n'"));
     QCOMPARE(gatewayOn(f.repository, fake)->remoteURLs(), QStringList { "z" });
+}
+
+void GitRepositoryReadTests::stashFilesListTrackedAndUntrackedFiles()
+{
+    Fixture f;
+    f.repository.writeFile("a.txt", "changed\n");
+    f.repository.git({ "stash", "push", "-q" });
+    f.repository.writeFile("a.txt", "again\n");
+    f.repository.writeFile("new.txt", "new\n");
+    f.repository.git({ "stash", "push", "-q", "--include-untracked" });
+    const QList<Stash> stashes = f.gateway->stashes();
+    QCOMPARE(stashes.size(), 2);
+
+    const GitRepository::StashFiles withUntracked = f.gateway->stashFiles(stashes.at(0));
+    QCOMPARE(withUntracked.tracked.size(), 1);
+    QCOMPARE(withUntracked.tracked.at(0).path, QStringLiteral("a.txt"));
+    QCOMPARE(withUntracked.untracked.size(), 1);
+    QCOMPARE(withUntracked.untracked.at(0).change, FileChange::added);
+    QCOMPARE(GitRepository::untrackedRevision(stashes.at(0)), QStringLiteral("stash@{0}^3"));
+
+    const GitRepository::StashFiles trackedOnly = f.gateway->stashFiles(stashes.at(1));
+    QCOMPARE(trackedOnly.tracked.size(), 1);
+    QVERIFY(trackedOnly.untracked.isEmpty());
+}
+
+void GitRepositoryReadTests::historyReadsPassTheirArguments_data()
+{
+    QTest::addColumn<Read>("read");
+    QTest::addColumn<QStringList>("arguments");
+    const QString format = LogParser::format();
+    QTest::newRow("last commit") << Read([](const GitRepository &r) {
+        r.log("HEAD", false, std::nullopt, std::nullopt, std::nullopt, 1, 0);
+    }) << QStringList { "log",           "-z",       "--decorate=full", format,
+                        "--max-count=1", "--skip=0", "--date-order",    "HEAD" };
+    QTest::newRow("path, empty grep, all branches") << Read([](const GitRepository &r) {
+        r.log("main", true, QStringLiteral("a*.txt"), QString(), std::nullopt, 50, 100);
+    })
+                                                    << QStringList { "--literal-pathspecs",
+                                                                     "log",
+                                                                     "-z",
+                                                                     "--decorate=full",
+                                                                     format,
+                                                                     "--max-count=50",
+                                                                     "--skip=100",
+                                                                     "--fixed-strings",
+                                                                     "--regexp-ignore-case",
+                                                                     "--grep=",
+                                                                     "--branches",
+                                                                     "--remotes",
+                                                                     "--tags",
+                                                                     "HEAD",
+                                                                     "--",
+                                                                     "a*.txt" };
+    QTest::newRow("file history") << Read(
+        [](const GitRepository &r) { r.fileHistory("-a.txt", "main", 50, 50); })
+                                  << QStringList { "--literal-pathspecs",
+                                                   "log",
+                                                   "-z",
+                                                   "--follow",
+                                                   "--name-status",
+                                                   "-M",
+                                                   "--diff-merges=first-parent",
+                                                   "--decorate=full",
+                                                   FileHistoryParser::format(),
+                                                   "--max-count=100",
+                                                   "main",
+                                                   "--",
+                                                   "-a.txt" };
+    QTest::newRow("blame") << Read([](const GitRepository &r) {
+        r.blame("a.txt", std::nullopt);
+    }) << QStringList { "--literal-pathspecs", "blame", "--porcelain", "--", "a.txt" };
+    QTest::newRow("contents") << Read([](const GitRepository &r) {
+        r.fileContents("dir/a b.txt", "v1");
+    }) << QStringList { "cat-file", "blob", "v1:dir/a b.txt" };
+    QTest::newRow("diff of a commit with a rename") << Read([](const GitRepository &r) {
+        r.diff("new", QStringLiteral("old"), DiffArea::commit("abc"), DiffOptions { 3, true });
+    })
+                                                    << QStringList { "--literal-pathspecs",
+                                                                     "show",
+                                                                     "--format=",
+                                                                     "--diff-merges=first-parent",
+                                                                     "--no-color",
+                                                                     "--no-ext-diff",
+                                                                     "--no-textconv",
+                                                                     "-M",
+                                                                     "--src-prefix=a/",
+                                                                     "--dst-prefix=b/",
+                                                                     "-U3",
+                                                                     "--ignore-all-space",
+                                                                     "abc",
+                                                                     "--",
+                                                                     "old",
+                                                                     "new" };
+    QTest::newRow("untracked diff") << Read([](const GitRepository &r) {
+        r.diff("new", QStringLiteral("old"), DiffArea::untracked(), DiffOptions { 5, false });
+    }) << QStringList { "diff",          "--no-index", "--no-color",      "--no-ext-diff",
+                        "--no-textconv", "-M",         "--src-prefix=a/", "--dst-prefix=b/",
+                        "-U5",           "--",         "/dev/null",       "new" };
+    QTest::newRow("staged diff") << Read([](const GitRepository &r) { r.stagedDiff(); })
+                                 << QStringList { "diff",
+                                                  "--cached",
+                                                  "--no-color",
+                                                  "--no-ext-diff",
+                                                  "--no-textconv",
+                                                  "-M",
+                                                  "--src-prefix=a/",
+                                                  "--dst-prefix=b/",
+                                                  "-U3" };
+}
+
+void GitRepositoryReadTests::historyReadsPassTheirArguments()
+{
+    QFETCH(Read, read);
+    QFETCH(QStringList, arguments);
+    test::FakeGit fake;
+    test::TemporaryRepository repository;
+    read(*gatewayOn(repository, fake));
+    QCOMPARE(fake.arguments(), GitProcess::argumentPrefix + arguments);
+}
+
+void GitRepositoryReadTests::logReadsPagesAndFilters()
+{
+    Fixture f;
+    f.repository.commitFiles({ { "b.txt", "b\n" } }, "Add B");
+    f.repository.commitFiles({ { "a.txt", "two\n" } }, "Change a (fix)");
+    const auto log = [&](std::optional<QString> path, std::optional<QString> grep,
+                         std::int64_t limit, std::int64_t skip) {
+        QStringList summaries;
+        for (const Commit &commit :
+             f.gateway->log("HEAD", false, path, grep, std::nullopt, limit, skip))
+            summaries << commit.summary();
+        return summaries;
+    };
+    QCOMPARE(log(std::nullopt, std::nullopt, 1, 0), QStringList { "Change a (fix)" });
+    QCOMPARE(log(std::nullopt, std::nullopt, 5, 1), (QStringList { "Add B", "first" }));
+    QCOMPARE(log(QStringLiteral("a.txt"), std::nullopt, 5, 0),
+             (QStringList { "Change a (fix)", "first" }));
+    QCOMPARE(log(std::nullopt, QStringLiteral("A (FIX"), 5, 0), QStringList { "Change a (fix)" });
+
+    const auto error = test::thrownBy<GitRepositoryError>(
+        [&] { f.gateway->log("", true, std::nullopt, std::nullopt, std::nullopt, 1, 0); });
+    QVERIFY(error);
+}
+
+void GitRepositoryReadTests::historyOfARepositoryWithoutCommitsIsEmptyOnlyForHead()
+{
+    test::TemporaryRepository repository;
+    repository.init();
+    const auto gateway = GitRepository::create(repository.path(), repository.process());
+    QVERIFY(gateway->log("HEAD", false, std::nullopt, std::nullopt, std::nullopt, 1, 0).isEmpty());
+    QVERIFY(gateway->fileHistory("a.txt", "HEAD", 10, 0).isEmpty());
+    QVERIFY(test::thrownBy<GitCommandError>(
+        [&] { gateway->log("main", false, std::nullopt, std::nullopt, std::nullopt, 1, 0); }));
+    QVERIFY(test::thrownBy<GitCommandError>([&] { gateway->fileHistory("a.txt", "main", 10, 0); }));
+}
+
+void GitRepositoryReadTests::fileHistoryFollowsRenamesAndSkipsItself()
+{
+    Fixture f;
+    f.repository.commitFiles({ { "a.txt", "one\nmore\n" } }, "grow");
+    f.repository.git({ "mv", "a.txt", "renamed.txt" });
+    f.repository.commit("rename");
+    const QList<FileRevision> all = f.gateway->fileHistory("renamed.txt", "HEAD", 10, 0);
+    QCOMPARE(all.size(), 3);
+    const QList<FileRevision> page = f.gateway->fileHistory("renamed.txt", "HEAD", 1, 1);
+    QCOMPARE(page.size(), 1);
+    QCOMPARE(page.at(0).commit.oid, all.at(1).commit.oid);
+    QVERIFY(f.gateway->fileHistory("renamed.txt", "HEAD", 5, 10).isEmpty());
+}
+
+void GitRepositoryReadTests::blameContentsAndCommitFiles()
+{
+    Fixture f;
+    const QByteArray binary("\x00\x01\xff\r\n", 5);
+    f.repository.commitFiles({ { "bin.dat", binary }, { "b.txt", "b\n" } }, "second");
+    f.repository.writeFile("a.txt", "one\nlocal\n");
+
+    const QList<BlameLine> lines = f.gateway->blame("a.txt", std::nullopt);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0).oid, f.first);
+    QCOMPARE(lines.at(1).oid, QString(40, u'0'));
+    QCOMPARE(f.gateway->blame("a.txt", QStringLiteral("HEAD")).size(), 1);
+
+    QCOMPARE(f.gateway->fileContents("bin.dat", "HEAD"), binary);
+
+    const QList<CommitFileChange> root = f.gateway->commitFiles(f.first);
+    QCOMPARE(root.size(), 1);
+    QCOMPARE(root.at(0).change, FileChange::added);
+    QCOMPARE(f.gateway->commitFiles(f.repository.head()).size(), 2);
+}
+
+void GitRepositoryReadTests::diffOfEachArea()
+{
+    Fixture f;
+    const DiffOptions options { 3, false };
+    QCOMPARE(f.gateway->diff("a.txt", std::nullopt, DiffArea::unstaged(), options), std::nullopt);
+
+    f.repository.writeFile("a.txt", "one\ntwo\n");
+    std::optional<DiffFile> file
+        = f.gateway->diff("a.txt", std::nullopt, DiffArea::unstaged(), options);
+    QVERIFY(file);
+    QCOMPARE(file->path(), QStringLiteral("a.txt"));
+    QCOMPARE(file->hunks.size(), 1);
+
+    f.repository.git({ "add", "a.txt" });
+    QVERIFY(f.gateway->diff("a.txt", std::nullopt, DiffArea::staged(), options));
+    QVERIFY(f.gateway->diff("a.txt", std::nullopt, DiffArea::workingCopy("HEAD"), options));
+
+    f.repository.writeFile("new.txt", "new\n");
+    file = f.gateway->diff("new.txt", QStringLiteral("ignored"), DiffArea::untracked(), options);
+    QVERIFY(file);
+    QCOMPARE(file->change, DiffFile::Change::added);
+
+    f.repository.git({ "commit", "-q", "-m", "second" });
+    file = f.gateway->diff("a.txt", std::nullopt, DiffArea::commit(f.repository.head()), options);
+    QVERIFY(file);
+    QCOMPARE(file->hunks.size(), 1);
+    QVERIFY(test::thrownBy<GitRepositoryError>(
+        [&] { f.gateway->diff("a.txt", std::nullopt, DiffArea::workingCopy("-p"), options); }));
+}
+
+void GitRepositoryReadTests::stagedDiffIsNeverCut()
+{
+    Fixture f;
+    QByteArray big;
+    for (int i = 0; i < 20010; ++i)
+        big += QByteArray::number(i) + '\n';
+    f.repository.writeFile("big.txt", big);
+    f.repository.git({ "add", "big.txt" });
+    const QList<DiffFile> files = f.gateway->stagedDiff();
+    QCOMPARE(files.size(), 1);
+    QVERIFY(!files.at(0).isTooLarge);
+    QVERIFY(!files.at(0).hunks.isEmpty());
+    const std::optional<DiffFile> cut
+        = f.gateway->diff("big.txt", std::nullopt, DiffArea::staged(), DiffOptions { 3, false });
+    QVERIFY(cut && cut->isTooLarge);
 }
 
 QTEST_GUILESS_MAIN(GitRepositoryReadTests)

@@ -40,6 +40,14 @@ struct Fixture
     std::shared_ptr<GitRepository> gateway;
 };
 
+Commit commitOf(const QString &oid, const QStringList &parents)
+{
+    Commit commit;
+    commit.oid = oid;
+    commit.parents = parents;
+    return commit;
+}
+
 std::optional<GitCommandError> failureOf(QFuture<OperationOutput> future)
 {
     return test::thrownBy<GitCommandError>([&] { future.waitForFinished(); });
@@ -70,6 +78,7 @@ private Q_SLOTS:
     void branchesAreCreatedSwitchedRenamedAndDeleted();
     void mergeConflictStopsWithConflictKind();
     void stashPushIncludesUntrackedFiles();
+    void cherryPickConflictAndRevert();
     void stashApplyPopAndDropWithUntrackedFiles();
     void abortWithNothingInProgressRunsNoWrite();
     void abortWhileBisectingResets();
@@ -176,6 +185,20 @@ void GitRepositoryWriteTests::writesPassTheirArgumentsAndInput_data()
             return r.stashDrop({ "stash@{2}", "", {} });
         },
         { "stash", "drop", "stash@{2}" });
+    row("cherry-pick", [](GitRepository &r) { return r.cherryPick(commitOf("abc", {})); },
+        { "cherry-pick", "abc" });
+    row("cherry-pick merge",
+        [](GitRepository &r) {
+            return r.cherryPick(commitOf("abc", { "p", "q" }));
+        },
+        { "cherry-pick", "-m", "1", "abc" });
+    row("revert", [](GitRepository &r) { return r.revert(commitOf("abc", { "p" })); },
+        { "revert", "--no-commit", "abc" });
+    row("revert merge",
+        [](GitRepository &r) {
+            return r.revert(commitOf("abc", { "p", "q" }));
+        },
+        { "revert", "--no-commit", "-m", "1", "abc" });
     row("reset hard", [](GitRepository &r) { return r.reset("HEAD~1", ResetMode::hard); },
         { "reset", "--hard", "HEAD~1" });
     row("restore", [](GitRepository &r) { return r.restore("-a.txt", "abc"); },
@@ -456,6 +479,31 @@ void GitRepositoryWriteTests::abortWhileBisectingResets()
     f.gateway->abortInProgress().waitForFinished();
     QCOMPARE(f.gateway->status().state, RepositoryState::normal);
     QCOMPARE(f.git({ "branch", "--show-current" }), QStringLiteral("main"));
+}
+
+void GitRepositoryWriteTests::cherryPickConflictAndRevert()
+{
+    Fixture f;
+    f.repository.git({ "switch", "-q", "-c", "topic" });
+    f.repository.commitFiles({ { "a.txt", "topic\n" } }, "on topic");
+    f.repository.git({ "switch", "-q", "main" });
+    f.repository.commitFiles({ { "a.txt", "main\n" } }, "on main");
+    const QList<Commit> topic
+        = f.gateway->log("topic", false, std::nullopt, std::nullopt, std::nullopt, 1, 0);
+
+    const auto error = failureOf(f.gateway->cherryPick(topic.at(0)));
+    QVERIFY(error);
+    QCOMPARE(error->kind, GitCommandError::Kind::conflict);
+    QCOMPARE(f.gateway->status().state, RepositoryState::cherryPicking);
+    f.gateway->abortInProgress().waitForFinished();
+    QCOMPARE(f.gateway->status().state, RepositoryState::normal);
+
+    const QList<Commit> head
+        = f.gateway->log("HEAD", false, std::nullopt, std::nullopt, std::nullopt, 1, 0);
+    f.gateway->revert(head.at(0)).waitForFinished();
+    QCOMPARE(f.repository.readFile("a.txt"), QByteArray("one\n"));
+    QCOMPARE(f.staged(), QStringLiteral("a.txt"));
+    QCOMPARE(f.repository.head(), head.at(0).oid);
 }
 
 namespace {
