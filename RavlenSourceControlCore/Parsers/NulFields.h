@@ -11,4 +11,8 @@ namespace rsc {
 // empty input gives an empty list.
 QList<QString> nullSeparatedFields(QByteArrayView bytes);
 
+// The same fields, undecoded: views into `bytes`, for readers that decode only the parts they
+// keep (a long history is read without copying every record first).
+QList<QByteArrayView> nullSeparatedFieldViews(QByteArrayView bytes);
+
 } // namespace rsc

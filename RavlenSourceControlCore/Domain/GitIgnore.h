@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace rsc {
+
+// Adds paths to the working tree's top-level ".gitignore" as anchored, escaped patterns.
+class GitIgnore
+{
+public:
+    // The ignore pattern that matches exactly this repository-relative path: anchored with a
+    // leading "/", with "\", "*", "?" and "[" escaped and trailing blanks kept as "\ ".
+    static QString pattern(QStringView path);
+
+    // Appends the path's pattern as a new line of `root`/.gitignore, creating the file when it
+    // is missing. The existing bytes stay as they are; only a missing final line feed is added.
+    // The file is replaced atomically, so on any failure it is left unchanged.
+    // Throws GitRepositoryError::invalidArgument for a path holding a line feed or carriage
+    // return (it would write further patterns), and std::filesystem::filesystem_error when the
+    // existing file cannot be read or the new one cannot be written.
+    static void append(const QString &path, const QString &root);
+};
+
+} // namespace rsc

@@ -1,0 +1,275 @@
+#include "RavlenSourceControlCore/Domain/GitRepository.h"
+
+#include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
+#include "RavlenSourceControlCore/Process/GitCommandError.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThreadPool>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+namespace rsc {
+
+namespace {
+
+// How long a write waits before its one retry when git found the index locked.
+constexpr Duration indexLockedRetryDelay = std::chrono::milliseconds(300);
+
+// The pool of the core's own, for callers that hand in none.
+QThreadPool &corePool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
+bool isLineBreak(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x000A && u <= 0x000D) || u == 0x0085 || u == 0x2028 || u == 0x2029;
+}
+
+// git ends a printed path with a line feed; spaces and tabs belong to the path.
+QString trimmingLineBreaks(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isLineBreak(text.at(begin)))
+        ++begin;
+    while (end > begin && isLineBreak(text.at(end - 1)))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+// git cannot start in a folder that is gone; say so plainly instead of as a launch failure.
+void requireFolder(const QString &folder)
+{
+    if (!QFileInfo::exists(folder)) {
+        throw std::filesystem::filesystem_error(
+            "The repository folder does not exist", std::filesystem::path(folder.toStdString()),
+            std::make_error_code(std::errc::no_such_file_or_directory));
+    }
+}
+
+GitResult runIn(const GitProcess &git, const QStringList &arguments, const QString &folder,
+                const std::optional<QByteArray> &stdin, bool readOnly, Duration timeout,
+                std::stop_token stopToken)
+{
+    requireFolder(folder);
+    return git.run(arguments, folder, stdin, readOnly, timeout, std::move(stopToken));
+}
+
+OperationOutput operationOutput(const GitResult &result)
+{
+    return { result.stdoutText(), result.stderr };
+}
+
+} // namespace
+
+std::shared_ptr<GitRepository> GitRepository::create(const QString &root, const GitProcess &git,
+                                                     QThreadPool *writePool)
+{
+    return create(root, git, writePool, TimeLimits());
+}
+
+std::shared_ptr<GitRepository> GitRepository::create(const QString &root, const GitProcess &git,
+                                                     QThreadPool *writePool, TimeLimits timeLimits)
+{
+    return std::make_shared<GitRepository>(Passkey(), root, git, writePool, timeLimits);
+}
+
+GitRepository::GitRepository(Passkey, const QString &root, const GitProcess &git,
+                             QThreadPool *writePool, TimeLimits timeLimits)
+    : m_root(root), m_git(git), m_writePool(writePool ? writePool : &corePool()),
+      m_timeLimits(timeLimits)
+{
+}
+
+std::shared_ptr<GitRepository> GitRepository::open(const QString &folder, const GitProcess &git,
+                                                   QThreadPool *writePool,
+                                                   std::stop_token stopToken)
+{
+    const QStringList arguments { QStringLiteral("rev-parse"), QStringLiteral("--show-toplevel") };
+    const TimeLimits timeLimits;
+    const GitResult result = runIn(git, arguments, folder, std::nullopt, true, timeLimits.standard,
+                                   std::move(stopToken));
+    if (!result.succeeded())
+        throw GitCommandError(arguments, result);
+    return create(trimmingLineBreaks(result.stdoutText()), git, writePool, timeLimits);
+}
+
+OperationOutput GitRepository::clone(const QString &address, const QString &destination,
+                                     const GitProcess &git, std::stop_token stopToken)
+{
+    const QStringList arguments { QStringLiteral("clone"), QStringLiteral("--"), address,
+                                  destination };
+    const QString parent = QFileInfo(destination).path();
+    const GitResult result
+        = runIn(git, arguments, parent, std::nullopt, false, cloneTimeLimit, std::move(stopToken));
+    if (!result.succeeded())
+        throw GitCommandError(arguments, result);
+    return operationOutput(result);
+}
+
+QString GitRepository::cloneFolderName(const QString &address)
+{
+    QString text = address.trimmed();
+    while (text.endsWith(u'/'))
+        text.chop(1);
+    if (text.endsWith(QStringLiteral(".git")))
+        text.chop(4);
+    while (text.endsWith(u'/'))
+        text.chop(1);
+    static const QRegularExpression separators(QStringLiteral("[/:]"));
+    const QStringList pieces = text.split(separators, Qt::SkipEmptyParts);
+    const QString name = pieces.isEmpty() ? QString() : pieces.last();
+    // "." and ".." would name the parent folder or the one above it, not a new folder.
+    if (name == u"." || name == u"..")
+        return {};
+    return name;
+}
+
+void GitRepository::guard(const QString &value)
+{
+    if (value.isEmpty() || value.startsWith(u'-'))
+        throw GitRepositoryError::invalidArgument(value);
+}
+
+GitResult GitRepository::read(const QStringList &arguments, std::initializer_list<int> accepted,
+                              std::stop_token stopToken) const
+{
+    GitResult result = runIn(m_git, arguments, m_root, std::nullopt, true, m_timeLimits.standard,
+                             std::move(stopToken));
+    if (std::find(accepted.begin(), accepted.end(), result.exitCode) == accepted.end())
+        throw GitCommandError(arguments, result);
+    return result;
+}
+
+bool GitRepository::hasHead(std::stop_token stopToken) const
+{
+    const GitResult result = read({ QStringLiteral("rev-parse"), QStringLiteral("--verify"),
+                                    QStringLiteral("--quiet"), QStringLiteral("HEAD") },
+                                  { 0, 1 }, std::move(stopToken));
+    return result.exitCode == 0;
+}
+
+QString GitRepository::gitDirectory(std::stop_token stopToken) const
+{
+    {
+        const std::lock_guard lock(m_gitDirectoryMutex);
+        if (m_gitDirectory)
+            return *m_gitDirectory;
+    }
+    // Not under the lock: two first calls at once may both ask git, and both store the same.
+    const GitResult result
+        = read({ QStringLiteral("rev-parse"), QStringLiteral("--absolute-git-dir") }, { 0 },
+               std::move(stopToken));
+    const QString folder = trimmingLineBreaks(result.stdoutText());
+    const std::lock_guard lock(m_gitDirectoryMutex);
+    m_gitDirectory = folder;
+    return folder;
+}
+
+QFuture<OperationOutput> GitRepository::write(const QStringList &arguments,
+                                              const std::optional<QByteArray> &stdin)
+{
+    return submit(arguments, stdin, m_timeLimits.standard);
+}
+
+QFuture<OperationOutput> GitRepository::networkWrite(const QStringList &arguments)
+{
+    return submit(arguments, std::nullopt, m_timeLimits.network);
+}
+
+QFuture<OperationOutput> GitRepository::submit(const QStringList &arguments,
+                                               const std::optional<QByteArray> &stdin,
+                                               Duration timeout)
+{
+    auto promise = std::make_shared<QPromise<OperationOutput>>();
+    promise->start();
+    QFuture<OperationOutput> future = promise->future();
+    enqueue({ arguments, stdin, timeout, std::move(promise) });
+    return future;
+}
+
+QFuture<OperationOutput> GitRepository::writeWhenReady(PrepareWrite prepare)
+{
+    auto promise = std::make_shared<QPromise<OperationOutput>>();
+    promise->start();
+    QFuture<OperationOutput> future = promise->future();
+    m_writePool->start([self = shared_from_this(), prepare = std::move(prepare), promise] {
+        try {
+            if (const std::optional<QStringList> arguments = prepare(*self)) {
+                self->enqueue({ *arguments, std::nullopt, self->m_timeLimits.standard, promise });
+                return;
+            }
+            promise->addResult(OperationOutput {});
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    return future;
+}
+
+void GitRepository::enqueue(PendingWrite write)
+{
+    const std::lock_guard lock(m_chainMutex);
+    m_waitingWrites.push_back(std::move(write));
+    if (m_chainRunning)
+        return;
+    m_chainRunning = true;
+    // The runner holds the gateway, so the gateway lives until its last write has finished.
+    m_writePool->start([self = shared_from_this()] { self->runChain(); });
+}
+
+void GitRepository::runChain()
+{
+    for (;;) {
+        PendingWrite next;
+        {
+            const std::lock_guard lock(m_chainMutex);
+            if (m_waitingWrites.empty()) {
+                m_chainRunning = false;
+                return;
+            }
+            next = std::move(m_waitingWrites.front());
+            m_waitingWrites.pop_front();
+        }
+        runWrite(next);
+    }
+}
+
+void GitRepository::runWrite(const PendingWrite &write) const
+{
+    try {
+        GitResult result;
+        try {
+            result = attempt(write);
+        } catch (const GitCommandError &error) {
+            if (error.kind != GitCommandError::Kind::indexLocked)
+                throw;
+            // Another git (an editor's, a hook's) holds the index for a moment.
+            std::this_thread::sleep_for(indexLockedRetryDelay);
+            result = attempt(write);
+        }
+        write.promise->addResult(operationOutput(result));
+    } catch (...) {
+        // The failure belongs to the write's caller; the chain goes on with the next write.
+        write.promise->setException(std::current_exception());
+    }
+    write.promise->finish();
+}
+
+GitResult GitRepository::attempt(const PendingWrite &write) const
+{
+    const GitResult result
+        = runIn(m_git, write.arguments, m_root, write.stdin, false, write.timeout, {});
+    if (!result.succeeded())
+        throw GitCommandError(write.arguments, result);
+    return result;
+}
+
+} // namespace rsc

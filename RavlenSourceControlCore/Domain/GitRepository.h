@@ -1,0 +1,259 @@
+#pragma once
+
+#include "RavlenSourceControlCore/Domain/DiffArea.h"
+#include "RavlenSourceControlCore/Domain/DiffOptions.h"
+#include "RavlenSourceControlCore/Domain/OperationOutput.h"
+#include "RavlenSourceControlCore/Domain/PatchMode.h"
+#include "RavlenSourceControlCore/Domain/PullMode.h"
+#include "RavlenSourceControlCore/Domain/ResetMode.h"
+#include "RavlenSourceControlCore/Models/BlameLine.h"
+#include "RavlenSourceControlCore/Models/Branch.h"
+#include "RavlenSourceControlCore/Models/Commit.h"
+#include "RavlenSourceControlCore/Models/CommitFileChange.h"
+#include "RavlenSourceControlCore/Models/DiffFile.h"
+#include "RavlenSourceControlCore/Models/FileRevision.h"
+#include "RavlenSourceControlCore/Models/RemoteURL.h"
+#include "RavlenSourceControlCore/Models/RepositoryStatus.h"
+#include "RavlenSourceControlCore/Models/Stash.h"
+#include "RavlenSourceControlCore/Models/Tag.h"
+#include "RavlenSourceControlCore/Process/Duration.h"
+#include "RavlenSourceControlCore/Process/GitProcess.h"
+#include "RavlenSourceControlCore/Process/GitResult.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QList>
+#include <QPromise>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+
+class QThreadPool;
+
+namespace rsc {
+
+// The one gateway through which the system reads and changes a working tree: every git command
+// line for a repository is built and run here. Shared by std::shared_ptr and safe to call from
+// any thread.
+//
+// Reads are synchronous: they run git at once on the caller's thread, never wait for a write,
+// and throw GitRepositoryError (a refused name), GitCommandError (an exit code the read does not
+// accept), GitError (launch failure, time-out) or Cancelled. A repository folder that is gone
+// throws std::filesystem::filesystem_error with std::errc::no_such_file_or_directory.
+//
+// Writes go through the write chain: each takes its place when its argument list is ready and
+// the chain runs them one after another on a thread pool, in that order. A write runs to its end
+// (success, failure or time limit) whatever its caller does; its future then holds the outcome or
+// the error. A failed write does not stop the chain, and the gateway lives until its last write
+// has finished. A refused name throws at the call, before the write takes a place.
+class GitRepository : public std::enable_shared_from_this<GitRepository>
+{
+    struct Passkey
+    {
+        explicit Passkey() = default;
+    };
+
+public:
+    // The time limits of the gateway's git runs.
+    struct TimeLimits
+    {
+        // open, every read, every write but the network ones, hasHead and gitDirectory.
+        Duration standard = std::chrono::seconds(30);
+        // fetch, pull, push and pushTag.
+        Duration network = std::chrono::seconds(120);
+    };
+    static constexpr Duration cloneTimeLimit = std::chrono::seconds(3600);
+
+    // Runs nothing. `writePool` runs the write chain; absent: a pool of the core's own.
+    static std::shared_ptr<GitRepository> create(const QString &root, const GitProcess &git,
+                                                 QThreadPool *writePool = nullptr);
+    // Other limits than the standard ones only for tests that need a write to run out of time.
+    static std::shared_ptr<GitRepository> create(const QString &root, const GitProcess &git,
+                                                 QThreadPool *writePool, TimeLimits timeLimits);
+    GitRepository(Passkey, const QString &root, const GitProcess &git, QThreadPool *writePool,
+                  TimeLimits timeLimits);
+
+    // A gateway whose root is the top level of the working tree that holds `folder`. Throws
+    // GitCommandError (kind notARepository for a folder outside any repository).
+    static std::shared_ptr<GitRepository> open(const QString &folder, const GitProcess &git,
+                                               QThreadPool *writePool = nullptr,
+                                               std::stop_token stopToken = {});
+    // Clones `address` into `destination` (created by git). The address is not guarded: it
+    // follows "--".
+    static OperationOutput clone(const QString &address, const QString &destination,
+                                 const GitProcess &git, std::stop_token stopToken = {});
+    // The folder name proposed for a clone of `address`; empty when the address gives none.
+    static QString cloneFolderName(const QString &address);
+
+    const QString &root() const { return m_root; }
+    const GitProcess &git() const { return m_git; }
+
+    // The repository's absolute git directory, asked of git once and then served from a cache.
+    QString gitDirectory(std::stop_token stopToken = {}) const;
+
+    // Reads of the working tree's state and its references.
+    struct CommitCounts
+    {
+        // Commits HEAD has that the revision has not: what a reset to the revision takes off.
+        std::int64_t total = 0;
+        // How many of them no remote-tracking branch contains.
+        std::int64_t notOnRemote = 0;
+
+        friend bool operator==(const CommitCounts &, const CommitCounts &) = default;
+    };
+
+    // The status with the operation in progress, read from the marker files after git's output.
+    RepositoryStatus status(std::stop_token stopToken = {}) const;
+    QList<Branch> branches(std::stop_token stopToken = {}) const;
+    // Newest first.
+    QList<Tag> tags(std::stop_token stopToken = {}) const;
+    // Whether HEAD is an ancestor of `ref`.
+    bool canFastForward(const QString &ref, std::stop_token stopToken = {}) const;
+    CommitCounts commitsAfter(const QString &revision, std::stop_token stopToken = {}) const;
+    // Whether a remote-tracking branch contains HEAD; false on a branch without commits.
+    bool isHeadOnRemote(std::stop_token stopToken = {}) const;
+    // The ignored folders, relative to the top level, each ending in "/", in git's order.
+    QStringList ignoredDirectories(std::stop_token stopToken = {}) const;
+    QList<Stash> stashes(std::stop_token stopToken = {}) const;
+    struct StashFiles
+    {
+        QList<CommitFileChange> tracked;
+        // Every file listed as added: the untracked files the stash holds.
+        QList<CommitFileChange> untracked;
+
+        friend bool operator==(const StashFiles &, const StashFiles &) = default;
+    };
+    StashFiles stashFiles(const Stash &stash, std::stop_token stopToken = {}) const;
+    // The stash's third parent, which holds what was untracked when the stash was made.
+    static QString untrackedRevision(const Stash &stash);
+    // Absent for a remote that does not exist.
+    std::optional<RemoteURL> remoteURL(const QString &name, std::stop_token stopToken = {}) const;
+    // Every remote's fetch and push address, each once, in the order git lists them.
+    QStringList remoteURLs(std::stop_token stopToken = {}) const;
+
+    // Reads of history and content. `limit` and `skip` are non-negative and their sum fits 64
+    // bits. With the revision "HEAD" in a repository without commits, log and fileHistory give
+    // an empty list.
+    QList<Commit> log(const QString &revision, bool allBranches, const std::optional<QString> &path,
+                      const std::optional<QString> &grep, const std::optional<QString> &author,
+                      std::int64_t limit, std::int64_t skip, std::stop_token stopToken = {}) const;
+    // The file's history across renames, at most `limit` entries after the first `skip`.
+    QList<FileRevision> fileHistory(const QString &path, const QString &revision,
+                                    std::int64_t limit, std::int64_t skip,
+                                    std::stop_token stopToken = {}) const;
+    // Without a revision, the working-tree file.
+    QList<BlameLine> blame(const QString &path, const std::optional<QString> &revision,
+                           std::stop_token stopToken = {}) const;
+    // The file's bytes at the revision, unchanged; `path` is from the top level.
+    QByteArray fileContents(const QString &path, const QString &revision,
+                            std::stop_token stopToken = {}) const;
+    // A merge commit's changes against its first parent; a root commit lists every file as added.
+    QList<CommitFileChange> commitFiles(const QString &oid, std::stop_token stopToken = {}) const;
+    // The diff of one file (of both paths of a rename when `originalPath` is given); absent when
+    // git prints none. A file longer than 20000 diff lines comes back too large, without hunks.
+    std::optional<DiffFile> diff(const QString &path, const std::optional<QString> &originalPath,
+                                 const DiffArea &area, const DiffOptions &options,
+                                 std::stop_token stopToken = {}) const;
+    // Every staged file in full, in git's order.
+    QList<DiffFile> stagedDiff(std::stop_token stopToken = {}) const;
+
+    // Writes of the working copy and the commit.
+    QFuture<OperationOutput> stage(const QStringList &paths);
+    QFuture<OperationOutput> unstage(const QStringList &paths);
+    QFuture<OperationOutput> unstageAll();
+    QFuture<OperationOutput> applyPatch(const QString &patch, PatchMode mode);
+    QFuture<OperationOutput> discard(const QStringList &paths, bool includingStaged);
+    QFuture<OperationOutput> commit(const QString &message, bool amend);
+
+    // Writes of remotes, branches, tags and history.
+    QFuture<OperationOutput> fetch();
+    QFuture<OperationOutput> pull(PullMode mode);
+    QFuture<OperationOutput> push(const std::optional<QString> &setUpstream);
+    QFuture<OperationOutput> switchBranch(const QString &name);
+    QFuture<OperationOutput> createBranch(const QString &name,
+                                          const std::optional<QString> &startRevision);
+    QFuture<OperationOutput> checkout(const QString &revision);
+    QFuture<OperationOutput> createTag(const QString &name, const QString &revision,
+                                       const QString &message);
+    // Commits at once; a merge commit is picked against its first parent.
+    QFuture<OperationOutput> cherryPick(const Commit &commit);
+    // Leaves the reverting change uncommitted for the user to commit.
+    QFuture<OperationOutput> revert(const Commit &commit);
+    QFuture<OperationOutput> merge(const QString &revision, bool fastForward);
+    QFuture<OperationOutput> renameBranch(const QString &oldName, const QString &newName);
+    QFuture<OperationOutput> deleteTag(const QString &name);
+    QFuture<OperationOutput> pushTag(const std::optional<QString> &name);
+    QFuture<OperationOutput> deleteBranch(const QString &name);
+    QFuture<OperationOutput> stashPush(const QString &message);
+    QFuture<OperationOutput> stashApply(const Stash &stash);
+    QFuture<OperationOutput> stashPop(const Stash &stash);
+    QFuture<OperationOutput> stashDrop(const Stash &stash);
+    QFuture<OperationOutput> reset(const QString &revision, ResetMode mode);
+    QFuture<OperationOutput> restore(const QString &path, const QString &revision);
+    // Ends the merge, rebase, cherry-pick, revert or bisect in progress. With none, runs no git
+    // and returns empty output.
+    QFuture<OperationOutput> abortInProgress();
+
+private:
+    struct PendingWrite
+    {
+        QStringList arguments;
+        std::optional<QByteArray> stdin;
+        Duration timeout;
+        std::shared_ptr<QPromise<OperationOutput>> promise;
+    };
+
+    // Throws GitRepositoryError::invalidArgument for an empty value or one that begins with "-",
+    // which git would read as an option.
+    static void guard(const QString &value);
+
+    // Runs a read in `root` and throws GitCommandError for an exit code outside `accepted`.
+    GitResult read(const QStringList &arguments, std::initializer_list<int> accepted,
+                   std::stop_token stopToken) const;
+    bool hasHead(std::stop_token stopToken = {}) const;
+    // Runs a log read; when it fails for the revision "HEAD" in a repository without commits,
+    // gives an empty list.
+    template<typename Parse>
+    auto readHistory(const QStringList &arguments, const QString &revision, Parse parse,
+                     std::stop_token stopToken) const -> decltype(parse(QByteArrayView()));
+
+    // A write with the standard time limit, and one of fetch, pull and push with the network
+    // limit.
+    QFuture<OperationOutput> write(const QStringList &arguments,
+                                   const std::optional<QByteArray> &stdin = std::nullopt);
+    QFuture<OperationOutput> networkWrite(const QStringList &arguments);
+    QFuture<OperationOutput> submit(const QStringList &arguments,
+                                    const std::optional<QByteArray> &stdin, Duration timeout);
+    // A write whose argument list needs a read first. `prepare` runs on the write pool, outside
+    // the chain; the write takes its place only when the list is ready. No list: the write has
+    // nothing to do and returns empty output without running git.
+    using PrepareWrite = std::function<std::optional<QStringList>(GitRepository &)>;
+    QFuture<OperationOutput> writeWhenReady(PrepareWrite prepare);
+    // Takes the write's place in the chain; the chain fulfils the write's promise.
+    void enqueue(PendingWrite write);
+    void runChain();
+    void runWrite(const PendingWrite &write) const;
+    GitResult attempt(const PendingWrite &write) const;
+
+    const QString m_root;
+    const GitProcess m_git;
+    QThreadPool *const m_writePool;
+    const TimeLimits m_timeLimits;
+
+    mutable std::mutex m_gitDirectoryMutex;
+    mutable std::optional<QString> m_gitDirectory;
+
+    std::mutex m_chainMutex;
+    std::deque<PendingWrite> m_waitingWrites;
+    bool m_chainRunning = false;
+};
+
+} // namespace rsc

@@ -1,0 +1,203 @@
+// The reads of history and content: the log, a file's history, blame, a file's bytes, the
+// files of a commit and the diffs.
+
+#include "RavlenSourceControlCore/Domain/GitRepository.h"
+#include "RavlenSourceControlCore/Parsers/BlameParser.h"
+#include "RavlenSourceControlCore/Parsers/DiffParser.h"
+#include "RavlenSourceControlCore/Parsers/FileHistoryParser.h"
+#include "RavlenSourceControlCore/Parsers/LogParser.h"
+#include "RavlenSourceControlCore/Parsers/NameStatusParser.h"
+#include "RavlenSourceControlCore/Process/GitCommandError.h"
+
+#include <limits>
+
+namespace rsc {
+
+namespace {
+
+const QString literalPathspecs = QStringLiteral("--literal-pathspecs");
+const QString headRevision = QStringLiteral("HEAD");
+
+// Diff lines kept per file before it is shown as too large.
+constexpr qint64 diffLineLimit = 20000;
+
+QStringList commonDiffArguments(const DiffOptions &options)
+{
+    return QStringList { QStringLiteral("--no-color"),      QStringLiteral("--no-ext-diff"),
+                         QStringLiteral("--no-textconv"),   QStringLiteral("-M"),
+                         QStringLiteral("--src-prefix=a/"), QStringLiteral("--dst-prefix=b/") }
+    + options.arguments();
+}
+
+} // namespace
+
+QList<Commit> GitRepository::log(const QString &revision, bool allBranches,
+                                 const std::optional<QString> &path,
+                                 const std::optional<QString> &grep,
+                                 const std::optional<QString> &author, std::int64_t limit,
+                                 std::int64_t skip, std::stop_token stopToken) const
+{
+    guard(revision);
+    QStringList arguments { QStringLiteral("log"),
+                            QStringLiteral("-z"),
+                            QStringLiteral("--decorate=full"),
+                            LogParser::format(),
+                            QStringLiteral("--max-count=%1").arg(limit),
+                            QStringLiteral("--skip=%1").arg(skip) };
+    if (!path && !grep && !author)
+        arguments << QStringLiteral("--date-order");
+    if (grep || author) {
+        // The user's words are searched as typed, not as a pattern.
+        arguments << QStringLiteral("--fixed-strings") << QStringLiteral("--regexp-ignore-case");
+        if (grep)
+            arguments << QStringLiteral("--grep=") + *grep;
+        if (author)
+            arguments << QStringLiteral("--author=") + *author;
+    }
+    if (allBranches)
+        arguments << QStringLiteral("--branches") << QStringLiteral("--remotes")
+                  << QStringLiteral("--tags") << headRevision;
+    else
+        arguments << revision;
+    if (path) {
+        arguments.prepend(literalPathspecs);
+        arguments << QStringLiteral("--") << *path;
+    }
+    return readHistory(arguments, revision, LogParser::parse, stopToken);
+}
+
+QList<FileRevision> GitRepository::fileHistory(const QString &path, const QString &revision,
+                                               std::int64_t limit, std::int64_t skip,
+                                               std::stop_token stopToken) const
+{
+    guard(revision);
+    // git's own skip counts commits before following renames; skipping here keeps pages exact.
+    const QStringList arguments {
+        literalPathspecs,
+        QStringLiteral("log"),
+        QStringLiteral("-z"),
+        QStringLiteral("--follow"),
+        QStringLiteral("--name-status"),
+        QStringLiteral("-M"),
+        QStringLiteral("--diff-merges=first-parent"),
+        QStringLiteral("--decorate=full"),
+        FileHistoryParser::format(),
+        QStringLiteral("--max-count=%1").arg(limit + skip),
+        revision,
+        QStringLiteral("--"),
+        path,
+    };
+    const QList<FileRevision> revisions
+        = readHistory(arguments, revision, FileHistoryParser::parse, stopToken);
+    return revisions.mid(qsizetype(std::min<std::int64_t>(skip, revisions.size())));
+}
+
+template<typename Parse>
+auto GitRepository::readHistory(const QStringList &arguments, const QString &revision, Parse parse,
+                                std::stop_token stopToken) const
+    -> decltype(parse(QByteArrayView()))
+{
+    try {
+        return parse(read(arguments, { 0 }, stopToken).stdout);
+    } catch (const GitCommandError &) {
+        // A repository without commits has no HEAD to read history from: that history is empty.
+        if (revision != headRevision || hasHead(stopToken))
+            throw;
+        return {};
+    }
+}
+
+QList<BlameLine> GitRepository::blame(const QString &path, const std::optional<QString> &revision,
+                                      std::stop_token stopToken) const
+{
+    QStringList arguments { literalPathspecs, QStringLiteral("blame"),
+                            QStringLiteral("--porcelain") };
+    if (revision) {
+        guard(*revision);
+        arguments << *revision;
+    }
+    arguments << QStringLiteral("--") << path;
+    return BlameParser::parse(read(arguments, { 0 }, std::move(stopToken)).stdout);
+}
+
+QByteArray GitRepository::fileContents(const QString &path, const QString &revision,
+                                       std::stop_token stopToken) const
+{
+    guard(revision);
+    return read({ QStringLiteral("cat-file"), QStringLiteral("blob"), revision + u':' + path },
+                { 0 }, std::move(stopToken))
+        .stdout;
+}
+
+QList<CommitFileChange> GitRepository::commitFiles(const QString &oid,
+                                                   std::stop_token stopToken) const
+{
+    guard(oid);
+    const GitResult result = read(
+        { QStringLiteral("diff-tree"), QStringLiteral("--no-commit-id"), QStringLiteral("--root"),
+          QStringLiteral("-r"), QStringLiteral("-M"), QStringLiteral("-z"),
+          QStringLiteral("--name-status"), QStringLiteral("--diff-merges=first-parent"), oid },
+        { 0 }, std::move(stopToken));
+    return NameStatusParser::parse(result.stdout);
+}
+
+std::optional<DiffFile> GitRepository::diff(const QString &path,
+                                            const std::optional<QString> &originalPath,
+                                            const DiffArea &area, const DiffOptions &options,
+                                            std::stop_token stopToken) const
+{
+    QStringList paths;
+    if (originalPath)
+        paths << *originalPath;
+    paths << path;
+    const QStringList common = commonDiffArguments(options);
+    const QString separator = QStringLiteral("--");
+
+    QStringList arguments;
+    switch (area.kind) {
+    case DiffArea::Kind::commit:
+        guard(area.text);
+        arguments
+            = QStringList { literalPathspecs, QStringLiteral("show"), QStringLiteral("--format="),
+                            QStringLiteral("--diff-merges=first-parent") }
+            + common + QStringList { area.text, separator } + paths;
+        break;
+    case DiffArea::Kind::workingCopy:
+        guard(area.text);
+        arguments = QStringList { literalPathspecs, QStringLiteral("diff") } + common
+            + QStringList { area.text, separator } + paths;
+        break;
+    case DiffArea::Kind::unstaged:
+        arguments = QStringList { literalPathspecs, QStringLiteral("diff") } + common
+            + QStringList { separator } + paths;
+        break;
+    case DiffArea::Kind::staged:
+        arguments
+            = QStringList { literalPathspecs, QStringLiteral("diff"), QStringLiteral("--cached") }
+            + common + QStringList { separator } + paths;
+        break;
+    case DiffArea::Kind::untracked:
+        arguments = QStringList { QStringLiteral("diff"), QStringLiteral("--no-index") } + common
+            + QStringList { separator, QStringLiteral("/dev/null"), path };
+        break;
+    }
+    // For a new file, exit code 1 only says that the two sides differ, as they always do.
+    const GitResult result = area.kind == DiffArea::Kind::untracked
+        ? read(arguments, { 0, 1 }, std::move(stopToken))
+        : read(arguments, { 0 }, std::move(stopToken));
+    const QList<DiffFile> files = DiffParser::parse(result.stdout, diffLineLimit);
+    if (files.isEmpty())
+        return std::nullopt;
+    return files.first();
+}
+
+QList<DiffFile> GitRepository::stagedDiff(std::stop_token stopToken) const
+{
+    // No line limit: the sensitive-change scan must see every staged line.
+    const QStringList arguments = QStringList { QStringLiteral("diff"), QStringLiteral("--cached") }
+        + commonDiffArguments(DiffOptions { 3, false });
+    return DiffParser::parse(read(arguments, { 0 }, std::move(stopToken)).stdout,
+                             std::numeric_limits<qint64>::max());
+}
+
+} // namespace rsc

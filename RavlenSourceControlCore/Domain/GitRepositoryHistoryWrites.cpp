@@ -1,0 +1,178 @@
+// The writes of remotes, branches, tags, stashes and history. Every user-given name is guarded
+// before the write takes its place in the chain.
+
+#include "RavlenSourceControlCore/Domain/GitRepository.h"
+#include "RavlenSourceControlCore/Models/RepositoryState.h"
+
+namespace rsc {
+
+namespace {
+
+const QString origin = QStringLiteral("origin");
+
+} // namespace
+
+QFuture<OperationOutput> GitRepository::fetch()
+{
+    return networkWrite({ QStringLiteral("fetch"), QStringLiteral("--prune") });
+}
+
+QFuture<OperationOutput> GitRepository::pull(PullMode mode)
+{
+    const QString how
+        = mode == PullMode::rebase ? QStringLiteral("--rebase") : QStringLiteral("--ff-only");
+    return networkWrite({ QStringLiteral("pull"), how });
+}
+
+QFuture<OperationOutput> GitRepository::push(const std::optional<QString> &setUpstream)
+{
+    const QStringList command { QStringLiteral("push"), QStringLiteral("--porcelain") };
+    if (!setUpstream)
+        return networkWrite(command + QStringList { origin, QStringLiteral("HEAD") });
+    guard(*setUpstream);
+    // "+" is a valid first character of a branch name, but push reads "+main" as a forced
+    // push of main; the full ref name pushes the branch as it is and still sets its upstream.
+    const QString ref = setUpstream->startsWith(u'+') ? QStringLiteral("refs/heads/") + *setUpstream
+                                                      : *setUpstream;
+    return networkWrite(command + QStringList { QStringLiteral("-u"), origin, ref });
+}
+
+QFuture<OperationOutput> GitRepository::switchBranch(const QString &name)
+{
+    guard(name);
+    return write({ QStringLiteral("switch"), name });
+}
+
+QFuture<OperationOutput> GitRepository::createBranch(const QString &name,
+                                                     const std::optional<QString> &startRevision)
+{
+    guard(name);
+    QStringList arguments { QStringLiteral("switch"), QStringLiteral("-c"), name };
+    if (startRevision) {
+        guard(*startRevision);
+        arguments << *startRevision;
+    }
+    return write(arguments);
+}
+
+QFuture<OperationOutput> GitRepository::checkout(const QString &revision)
+{
+    guard(revision);
+    return write({ QStringLiteral("switch"), QStringLiteral("--detach"), revision });
+}
+
+QFuture<OperationOutput> GitRepository::createTag(const QString &name, const QString &revision,
+                                                  const QString &message)
+{
+    guard(name);
+    guard(revision);
+    if (message.isEmpty())
+        return write({ QStringLiteral("tag"), name, revision });
+    return write({ QStringLiteral("tag"), QStringLiteral("-a"), name, QStringLiteral("-F"),
+                   QStringLiteral("-"), revision },
+                 message.toUtf8());
+}
+
+QFuture<OperationOutput> GitRepository::cherryPick(const Commit &commit)
+{
+    guard(commit.oid);
+    QStringList arguments { QStringLiteral("cherry-pick") };
+    // git refuses a merge commit unless told which parent is the mainline.
+    if (commit.parents.size() >= 2)
+        arguments << QStringLiteral("-m") << QStringLiteral("1");
+    return write(arguments << commit.oid);
+}
+
+QFuture<OperationOutput> GitRepository::revert(const Commit &commit)
+{
+    guard(commit.oid);
+    QStringList arguments { QStringLiteral("revert"), QStringLiteral("--no-commit") };
+    if (commit.parents.size() >= 2)
+        arguments << QStringLiteral("-m") << QStringLiteral("1");
+    return write(arguments << commit.oid);
+}
+
+QFuture<OperationOutput> GitRepository::merge(const QString &revision, bool fastForward)
+{
+    guard(revision);
+    QStringList arguments { QStringLiteral("merge") };
+    if (fastForward)
+        arguments << QStringLiteral("--ff-only");
+    else
+        arguments << QStringLiteral("--no-commit") << QStringLiteral("--no-ff");
+    return write(arguments << revision);
+}
+
+QFuture<OperationOutput> GitRepository::renameBranch(const QString &oldName, const QString &newName)
+{
+    guard(oldName);
+    guard(newName);
+    return write({ QStringLiteral("branch"), QStringLiteral("-m"), oldName, newName });
+}
+
+QFuture<OperationOutput> GitRepository::deleteTag(const QString &name)
+{
+    guard(name);
+    return write({ QStringLiteral("tag"), QStringLiteral("-d"), name });
+}
+
+QFuture<OperationOutput> GitRepository::pushTag(const std::optional<QString> &name)
+{
+    if (!name)
+        return networkWrite({ QStringLiteral("push"), origin, QStringLiteral("--tags") });
+    guard(*name);
+    return networkWrite({ QStringLiteral("push"), origin, QStringLiteral("refs/tags/") + *name });
+}
+
+QFuture<OperationOutput> GitRepository::deleteBranch(const QString &name)
+{
+    guard(name);
+    return write({ QStringLiteral("branch"), QStringLiteral("-d"), name });
+}
+
+QFuture<OperationOutput> GitRepository::stashPush(const QString &message)
+{
+    QStringList arguments { QStringLiteral("stash"), QStringLiteral("push"),
+                            QStringLiteral("--include-untracked") };
+    if (!message.isEmpty())
+        arguments << QStringLiteral("--message=") + message;
+    return write(arguments);
+}
+
+QFuture<OperationOutput> GitRepository::stashApply(const Stash &stash)
+{
+    return write({ QStringLiteral("stash"), QStringLiteral("apply"), stash.ref });
+}
+
+QFuture<OperationOutput> GitRepository::stashPop(const Stash &stash)
+{
+    return write({ QStringLiteral("stash"), QStringLiteral("pop"), stash.ref });
+}
+
+QFuture<OperationOutput> GitRepository::stashDrop(const Stash &stash)
+{
+    return write({ QStringLiteral("stash"), QStringLiteral("drop"), stash.ref });
+}
+
+QFuture<OperationOutput> GitRepository::reset(const QString &revision, ResetMode mode)
+{
+    guard(revision);
+    return write({ QStringLiteral("reset"), QStringLiteral("--") + mode.raw(), revision });
+}
+
+QFuture<OperationOutput> GitRepository::restore(const QString &path, const QString &revision)
+{
+    guard(revision);
+    return write({ QStringLiteral("--literal-pathspecs"), QStringLiteral("restore"),
+                   QStringLiteral("--source=") + revision, QStringLiteral("--worktree"),
+                   QStringLiteral("--"), path });
+}
+
+QFuture<OperationOutput> GitRepository::abortInProgress()
+{
+    return writeWhenReady([](GitRepository &repository) {
+        return abortArguments(RepositoryStateDetection::detect(repository.gitDirectory()));
+    });
+}
+
+} // namespace rsc

@@ -1,0 +1,143 @@
+// The reads of the working tree's state and its references: status, branches, tags, stashes,
+// remotes and a few questions about HEAD.
+
+#include "RavlenSourceControlCore/Domain/GitRepository.h"
+#include "RavlenSourceControlCore/Models/RepositoryState.h"
+#include "RavlenSourceControlCore/Parsers/BranchParser.h"
+#include "RavlenSourceControlCore/Parsers/DecimalInteger.h"
+#include "RavlenSourceControlCore/Parsers/NulFields.h"
+#include "RavlenSourceControlCore/Parsers/StashParser.h"
+#include "RavlenSourceControlCore/Parsers/StatusParser.h"
+#include "RavlenSourceControlCore/Parsers/TagParser.h"
+#include "RavlenSourceControlCore/Text/TextDecoding.h"
+
+namespace rsc {
+
+RepositoryStatus GitRepository::status(std::stop_token stopToken) const
+{
+    const GitResult result = read(StatusParser::arguments, { 0 }, stopToken);
+    StatusParser::Result parsed = StatusParser::parse(result.stdout);
+    // The markers are read after git's status, so an operation git reports is never missed.
+    const RepositoryState state = RepositoryStateDetection::detect(gitDirectory(stopToken));
+    return { std::move(parsed.head), std::move(parsed.entries), state };
+}
+
+QList<Branch> GitRepository::branches(std::stop_token stopToken) const
+{
+    return BranchParser::parse(read(BranchParser::arguments, { 0 }, std::move(stopToken)).stdout);
+}
+
+QList<Tag> GitRepository::tags(std::stop_token stopToken) const
+{
+    return TagParser::parse(read(TagParser::arguments, { 0 }, std::move(stopToken)).stdout);
+}
+
+bool GitRepository::canFastForward(const QString &ref, std::stop_token stopToken) const
+{
+    guard(ref);
+    const GitResult result = read({ QStringLiteral("merge-base"), QStringLiteral("--is-ancestor"),
+                                    QStringLiteral("HEAD"), ref },
+                                  { 0, 1 }, std::move(stopToken));
+    return result.exitCode == 0;
+}
+
+GitRepository::CommitCounts GitRepository::commitsAfter(const QString &revision,
+                                                        std::stop_token stopToken) const
+{
+    guard(revision);
+    const QString range = revision + QStringLiteral("..HEAD");
+    const auto count = [&](const QStringList &extra) -> std::int64_t {
+        const GitResult result
+            = read(QStringList { QStringLiteral("rev-list"), QStringLiteral("--count") } + extra,
+                   { 0 }, stopToken);
+        return parseDecimalInteger(result.stdoutText().trimmed()).value_or(0);
+    };
+    const std::int64_t total = count({ range });
+    return { total, count({ range, QStringLiteral("--not"), QStringLiteral("--remotes") }) };
+}
+
+bool GitRepository::isHeadOnRemote(std::stop_token stopToken) const
+{
+    if (!hasHead(stopToken))
+        return false;
+    // "--count=1" stops git at the first remote-tracking branch that contains HEAD.
+    const GitResult result
+        = read({ QStringLiteral("for-each-ref"), QStringLiteral("--contains=HEAD"),
+                 QStringLiteral("--count=1"), QStringLiteral("--format=%(refname)"),
+                 QStringLiteral("refs/remotes") },
+               { 0 }, std::move(stopToken));
+    return !result.stdout.isEmpty();
+}
+
+QStringList GitRepository::ignoredDirectories(std::stop_token stopToken) const
+{
+    const GitResult result
+        = read({ QStringLiteral("status"), QStringLiteral("--porcelain=v2"), QStringLiteral("-z"),
+                 QStringLiteral("--ignored=matching"), QStringLiteral("--untracked-files=normal") },
+               { 0 }, std::move(stopToken));
+    QStringList folders;
+    for (const QString &field : nullSeparatedFields(result.stdout)) {
+        // git marks an ignored entry with "! " and ends a folder's path with "/".
+        if (field.startsWith(QStringLiteral("! ")) && field.endsWith(u'/'))
+            folders.append(field.sliced(2));
+    }
+    return folders;
+}
+
+QList<Stash> GitRepository::stashes(std::stop_token stopToken) const
+{
+    return StashParser::parse(read(StashParser::arguments, { 0 }, std::move(stopToken)).stdout);
+}
+
+GitRepository::StashFiles GitRepository::stashFiles(const Stash &stash,
+                                                    std::stop_token stopToken) const
+{
+    const QString untracked = untrackedRevision(stash);
+    // A stash made with untracked files has a third parent holding them.
+    const GitResult probe = read({ QStringLiteral("rev-parse"), QStringLiteral("--quiet"),
+                                   QStringLiteral("--verify"), untracked },
+                                 { 0, 1 }, stopToken);
+    StashFiles files { commitFiles(stash.ref, stopToken), {} };
+    if (probe.exitCode == 0)
+        files.untracked = commitFiles(untracked, stopToken);
+    return files;
+}
+
+QString GitRepository::untrackedRevision(const Stash &stash)
+{
+    return stash.ref + QStringLiteral("^3");
+}
+
+std::optional<RemoteURL> GitRepository::remoteURL(const QString &name,
+                                                  std::stop_token stopToken) const
+{
+    guard(name);
+    // git exits with 2 for a remote that does not exist.
+    const GitResult result = read({ QStringLiteral("remote"), QStringLiteral("get-url"), name },
+                                  { 0, 2 }, std::move(stopToken));
+    const QString address = result.stdoutText().trimmed();
+    if (result.exitCode == 2 || address.isEmpty())
+        return std::nullopt;
+    return RemoteURL { address };
+}
+
+QStringList GitRepository::remoteURLs(std::stop_token stopToken) const
+{
+    const GitResult result
+        = read({ QStringLiteral("remote"), QStringLiteral("-v") }, { 0 }, std::move(stopToken));
+    const QString text = result.stdoutText();
+    QStringList addresses;
+    // Each line: the remote's name, a TAB, the address, a space and "(fetch)" or "(push)".
+    for (const QStringView line : splitLines(text)) {
+        const qsizetype tab = line.indexOf(u'\t');
+        const qsizetype space = line.lastIndexOf(u' ');
+        if (tab < 0 || space <= tab)
+            continue;
+        const QString address = line.sliced(tab + 1, space - tab - 1).toString();
+        if (!addresses.contains(address))
+            addresses.append(address);
+    }
+    return addresses;
+}
+
+} // namespace rsc

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "RavlenSourceControlCore/Models/FileChange.h"
+
+#include <QString>
+#include <optional>
+
+namespace rsc {
+
+// One file that a commit changed.
+struct CommitFileChange
+{
+    // Repository-relative path after the change, as git prints it; also the identity.
+    QString path;
+    // The path before a rename or copy.
+    std::optional<QString> originalPath;
+    FileChange change = FileChange::modified;
+
+    const QString &id() const { return path; }
+
+    friend bool operator==(const CommitFileChange &, const CommitFileChange &) = default;
+};
+
+} // namespace rsc

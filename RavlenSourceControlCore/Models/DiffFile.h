@@ -1,0 +1,41 @@
+#pragma once
+
+#include "RavlenSourceControlCore/Models/DiffHunk.h"
+
+#include <QHashFunctions>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace rsc {
+
+// The diff of one file: its paths, what happened to it, its header lines and its hunks.
+struct DiffFile
+{
+    enum class Change { modified, added, deleted, renamed, copied };
+
+    // Absent for an added file.
+    std::optional<QString> oldPath;
+    // Absent for a deleted file.
+    std::optional<QString> newPath;
+    Change change = Change::modified;
+    // git reported binary content instead of lines.
+    bool isBinary = false;
+    // The file had more hunk lines than the reader's limit; `hunks` is then empty.
+    bool isTooLarge = false;
+    // Every line before the first hunk, starting with the "diff --git " line.
+    QStringList headerLines;
+    QList<DiffHunk> hunks;
+
+    // The new path, else the old one, else empty.
+    QString path() const { return newPath.value_or(oldPath.value_or(QString())); }
+
+    friend bool operator==(const DiffFile &, const DiffFile &) = default;
+    friend size_t qHash(Change change, size_t seed = 0) noexcept
+    {
+        return ::qHash(static_cast<int>(change), seed);
+    }
+};
+
+} // namespace rsc

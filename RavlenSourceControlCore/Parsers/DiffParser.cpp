@@ -1,0 +1,260 @@
+#include "RavlenSourceControlCore/Parsers/DiffParser.h"
+
+#include "RavlenSourceControlCore/Parsers/ByteSplitting.h"
+#include "RavlenSourceControlCore/Parsers/DecimalInteger.h"
+
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace rsc {
+
+namespace {
+
+constexpr QByteArrayView fileStart = "diff --git ";
+
+class HunkBuilder
+{
+public:
+    // Reads "@@ -a,b +c,d @@ section"; nothing for any other line, a combined diff's included.
+    static std::optional<HunkBuilder> fromHeader(QByteArrayView line);
+
+    void add(QByteArrayView line);
+    DiffHunk build() && { return std::move(m_hunk); }
+
+private:
+    // "-a,b" or "+c,d": the start and the count, which is 1 when left out.
+    static std::optional<std::pair<qint64, qint64>> range(QByteArrayView piece, char sign);
+
+    DiffHunk m_hunk;
+    qint64 m_oldLine = 0;
+    qint64 m_newLine = 0;
+};
+
+std::optional<HunkBuilder> HunkBuilder::fromHeader(QByteArrayView line)
+{
+    // At most five pieces split at blanks: the section (piece five) keeps its own blanks.
+    constexpr qsizetype maxPieces = 5;
+    const QList<QByteArrayView> pieces = splitBytes(line, ' ', maxPieces);
+    if (pieces.size() < 4 || pieces[0] != "@@" || pieces[3] != "@@")
+        return std::nullopt;
+    const auto oldRange = range(pieces[1], '-');
+    const auto newRange = range(pieces[2], '+');
+    if (!oldRange || !newRange)
+        return std::nullopt;
+
+    HunkBuilder builder;
+    std::tie(builder.m_hunk.oldStart, builder.m_hunk.oldCount) = *oldRange;
+    std::tie(builder.m_hunk.newStart, builder.m_hunk.newCount) = *newRange;
+    if (pieces.size() == maxPieces)
+        builder.m_hunk.section = QString::fromUtf8(pieces[4]);
+    builder.m_oldLine = builder.m_hunk.oldStart;
+    builder.m_newLine = builder.m_hunk.newStart;
+    return builder;
+}
+
+std::optional<std::pair<qint64, qint64>> HunkBuilder::range(QByteArrayView piece, char sign)
+{
+    if (!piece.startsWith(sign))
+        return std::nullopt;
+    const QList<QByteArrayView> numbers = nonEmptyPieces(piece.sliced(1), ',', 2);
+    if (numbers.isEmpty())
+        return std::nullopt;
+    const std::optional<qint64> first = parseDecimalInteger(numbers[0]);
+    if (!first)
+        return std::nullopt;
+    if (numbers.size() == 1)
+        return std::pair { *first, qint64(1) };
+    const std::optional<qint64> second = parseDecimalInteger(numbers[1]);
+    if (!second)
+        return std::nullopt;
+    return std::pair { *first, *second };
+}
+
+void HunkBuilder::add(QByteArrayView line)
+{
+    const char marker = line.isEmpty() ? ' ' : line.front();
+    const auto text = [&] { return QString::fromUtf8(line.isEmpty() ? line : line.sliced(1)); };
+    switch (marker) {
+    case ' ':
+        m_hunk.lines.append({ DiffLine::Kind::context, text(), m_oldLine++, m_newLine++ });
+        break;
+    case '-':
+        m_hunk.lines.append({ DiffLine::Kind::removed, text(), m_oldLine++, std::nullopt });
+        break;
+    case '+':
+        m_hunk.lines.append({ DiffLine::Kind::added, text(), std::nullopt, m_newLine++ });
+        break;
+    case '\\':
+        // git's "\ No newline at end of file" remark.
+        m_hunk.lines.append(
+            { DiffLine::Kind::noNewlineMarker, text(), std::nullopt, std::nullopt });
+        break;
+    default:
+        break;
+    }
+}
+
+class FileBuilder
+{
+public:
+    FileBuilder(QByteArrayView firstLine, qint64 maxLines);
+
+    void add(QByteArrayView line);
+    // Past the limit nothing more of this file is kept: the rest of its lines can be skipped.
+    bool isOverLimit() const { return m_overLimit; }
+    DiffFile build() &&;
+
+private:
+    void addHeaderLine(QByteArrayView line);
+    // The path of a "--- " or "+++ " line; absent for /dev/null.
+    static std::optional<QString> path(QByteArrayView line, QByteArrayView prefix);
+
+    DiffFile m_file;
+    bool m_sawMinusPlus = false;
+    std::vector<HunkBuilder> m_hunks;
+    qint64 m_lineCount = 0;
+    qint64 m_maxLines = 0;
+    bool m_overLimit = false;
+};
+
+FileBuilder::FileBuilder(QByteArrayView firstLine, qint64 maxLines) : m_maxLines(maxLines)
+{
+    m_file.headerLines.append(QString::fromUtf8(firstLine));
+    // Only "a/<p> b/<p>" with the same path on both sides can be split without doubt: a blank
+    // may be part of a name. Renames and copies get their paths from later header lines.
+    const QByteArrayView rest = firstLine.sliced(fileStart.size());
+    const qsizetype n = rest.size();
+    if (n < 5 || n % 2 == 0 || !rest.startsWith("a/"))
+        return;
+    const qsizetype h = (n - 5) / 2;
+    const QByteArrayView oldSide = rest.sliced(2, h);
+    if (oldSide != rest.sliced(n - h) || rest.sliced(2 + h, 3) != " b/")
+        return;
+    const QString shared = QString::fromUtf8(oldSide);
+    m_file.oldPath = shared;
+    m_file.newPath = shared;
+}
+
+void FileBuilder::add(QByteArrayView line)
+{
+    if (m_overLimit)
+        return;
+    if (line.startsWith("@@")) {
+        if (std::optional<HunkBuilder> hunk = HunkBuilder::fromHeader(line))
+            m_hunks.push_back(std::move(*hunk));
+        return;
+    }
+    if (m_hunks.empty()) {
+        addHeaderLine(line);
+        return;
+    }
+    ++m_lineCount;
+    if (m_lineCount > m_maxLines) {
+        m_hunks.clear();
+        m_hunks.shrink_to_fit();
+        m_overLimit = true;
+        return;
+    }
+    m_hunks.back().add(line);
+}
+
+void FileBuilder::addHeaderLine(QByteArrayView line)
+{
+    m_file.headerLines.append(QString::fromUtf8(line));
+    const auto after
+        = [&](QByteArrayView prefix) { return QString::fromUtf8(line.sliced(prefix.size())); };
+    if (line.startsWith("new file mode")) {
+        m_file.change = DiffFile::Change::added;
+    } else if (line.startsWith("deleted file mode")) {
+        m_file.change = DiffFile::Change::deleted;
+    } else if (line.startsWith("rename from ")) {
+        m_file.change = DiffFile::Change::renamed;
+        m_file.oldPath = after("rename from ");
+    } else if (line.startsWith("rename to ")) {
+        m_file.newPath = after("rename to ");
+    } else if (line.startsWith("copy from ")) {
+        m_file.change = DiffFile::Change::copied;
+        m_file.oldPath = after("copy from ");
+    } else if (line.startsWith("copy to ")) {
+        m_file.newPath = after("copy to ");
+    } else if (line.startsWith("Binary files ") || line == "GIT binary patch") {
+        m_file.isBinary = true;
+    } else if (line.startsWith("--- ")) {
+        m_sawMinusPlus = true;
+        m_file.oldPath = path(line, "a/");
+    } else if (line.startsWith("+++ ")) {
+        m_file.newPath = path(line, "b/");
+    }
+}
+
+std::optional<QString> FileBuilder::path(QByteArrayView line, QByteArrayView prefix)
+{
+    QByteArrayView rest = line.sliced(4);
+    // git ends a name that holds a blank with a tab.
+    if (rest.endsWith('\t'))
+        rest.chop(1);
+    if (rest == "/dev/null")
+        return std::nullopt;
+    if (rest.startsWith(prefix))
+        rest = rest.sliced(prefix.size());
+    return QString::fromUtf8(rest);
+}
+
+DiffFile FileBuilder::build() &&
+{
+    if (m_sawMinusPlus) {
+        if (!m_file.oldPath)
+            m_file.change = DiffFile::Change::added;
+        else if (!m_file.newPath)
+            m_file.change = DiffFile::Change::deleted;
+    }
+    if (m_file.change == DiffFile::Change::added)
+        m_file.oldPath.reset();
+    else if (m_file.change == DiffFile::Change::deleted)
+        m_file.newPath.reset();
+
+    m_file.isTooLarge = m_lineCount > m_maxLines;
+    if (!m_file.isTooLarge) {
+        m_file.hunks.reserve(qsizetype(m_hunks.size()));
+        for (HunkBuilder &hunk : m_hunks)
+            m_file.hunks.append(std::move(hunk).build());
+    }
+    return std::move(m_file);
+}
+
+} // namespace
+
+QList<DiffFile> DiffParser::parse(QByteArrayView diff, qint64 maxLines)
+{
+    QList<DiffFile> files;
+    std::optional<FileBuilder> current;
+    qsizetype position = 0;
+    while (position < diff.size()) {
+        if (current && current->isOverLimit()) {
+            // Jump to the next file's first line; nothing before it would be kept.
+            const qsizetype next = diff.indexOf("\ndiff --git ", position - 1);
+            if (next < 0)
+                break;
+            position = next + 1;
+        }
+        qsizetype end = diff.indexOf('\n', position);
+        if (end < 0)
+            end = diff.size();
+        const QByteArrayView line = diff.sliced(position, end - position);
+        position = end + 1;
+
+        if (line.startsWith(fileStart)) {
+            if (current)
+                files.append(std::move(*current).build());
+            current.emplace(line, maxLines);
+        } else if (current) {
+            current->add(line);
+        }
+    }
+    if (current)
+        files.append(std::move(*current).build());
+    return files;
+}
+
+} // namespace rsc

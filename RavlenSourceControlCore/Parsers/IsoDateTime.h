@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QStringView>
+#include <optional>
+
+namespace rsc {
+
+// Reads git's strict ISO 8601 date and time ("%cI", "creatordate:iso-strict"):
+// "2024-03-05T14:07:09Z" or "2024-03-05T14:07:09+01:00", and gives the point in time in UTC.
+// Any other text, the empty text included, gives nothing. Written by hand because it runs once
+// per record of output that can hold millions of them.
+std::optional<QDateTime> parseIsoDateTime(QStringView text);
+// The same, read straight from git's output bytes.
+std::optional<QDateTime> parseIsoDateTime(QByteArrayView text);
+
+} // namespace rsc

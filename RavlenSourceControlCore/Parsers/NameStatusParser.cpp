@@ -1,0 +1,44 @@
+#include "RavlenSourceControlCore/Parsers/NameStatusParser.h"
+
+#include "RavlenSourceControlCore/Parsers/NulFields.h"
+
+namespace rsc {
+
+QList<CommitFileChange> NameStatusParser::parse(QByteArrayView output)
+{
+    const QList<QByteArrayView> fields = nullSeparatedFieldViews(output);
+    QList<CommitFileChange> changes;
+    qsizetype i = 0;
+    // A status in the last field has no path after it and is never read.
+    while (i + 1 < fields.size()) {
+        const QByteArrayView field = fields[i];
+        if (field.isEmpty()) {
+            ++i;
+            continue;
+        }
+        // The letter may carry a score ("R100", "C075"), which is not kept.
+        const std::optional<FileChange> change = fileChangeFromStatusLetter(QLatin1Char(field[0]));
+        if (!change) {
+            ++i;
+            continue;
+        }
+        auto [entryChange, span] = entry(fields, i, *change);
+        changes.append(std::move(entryChange));
+        i += span;
+    }
+    return changes;
+}
+
+std::pair<CommitFileChange, qsizetype> NameStatusParser::entry(const QList<QByteArrayView> &fields,
+                                                               qsizetype status, FileChange change)
+{
+    const bool hasTwoPaths = change == FileChange::renamed || change == FileChange::copied;
+    if (hasTwoPaths && status + 2 < fields.size()) {
+        return { { QString::fromUtf8(fields[status + 2]), QString::fromUtf8(fields[status + 1]),
+                   change },
+                 3 };
+    }
+    return { { QString::fromUtf8(fields[status + 1]), std::nullopt, change }, 2 };
+}
+
+} // namespace rsc

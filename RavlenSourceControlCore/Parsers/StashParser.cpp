@@ -1,0 +1,31 @@
+#include "RavlenSourceControlCore/Parsers/StashParser.h"
+
+#include "RavlenSourceControlCore/Parsers/IsoDateTime.h"
+#include "RavlenSourceControlCore/Parsers/NulFields.h"
+
+namespace rsc {
+
+namespace {
+
+constexpr qsizetype fieldCount = 3;
+constexpr QChar unitSeparator(0x1F);
+
+} // namespace
+
+QList<Stash> StashParser::parse(QByteArrayView output)
+{
+    QList<Stash> stashes;
+    for (const QString &record : nullSeparatedFields(output)) {
+        // A subject holding the separator itself gives four fields and cannot be read back.
+        const QList<QStringView> fields = QStringView(record).split(unitSeparator);
+        if (fields.size() != fieldCount)
+            continue;
+        std::optional<QDateTime> date = parseIsoDateTime(fields[2]);
+        if (!date)
+            continue;
+        stashes.append(Stash { fields[0].toString(), fields[1].toString(), std::move(*date) });
+    }
+    return stashes;
+}
+
+} // namespace rsc

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "RavlenSourceControlCore/Models/Stash.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QStringList>
+
+namespace rsc {
+
+// Reads the stash list: one NUL-terminated record per entry, three fields separated by 0x1F.
+struct StashParser
+{
+    static inline const QStringList arguments = {
+        QStringLiteral("stash"),
+        QStringLiteral("list"),
+        QStringLiteral("-z"),
+        QStringLiteral("--format=%gd%x1f%s%x1f%cI"),
+    };
+
+    // Takes the standard output of a run of `arguments`; gives the entries in git's order. A
+    // record of the wrong shape, or whose date does not read, is left out.
+    static QList<Stash> parse(QByteArrayView output);
+};
+
+} // namespace rsc

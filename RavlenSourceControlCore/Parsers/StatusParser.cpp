@@ -1,0 +1,142 @@
+#include "RavlenSourceControlCore/Parsers/StatusParser.h"
+
+#include "RavlenSourceControlCore/Parsers/DecimalInteger.h"
+#include "RavlenSourceControlCore/Parsers/NulFields.h"
+
+#include <array>
+
+namespace rsc {
+
+namespace {
+
+// A header: "# <name> <value>". Parts are ended by spaces, and empty ones do not count until
+// the name is taken; the value is everything after the space that ended the name, spaces
+// included. Gives the name and value, or nothing when the header has no non-empty value.
+std::optional<std::array<QStringView, 2>> headerNameAndValue(QStringView field)
+{
+    std::array<QStringView, 2> parts;
+    int taken = 0;
+    qsizetype position = 0;
+    while (taken < 2) {
+        while (position < field.size() && field[position] == u' ')
+            ++position;
+        if (position == field.size())
+            return std::nullopt;
+        const qsizetype end = field.indexOf(u' ', position);
+        if (end < 0)
+            return std::nullopt;
+        parts[taken++] = field.sliced(position, end - position);
+        position = end + 1;
+    }
+    const QStringView value = field.sliced(position);
+    if (value.isEmpty())
+        return std::nullopt;
+    return std::array<QStringView, 2> { parts[1], value };
+}
+
+// "+3" and "-1": the first character is git's sign and is dropped whatever it is; a count
+// that is missing or does not read as a number is 0.
+std::int64_t countAfterSign(const QList<QStringView> &pieces, qsizetype index)
+{
+    if (index >= pieces.size())
+        return 0;
+    return parseDecimalInteger(pieces[index].sliced(1)).value_or(0);
+}
+
+void applyHeader(QStringView field, BranchHead &head)
+{
+    const auto header = headerNameAndValue(field);
+    if (!header)
+        return;
+    const auto [name, value] = *header;
+    if (name == u"branch.oid") {
+        head.oid = value == u"(initial)" ? std::nullopt : std::optional(value.toString());
+    } else if (name == u"branch.head") {
+        head.branch = value == u"(detached)" ? std::nullopt : std::optional(value.toString());
+    } else if (name == u"branch.upstream") {
+        head.upstream = value.toString();
+    } else if (name == u"branch.ab") {
+        const QList<QStringView> pieces = value.split(u' ', Qt::SkipEmptyParts);
+        head.ahead = countAfterSign(pieces, 0);
+        head.behind = countAfterSign(pieces, 1);
+    }
+}
+
+// A change record: `partCount` space-separated parts, the last one the path (which may hold
+// spaces, so every space after the one that starts it belongs to it), the second one the two
+// status letters. Only the letters and the path are read.
+std::optional<StatusEntry> changeRecord(QStringView field, int partCount, bool isConflict)
+{
+    std::array<qsizetype, 2> statusBounds {};
+    qsizetype position = 0;
+    for (int space = 0; space < partCount - 1; ++space) {
+        const qsizetype end = field.indexOf(u' ', position);
+        if (end < 0)
+            return std::nullopt;
+        if (space < 2)
+            statusBounds[space] = end;
+        position = end + 1;
+    }
+    const QStringView letters
+        = field.sliced(statusBounds[0] + 1, statusBounds[1] - statusBounds[0] - 1);
+    if (letters.size() != 2)
+        return std::nullopt;
+    const std::optional<FileChange> index = fileChangeFromStatusLetter(letters[0]);
+    const std::optional<FileChange> workTree = fileChangeFromStatusLetter(letters[1]);
+    if (!index || !workTree)
+        return std::nullopt;
+    return StatusEntry { field.sliced(position).toString(), std::nullopt, *index, *workTree,
+                         isConflict };
+}
+
+constexpr int ordinaryParts = 9;
+constexpr int renameParts = 10;
+constexpr int unmergedParts = 11;
+
+} // namespace
+
+StatusParser::Result StatusParser::parse(QByteArrayView output)
+{
+    const QList<QString> fields = nullSeparatedFields(output);
+    Result result;
+    for (qsizetype i = 0; i < fields.size();) {
+        const QString &field = fields[i++];
+        if (field.isEmpty())
+            continue;
+        switch (field.front().unicode()) {
+        case u'#':
+            applyHeader(field, result.head);
+            break;
+        case u'1':
+            if (auto entry = changeRecord(field, ordinaryParts, false))
+                result.entries.append(std::move(*entry));
+            break;
+        case u'2': {
+            // git writes the rename's source path as a field of its own after the record; it is
+            // consumed even when the record proves unreadable, so it is never read as a record.
+            std::optional<QString> source;
+            if (i < fields.size())
+                source = fields[i++];
+            if (auto entry = changeRecord(field, renameParts, false)) {
+                entry->originalPath = std::move(source);
+                result.entries.append(std::move(*entry));
+            }
+            break;
+        }
+        case u'u':
+            if (auto entry = changeRecord(field, unmergedParts, true))
+                result.entries.append(std::move(*entry));
+            break;
+        case u'?':
+            result.entries.append(StatusEntry { field.mid(2), std::nullopt, FileChange::untracked,
+                                                FileChange::untracked, false });
+            break;
+        default:
+            // "!" (ignored paths) and anything git may add later.
+            break;
+        }
+    }
+    return result;
+}
+
+} // namespace rsc

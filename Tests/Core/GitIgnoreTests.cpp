@@ -1,0 +1,169 @@
+#include "RavlenSourceControlCore/Domain/GitIgnore.h"
+#include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
+#include "Support/TemporaryRepository.h"
+
+#include <QFile>
+#include <QTest>
+#include <filesystem>
+#include <unistd.h>
+
+using namespace rsc;
+
+class GitIgnoreTests : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void patternEscapes_data();
+    void patternEscapes();
+    void gitIgnoresExactlyTheAppendedPath_data();
+    void gitIgnoresExactlyTheAppendedPath();
+    void appendKeepsTheFileAndEndsEveryLine_data();
+    void appendKeepsTheFileAndEndsEveryLine();
+    void pathWithALineBreakIsRefused_data();
+    void pathWithALineBreakIsRefused();
+    void unreadableFileIsAnErrorAndStaysUnchanged();
+    void unwritableFolderIsAnError();
+    void ignoreFileThatIsAFolderIsAnError();
+};
+
+void GitIgnoreTests::patternEscapes_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("plain") << "a/b.txt"
+                           << "/a/b.txt";
+    QTest::newRow("wildcards") << "x*y?.md"
+                               << "/x\\*y\\?.md";
+    QTest::newRow("bracket") << "[draft].md"
+                             << "/\\[draft].md";
+    QTest::newRow("backslash doubled") << "a\\b"
+                                       << "/a\\\\b";
+    QTest::newRow("trailing blanks") << "notes.txt  "
+                                     << "/notes.txt\\ \\ ";
+    QTest::newRow("inner blank, bang and hash stay") << "!my #file"
+                                                     << "/!my #file";
+    QTest::newRow("only blanks") << "  "
+                                 << "/\\ \\ ";
+}
+
+void GitIgnoreTests::patternEscapes()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, pattern);
+    QCOMPARE(GitIgnore::pattern(path), pattern);
+}
+
+void GitIgnoreTests::gitIgnoresExactlyTheAppendedPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("namesake");
+    QTest::newRow("nested file") << "a/b.txt"
+                                 << "c/a/b.txt";
+    QTest::newRow("wildcard characters") << "x*y?.md"
+                                         << "xzyz.md";
+    QTest::newRow("bracket") << "[ab].md"
+                             << "a.md";
+    QTest::newRow("trailing blank") << "notes.txt "
+                                    << "notes.txt";
+    QTest::newRow("leading bang and hash") << "!#odd"
+                                           << "sub/!#odd";
+}
+
+void GitIgnoreTests::gitIgnoresExactlyTheAppendedPath()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, namesake);
+    test::TemporaryRepository repository;
+    repository.init();
+    GitIgnore::append(path, repository.path());
+
+    QCOMPARE(repository.gitStatus({ "check-ignore", "-q", "--no-index", "--", path }), 0);
+    QCOMPARE(repository.gitStatus({ "check-ignore", "-q", "--no-index", "--", namesake }), 1);
+}
+
+void GitIgnoreTests::appendKeepsTheFileAndEndsEveryLine_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("missing file") << false << QByteArray() << QByteArray("/new.log\n");
+    QTest::newRow("empty file") << true << QByteArray() << QByteArray("/new.log\n");
+    QTest::newRow("last line without line feed")
+        << true << QByteArray("*.o") << QByteArray("*.o\n/new.log\n");
+    QTest::newRow("CR LF lines and other bytes stay")
+        << true << QByteArray("a\r\n\xff\xfe\r\n") << QByteArray("a\r\n\xff\xfe\r\n/new.log\n");
+    QTest::newRow("same path again")
+        << true << QByteArray("/new.log\n") << QByteArray("/new.log\n/new.log\n");
+}
+
+void GitIgnoreTests::appendKeepsTheFileAndEndsEveryLine()
+{
+    QFETCH(bool, exists);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    test::TemporaryRepository repository;
+    repository.init();
+    if (exists)
+        repository.writeFile(".gitignore", before);
+    GitIgnore::append("new.log", repository.path());
+    QCOMPARE(repository.readFile(".gitignore"), after);
+}
+
+void GitIgnoreTests::pathWithALineBreakIsRefused_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("line feed") << "x\n*";
+    QTest::newRow("carriage return") << "x\r*";
+}
+
+void GitIgnoreTests::pathWithALineBreakIsRefused()
+{
+    QFETCH(QString, path);
+    test::TemporaryRepository repository;
+    repository.init();
+    repository.writeFile(".gitignore", "keep\n");
+    try {
+        GitIgnore::append(path, repository.path());
+        QFAIL("a path with a line break was appended");
+    } catch (const GitRepositoryError &error) {
+        QCOMPARE(error, GitRepositoryError::invalidArgument(path));
+    }
+    QCOMPARE(repository.readFile(".gitignore"), QByteArray("keep\n"));
+}
+
+void GitIgnoreTests::unreadableFileIsAnErrorAndStaysUnchanged()
+{
+    if (geteuid() == 0)
+        QSKIP("Permissions do not keep the superuser from reading a file");
+    test::TemporaryRepository repository;
+    repository.init();
+    repository.writeFile(".gitignore", "keep\n");
+    const QString file = repository.filePath(".gitignore");
+    QVERIFY(QFile::setPermissions(file, QFileDevice::WriteOwner));
+    QVERIFY_THROWS_EXCEPTION(std::filesystem::filesystem_error,
+                             GitIgnore::append("new.log", repository.path()));
+    QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QCOMPARE(repository.readFile(".gitignore"), QByteArray("keep\n"));
+}
+
+void GitIgnoreTests::unwritableFolderIsAnError()
+{
+    test::TemporaryRepository repository;
+    QVERIFY_THROWS_EXCEPTION(
+        std::filesystem::filesystem_error,
+        GitIgnore::append("new.log", repository.scratch("folder") + "/missing"));
+}
+
+void GitIgnoreTests::ignoreFileThatIsAFolderIsAnError()
+{
+    test::TemporaryRepository repository;
+    repository.init();
+    repository.writeFile(".gitignore/inside", "keep\n");
+    QVERIFY_THROWS_EXCEPTION(std::filesystem::filesystem_error,
+                             GitIgnore::append("new.log", repository.path()));
+    QCOMPARE(repository.readFile(".gitignore/inside"), QByteArray("keep\n"));
+}
+
+QTEST_GUILESS_MAIN(GitIgnoreTests)
+#include "GitIgnoreTests.moc"

@@ -1,0 +1,516 @@
+#include "RavlenSourceControlCore/Domain/GitRepository.h"
+#include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
+#include "RavlenSourceControlCore/Parsers/FileHistoryParser.h"
+#include "RavlenSourceControlCore/Parsers/LogParser.h"
+#include "RavlenSourceControlCore/Process/GitCommandError.h"
+#include "Support/FakeGit.h"
+#include "Support/TemporaryRepository.h"
+#include "Support/Thrown.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+using namespace rsc;
+
+using Read = std::function<void(const GitRepository &)>;
+Q_DECLARE_METATYPE(Read)
+
+namespace {
+
+// A repository with one commit of "a.txt" and a gateway on it.
+struct Fixture
+{
+    Fixture()
+    {
+        repository.init();
+        first = repository.commitFiles({ { "a.txt", "one\n" } }, "first");
+        gateway = GitRepository::create(repository.path(), repository.process());
+    }
+
+    // A bare repository on a file:// address as "origin", holding the main branch.
+    void addOrigin()
+    {
+        const QString bare = repository.scratch("origin.git");
+        repository.gitIn(bare, { "init", "--bare", "--quiet", "--initial-branch=main" });
+        repository.git({ "remote", "add", "origin", QUrl::fromLocalFile(bare).toString() });
+        repository.git({ "push", "-q", "-u", "origin", "main" });
+    }
+
+    test::TemporaryRepository repository;
+    QString first;
+    std::shared_ptr<GitRepository> gateway;
+};
+
+std::shared_ptr<GitRepository> gatewayOn(const test::TemporaryRepository &repository,
+                                         const test::FakeGit &fake)
+{
+    return GitRepository::create(repository.path(),
+                                 GitProcess(repository.environment(fake.path())));
+}
+
+int runCount(const test::FakeGit &fake)
+{
+    QFile file(QDir(fake.folder()).filePath("runs"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return int(file.readAll().count('\n'));
+}
+
+const QString countingRuns = QStringLiteral("echo run >> \"$FAKE_DIR/runs\"\n");
+
+} // namespace
+
+class GitRepositoryReadTests : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void guardedReadsRefuseNamesBeforeAnyProcess_data();
+    void guardedReadsRefuseNamesBeforeAnyProcess();
+    void readsRunReadOnlyInTheTopLevel();
+    void readFailureCarriesTheReadsOwnArguments();
+
+    void statusReportsEntriesAndTheMergeInProgress();
+    void branchesAndTagsAreListed();
+    void canFastForwardAnswersByAncestry();
+    void commitsAfterCountsWhatAResetTakesOff();
+    void commitCountThatIsNotANumberIsZero();
+    void isHeadOnRemoteFollowsThePush();
+    void isHeadOnRemoteWithoutCommitsRunsOnlyTheHeadCheck();
+    void ignoredDirectoriesListsOnlyIgnoredFolders();
+    void remoteURLOfAMissingRemoteIsAbsent();
+    void remoteURLsListEachAddressOnce();
+    void stashFilesListTrackedAndUntrackedFiles();
+
+    void historyReadsPassTheirArguments_data();
+    void historyReadsPassTheirArguments();
+    void logReadsPagesAndFilters();
+    void historyOfARepositoryWithoutCommitsIsEmptyOnlyForHead();
+    void fileHistoryFollowsRenamesAndSkipsItself();
+    void blameContentsAndCommitFiles();
+    void diffOfEachArea();
+    void stagedDiffIsNeverCut();
+};
+
+void GitRepositoryReadTests::guardedReadsRefuseNamesBeforeAnyProcess_data()
+{
+    QTest::addColumn<Read>("read");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("fast-forward, empty")
+        << Read([](const GitRepository &r) { r.canFastForward(""); }) << "";
+    QTest::newRow("fast-forward, option")
+        << Read([](const GitRepository &r) { r.canFastForward("-x"); }) << "-x";
+    QTest::newRow("commits after")
+        << Read([](const GitRepository &r) { r.commitsAfter("--all"); }) << "--all";
+    QTest::newRow("remote") << Read([](const GitRepository &r) { r.remoteURL("-v"); }) << "-v";
+}
+
+void GitRepositoryReadTests::guardedReadsRefuseNamesBeforeAnyProcess()
+{
+    QFETCH(Read, read);
+    QFETCH(QString, refused);
+    test::FakeGit fake;
+    test::TemporaryRepository repository;
+    const auto gateway = gatewayOn(repository, fake);
+    const auto error = test::thrownBy<GitRepositoryError>([&] { read(*gateway); });
+    QVERIFY(error);
+    QCOMPARE(error->value(), refused);
+    QVERIFY(!fake.ran());
+}
+
+void GitRepositoryReadTests::readsRunReadOnlyInTheTopLevel()
+{
+    test::FakeGit fake(QStringLiteral("printf 'origin\\tgit@host:a.git (fetch)\\n'"));
+    test::TemporaryRepository repository;
+    const auto gateway = gatewayOn(repository, fake);
+    QCOMPARE(gateway->remoteURLs(), QStringList { "git@host:a.git" });
+    QCOMPARE(fake.arguments(), (GitProcess::argumentPrefix + QStringList { "remote", "-v" }));
+    QCOMPARE(fake.workingDirectory(), repository.path());
+    QCOMPARE(fake.environment().value("GIT_OPTIONAL_LOCKS"), QStringLiteral("0"));
+}
+
+void GitRepositoryReadTests::readFailureCarriesTheReadsOwnArguments()
+{
+    Fixture f;
+    const auto error
+        = test::thrownBy<GitCommandError>([&] { f.gateway->canFastForward("no-such-ref"); });
+    QVERIFY(error);
+    QCOMPARE(error->arguments,
+             (QStringList { "merge-base", "--is-ancestor", "HEAD", "no-such-ref" }));
+}
+
+void GitRepositoryReadTests::statusReportsEntriesAndTheMergeInProgress()
+{
+    Fixture f;
+    f.repository.git({ "switch", "-q", "-c", "topic" });
+    f.repository.commitFiles({ { "a.txt", "topic\n" } }, "on topic");
+    f.repository.git({ "switch", "-q", "main" });
+    f.repository.commitFiles({ { "a.txt", "main\n" } }, "on main");
+    f.repository.writeFile("new.txt", "new\n");
+
+    RepositoryStatus status = f.gateway->status();
+    QCOMPARE(status.state, RepositoryState::normal);
+    QCOMPARE(status.head.branch, QStringLiteral("main"));
+    QCOMPARE(status.untrackedCount(), 1);
+
+    QVERIFY(test::thrownBy<GitCommandError>(
+        [&] { f.gateway->merge("topic", false).waitForFinished(); }));
+    status = f.gateway->status();
+    QCOMPARE(status.state, RepositoryState::merging);
+    QVERIFY(status.hasConflicts());
+
+    QCOMPARE(f.gateway->abortInProgress().result().stderr, QString());
+    status = f.gateway->status();
+    QCOMPARE(status.state, RepositoryState::normal);
+    QVERIFY(!status.hasConflicts());
+    QCOMPARE(f.repository.readFile("a.txt"), QByteArray("main\n"));
+}
+
+void GitRepositoryReadTests::branchesAndTagsAreListed()
+{
+    Fixture f;
+    f.repository.git({ "branch", "topic" });
+    f.repository.git({ "tag", "old" });
+    f.repository.commit("second");
+    f.repository.git({ "tag", "-a", "-m", "notes", "new" });
+
+    const QList<Branch> branches = f.gateway->branches();
+    QCOMPARE(branches.size(), 2);
+    QCOMPARE(branches.at(0).name, QStringLiteral("main"));
+    QVERIFY(branches.at(0).isHead);
+    QCOMPARE(branches.at(1).oid, f.first);
+
+    const QList<Tag> tags = f.gateway->tags();
+    QCOMPARE(tags.size(), 2);
+    QCOMPARE(tags.at(0).name, QStringLiteral("new"));
+    QCOMPARE(tags.at(0).oid, f.repository.head());
+    QCOMPARE(tags.at(1).name, QStringLiteral("old"));
+}
+
+void GitRepositoryReadTests::canFastForwardAnswersByAncestry()
+{
+    Fixture f;
+    f.repository.git({ "branch", "behind" });
+    f.repository.git({ "switch", "-q", "-c", "ahead" });
+    f.repository.commit("ahead");
+    f.repository.git({ "switch", "-q", "behind" });
+    QVERIFY(f.gateway->canFastForward("ahead"));
+    f.repository.commit("diverged");
+    QVERIFY(!f.gateway->canFastForward("ahead"));
+}
+
+void GitRepositoryReadTests::commitsAfterCountsWhatAResetTakesOff()
+{
+    Fixture f;
+    f.addOrigin();
+    QCOMPARE(f.gateway->commitsAfter("HEAD"), (GitRepository::CommitCounts { 0, 0 }));
+    f.repository.commit("second");
+    f.repository.commit("third");
+    QCOMPARE(f.gateway->commitsAfter(f.first), (GitRepository::CommitCounts { 2, 2 }));
+    f.repository.git({ "push", "-q", "origin", "main" });
+    QCOMPARE(f.gateway->commitsAfter(f.first), (GitRepository::CommitCounts { 2, 0 }));
+}
+
+void GitRepositoryReadTests::commitCountThatIsNotANumberIsZero()
+{
+    test::FakeGit fake(QStringLiteral("echo ' 12x'"));
+    test::TemporaryRepository repository;
+    const auto gateway = gatewayOn(repository, fake);
+    QCOMPARE(gateway->commitsAfter("v1"), (GitRepository::CommitCounts { 0, 0 }));
+    QCOMPARE(fake.arguments().mid(4),
+             (QStringList { "rev-list", "--count", "v1..HEAD", "--not", "--remotes" }));
+}
+
+void GitRepositoryReadTests::isHeadOnRemoteFollowsThePush()
+{
+    Fixture f;
+    f.addOrigin();
+    QVERIFY(f.gateway->isHeadOnRemote());
+    f.repository.commit("local");
+    QVERIFY(!f.gateway->isHeadOnRemote());
+}
+
+void GitRepositoryReadTests::isHeadOnRemoteWithoutCommitsRunsOnlyTheHeadCheck()
+{
+    test::FakeGit fake(countingRuns + QStringLiteral("exit 1"));
+    test::TemporaryRepository repository;
+    const auto gateway = gatewayOn(repository, fake);
+    QVERIFY(!gateway->isHeadOnRemote());
+    QCOMPARE(runCount(fake), 1);
+    QCOMPARE(fake.arguments().mid(4), (QStringList { "rev-parse", "--verify", "--quiet", "HEAD" }));
+}
+
+void GitRepositoryReadTests::ignoredDirectoriesListsOnlyIgnoredFolders()
+{
+    Fixture f;
+    f.repository.writeFile(".gitignore", "build/\n*.log\n");
+    f.repository.writeFile("build/out.o", "x");
+    f.repository.writeFile("sub/cache/tmp.log", "x");
+    f.repository.writeFile("debug.log", "x");
+    f.repository.writeFile("untracked/file.txt", "x");
+    QCOMPARE(f.gateway->ignoredDirectories(), QStringList { "build/" });
+}
+
+void GitRepositoryReadTests::remoteURLOfAMissingRemoteIsAbsent()
+{
+    Fixture f;
+    QCOMPARE(f.gateway->remoteURL("origin"), std::nullopt);
+    f.repository.git({ "remote", "add", "origin", "git@example.com:team/app.git" });
+    QCOMPARE(f.gateway->remoteURL("origin"), (RemoteURL { "git@example.com:team/app.git" }));
+}
+
+void GitRepositoryReadTests::remoteURLsListEachAddressOnce()
+{
+    Fixture f;
+    f.repository.git({ "remote", "add", "origin", "https://example.com/a.git" });
+    f.repository.git({ "remote", "add", "mirror", "https://example.com/a.git" });
+    f.repository.git({ "remote", "add", "other", "/srv/my repos/b" });
+    QCOMPARE(f.gateway->remoteURLs(),
+             (QStringList { "https://example.com/a.git", "/srv/my repos/b" }));
+
+    test::FakeGit fake(QStringLiteral("printf 'no tab here (fetch)\\nx\\tnospace\\n"
+                                      "a b\\tc\\ny\\tz (fetch)\\n'"));
+    QCOMPARE(gatewayOn(f.repository, fake)->remoteURLs(), QStringList { "z" });
+}
+
+void GitRepositoryReadTests::stashFilesListTrackedAndUntrackedFiles()
+{
+    Fixture f;
+    f.repository.writeFile("a.txt", "changed\n");
+    f.repository.git({ "stash", "push", "-q" });
+    f.repository.writeFile("a.txt", "again\n");
+    f.repository.writeFile("new.txt", "new\n");
+    f.repository.git({ "stash", "push", "-q", "--include-untracked" });
+    const QList<Stash> stashes = f.gateway->stashes();
+    QCOMPARE(stashes.size(), 2);
+
+    const GitRepository::StashFiles withUntracked = f.gateway->stashFiles(stashes.at(0));
+    QCOMPARE(withUntracked.tracked.size(), 1);
+    QCOMPARE(withUntracked.tracked.at(0).path, QStringLiteral("a.txt"));
+    QCOMPARE(withUntracked.untracked.size(), 1);
+    QCOMPARE(withUntracked.untracked.at(0).change, FileChange::added);
+    QCOMPARE(GitRepository::untrackedRevision(stashes.at(0)), QStringLiteral("stash@{0}^3"));
+
+    const GitRepository::StashFiles trackedOnly = f.gateway->stashFiles(stashes.at(1));
+    QCOMPARE(trackedOnly.tracked.size(), 1);
+    QVERIFY(trackedOnly.untracked.isEmpty());
+}
+
+void GitRepositoryReadTests::historyReadsPassTheirArguments_data()
+{
+    QTest::addColumn<Read>("read");
+    QTest::addColumn<QStringList>("arguments");
+    const QString format = LogParser::format();
+    QTest::newRow("last commit") << Read([](const GitRepository &r) {
+        r.log("HEAD", false, std::nullopt, std::nullopt, std::nullopt, 1, 0);
+    }) << QStringList { "log",           "-z",       "--decorate=full", format,
+                        "--max-count=1", "--skip=0", "--date-order",    "HEAD" };
+    QTest::newRow("path, empty grep, all branches") << Read([](const GitRepository &r) {
+        r.log("main", true, QStringLiteral("a*.txt"), QString(), std::nullopt, 50, 100);
+    })
+                                                    << QStringList { "--literal-pathspecs",
+                                                                     "log",
+                                                                     "-z",
+                                                                     "--decorate=full",
+                                                                     format,
+                                                                     "--max-count=50",
+                                                                     "--skip=100",
+                                                                     "--fixed-strings",
+                                                                     "--regexp-ignore-case",
+                                                                     "--grep=",
+                                                                     "--branches",
+                                                                     "--remotes",
+                                                                     "--tags",
+                                                                     "HEAD",
+                                                                     "--",
+                                                                     "a*.txt" };
+    QTest::newRow("file history") << Read(
+        [](const GitRepository &r) { r.fileHistory("-a.txt", "main", 50, 50); })
+                                  << QStringList { "--literal-pathspecs",
+                                                   "log",
+                                                   "-z",
+                                                   "--follow",
+                                                   "--name-status",
+                                                   "-M",
+                                                   "--diff-merges=first-parent",
+                                                   "--decorate=full",
+                                                   FileHistoryParser::format(),
+                                                   "--max-count=100",
+                                                   "main",
+                                                   "--",
+                                                   "-a.txt" };
+    QTest::newRow("blame") << Read([](const GitRepository &r) {
+        r.blame("a.txt", std::nullopt);
+    }) << QStringList { "--literal-pathspecs", "blame", "--porcelain", "--", "a.txt" };
+    QTest::newRow("contents") << Read([](const GitRepository &r) {
+        r.fileContents("dir/a b.txt", "v1");
+    }) << QStringList { "cat-file", "blob", "v1:dir/a b.txt" };
+    QTest::newRow("diff of a commit with a rename") << Read([](const GitRepository &r) {
+        r.diff("new", QStringLiteral("old"), DiffArea::commit("abc"), DiffOptions { 3, true });
+    })
+                                                    << QStringList { "--literal-pathspecs",
+                                                                     "show",
+                                                                     "--format=",
+                                                                     "--diff-merges=first-parent",
+                                                                     "--no-color",
+                                                                     "--no-ext-diff",
+                                                                     "--no-textconv",
+                                                                     "-M",
+                                                                     "--src-prefix=a/",
+                                                                     "--dst-prefix=b/",
+                                                                     "-U3",
+                                                                     "--ignore-all-space",
+                                                                     "abc",
+                                                                     "--",
+                                                                     "old",
+                                                                     "new" };
+    QTest::newRow("untracked diff") << Read([](const GitRepository &r) {
+        r.diff("new", QStringLiteral("old"), DiffArea::untracked(), DiffOptions { 5, false });
+    }) << QStringList { "diff",          "--no-index", "--no-color",      "--no-ext-diff",
+                        "--no-textconv", "-M",         "--src-prefix=a/", "--dst-prefix=b/",
+                        "-U5",           "--",         "/dev/null",       "new" };
+    QTest::newRow("staged diff") << Read([](const GitRepository &r) { r.stagedDiff(); })
+                                 << QStringList { "diff",
+                                                  "--cached",
+                                                  "--no-color",
+                                                  "--no-ext-diff",
+                                                  "--no-textconv",
+                                                  "-M",
+                                                  "--src-prefix=a/",
+                                                  "--dst-prefix=b/",
+                                                  "-U3" };
+}
+
+void GitRepositoryReadTests::historyReadsPassTheirArguments()
+{
+    QFETCH(Read, read);
+    QFETCH(QStringList, arguments);
+    test::FakeGit fake;
+    test::TemporaryRepository repository;
+    read(*gatewayOn(repository, fake));
+    QCOMPARE(fake.arguments(), GitProcess::argumentPrefix + arguments);
+}
+
+void GitRepositoryReadTests::logReadsPagesAndFilters()
+{
+    Fixture f;
+    f.repository.commitFiles({ { "b.txt", "b\n" } }, "Add B");
+    f.repository.commitFiles({ { "a.txt", "two\n" } }, "Change a (fix)");
+    const auto log = [&](std::optional<QString> path, std::optional<QString> grep,
+                         std::int64_t limit, std::int64_t skip) {
+        QStringList summaries;
+        for (const Commit &commit :
+             f.gateway->log("HEAD", false, path, grep, std::nullopt, limit, skip))
+            summaries << commit.summary();
+        return summaries;
+    };
+    QCOMPARE(log(std::nullopt, std::nullopt, 1, 0), QStringList { "Change a (fix)" });
+    QCOMPARE(log(std::nullopt, std::nullopt, 5, 1), (QStringList { "Add B", "first" }));
+    QCOMPARE(log(QStringLiteral("a.txt"), std::nullopt, 5, 0),
+             (QStringList { "Change a (fix)", "first" }));
+    QCOMPARE(log(std::nullopt, QStringLiteral("A (FIX"), 5, 0), QStringList { "Change a (fix)" });
+
+    const auto error = test::thrownBy<GitRepositoryError>(
+        [&] { f.gateway->log("", true, std::nullopt, std::nullopt, std::nullopt, 1, 0); });
+    QVERIFY(error);
+}
+
+void GitRepositoryReadTests::historyOfARepositoryWithoutCommitsIsEmptyOnlyForHead()
+{
+    test::TemporaryRepository repository;
+    repository.init();
+    const auto gateway = GitRepository::create(repository.path(), repository.process());
+    QVERIFY(gateway->log("HEAD", false, std::nullopt, std::nullopt, std::nullopt, 1, 0).isEmpty());
+    QVERIFY(gateway->fileHistory("a.txt", "HEAD", 10, 0).isEmpty());
+    QVERIFY(test::thrownBy<GitCommandError>(
+        [&] { gateway->log("main", false, std::nullopt, std::nullopt, std::nullopt, 1, 0); }));
+    QVERIFY(test::thrownBy<GitCommandError>([&] { gateway->fileHistory("a.txt", "main", 10, 0); }));
+}
+
+void GitRepositoryReadTests::fileHistoryFollowsRenamesAndSkipsItself()
+{
+    Fixture f;
+    f.repository.commitFiles({ { "a.txt", "one\nmore\n" } }, "grow");
+    f.repository.git({ "mv", "a.txt", "renamed.txt" });
+    f.repository.commit("rename");
+    const QList<FileRevision> all = f.gateway->fileHistory("renamed.txt", "HEAD", 10, 0);
+    QCOMPARE(all.size(), 3);
+    const QList<FileRevision> page = f.gateway->fileHistory("renamed.txt", "HEAD", 1, 1);
+    QCOMPARE(page.size(), 1);
+    QCOMPARE(page.at(0).commit.oid, all.at(1).commit.oid);
+    QVERIFY(f.gateway->fileHistory("renamed.txt", "HEAD", 5, 10).isEmpty());
+}
+
+void GitRepositoryReadTests::blameContentsAndCommitFiles()
+{
+    Fixture f;
+    const QByteArray binary("\x00\x01\xff\r\n", 5);
+    f.repository.commitFiles({ { "bin.dat", binary }, { "b.txt", "b\n" } }, "second");
+    f.repository.writeFile("a.txt", "one\nlocal\n");
+
+    const QList<BlameLine> lines = f.gateway->blame("a.txt", std::nullopt);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0).oid, f.first);
+    QCOMPARE(lines.at(1).oid, QString(40, u'0'));
+    QCOMPARE(f.gateway->blame("a.txt", QStringLiteral("HEAD")).size(), 1);
+
+    QCOMPARE(f.gateway->fileContents("bin.dat", "HEAD"), binary);
+
+    const QList<CommitFileChange> root = f.gateway->commitFiles(f.first);
+    QCOMPARE(root.size(), 1);
+    QCOMPARE(root.at(0).change, FileChange::added);
+    QCOMPARE(f.gateway->commitFiles(f.repository.head()).size(), 2);
+}
+
+void GitRepositoryReadTests::diffOfEachArea()
+{
+    Fixture f;
+    const DiffOptions options { 3, false };
+    QCOMPARE(f.gateway->diff("a.txt", std::nullopt, DiffArea::unstaged(), options), std::nullopt);
+
+    f.repository.writeFile("a.txt", "one\ntwo\n");
+    std::optional<DiffFile> file
+        = f.gateway->diff("a.txt", std::nullopt, DiffArea::unstaged(), options);
+    QVERIFY(file);
+    QCOMPARE(file->path(), QStringLiteral("a.txt"));
+    QCOMPARE(file->hunks.size(), 1);
+
+    f.repository.git({ "add", "a.txt" });
+    QVERIFY(f.gateway->diff("a.txt", std::nullopt, DiffArea::staged(), options));
+    QVERIFY(f.gateway->diff("a.txt", std::nullopt, DiffArea::workingCopy("HEAD"), options));
+
+    f.repository.writeFile("new.txt", "new\n");
+    file = f.gateway->diff("new.txt", QStringLiteral("ignored"), DiffArea::untracked(), options);
+    QVERIFY(file);
+    QCOMPARE(file->change, DiffFile::Change::added);
+
+    f.repository.git({ "commit", "-q", "-m", "second" });
+    file = f.gateway->diff("a.txt", std::nullopt, DiffArea::commit(f.repository.head()), options);
+    QVERIFY(file);
+    QCOMPARE(file->hunks.size(), 1);
+    QVERIFY(test::thrownBy<GitRepositoryError>(
+        [&] { f.gateway->diff("a.txt", std::nullopt, DiffArea::workingCopy("-p"), options); }));
+}
+
+void GitRepositoryReadTests::stagedDiffIsNeverCut()
+{
+    Fixture f;
+    QByteArray big;
+    for (int i = 0; i < 20010; ++i)
+        big += QByteArray::number(i) + '\n';
+    f.repository.writeFile("big.txt", big);
+    f.repository.git({ "add", "big.txt" });
+    const QList<DiffFile> files = f.gateway->stagedDiff();
+    QCOMPARE(files.size(), 1);
+    QVERIFY(!files.at(0).isTooLarge);
+    QVERIFY(!files.at(0).hunks.isEmpty());
+    const std::optional<DiffFile> cut
+        = f.gateway->diff("big.txt", std::nullopt, DiffArea::staged(), DiffOptions { 3, false });
+    QVERIFY(cut && cut->isTooLarge);
+}
+
+QTEST_GUILESS_MAIN(GitRepositoryReadTests)
+#include "GitRepositoryReadTests.moc"

@@ -1,0 +1,628 @@
+#include "RavlenSourceControlCore/Domain/GitRepository.h"
+#include "RavlenSourceControlCore/Process/GitCommandError.h"
+#include "Support/FakeGit.h"
+#include "Support/TemporaryRepository.h"
+#include "Support/Thrown.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+using namespace rsc;
+
+using Write = std::function<QFuture<OperationOutput>(GitRepository &)>;
+Q_DECLARE_METATYPE(Write)
+
+namespace {
+
+// A repository with one commit of "a.txt" and a gateway on it.
+struct Fixture
+{
+    Fixture()
+    {
+        repository.init();
+        repository.commitFiles({ { "a.txt", "one\n" } }, "first");
+        gateway = GitRepository::create(repository.path(), repository.process());
+    }
+
+    QString git(const QStringList &arguments) const
+    {
+        return QString::fromUtf8(repository.git(arguments)).trimmed();
+    }
+    // Names in the index that differ from HEAD, and in the working tree that differ from the
+    // index, each as "name" lines.
+    QString staged() const { return git({ "diff", "--cached", "--name-only" }); }
+    QString unstaged() const { return git({ "diff", "--name-only" }); }
+
+    test::TemporaryRepository repository;
+    std::shared_ptr<GitRepository> gateway;
+};
+
+Commit commitOf(const QString &oid, const QStringList &parents)
+{
+    Commit commit;
+    commit.oid = oid;
+    commit.parents = parents;
+    return commit;
+}
+
+std::optional<GitCommandError> failureOf(QFuture<OperationOutput> future)
+{
+    return test::thrownBy<GitCommandError>([&] { future.waitForFinished(); });
+}
+
+} // namespace
+
+class GitRepositoryWriteTests : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void writesPassTheirArgumentsAndInput_data();
+    void writesPassTheirArgumentsAndInput();
+    void stageOfNoPathsRunsNoGit();
+
+    void stageTakesPathsLiterallyAndStagesDeletions();
+    void unstageWithoutHeadUsesRmCached();
+    void unstageWithHeadRestoresTheIndex();
+    void applyPatchModesTouchOnlyTheirSide();
+    void applyPatchThatNoLongerFitsChangesNothing();
+    void discardWithAndWithoutStagedChanges();
+    void commitKeepsHashLinesAndAmends();
+
+    void resetModes_data();
+    void resetModes();
+    void restoreWritesTheFileFromACommitOnly();
+    void branchesAreCreatedSwitchedRenamedAndDeleted();
+    void mergeConflictStopsWithConflictKind();
+    void stashPushIncludesUntrackedFiles();
+    void cherryPickConflictAndRevert();
+    void stashApplyPopAndDropWithUntrackedFiles();
+    void abortWithNothingInProgressRunsNoWrite();
+    void abortWhileBisectingResets();
+
+    void fetchPullAndPushThroughAFileRemote();
+    void pullRebasesLocalCommitsOnTheUpstream();
+    void publishingSetsTheUpstream();
+    void branchNameBeginningWithPlusIsNotForced();
+    void tagsAreCreatedPushedAndDeleted();
+};
+
+void GitRepositoryWriteTests::writesPassTheirArgumentsAndInput_data()
+{
+    QTest::addColumn<Write>("write");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("stdin");
+
+    const auto row
+        = [](const char *name, Write write, QStringList arguments, QByteArray stdin = {}) {
+              QTest::newRow(name) << write << arguments << stdin;
+          };
+    row("stage",
+        [](GitRepository &r) {
+            return r.stage({ "a[1].txt", "-b" });
+        },
+        { "--literal-pathspecs", "add", "-A", "--", "a[1].txt", "-b" });
+    row("unstage with HEAD", [](GitRepository &r) { return r.unstage({ "a" }); },
+        { "--literal-pathspecs", "restore", "--staged", "--", "a" });
+    row("unstage all", [](GitRepository &r) { return r.unstageAll(); }, { "reset", "-q" });
+    row(
+        "apply stage", [](GitRepository &r) { return r.applyPatch("p", PatchMode::stage); },
+        { "apply", "--cached", "--whitespace=nowarn", "-" }, "p");
+    row(
+        "apply unstage", [](GitRepository &r) { return r.applyPatch("p\n", PatchMode::unstage); },
+        { "apply", "--cached", "--reverse", "--whitespace=nowarn", "-" }, "p\n");
+    row(
+        "apply discard", [](GitRepository &r) { return r.applyPatch("ä", PatchMode::discard); },
+        { "apply", "--reverse", "--whitespace=nowarn", "-" }, "\xc3\xa4");
+    row("discard",
+        [](GitRepository &r) {
+            return r.discard({ "a", "b" }, false);
+        },
+        { "--literal-pathspecs", "restore", "--worktree", "--", "a", "b" });
+    row("discard staged", [](GitRepository &r) { return r.discard({ "a" }, true); },
+        { "--literal-pathspecs", "restore", "--source=HEAD", "--staged", "--worktree", "--", "a" });
+    row(
+        "commit", [](GitRepository &r) { return r.commit("m", false); },
+        { "commit", "-F", "-", "--cleanup=whitespace" }, "m");
+    row(
+        "amend", [](GitRepository &r) { return r.commit("m", true); },
+        { "commit", "-F", "-", "--cleanup=whitespace", "--amend" }, "m");
+    row("fetch", [](GitRepository &r) { return r.fetch(); }, { "fetch", "--prune" });
+    row("pull ff", [](GitRepository &r) { return r.pull(PullMode::fastForwardOnly); },
+        { "pull", "--ff-only" });
+    row("pull rebase", [](GitRepository &r) { return r.pull(PullMode::rebase); },
+        { "pull", "--rebase" });
+    row("push", [](GitRepository &r) { return r.push(std::nullopt); },
+        { "push", "--porcelain", "origin", "HEAD" });
+    row("publish", [](GitRepository &r) { return r.push(QStringLiteral("topic")); },
+        { "push", "--porcelain", "-u", "origin", "topic" });
+    row("publish plus", [](GitRepository &r) { return r.push(QStringLiteral("+main")); },
+        { "push", "--porcelain", "-u", "origin", "refs/heads/+main" });
+    row("switch", [](GitRepository &r) { return r.switchBranch("topic"); }, { "switch", "topic" });
+    row("create", [](GitRepository &r) { return r.createBranch("t", std::nullopt); },
+        { "switch", "-c", "t" });
+    row("create at", [](GitRepository &r) { return r.createBranch("t", QStringLiteral("v1")); },
+        { "switch", "-c", "t", "v1" });
+    row("checkout", [](GitRepository &r) { return r.checkout("abc"); },
+        { "switch", "--detach", "abc" });
+    row("lightweight tag", [](GitRepository &r) { return r.createTag("v1", "HEAD", ""); },
+        { "tag", "v1", "HEAD" });
+    row(
+        "annotated tag", [](GitRepository &r) { return r.createTag("v1", "HEAD", " "); },
+        { "tag", "-a", "v1", "-F", "-", "HEAD" }, " ");
+    row("merge ff", [](GitRepository &r) { return r.merge("topic", true); },
+        { "merge", "--ff-only", "topic" });
+    row("merge", [](GitRepository &r) { return r.merge("topic", false); },
+        { "merge", "--no-commit", "--no-ff", "topic" });
+    row("rename", [](GitRepository &r) { return r.renameBranch("a", "b"); },
+        { "branch", "-m", "a", "b" });
+    row("delete tag", [](GitRepository &r) { return r.deleteTag("v1"); }, { "tag", "-d", "v1" });
+    row("push tag", [](GitRepository &r) { return r.pushTag(QStringLiteral("release")); },
+        { "push", "origin", "refs/tags/release" });
+    row("push tags", [](GitRepository &r) { return r.pushTag(std::nullopt); },
+        { "push", "origin", "--tags" });
+    row("delete branch", [](GitRepository &r) { return r.deleteBranch("t"); },
+        { "branch", "-d", "t" });
+    row("stash", [](GitRepository &r) { return r.stashPush(""); },
+        { "stash", "push", "--include-untracked" });
+    row("stash message", [](GitRepository &r) { return r.stashPush("wip x"); },
+        { "stash", "push", "--include-untracked", "--message=wip x" });
+    row("stash apply",
+        [](GitRepository &r) {
+            return r.stashApply({ "-stash@{1}", "", {} });
+        },
+        { "stash", "apply", "-stash@{1}" });
+    row("stash pop",
+        [](GitRepository &r) {
+            return r.stashPop({ "stash@{0}", "", {} });
+        },
+        { "stash", "pop", "stash@{0}" });
+    row("stash drop",
+        [](GitRepository &r) {
+            return r.stashDrop({ "stash@{2}", "", {} });
+        },
+        { "stash", "drop", "stash@{2}" });
+    row("cherry-pick", [](GitRepository &r) { return r.cherryPick(commitOf("abc", {})); },
+        { "cherry-pick", "abc" });
+    row("cherry-pick merge",
+        [](GitRepository &r) {
+            return r.cherryPick(commitOf("abc", { "p", "q" }));
+        },
+        { "cherry-pick", "-m", "1", "abc" });
+    row("revert", [](GitRepository &r) { return r.revert(commitOf("abc", { "p" })); },
+        { "revert", "--no-commit", "abc" });
+    row("revert merge",
+        [](GitRepository &r) {
+            return r.revert(commitOf("abc", { "p", "q" }));
+        },
+        { "revert", "--no-commit", "-m", "1", "abc" });
+    row("reset hard", [](GitRepository &r) { return r.reset("HEAD~1", ResetMode::hard); },
+        { "reset", "--hard", "HEAD~1" });
+    row("restore", [](GitRepository &r) { return r.restore("-a.txt", "abc"); },
+        { "--literal-pathspecs", "restore", "--source=abc", "--worktree", "--", "-a.txt" });
+}
+
+void GitRepositoryWriteTests::writesPassTheirArgumentsAndInput()
+{
+    QFETCH(Write, write);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, stdin);
+    test::FakeGit fake(QStringLiteral("echo out; echo err >&2"));
+    test::TemporaryRepository repository;
+    const auto gateway
+        = GitRepository::create(repository.path(), GitProcess(repository.environment(fake.path())));
+
+    QCOMPARE(write(*gateway).result(), (OperationOutput { "out\n", "err\n" }));
+    QCOMPARE(fake.arguments(), GitProcess::argumentPrefix + arguments);
+    QCOMPARE(fake.stdin(), stdin);
+    QCOMPARE(fake.workingDirectory(), repository.path());
+    QVERIFY(!fake.environment().contains("GIT_OPTIONAL_LOCKS"));
+}
+
+void GitRepositoryWriteTests::stageOfNoPathsRunsNoGit()
+{
+    test::FakeGit fake;
+    test::TemporaryRepository repository;
+    const auto gateway
+        = GitRepository::create(repository.path(), GitProcess(repository.environment(fake.path())));
+    QCOMPARE(gateway->stage({}).result(), OperationOutput {});
+    QVERIFY(!fake.ran());
+}
+
+void GitRepositoryWriteTests::stageTakesPathsLiterallyAndStagesDeletions()
+{
+    Fixture f;
+    f.repository.writeFile("a[1].txt", "x");
+    f.repository.writeFile("a1.txt", "y");
+    f.repository.removeFile("a.txt");
+    f.gateway->stage({ "a[1].txt", "a.txt" }).waitForFinished();
+    QCOMPARE(f.git({ "diff", "--cached", "--name-status" }),
+             QStringLiteral("D\ta.txt\nA\ta[1].txt"));
+}
+
+void GitRepositoryWriteTests::unstageWithoutHeadUsesRmCached()
+{
+    test::TemporaryRepository repository;
+    repository.init();
+    repository.writeFile("dir/new.txt", "x");
+    repository.git({ "add", "dir/new.txt" });
+    const auto gateway = GitRepository::create(repository.path(), repository.process());
+
+    gateway->unstage({ "dir" }).waitForFinished();
+    QCOMPARE(QString::fromUtf8(repository.git({ "ls-files" })), QString());
+    QCOMPARE(repository.readFile("dir/new.txt"), QByteArray("x"));
+}
+
+void GitRepositoryWriteTests::unstageWithHeadRestoresTheIndex()
+{
+    Fixture f;
+    f.repository.writeFile("a.txt", "two\n");
+    f.repository.git({ "add", "a.txt" });
+    f.gateway->unstage({ "a.txt" }).waitForFinished();
+    QCOMPARE(f.staged(), QString());
+    QCOMPARE(f.unstaged(), QStringLiteral("a.txt"));
+}
+
+void GitRepositoryWriteTests::applyPatchModesTouchOnlyTheirSide()
+{
+    Fixture f;
+    f.repository.writeFile("a.txt", "one\ntwo\n");
+    const QString patch = QString::fromUtf8(f.repository.git({ "diff" }));
+
+    f.gateway->applyPatch(patch, PatchMode::stage).waitForFinished();
+    QCOMPARE(f.staged(), QStringLiteral("a.txt"));
+    QCOMPARE(f.unstaged(), QString());
+
+    f.gateway->applyPatch(patch, PatchMode::unstage).waitForFinished();
+    QCOMPARE(f.staged(), QString());
+    QCOMPARE(f.repository.readFile("a.txt"), QByteArray("one\ntwo\n"));
+
+    f.gateway->applyPatch(patch, PatchMode::discard).waitForFinished();
+    QCOMPARE(f.repository.readFile("a.txt"), QByteArray("one\n"));
+    QCOMPARE(f.staged(), QString());
+}
+
+void GitRepositoryWriteTests::applyPatchThatNoLongerFitsChangesNothing()
+{
+    Fixture f;
+    f.repository.writeFile("a.txt", "one\ntwo\n");
+    const QString patch = QString::fromUtf8(f.repository.git({ "diff" }));
+    f.repository.writeFile("a.txt", "changed\n");
+
+    const auto error = failureOf(f.gateway->applyPatch(patch, PatchMode::discard));
+    QVERIFY(error);
+    QCOMPARE(error->kind, GitCommandError::Kind::patchDoesNotApply);
+    QCOMPARE(error->arguments, (QStringList { "apply", "--reverse", "--whitespace=nowarn", "-" }));
+    QCOMPARE(f.repository.readFile("a.txt"), QByteArray("changed\n"));
+}
+
+void GitRepositoryWriteTests::discardWithAndWithoutStagedChanges()
+{
+    Fixture f;
+    f.repository.writeFile("a.txt", "staged\n");
+    f.repository.git({ "add", "a.txt" });
+    f.repository.writeFile("a.txt", "unstaged\n");
+
+    f.gateway->discard({ "a.txt" }, false).waitForFinished();
+    QCOMPARE(f.repository.readFile("a.txt"), QByteArray("staged\n"));
+    QCOMPARE(f.staged(), QStringLiteral("a.txt"));
+
+    f.gateway->discard({ "a.txt" }, true).waitForFinished();
+    QCOMPARE(f.repository.readFile("a.txt"), QByteArray("one\n"));
+    QCOMPARE(f.staged(), QString());
+}
+
+void GitRepositoryWriteTests::commitKeepsHashLinesAndAmends()
+{
+    Fixture f;
+    f.repository.writeFile("a.txt", "two\n");
+    f.repository.git({ "add", "a.txt" });
+    f.gateway->commit("\n\nSubject\n# kept\n\n\n\nBody  ", false).waitForFinished();
+    QCOMPARE(f.git({ "log", "-1", "--format=%B" }), QStringLiteral("Subject\n# kept\n\nBody"));
+
+    f.gateway->commit("Reworded", true).waitForFinished();
+    QCOMPARE(f.git({ "log", "--format=%s" }), QStringLiteral("Reworded\nfirst"));
+
+    const auto error = failureOf(f.gateway->commit("", false));
+    QVERIFY(error);
+}
+
+void GitRepositoryWriteTests::resetModes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("staged");
+    QTest::addColumn<QString>("unstaged");
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("soft") << int(ResetMode::soft) << "a.txt"
+                          << "" << QByteArray("two\n");
+    QTest::newRow("mixed") << int(ResetMode::mixed) << ""
+                           << "a.txt" << QByteArray("two\n");
+    QTest::newRow("hard") << int(ResetMode::hard) << ""
+                          << "" << QByteArray("one\n");
+}
+
+void GitRepositoryWriteTests::resetModes()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, staged);
+    QFETCH(QString, unstaged);
+    QFETCH(QByteArray, file);
+    Fixture f;
+    const QString first = f.repository.head();
+    f.repository.commitFiles({ { "a.txt", "two\n" } }, "second");
+
+    f.gateway->reset(first, ResetMode(ResetMode::Value(mode))).waitForFinished();
+    QCOMPARE(f.repository.head(), first);
+    QCOMPARE(f.staged(), staged);
+    QCOMPARE(f.unstaged(), unstaged);
+    QCOMPARE(f.repository.readFile("a.txt"), file);
+}
+
+void GitRepositoryWriteTests::restoreWritesTheFileFromACommitOnly()
+{
+    Fixture f;
+    const QString first = f.repository.head();
+    f.repository.commitFiles({ { "a.txt", "two\n" } }, "second");
+    f.gateway->restore("a.txt", first).waitForFinished();
+    QCOMPARE(f.repository.readFile("a.txt"), QByteArray("one\n"));
+    QCOMPARE(f.staged(), QString());
+    QCOMPARE(f.unstaged(), QStringLiteral("a.txt"));
+}
+
+void GitRepositoryWriteTests::branchesAreCreatedSwitchedRenamedAndDeleted()
+{
+    Fixture f;
+    const QString first = f.repository.head();
+    f.repository.commit("second");
+    f.gateway->createBranch("topic", first).waitForFinished();
+    QCOMPARE(f.git({ "branch", "--show-current" }), QStringLiteral("topic"));
+    QCOMPARE(f.repository.head(), first);
+
+    f.gateway->switchBranch("main").waitForFinished();
+    f.gateway->renameBranch("topic", "renamed").waitForFinished();
+    f.gateway->checkout(first).waitForFinished();
+    QCOMPARE(f.git({ "branch", "--show-current" }), QString());
+
+    f.gateway->switchBranch("main").waitForFinished();
+    f.gateway->createBranch("unmerged", std::nullopt).waitForFinished();
+    f.repository.commit("only here");
+    f.gateway->switchBranch("main").waitForFinished();
+    const auto error = failureOf(f.gateway->deleteBranch("unmerged"));
+    QVERIFY(error);
+    QCOMPARE(error->kind, GitCommandError::Kind::branchNotFullyMerged);
+    f.gateway->deleteBranch("renamed").waitForFinished();
+    QCOMPARE(f.git({ "branch", "--format=%(refname:short)" }), QStringLiteral("main\nunmerged"));
+}
+
+void GitRepositoryWriteTests::mergeConflictStopsWithConflictKind()
+{
+    Fixture f;
+    f.repository.git({ "switch", "-q", "-c", "topic" });
+    f.repository.commitFiles({ { "a.txt", "topic\n" } }, "on topic");
+    f.repository.git({ "switch", "-q", "main" });
+    f.repository.commitFiles({ { "a.txt", "main\n" } }, "on main");
+
+    const auto error = failureOf(f.gateway->merge("topic", false));
+    QVERIFY(error);
+    QCOMPARE(error->kind, GitCommandError::Kind::conflict);
+    QCOMPARE(f.repository.gitStatus({ "rev-parse", "-q", "--verify", "MERGE_HEAD" }), 0);
+
+    const auto fastForward = failureOf(f.gateway->merge("topic", true));
+    QVERIFY(fastForward);
+}
+
+void GitRepositoryWriteTests::stashPushIncludesUntrackedFiles()
+{
+    Fixture f;
+    f.repository.writeFile("a.txt", "changed\n");
+    f.repository.writeFile("new.txt", "new\n");
+    f.gateway->stashPush("wip").waitForFinished();
+    QCOMPARE(f.git({ "status", "--porcelain" }), QString());
+    QCOMPARE(f.git({ "stash", "list", "--format=%s" }), QStringLiteral("On main: wip"));
+    QCOMPARE(f.git({ "rev-parse", "-q", "--verify", "stash@{0}^3" }).size(), 40);
+}
+
+void GitRepositoryWriteTests::stashApplyPopAndDropWithUntrackedFiles()
+{
+    Fixture f;
+    f.repository.writeFile("a.txt", "changed\n");
+    f.repository.writeFile("new.txt", "new\n");
+    f.gateway->stashPush("").waitForFinished();
+    f.repository.writeFile("b.txt", "b\n");
+    f.gateway->stashPush("second").waitForFinished();
+    const QList<Stash> stashes = f.gateway->stashes();
+    QCOMPARE(stashes.size(), 2);
+    QCOMPARE(stashes.at(0).message, QStringLiteral("On main: second"));
+
+    f.gateway->stashApply(stashes.at(1)).waitForFinished();
+    QCOMPARE(f.repository.readFile("new.txt"), QByteArray("new\n"));
+    QCOMPARE(f.repository.readFile("a.txt"), QByteArray("changed\n"));
+    QCOMPARE(f.gateway->stashes().size(), 2);
+
+    const auto error = failureOf(f.gateway->stashPop(stashes.at(1)));
+    QVERIFY(error);
+    QCOMPARE(f.gateway->stashes().size(), 2);
+
+    f.gateway->stashPush("again").waitForFinished();
+    f.gateway->stashPop(f.gateway->stashes().at(1)).waitForFinished();
+    QCOMPARE(f.repository.readFile("b.txt"), QByteArray("b\n"));
+    QCOMPARE(f.gateway->stashes().size(), 2);
+
+    f.gateway->stashDrop(f.gateway->stashes().at(0)).waitForFinished();
+    const QList<Stash> left = f.gateway->stashes();
+    QCOMPARE(left.size(), 1);
+    QVERIFY(left.at(0).message.startsWith("WIP on main:"));
+}
+
+void GitRepositoryWriteTests::abortWithNothingInProgressRunsNoWrite()
+{
+    test::FakeGit fake(QStringLiteral("echo run >> \"$FAKE_DIR/runs\"; echo \"$FAKE_DIR\""));
+    test::TemporaryRepository repository;
+    const auto gateway
+        = GitRepository::create(repository.path(), GitProcess(repository.environment(fake.path())));
+    QCOMPARE(gateway->abortInProgress().result(), OperationOutput {});
+    QFile runs(QDir(fake.folder()).filePath("runs"));
+    QVERIFY(runs.open(QIODevice::ReadOnly));
+    QCOMPARE(runs.readAll(), QByteArray("run\n"));
+    QCOMPARE(fake.arguments().mid(4), (QStringList { "rev-parse", "--absolute-git-dir" }));
+}
+
+void GitRepositoryWriteTests::abortWhileBisectingResets()
+{
+    Fixture f;
+    f.repository.commit("second");
+    f.repository.git({ "bisect", "start", "HEAD", "HEAD~1" });
+    QCOMPARE(f.gateway->status().state, RepositoryState::bisecting);
+    f.gateway->abortInProgress().waitForFinished();
+    QCOMPARE(f.gateway->status().state, RepositoryState::normal);
+    QCOMPARE(f.git({ "branch", "--show-current" }), QStringLiteral("main"));
+}
+
+void GitRepositoryWriteTests::cherryPickConflictAndRevert()
+{
+    Fixture f;
+    f.repository.git({ "switch", "-q", "-c", "topic" });
+    f.repository.commitFiles({ { "a.txt", "topic\n" } }, "on topic");
+    f.repository.git({ "switch", "-q", "main" });
+    f.repository.commitFiles({ { "a.txt", "main\n" } }, "on main");
+    const QList<Commit> topic
+        = f.gateway->log("topic", false, std::nullopt, std::nullopt, std::nullopt, 1, 0);
+
+    const auto error = failureOf(f.gateway->cherryPick(topic.at(0)));
+    QVERIFY(error);
+    QCOMPARE(error->kind, GitCommandError::Kind::conflict);
+    QCOMPARE(f.gateway->status().state, RepositoryState::cherryPicking);
+    f.gateway->abortInProgress().waitForFinished();
+    QCOMPARE(f.gateway->status().state, RepositoryState::normal);
+
+    const QList<Commit> head
+        = f.gateway->log("HEAD", false, std::nullopt, std::nullopt, std::nullopt, 1, 0);
+    f.gateway->revert(head.at(0)).waitForFinished();
+    QCOMPARE(f.repository.readFile("a.txt"), QByteArray("one\n"));
+    QCOMPARE(f.staged(), QStringLiteral("a.txt"));
+    QCOMPARE(f.repository.head(), head.at(0).oid);
+}
+
+namespace {
+
+// A bare repository on a file:// address as "origin" of the fixture, holding its main branch,
+// and a second clone of it to change the remote with.
+struct RemoteFixture : Fixture
+{
+    RemoteFixture()
+    {
+        const QString bare = repository.scratch("origin.git");
+        repository.gitIn(bare, { "init", "--bare", "--quiet", "--initial-branch=main" });
+        address = QUrl::fromLocalFile(bare).toString();
+        repository.git({ "remote", "add", "origin", address });
+        repository.git({ "push", "-q", "-u", "origin", "main" });
+        other = repository.scratch("other");
+        repository.gitIn(other, { "clone", "-q", address, "." });
+    }
+
+    void commitInOther(const QString &file, const QByteArray &contents)
+    {
+        repository.gitIn(other, { "pull", "-q", "--ff-only" });
+        QFile out(other + "/" + file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(contents);
+        out.close();
+        repository.gitIn(other, { "add", file });
+        repository.gitIn(other, { "commit", "-q", "-m", "from other" });
+        repository.gitIn(other, { "push", "-q", "origin", "HEAD" });
+    }
+
+    QString remote(const QStringList &arguments) const
+    {
+        return QString::fromUtf8(repository.gitIn(repository.scratch("origin.git"), arguments))
+            .trimmed();
+    }
+
+    QString address;
+    QString other;
+};
+
+} // namespace
+
+void GitRepositoryWriteTests::fetchPullAndPushThroughAFileRemote()
+{
+    RemoteFixture f;
+    f.commitInOther("b.txt", "b\n");
+    f.gateway->fetch().waitForFinished();
+    QCOMPARE(f.git({ "rev-list", "--count", "main..origin/main" }), QStringLiteral("1"));
+
+    f.gateway->pull(PullMode::fastForwardOnly).waitForFinished();
+    QCOMPARE(f.repository.readFile("b.txt"), QByteArray("b\n"));
+
+    f.repository.commit("local");
+    const OperationOutput output = f.gateway->push(std::nullopt).result();
+    QVERIFY(output.stdout.contains("refs/heads/main"));
+    QCOMPARE(f.remote({ "rev-parse", "main" }), f.repository.head());
+
+    f.commitInOther("c.txt", "c\n");
+    f.repository.commit("diverging");
+    const auto error = failureOf(f.gateway->pull(PullMode::fastForwardOnly));
+    QVERIFY(error);
+    QCOMPARE(error->arguments, (QStringList { "pull", "--ff-only" }));
+}
+
+void GitRepositoryWriteTests::pullRebasesLocalCommitsOnTheUpstream()
+{
+    RemoteFixture f;
+    f.commitInOther("b.txt", "b\n");
+    f.repository.commitFiles({ { "c.txt", "c\n" } }, "local");
+    f.gateway->pull(PullMode::rebase).waitForFinished();
+    QCOMPARE(f.git({ "log", "--format=%s" }), QStringLiteral("local\nfrom other\nfirst"));
+    QCOMPARE(f.git({ "rev-list", "--merges", "--count", "HEAD" }), QStringLiteral("0"));
+}
+
+void GitRepositoryWriteTests::publishingSetsTheUpstream()
+{
+    RemoteFixture f;
+    f.repository.git({ "switch", "-q", "-c", "topic" });
+    f.repository.commit("topic work");
+    f.gateway->push(QStringLiteral("topic")).waitForFinished();
+    QCOMPARE(f.git({ "rev-parse", "--abbrev-ref", "topic@{upstream}" }),
+             QStringLiteral("origin/topic"));
+    QCOMPARE(f.remote({ "rev-parse", "topic" }), f.repository.head());
+}
+
+void GitRepositoryWriteTests::branchNameBeginningWithPlusIsNotForced()
+{
+    RemoteFixture f;
+    // origin's main moves on; the local main falls behind and must not be forced onto it.
+    f.commitInOther("b.txt", "b\n");
+    const QString remoteMain = f.remote({ "rev-parse", "main" });
+    f.repository.git({ "switch", "-q", "-c", "+main" });
+    f.repository.commit("plus work");
+
+    f.gateway->push(QStringLiteral("+main")).waitForFinished();
+    QCOMPARE(f.remote({ "rev-parse", "main" }), remoteMain);
+    QCOMPARE(f.remote({ "rev-parse", "refs/heads/+main" }), f.repository.head());
+    QCOMPARE(f.git({ "config", "branch.+main.merge" }), QStringLiteral("refs/heads/+main"));
+}
+
+void GitRepositoryWriteTests::tagsAreCreatedPushedAndDeleted()
+{
+    RemoteFixture f;
+    f.gateway->createTag("light", "HEAD", "").waitForFinished();
+    f.gateway->createTag("release", "HEAD", "Release notes").waitForFinished();
+    QCOMPARE(f.git({ "cat-file", "-t", "light" }), QStringLiteral("commit"));
+    QCOMPARE(f.git({ "cat-file", "-t", "release" }), QStringLiteral("tag"));
+    QCOMPARE(f.git({ "tag", "-l", "--format=%(contents)", "release" }),
+             QStringLiteral("Release notes"));
+
+    f.gateway->pushTag(QStringLiteral("release")).waitForFinished();
+    QCOMPARE(f.remote({ "tag", "-l" }), QStringLiteral("release"));
+    f.gateway->pushTag(std::nullopt).waitForFinished();
+    QCOMPARE(f.remote({ "tag", "-l" }), QStringLiteral("light\nrelease"));
+
+    f.gateway->deleteTag("light").waitForFinished();
+    QCOMPARE(f.git({ "tag", "-l" }), QStringLiteral("release"));
+}
+
+QTEST_GUILESS_MAIN(GitRepositoryWriteTests)
+#include "GitRepositoryWriteTests.moc"

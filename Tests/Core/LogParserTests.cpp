@@ -1,0 +1,480 @@
+#include "RavlenSourceControlCore/Parsers/FileHistoryParser.h"
+#include "RavlenSourceControlCore/Parsers/IsoDateTime.h"
+#include "RavlenSourceControlCore/Parsers/LogParser.h"
+#include "RavlenSourceControlCore/Parsers/NameStatusParser.h"
+#include "Support/TemporaryRepository.h"
+
+#include <QTest>
+
+using namespace rsc;
+
+namespace {
+
+const QString z = QStringLiteral("-z");
+
+QDateTime utc(qint64 seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+}
+
+// A log record as "log -z" writes it, without the NUL that ends it.
+QByteArray record(const QByteArray &oid, const QByteArray &parents, const QByteArray &refs,
+                  const QByteArray &message,
+                  const QByteArray &authorDate = "2023-11-14T22:13:20+00:00")
+{
+    return oid + '\x1f' + parents
+        + "\x1f"
+          "Ada\x1f"
+          "ada@example.com\x1f"
+        + authorDate + '\x1f' + "2023-11-14T22:13:20+00:00\x1f" + refs + '\x1f' + message;
+}
+
+Commit commitWithMessage(const QString &message)
+{
+    Commit commit;
+    commit.message = message;
+    return commit;
+}
+
+} // namespace
+
+class LogParserTests : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsTheLogOfARealRepository();
+    void readsRecords_data();
+    void readsRecords();
+    void readsStrictIsoDatesFromBytes_data();
+    void readsStrictIsoDatesFromBytes();
+    void derivesSummaryBodyAndTitle_data();
+    void derivesSummaryBodyAndTitle();
+    void shortOIDIsTheFirstSevenCharacters();
+    void classifiesDecorations_data();
+    void classifiesDecorations();
+    void fileHistoryFormatPutsTheRecordMarkerFirst();
+    void readsTheHistoryOfARenamedFile();
+    void fileHistoryTakesOnlyTheFirstStatusAfterARecord_data();
+    void fileHistoryTakesOnlyTheFirstStatusAfterARecord();
+    void readsTheChangedFilesOfRealCommits();
+    void readsNameStatusFields_data();
+    void readsNameStatusFields();
+};
+
+void LogParserTests::readsTheLogOfARealRepository()
+{
+    test::TemporaryRepository repo;
+    repo.init();
+    const QString root = repo.commitFiles({ { "a.txt", "a\n" } }, "Root");
+    repo.git({ "tag", "-a", "-m", "release", "v1.0" });
+    repo.git({ "switch", "-q", "-c", "topic" });
+    repo.writeFile("b.txt", "b\n");
+    repo.git({ "add", "b.txt" });
+    repo.git({ "commit", "-q", "--cleanup=verbatim", "-m", "Topic\n\nWith a body\r\nline\n" });
+    const QString topic = repo.head();
+    repo.git({ "switch", "-q", "main" });
+    repo.commitFiles({ { "c.txt", "c\n" } }, "Main side");
+    const QString mainSide = repo.head();
+    repo.git({ "merge", "-q", "--no-ff", "-m", "Merge topic", "topic" });
+    repo.git({ "commit", "-q", "--amend", "--no-edit", "--date=2023-11-15T03:43:20+05:30" });
+    const QString merge = repo.head();
+    repo.git({ "tag", "light" });
+    // A non-ASCII author name through the environment's identity override.
+    repo.git({ "-c", "user.name=Zoë", "commit", "-q", "--allow-empty",
+               "--author=Zoë <zoe@example.com>", "-m", "+ Update +\n - Add login" });
+    const QString structured = repo.head();
+
+    const QByteArray output
+        = repo.git({ "log", z, "--decorate=full", LogParser::format(), "--all" });
+    const QList<Commit> commits = LogParser::parse(output);
+    QCOMPARE(commits.size(), 5);
+
+    QCOMPARE(commits[0].oid, structured);
+    QCOMPARE(commits[0].authorName, QStringLiteral("Zoë"));
+    QCOMPARE(commits[0].authorEmail, QStringLiteral("zoe@example.com"));
+    QCOMPARE(commits[0].title(), QStringLiteral("Update \u00B7 Add login"));
+    QCOMPARE(commits[0].decorations(),
+             QList<CommitRef>({ { CommitRef::Kind::head, QStringLiteral("main") } }));
+
+    const Commit &mergeCommit = commits[1];
+    QCOMPARE(mergeCommit.oid, merge);
+    QCOMPARE(mergeCommit.parents, QStringList({ mainSide, topic }));
+    QVERIFY(mergeCommit.isMerge());
+    QCOMPARE(mergeCommit.message, QStringLiteral("Merge topic"));
+    QCOMPARE(mergeCommit.authorDate, utc(1'700'000'000));
+    QCOMPARE(mergeCommit.authorDate.timeSpec(), Qt::UTC);
+    QCOMPARE(mergeCommit.refs, QStringList({ QStringLiteral("tag: refs/tags/light") }));
+
+    const auto topicCommit = std::find_if(commits.cbegin(), commits.cend(),
+                                          [&](const Commit &c) { return c.oid == topic; });
+    QVERIFY(topicCommit != commits.cend());
+    QCOMPARE(topicCommit->message, QStringLiteral("Topic\n\nWith a body\r\nline"));
+    QCOMPARE(topicCommit->summary(), QStringLiteral("Topic"));
+    QCOMPARE(topicCommit->body(), QStringLiteral("With a body\r\nline"));
+    QCOMPARE(topicCommit->decorations(),
+             QList<CommitRef>({ { CommitRef::Kind::local, QStringLiteral("topic") } }));
+
+    const Commit &rootCommit = commits.last();
+    QCOMPARE(rootCommit.oid, root);
+    QVERIFY(rootCommit.parents.isEmpty());
+    QVERIFY(!rootCommit.isMerge());
+    QCOMPARE(rootCommit.decorations(),
+             QList<CommitRef>({ { CommitRef::Kind::tag, QStringLiteral("v1.0") } }));
+    QCOMPARE(rootCommit.body(), QString());
+}
+
+void LogParserTests::readsRecords_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QStringList>("oids");
+    QTest::addColumn<QStringList>("messages");
+
+    const QByteArray parent = "p1 p2";
+    QTest::newRow("empty") << QByteArray() << QStringList() << QStringList();
+    QTest::newRow("separator inside the message") << record("a", "", "", "one\x1ftwo\n")
+            + '\0' << QStringList { "a" } << QStringList { "one\x1ftwo" };
+    QTest::newRow("trailing line feeds with carriage returns go")
+        << record("a", "", "", "line\r\n\r\n\n") + '\0' << QStringList { "a" }
+        << QStringList { "line" };
+    QTest::newRow("only seven fields is left out, neighbours kept")
+        << record("a", "", "", "first") + '\0'
+            + "b\x1f\x1f"
+              "Ada\x1f"
+              "ada@x\x1f"
+              "2023-11-14T22:13:20+00:00\x1f"
+              "2023-11-14T22:13:20+00:00\x1f"
+              "refs"
+            + '\0' + record("c", parent, "", "third") + '\0'
+        << QStringList { "a", "c" } << QStringList { "first", "third" };
+    QTest::newRow("author date not ISO 8601 is left out")
+        << record("a", "", "", "first", "1700000000 +0000") + '\0' + record("b", "", "", "second")
+            + '\0'
+        << QStringList { "b" } << QStringList { "second" };
+    QTest::newRow("last record without its NUL")
+        << record("a", "", "", "only") << QStringList { "a" } << QStringList { "only" };
+    QTest::newRow("invalid UTF-8 is replaced") << record("a", "", "", "caf\xc3 ok")
+            + '\0' << QStringList { "a" } << QStringList { QStringLiteral("caf\uFFFD ok") };
+}
+
+void LogParserTests::readsRecords()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(QStringList, oids);
+    QFETCH(QStringList, messages);
+
+    const QList<Commit> commits = LogParser::parse(output);
+    QStringList parsedOids;
+    QStringList parsedMessages;
+    for (const Commit &commit : commits) {
+        parsedOids.append(commit.oid);
+        parsedMessages.append(commit.message);
+    }
+    QCOMPARE(parsedOids, oids);
+    QCOMPARE(parsedMessages, messages);
+}
+
+void LogParserTests::readsStrictIsoDatesFromBytes_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("parses");
+    QTest::addColumn<qint64>("seconds");
+
+    QTest::newRow("utc offset") << QByteArray("2023-11-14T22:13:20+00:00") << true
+                                << 1'700'000'000LL;
+    QTest::newRow("Z") << QByteArray("2023-11-14T22:13:20Z") << true << 1'700'000'000LL;
+    QTest::newRow("east") << QByteArray("2023-11-15T03:43:20+05:30") << true << 1'700'000'000LL;
+    QTest::newRow("west") << QByteArray("2023-11-14T17:13:20-05:00") << true << 1'700'000'000LL;
+    QTest::newRow("before the epoch") << QByteArray("1969-12-31T23:59:00+00:00") << true << -60LL;
+    QTest::newRow("leap day") << QByteArray("2024-02-29T00:00:00+00:00") << true << 1'709'164'800LL;
+    QTest::newRow("no leap day") << QByteArray("2023-02-29T00:00:00+00:00") << false << 0LL;
+    QTest::newRow("fractional seconds")
+        << QByteArray("2023-11-14T22:13:20.5+00:00") << false << 0LL;
+    QTest::newRow("no zone") << QByteArray("2023-11-14T22:13:20") << false << 0LL;
+    QTest::newRow("zone without colon") << QByteArray("2023-11-14T22:13:20+0000") << false << 0LL;
+    QTest::newRow("blank instead of T") << QByteArray("2023-11-14 22:13:20+00:00") << false << 0LL;
+    QTest::newRow("hour 24") << QByteArray("2023-11-14T24:00:00+00:00") << false << 0LL;
+    QTest::newRow("letters") << QByteArray("2023-1a-14T22:13:20+00:00") << false << 0LL;
+    QTest::newRow("empty") << QByteArray() << false << 0LL;
+}
+
+void LogParserTests::readsStrictIsoDatesFromBytes()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, parses);
+    QFETCH(qint64, seconds);
+
+    const std::optional<QDateTime> date = parseIsoDateTime(text);
+    QCOMPARE(date.has_value(), parses);
+    if (parses) {
+        QCOMPARE(*date, utc(seconds));
+        QCOMPARE(date->timeSpec(), Qt::UTC);
+    }
+}
+
+void LogParserTests::derivesSummaryBodyAndTitle_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("one line") << "Fix it"
+                              << "Fix it"
+                              << ""
+                              << "Fix it";
+    QTest::newRow("body trimmed of newlines only") << "Fix\n\n\u2028 body \r\n\n"
+                                                   << "Fix"
+                                                   << " body "
+                                                   << "Fix";
+    QTest::newRow("starts with a line feed") << "\nrest"
+                                             << ""
+                                             << "rest"
+                                             << "";
+    QTest::newRow("carriage return stays with the summary") << "Fix\r\nmore"
+                                                            << "Fix\r"
+                                                            << "more"
+                                                            << "Fix\r";
+    QTest::newRow("structured") << "+ Update +\n - Add login\nmore"
+                                << "+ Update +"
+                                << " - Add login\nmore"
+                                << "Update \u00B7 Add login";
+    QTest::newRow("keyword line alone") << "+ Update +"
+                                        << "+ Update +"
+                                        << ""
+                                        << "+ Update +";
+    QTest::newRow("five characters") << "+ X +\n - y"
+                                     << "+ X +"
+                                     << " - y"
+                                     << "X \u00B7 y";
+    QTest::newRow("four characters never qualify") << "+  +\n - y"
+                                                   << "+  +"
+                                                   << " - y"
+                                                   << "+  +";
+    QTest::newRow("detail without the blank") << "+ Update +\n- Add"
+                                              << "+ Update +"
+                                              << "- Add"
+                                              << "+ Update +";
+    QTest::newRow("keyword line without closing plus") << "+ Update\n - Add"
+                                                       << "+ Update"
+                                                       << " - Add"
+                                                       << "+ Update";
+}
+
+void LogParserTests::derivesSummaryBodyAndTitle()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, summary);
+    QFETCH(QString, body);
+    QFETCH(QString, title);
+
+    const Commit commit = commitWithMessage(message);
+    QCOMPARE(commit.summary(), summary);
+    QCOMPARE(commit.body(), body);
+    QCOMPARE(commit.title(), title);
+}
+
+void LogParserTests::shortOIDIsTheFirstSevenCharacters()
+{
+    Commit commit;
+    commit.oid = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
+    QCOMPARE(commit.shortOID(), QStringLiteral("0123456"));
+    QCOMPARE(commit.id(), commit.oid);
+    commit.oid = QStringLiteral("abc");
+    QCOMPARE(commit.shortOID(), QStringLiteral("abc"));
+}
+
+void LogParserTests::classifiesDecorations_data()
+{
+    QTest::addColumn<QByteArray>("refsField");
+    QTest::addColumn<QStringList>("refs");
+    QTest::addColumn<QList<CommitRef>>("decorations");
+
+    using Kind = CommitRef::Kind;
+    QTest::newRow("none") << QByteArray() << QStringList() << QList<CommitRef>();
+    QTest::newRow("branch, remote, remote HEAD, tag")
+        << QByteArray("HEAD -> refs/heads/main, refs/remotes/origin/main, "
+                      "refs/remotes/origin/HEAD, tag: refs/tags/release")
+        << QStringList { "HEAD -> refs/heads/main", "refs/remotes/origin/main",
+                         "refs/remotes/origin/HEAD", "tag: refs/tags/release" }
+        << QList<CommitRef> { { Kind::head, "main" },
+                              { Kind::remote, "origin/main" },
+                              { Kind::tag, "release" } };
+    QTest::newRow("detached") << QByteArray("HEAD, refs/heads/feature/x")
+                              << QStringList { "HEAD", "refs/heads/feature/x" }
+                              << QList<CommitRef> { { Kind::detachedHead, "HEAD" },
+                                                    { Kind::local, "feature/x" } };
+    QTest::newRow("outside the known spaces")
+        << QByteArray("refs/stash") << QStringList { "refs/stash" }
+        << QList<CommitRef> { { Kind::local, "refs/stash" } };
+    QTest::newRow("pieces kept as printed")
+        << QByteArray(", x") << QStringList { "", "x" }
+        << QList<CommitRef> { { Kind::local, "" }, { Kind::local, "x" } };
+}
+
+void LogParserTests::classifiesDecorations()
+{
+    QFETCH(QByteArray, refsField);
+    QFETCH(QStringList, refs);
+    QFETCH(QList<CommitRef>, decorations);
+
+    const std::optional<Commit> commit = LogParser::commit(record("a", "", refsField, "m"));
+    QVERIFY(commit);
+    QCOMPARE(commit->refs, refs);
+    QCOMPARE(commit->decorations(), decorations);
+}
+
+void LogParserTests::fileHistoryFormatPutsTheRecordMarkerFirst()
+{
+    QCOMPARE(LogParser::format(),
+             QStringLiteral("--format=%H%x1f%P%x1f%an%x1f%ae%x1f%aI%x1f%cI%x1f%D%x1f%B"));
+    QCOMPARE(FileHistoryParser::format(),
+             QStringLiteral("--format=%x1e%H%x1f%P%x1f%an%x1f%ae%x1f%aI%x1f%cI%x1f%D%x1f%B"));
+}
+
+void LogParserTests::readsTheHistoryOfARenamedFile()
+{
+    test::TemporaryRepository repo;
+    repo.init();
+    const QByteArray contents = "one\ntwo\nthree\nfour\nfive\n";
+    const QString added = repo.commitFiles({ { "old name.txt", contents } }, "Add");
+    repo.git({ "mv", "old name.txt", "nouveau é.txt" });
+    repo.writeFile("nouveau é.txt", contents + "six\n");
+    repo.writeFile("other.txt", "other\n");
+    repo.git({ "add", "-A" });
+    const QString renamed = repo.commit("Rename");
+    const QString modified = repo.commitFiles(
+        { { "nouveau é.txt", contents }, { "other.txt", "changed\n" } }, "Modify both");
+
+    const QByteArray output
+        = repo.git({ "--literal-pathspecs", "log", z, "--follow", "--name-status", "-M",
+                     "--diff-merges=first-parent", "--decorate=full", FileHistoryParser::format(),
+                     "--max-count=10", "HEAD", "--", "nouveau é.txt" });
+    const QList<FileRevision> revisions = FileHistoryParser::parse(output);
+    QCOMPARE(revisions.size(), 3);
+    QCOMPARE(revisions[0].id(), modified);
+    QCOMPARE(revisions[0].file,
+             (CommitFileChange { "nouveau é.txt", std::nullopt, FileChange::modified }));
+    QCOMPARE(revisions[1].commit.oid, renamed);
+    QCOMPARE(revisions[1].commit.message, QStringLiteral("Rename"));
+    QCOMPARE(revisions[1].file,
+             (CommitFileChange { "nouveau é.txt", QStringLiteral("old name.txt"),
+                                 FileChange::renamed }));
+    QCOMPARE(revisions[2].commit.oid, added);
+    QCOMPARE(revisions[2].file,
+             (CommitFileChange { "old name.txt", std::nullopt, FileChange::added }));
+}
+
+void LogParserTests::fileHistoryTakesOnlyTheFirstStatusAfterARecord_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QList<FileRevision>>("revisions");
+
+    const QByteArray a = '\x1e' + record("a", "", "", "A\n") + '\0';
+    const QByteArray b = '\x1e' + record("b", "", "", "B\n") + '\0';
+    const Commit commitA = *LogParser::commit(record("a", "", "", "A"));
+    const Commit commitB = *LogParser::commit(record("b", "", "", "B"));
+    const auto modified = [](const char *path) {
+        return CommitFileChange { path, std::nullopt, FileChange::modified };
+    };
+
+    QTest::newRow("empty") << QByteArray() << QList<FileRevision>();
+    QTest::newRow("later statuses of a commit are ignored")
+        << a + "\nM\0x\0D\0y\0"_qba + b + "\nC075\0p\0q\0"_qba
+        << QList<FileRevision> { { commitA, modified("x") },
+                                 { commitB, CommitFileChange { "q", "p", FileChange::copied } } };
+    QTest::newRow("status before any record")
+        << "\nM\0x\0"_qba + a << QList<FileRevision> { { commitA, std::nullopt } };
+    QTest::newRow("unknown letter and missing path")
+        << a + "\nZ\0x\0"_qba + b + "\nM"_qba
+        << QList<FileRevision> { { commitA, std::nullopt }, { commitB, std::nullopt } };
+    QTest::newRow("rename without its second path")
+        << a + "\nR100\0only\0"_qba
+        << QList<FileRevision> {
+               { commitA, CommitFileChange { "only", std::nullopt, FileChange::renamed } }
+           };
+    QTest::newRow("status after an unreadable record lands on the previous revision") << a
+            + "\x1e"
+              "broken\0\nM\0x\0"_qba << QList<FileRevision> { { commitA, modified("x") } };
+}
+
+void LogParserTests::fileHistoryTakesOnlyTheFirstStatusAfterARecord()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(QList<FileRevision>, revisions);
+    QCOMPARE(FileHistoryParser::parse(output), revisions);
+}
+
+void LogParserTests::readsTheChangedFilesOfRealCommits()
+{
+    test::TemporaryRepository repo;
+    repo.init();
+    const QByteArray longText = "a long enough text\nto be found again\nwhen it is copied\n";
+    repo.commitFiles({ { "keep.txt", "keep\n" },
+                       { "gone.txt", "gone\n" },
+                       { "src.txt", longText },
+                       { "old dir/ä name.txt", longText + "x\n" } },
+                     "Root");
+    repo.removeFile("gone.txt");
+    repo.removeFile("old dir/ä name.txt");
+    repo.writeFile("new dir/ö name.txt", longText + "x\n");
+    repo.writeFile("keep.txt", "kept\n");
+    repo.writeFile("copy.txt", longText);
+    repo.git({ "add", "-A" });
+    const QString change = repo.commit("Change");
+
+    const auto changes = [&](const QStringList &extra) {
+        return NameStatusParser::parse(
+            repo.git(QStringList { "diff-tree", "--no-commit-id", "--root", "-r", "-M", z,
+                                   "--name-status", "--diff-merges=first-parent" }
+                     + extra + QStringList { change }));
+    };
+    QCOMPARE(
+        changes({}),
+        (QList<CommitFileChange> {
+            { "copy.txt", std::nullopt, FileChange::added },
+            { "gone.txt", std::nullopt, FileChange::deleted },
+            { "keep.txt", std::nullopt, FileChange::modified },
+            { "new dir/ö name.txt", QStringLiteral("old dir/ä name.txt"), FileChange::renamed },
+        }));
+    const QList<CommitFileChange> withCopies = changes({ "-C", "--find-copies-harder" });
+    QVERIFY(withCopies.contains(
+        CommitFileChange { "copy.txt", QStringLiteral("src.txt"), FileChange::copied }));
+}
+
+void LogParserTests::readsNameStatusFields_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QList<CommitFileChange>>("changes");
+
+    QTest::newRow("empty") << QByteArray() << QList<CommitFileChange>();
+    QTest::newRow("a single field") << "M\0"_qba << QList<CommitFileChange>();
+    QTest::newRow("rename with score")
+        << "R100\0old\0new\0"_qba
+        << QList<CommitFileChange> { { "new", QStringLiteral("old"), FileChange::renamed } };
+    QTest::newRow("copy with score")
+        << "C075\0old\0new\0"_qba
+        << QList<CommitFileChange> { { "new", QStringLiteral("old"), FileChange::copied } };
+    QTest::newRow("unknown letter skipped, next field tried as status")
+        << "X\0M\0a\0"_qba
+        << QList<CommitFileChange> { { "a", std::nullopt, FileChange::modified } };
+    QTest::newRow("empty field skipped")
+        << "\0A\0a\0T\0b\0"_qba
+        << QList<CommitFileChange> { { "a", std::nullopt, FileChange::added },
+                                     { "b", std::nullopt, FileChange::typeChanged } };
+    QTest::newRow("rename without second path")
+        << "R090\0old\0"_qba
+        << QList<CommitFileChange> { { "old", std::nullopt, FileChange::renamed } };
+    QTest::newRow("status in the last field never read")
+        << "M\0a\0D"_qba << QList<CommitFileChange> { { "a", std::nullopt, FileChange::modified } };
+}
+
+void LogParserTests::readsNameStatusFields()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(QList<CommitFileChange>, changes);
+    QCOMPARE(NameStatusParser::parse(output), changes);
+}
+
+QTEST_GUILESS_MAIN(LogParserTests)
+#include "LogParserTests.moc"
