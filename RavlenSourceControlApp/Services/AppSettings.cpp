@@ -28,4 +28,19 @@ QString AppSettings::gitPath()
     return path.isEmpty() ? GitEnvironment::defaultGitPath : path;
 }
 
+PullMode AppSettings::pullMode()
+{
+    return QSettings().value(QStringLiteral("pullMode")).toString() == PullMode(PullMode::rebase).raw()
+        ? PullMode::rebase
+        : PullMode::fastForwardOnly;
+}
+
+DiffOptions AppSettings::diffOptions()
+{
+    const QSettings settings;
+    const qint64 context = settings.value(QStringLiteral("diffContext")).toLongLong();
+    return DiffOptions { context > 0 ? context : 3,
+                         settings.value(QStringLiteral("diffIgnoresWhitespace")).toBool() };
+}
+
 } // namespace rsc

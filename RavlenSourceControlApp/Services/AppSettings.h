@@ -1,5 +1,8 @@
 #pragma once
 
+#include "RavlenSourceControlCore/Domain/DiffOptions.h"
+#include "RavlenSourceControlCore/Domain/PullMode.h"
+
 #include <QList>
 #include <QString>
 
@@ -14,6 +17,10 @@ public:
     // "gitPath" trimmed of blanks and tabs (not of line breaks); "/usr/bin/git" when that leaves
     // nothing.
     static QString gitPath();
+    // "pullMode": rebase only for exactly "rebase", else fastForwardOnly.
+    static PullMode pullMode();
+    // "diffContext" (3 when missing, not a number, or 0 or less) and "diffIgnoresWhitespace".
+    static DiffOptions diffOptions();
     // The automatic-fetch intervals the Settings window offers, in minutes; 0 is off.
     static QList<int> autoFetchChoices() { return { 0, 5, 15, 30, 60 }; }
 };
