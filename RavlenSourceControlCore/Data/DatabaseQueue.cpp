@@ -57,6 +57,7 @@ void DatabaseQueue::connect(const std::string &fileName)
             sqlite3_update_hook(handle, onUpdate, this);
             sqlite3_commit_hook(handle, onCommit, this);
             sqlite3_rollback_hook(handle, onRollback, this);
+            sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, onStatement, this);
             m_database = std::move(database);
         } catch (const SQLite::Exception &exception) {
             throw DatabaseError(exception);
@@ -80,19 +81,30 @@ void DatabaseQueue::removeObserver(std::uint64_t key)
 
 void DatabaseQueue::notifyCommittedChanges()
 {
-    if (m_committedTables.isEmpty() || !sqlite3_get_autocommit(m_database->getHandle()))
+    if (!sqlite3_get_autocommit(m_database->getHandle()))
         return;
-    const QSet<QString> tables = std::exchange(m_committedTables, {});
-    std::vector<ChangeObserver> observers;
-    {
-        std::lock_guard lock(m_observersMutex);
-        for (const auto &[key, observer] : m_observers) {
-            if (tables.contains(observer.table))
-                observers.push_back(observer.function);
+    confirmCommit();
+    const QList<QSet<QString>> transactions = std::exchange(m_committedTransactions, {});
+    for (const QSet<QString> &tables : transactions) {
+        std::vector<ChangeObserver> observers;
+        {
+            std::lock_guard lock(m_observersMutex);
+            for (const auto &[key, observer] : m_observers) {
+                if (tables.contains(observer.table))
+                    observers.push_back(observer.function);
+            }
         }
+        for (const ChangeObserver &observer : observers)
+            observer(*m_database);
     }
-    for (const ChangeObserver &observer : observers)
-        observer(*m_database);
+}
+
+void DatabaseQueue::confirmCommit()
+{
+    // A commit that fails (a busy file) leaves its transaction open; one that went through
+    // leaves none, so the next statement, or the end of the access, finds no transaction open.
+    if (!m_committingTables.isEmpty() && sqlite3_get_autocommit(m_database->getHandle()))
+        m_committedTransactions.append(std::exchange(m_committingTables, {}));
 }
 
 void DatabaseQueue::onUpdate(void *self, int, const char *, const char *table, long long)
@@ -102,18 +114,23 @@ void DatabaseQueue::onUpdate(void *self, int, const char *, const char *table, l
 
 int DatabaseQueue::onCommit(void *self)
 {
-    // The commit can still fail after this (a busy file); the rollback that follows then drops
-    // what was collected, so a change is published only once it is in the file.
     auto *queue = static_cast<DatabaseQueue *>(self);
-    queue->m_committedTables.unite(std::exchange(queue->m_changedTables, {}));
+    queue->m_committingTables.unite(std::exchange(queue->m_changedTables, {}));
     return 0;
 }
 
 void DatabaseQueue::onRollback(void *self)
 {
+    // Only the transaction being rolled back is dropped: earlier commits stay published.
     auto *queue = static_cast<DatabaseQueue *>(self);
     queue->m_changedTables.clear();
-    queue->m_committedTables.clear();
+    queue->m_committingTables.clear();
+}
+
+int DatabaseQueue::onStatement(unsigned int, void *self, void *, void *)
+{
+    static_cast<DatabaseQueue *>(self)->confirmCommit();
+    return 0;
 }
 
 } // namespace rsc

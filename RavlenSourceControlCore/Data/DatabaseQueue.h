@@ -3,6 +3,7 @@
 #include "RavlenSourceControlCore/Data/DatabaseError.h"
 #include "RavlenSourceControlCore/Data/SerialQueue.h"
 
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <SQLiteCpp/Database.h>
@@ -105,21 +106,28 @@ private:
     DatabaseQueue();
     void connect(const std::string &fileName);
 
-    // Runs the observers of the tables that committed transactions changed. Called on the queue
-    // at the end of every access, when no transaction is open any more.
+    // Runs the observers once for each committed transaction that changed their table, in
+    // commit order. Called on the queue at the end of every access, when no transaction is open
+    // any more.
     void notifyCommittedChanges();
+    // Records the transaction whose commit has begun as committed once no transaction is open.
+    void confirmCommit();
 
     static void onUpdate(void *self, int operation, const char *database, const char *table,
                          long long rowId);
     static int onCommit(void *self);
     static void onRollback(void *self);
+    static int onStatement(unsigned int event, void *self, void *statement, void *sql);
 
     SerialQueue m_queue;
     std::unique_ptr<SQLite::Database> m_database;
     // SQLite reports row changes before the transaction ends, also for statements that are
     // later rolled back: changes are collected here and published only once committed.
     QSet<QString> m_changedTables;
-    QSet<QString> m_committedTables;
+    // The tables of the transaction whose commit has begun; the commit can still fail.
+    QSet<QString> m_committingTables;
+    // The tables of each committed transaction not yet published, in commit order.
+    QList<QSet<QString>> m_committedTransactions;
     std::mutex m_observersMutex;
     std::map<std::uint64_t, Observer> m_observers;
     std::uint64_t m_nextObserverKey = 0;

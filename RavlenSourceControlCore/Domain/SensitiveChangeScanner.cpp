@@ -16,8 +16,11 @@ struct ContentExpression
     QRegularExpression expression;
 };
 
-// One pattern per content rule, in rule order. Unicode properties make "\s" mean any white
-// space, as in ICU's syntax.
+// The characters of a white-space class as ICU's "\s" means it: the Unicode White_Space
+// property. PCRE's own "\s" also takes U+180E, which is no white space since Unicode 6.3.
+constexpr QLatin1StringView whiteSpace("\\t-\\r\\x{85}\\p{Z}");
+
+// One pattern per content rule, in rule order.
 const QList<ContentExpression> &expressions()
 {
     static const QList<ContentExpression> list = [] {
@@ -38,7 +41,8 @@ const QList<ContentExpression> &expressions()
             { SensitiveRule::googleAPIKey,
               QStringLiteral("(?<![A-Za-z0-9_-])AIza[A-Za-z0-9_-]{35}") },
             { SensitiveRule::passwordAssignment,
-              QStringLiteral("(?i)(?:password|passwd)[\"']?\\s*[:=]\\s*[\"'][^\"'\\s]{6,}[\"']") },
+              QStringLiteral("(?i)(?:password|passwd)[\"']?[%1]*[:=][%1]*[\"'][^\"'%1]{6,}[\"']")
+                  .arg(whiteSpace) },
         };
         QList<ContentExpression> compiled;
         for (const auto &[rule, pattern] : patterns) {

@@ -110,6 +110,7 @@ private Q_SLOTS:
     void moveReordersAndWritesOnlyChangedPositions();
     void moveAfterARemovalClosesTheGap();
     void observationDeliversOneListPerCommittedChange();
+    void commitFollowedByARollbackInOneAccessIsStillDelivered();
     void cancelledObservationDeliversNothingMore();
     void observationEndsWithTheErrorOfAFailedFetch();
     void listSurvivesClosingAndReopeningTheFile();
@@ -430,6 +431,27 @@ void RepositoryStoreTests::observationDeliversOneListPerCommittedChange()
     QVERIFY(deliveries.allOnUpdatesQueue());
     QCOMPARE(RepositoryStore::updatesQueue().label(),
              "RavlenSourceControlCore.RepositoryStore.updates");
+}
+
+void RepositoryStoreTests::commitFollowedByARollbackInOneAccessIsStillDelivered()
+{
+    const RepositoryRecord record = store().add(QStringLiteral("/work/alpha"));
+    Deliveries deliveries;
+    const Observation observation = store().observe(deliveries.listHandler());
+    QCOMPARE(deliveries.waitForLists(1).size(), 1);
+
+    m_database->dbQueue->inDatabase([](SQLite::Database &database) {
+        SQLite::Transaction committed(database);
+        database.exec("UPDATE repositories SET name = 'kept'");
+        committed.commit();
+        SQLite::Transaction rolledBack(database);
+        database.exec("UPDATE repositories SET name = 'dropped'");
+    });
+    store().remove(record.id);
+
+    RepositoryRecord renamed = record;
+    renamed.name = QStringLiteral("kept");
+    QCOMPARE(deliveries.waitForLists(3), Lists({ { record }, { renamed }, {} }));
 }
 
 void RepositoryStoreTests::cancelledObservationDeliversNothingMore()

@@ -190,6 +190,11 @@ void SensitiveChangeScannerTests::contentRulesOfAddedLines_data()
     QTest::newRow("password, five characters") << "password = \"abcde\"" << Rules {};
     QTest::newRow("password with a blank inside") << "password = \"abc def\"" << Rules {};
     QTest::newRow("password unquoted") << "password = abcdefgh" << Rules {};
+    QTest::newRow("password with a no-break space inside")
+        << QString::fromUtf8("password = \"abc\u00A0def\"") << Rules {};
+    QTest::newRow("password with a vowel separator inside, which is no white space")
+        << QString::fromUtf8("password = \"abc\u180Edef\"")
+        << Rules { SensitiveRule::passwordAssignment };
 
     QTest::newRow("two kinds in rule order") << "sk-" + run('e', 20) + " ghp_"
             + run('F', 36) << Rules { SensitiveRule::gitHubToken, SensitiveRule::secretKeyToken };
