@@ -1,6 +1,7 @@
 #include "RavlenSourceControlCore/Domain/CommitDraft.h"
 
 #include "RavlenSourceControlCore/Domain/JSONDecodingError.h"
+#include "RavlenSourceControlCore/Domain/JSONMembers.h"
 #include "RavlenSourceControlCore/Text/Trimming.h"
 #include "RavlenSourceControlCore/Text/UnicodeProperties.h"
 
@@ -32,30 +33,6 @@ QString flattened(QStringView text)
         start = i + 1;
     }
     return trimmed(pieces.join(u' '), isHorizontalWhiteSpace).toString();
-}
-
-QJsonValue requiredMember(const QJsonObject &object, QLatin1StringView key)
-{
-    const auto member = object.constFind(key);
-    if (member == object.constEnd())
-        throw JSONDecodingError(QStringLiteral("the member \"%1\" is missing").arg(key));
-    return *member;
-}
-
-QString requiredString(const QJsonObject &object, QLatin1StringView key)
-{
-    const QJsonValue value = requiredMember(object, key);
-    if (!value.isString())
-        throw JSONDecodingError(QStringLiteral("the member \"%1\" is not a string").arg(key));
-    return value.toString();
-}
-
-bool requiredBool(const QJsonObject &object, QLatin1StringView key)
-{
-    const QJsonValue value = requiredMember(object, key);
-    if (!value.isBool())
-        throw JSONDecodingError(QStringLiteral("the member \"%1\" is not a Boolean").arg(key));
-    return value.toBool();
 }
 
 QUuid uuidFromCanonicalText(const QString &text)
@@ -188,20 +165,16 @@ QJsonObject CommitDraft::toJson() const
 
 CommitDraft CommitDraft::fromJson(const QJsonObject &object)
 {
-    const QString word = requiredString(object, QLatin1StringView("keyword"));
-    const std::optional<CommitKeyword> keyword = CommitKeyword::fromRaw(word);
-    if (!keyword)
-        throw JSONDecodingError(QStringLiteral("\"%1\" is not a commit keyword").arg(word));
-    const QJsonValue lines = requiredMember(object, QLatin1StringView("lines"));
-    if (!lines.isArray())
-        throw JSONDecodingError(QStringLiteral("the member \"lines\" is not an array"));
+    const CommitKeyword keyword
+        = CommitKeyword::decoded(requiredString(object, QLatin1StringView("keyword")));
+    const QJsonArray lines = requiredArray(object, QLatin1StringView("lines"));
     std::optional<QString> rawText;
     const QJsonValue raw = object.value(QLatin1StringView("rawText"));
     if (raw.isString())
         rawText = raw.toString();
     else if (!raw.isUndefined() && !raw.isNull())
         throw JSONDecodingError(QStringLiteral("the member \"rawText\" is not a string"));
-    return CommitDraft(*keyword, linesFromArray(lines.toArray()), rawText,
+    return CommitDraft(keyword, linesFromArray(lines), rawText,
                        requiredBool(object, QLatin1StringView("pushAfterCommit")));
 }
 

@@ -1,5 +1,7 @@
 #include "RavlenSourceControlCore/Domain/CommitKeyword.h"
 
+#include "RavlenSourceControlCore/Domain/JSONDecodingError.h"
+
 #include <QCoreApplication>
 #include <QHashFunctions>
 #include <array>
@@ -61,6 +63,14 @@ QString CommitKeyword::description() const
 size_t qHash(CommitKeyword keyword, size_t seed) noexcept
 {
     return qHash(keyword.raw(), seed);
+}
+
+CommitKeyword CommitKeyword::decoded(const QString &word)
+{
+    const std::optional<CommitKeyword> keyword = fromRaw(word);
+    if (!keyword)
+        throw JSONDecodingError(QStringLiteral("\"%1\" is not a commit keyword").arg(word));
+    return *keyword;
 }
 
 } // namespace rsc

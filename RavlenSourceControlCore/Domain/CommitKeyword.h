@@ -33,6 +33,9 @@ public:
     // Exact, case-sensitive match of a display word; nothing is trimmed.
     static std::optional<CommitKeyword> fromRaw(QStringView raw);
 
+    // Encoded, a keyword is its display word; anything else throws JSONDecodingError.
+    static CommitKeyword decoded(const QString &word);
+
     QString raw() const;
     // The composer's explanation of the keyword.
     QString description() const;

@@ -1,9 +1,12 @@
 #include "RavlenSourceControlCore/Domain/CommitMessage.h"
 
+#include "RavlenSourceControlCore/Domain/JSONDecodingError.h"
+#include "RavlenSourceControlCore/Domain/JSONMembers.h"
 #include "RavlenSourceControlCore/Text/GraphemeCount.h"
 #include "RavlenSourceControlCore/Text/Trimming.h"
 #include "RavlenSourceControlCore/Text/UnicodeProperties.h"
 
+#include <QJsonArray>
 #include <algorithm>
 #include <array>
 
@@ -201,6 +204,45 @@ bool CommitMessage::mentionsAITool(QStringView line)
         wordStart = -1;
     }
     return wordStart >= 0 && isAIToolWord(QStringView(lower).sliced(wordStart));
+}
+
+QJsonObject CommitMessage::Detail::toJson() const
+{
+    return { { QLatin1StringView("text"), text },
+             { QLatin1StringView("subs"), QJsonArray::fromStringList(subs) } };
+}
+
+CommitMessage::Detail CommitMessage::Detail::fromJson(const QJsonValue &value)
+{
+    if (!value.isObject())
+        throw JSONDecodingError(QStringLiteral("a detail is not an object"));
+    const QJsonObject object = value.toObject();
+    Detail detail { requiredString(object, QLatin1StringView("text")), {} };
+    for (const QJsonValue &sub : requiredArray(object, QLatin1StringView("subs"))) {
+        if (!sub.isString())
+            throw JSONDecodingError(QStringLiteral("a sub-detail is not a string"));
+        detail.subs.append(sub.toString());
+    }
+    return detail;
+}
+
+QJsonObject CommitMessage::toJson() const
+{
+    QJsonArray encodedDetails;
+    for (const Detail &detail : details)
+        encodedDetails.append(detail.toJson());
+    return { { QLatin1StringView("keyword"), keyword.raw() },
+             { QLatin1StringView("details"), encodedDetails } };
+}
+
+CommitMessage CommitMessage::fromJson(const QJsonObject &object)
+{
+    CommitMessage message {
+        CommitKeyword::decoded(requiredString(object, QLatin1StringView("keyword"))), {}
+    };
+    for (const QJsonValue &detail : requiredArray(object, QLatin1StringView("details")))
+        message.details.append(Detail::fromJson(detail));
+    return message;
 }
 
 } // namespace rsc

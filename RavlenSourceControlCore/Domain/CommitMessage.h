@@ -3,6 +3,8 @@
 #include "RavlenSourceControlCore/Domain/CommitKeyword.h"
 #include "RavlenSourceControlCore/Domain/CommitMessageIssue.h"
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,6 +28,11 @@ struct CommitMessage
         QString text;
         QStringList subs;
 
+        // {"text": …, "subs": […]}
+        QJsonObject toJson() const;
+        // Throws JSONDecodingError.
+        static Detail fromJson(const QJsonValue &value);
+
         friend bool operator==(const Detail &, const Detail &) = default;
     };
 
@@ -35,6 +42,11 @@ struct CommitMessage
 
     CommitKeyword keyword;
     QList<Detail> details;
+
+    // {"keyword": the display word, "details": […]}
+    QJsonObject toJson() const;
+    // Throws JSONDecodingError.
+    static CommitMessage fromJson(const QJsonObject &object);
 
     // The message text, written as the values stand: nothing is trimmed or dropped.
     QString render() const;

@@ -1,5 +1,7 @@
 #include "RavlenSourceControlCore/Domain/CommitMessage.h"
+#include "RavlenSourceControlCore/Domain/JSONDecodingError.h"
 
+#include <QJsonDocument>
 #include <QTest>
 
 using namespace rsc;
@@ -41,6 +43,9 @@ private Q_SLOTS:
     void parseRefusesBlockingFindingsButNotWarnings();
     void renderedMessageParsesBack();
     void messageWithoutDetailsRendersTheHeaderAlone();
+    void encodesWithItsKeys();
+    void decodingRefusesMalformedObjects_data();
+    void decodingRefusesMalformedObjects();
 };
 
 void CommitMessageTests::keywordsRoundTripThroughTheirDisplayWords()
@@ -275,6 +280,40 @@ void CommitMessageTests::messageWithoutDetailsRendersTheHeaderAlone()
     const CommitMessage message { CommitKeyword::release, {} };
     QCOMPARE(message.render(), QStringLiteral("+ Release +"));
     QCOMPARE(CommitMessage::validate(message.render()), Issues { Issue::noDetails() });
+}
+
+void CommitMessageTests::encodesWithItsKeys()
+{
+    const CommitMessage message { CommitKeyword::fixBug,
+                                  { { QStringLiteral("Guard the cache"),
+                                      { QStringLiteral("on reload") } },
+                                    { QStringLiteral("Log it"), {} } } };
+    const QJsonObject json = message.toJson();
+    QCOMPARE(
+        QJsonDocument(json).toJson(QJsonDocument::Compact),
+        QByteArray(
+            R"({"details":[{"subs":["on reload"],"text":"Guard the cache"},{"subs":[],"text":"Log it"}],"keyword":"Fix Bug"})"));
+    QCOMPARE(CommitMessage::fromJson(json), message);
+}
+
+void CommitMessageTests::decodingRefusesMalformedObjects_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("unknown keyword") << QByteArray(R"({"keyword":"fix bug","details":[]})");
+    QTest::newRow("missing details") << QByteArray(R"({"keyword":"Update"})");
+    QTest::newRow("detail without subs")
+        << QByteArray(R"({"keyword":"Update","details":[{"text":"x"}]})");
+    QTest::newRow("sub that is not text")
+        << QByteArray(R"({"keyword":"Update","details":[{"text":"x","subs":[1]}]})");
+    QTest::newRow("detail that is not an object")
+        << QByteArray(R"({"keyword":"Update","details":["x"]})");
+}
+
+void CommitMessageTests::decodingRefusesMalformedObjects()
+{
+    QFETCH(QByteArray, json);
+    QVERIFY_THROWS_EXCEPTION(JSONDecodingError,
+                             CommitMessage::fromJson(QJsonDocument::fromJson(json).object()));
 }
 
 QTEST_GUILESS_MAIN(CommitMessageTests)
