@@ -2,6 +2,7 @@
 
 #include "RavlenSourceControlCore/Parsers/ByteSplitting.h"
 #include "RavlenSourceControlCore/Parsers/DecimalInteger.h"
+#include "RavlenSourceControlCore/Text/TextDecoding.h"
 
 #include <QHash>
 #include <algorithm>
@@ -68,14 +69,14 @@ QList<BlameLine> BlameParser::parse(QByteArrayView porcelain)
             if (known == commits.cend())
                 known = commits.insert(oid, current);
             lines.append({ oid, number, known->author, known->date, known->summary,
-                           QString::fromUtf8(line.sliced(1)) });
+                           decodeUtf8(line.sliced(1)) });
         } else if (line.startsWith("author ")) {
-            current.author = QString::fromUtf8(line.sliced(7));
+            current.author = decodeUtf8(line.sliced(7));
         } else if (line.startsWith("author-time ")) {
             if (const std::optional<qint64> seconds = parseDecimalInteger(line.sliced(12)))
                 current.date = QDateTime::fromSecsSinceEpoch(*seconds, Qt::UTC);
         } else if (line.startsWith("summary ")) {
-            current.summary = QString::fromUtf8(line.sliced(8));
+            current.summary = decodeUtf8(line.sliced(8));
         } else if (const std::optional<Header> parsed = header(line)) {
             // Most header lines repeat the id before them: keep sharing one string.
             if (parsed->oid != oidBytes) {

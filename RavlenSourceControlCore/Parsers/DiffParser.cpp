@@ -2,6 +2,7 @@
 
 #include "RavlenSourceControlCore/Parsers/ByteSplitting.h"
 #include "RavlenSourceControlCore/Parsers/DecimalInteger.h"
+#include "RavlenSourceControlCore/Text/TextDecoding.h"
 
 #include <tuple>
 #include <utility>
@@ -47,7 +48,7 @@ std::optional<HunkBuilder> HunkBuilder::fromHeader(QByteArrayView line)
     std::tie(builder.m_hunk.oldStart, builder.m_hunk.oldCount) = *oldRange;
     std::tie(builder.m_hunk.newStart, builder.m_hunk.newCount) = *newRange;
     if (pieces.size() == maxPieces)
-        builder.m_hunk.section = QString::fromUtf8(pieces[4]);
+        builder.m_hunk.section = decodeUtf8(pieces[4]);
     builder.m_oldLine = builder.m_hunk.oldStart;
     builder.m_newLine = builder.m_hunk.newStart;
     return builder;
@@ -74,7 +75,7 @@ std::optional<std::pair<qint64, qint64>> HunkBuilder::range(QByteArrayView piece
 void HunkBuilder::add(QByteArrayView line)
 {
     const char marker = line.isEmpty() ? ' ' : line.front();
-    const auto text = [&] { return QString::fromUtf8(line.isEmpty() ? line : line.sliced(1)); };
+    const auto text = [&] { return decodeUtf8(line.isEmpty() ? line : line.sliced(1)); };
     switch (marker) {
     case ' ':
         m_hunk.lines.append({ DiffLine::Kind::context, text(), m_oldLine++, m_newLine++ });
@@ -120,7 +121,7 @@ private:
 
 FileBuilder::FileBuilder(QByteArrayView firstLine, qint64 maxLines) : m_maxLines(maxLines)
 {
-    m_file.headerLines.append(QString::fromUtf8(firstLine));
+    m_file.headerLines.append(decodeUtf8(firstLine));
     // Only "a/<p> b/<p>" with the same path on both sides can be split without doubt: a blank
     // may be part of a name. Renames and copies get their paths from later header lines.
     const QByteArrayView rest = firstLine.sliced(fileStart.size());
@@ -131,7 +132,7 @@ FileBuilder::FileBuilder(QByteArrayView firstLine, qint64 maxLines) : m_maxLines
     const QByteArrayView oldSide = rest.sliced(2, h);
     if (oldSide != rest.sliced(n - h) || rest.sliced(2 + h, 3) != " b/")
         return;
-    const QString shared = QString::fromUtf8(oldSide);
+    const QString shared = decodeUtf8(oldSide);
     m_file.oldPath = shared;
     m_file.newPath = shared;
 }
@@ -161,9 +162,9 @@ void FileBuilder::add(QByteArrayView line)
 
 void FileBuilder::addHeaderLine(QByteArrayView line)
 {
-    m_file.headerLines.append(QString::fromUtf8(line));
+    m_file.headerLines.append(decodeUtf8(line));
     const auto after
-        = [&](QByteArrayView prefix) { return QString::fromUtf8(line.sliced(prefix.size())); };
+        = [&](QByteArrayView prefix) { return decodeUtf8(line.sliced(prefix.size())); };
     if (line.startsWith("new file mode")) {
         m_file.change = DiffFile::Change::added;
     } else if (line.startsWith("deleted file mode")) {
@@ -198,7 +199,7 @@ std::optional<QString> FileBuilder::path(QByteArrayView line, QByteArrayView pre
         return std::nullopt;
     if (rest.startsWith(prefix))
         rest = rest.sliced(prefix.size());
-    return QString::fromUtf8(rest);
+    return decodeUtf8(rest);
 }
 
 DiffFile FileBuilder::build() &&

@@ -3,6 +3,7 @@
 #include "RavlenSourceControlCore/Parsers/ByteSplitting.h"
 #include "RavlenSourceControlCore/Parsers/NulFields.h"
 #include "RavlenSourceControlCore/Parsers/IsoDateTime.h"
+#include "RavlenSourceControlCore/Text/TextDecoding.h"
 
 namespace rsc {
 
@@ -15,7 +16,7 @@ QStringList parentsFrom(QByteArrayView field)
 {
     QStringList parents;
     for (const QByteArrayView parent : nonEmptyPieces(field, ' '))
-        parents.append(QString::fromUtf8(parent));
+        parents.append(decodeUtf8(parent));
     return parents;
 }
 
@@ -29,10 +30,10 @@ QStringList refsFrom(QByteArrayView field)
     while (true) {
         const qsizetype end = field.indexOf(", ", start);
         if (end < 0) {
-            refs.append(QString::fromUtf8(field.sliced(start)));
+            refs.append(decodeUtf8(field.sliced(start)));
             return refs;
         }
-        refs.append(QString::fromUtf8(field.sliced(start, end - start)));
+        refs.append(decodeUtf8(field.sliced(start, end - start)));
         start = end + 2;
     }
 }
@@ -84,14 +85,14 @@ std::optional<Commit> LogParser::commit(QByteArrayView record)
         return std::nullopt;
 
     return Commit {
-        .oid = QString::fromUtf8(fields[0]),
+        .oid = decodeUtf8(fields[0]),
         .parents = parentsFrom(fields[1]),
-        .authorName = QString::fromUtf8(fields[2]),
-        .authorEmail = QString::fromUtf8(fields[3]),
+        .authorName = decodeUtf8(fields[2]),
+        .authorEmail = decodeUtf8(fields[3]),
         .authorDate = std::move(*authorDate),
         .commitDate = std::move(*commitDate),
         .refs = refsFrom(fields[6]),
-        .message = QString::fromUtf8(withoutTrailingLineFeeds(fields[7])),
+        .message = decodeUtf8(withoutTrailingLineFeeds(fields[7])),
     };
 }
 

@@ -1,6 +1,7 @@
 #include "RavlenSourceControlCore/Parsers/NameStatusParser.h"
 
 #include "RavlenSourceControlCore/Parsers/NulFields.h"
+#include "RavlenSourceControlCore/Text/TextDecoding.h"
 
 namespace rsc {
 
@@ -34,11 +35,9 @@ std::pair<CommitFileChange, qsizetype> NameStatusParser::entry(const QList<QByte
 {
     const bool hasTwoPaths = change == FileChange::renamed || change == FileChange::copied;
     if (hasTwoPaths && status + 2 < fields.size()) {
-        return { { QString::fromUtf8(fields[status + 2]), QString::fromUtf8(fields[status + 1]),
-                   change },
-                 3 };
+        return { { decodeUtf8(fields[status + 2]), decodeUtf8(fields[status + 1]), change }, 3 };
     }
-    return { { QString::fromUtf8(fields[status + 1]), std::nullopt, change }, 2 };
+    return { { decodeUtf8(fields[status + 1]), std::nullopt, change }, 2 };
 }
 
 } // namespace rsc

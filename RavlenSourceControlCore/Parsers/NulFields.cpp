@@ -1,6 +1,7 @@
 #include "RavlenSourceControlCore/Parsers/NulFields.h"
 
 #include "RavlenSourceControlCore/Parsers/ByteSplitting.h"
+#include "RavlenSourceControlCore/Text/TextDecoding.h"
 
 namespace rsc {
 
@@ -10,7 +11,7 @@ QList<QString> nullSeparatedFields(QByteArrayView bytes)
     QList<QString> fields;
     fields.reserve(views.size());
     for (const QByteArrayView view : views)
-        fields.append(QString::fromUtf8(view));
+        fields.append(decodeUtf8(view));
     return fields;
 }
 

@@ -6,7 +6,16 @@ namespace rsc {
 
 QString decodeUtf8(QByteArrayView bytes)
 {
-    return QString::fromUtf8(bytes);
+    // QString::fromUtf8 drops a byte-order mark at the start, but in git's output it is part of
+    // the text: a name that begins with one, the first line of a file saved with one. A diff line
+    // that lost it would make a patch built from it change the file.
+    constexpr QByteArrayView byteOrderMark = "\xEF\xBB\xBF";
+    if (!bytes.startsWith(byteOrderMark))
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless
+                               | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
 }
 
 QList<QStringView> splitLines(QStringView text)

@@ -219,6 +219,17 @@ void DiffParserTests::parsesSections_data()
                                                { line(Kind::context, "", 1, 1),
                                                  line(Kind::removed, "b\r", 2, std::nullopt),
                                                  line(Kind::added, "c\r", std::nullopt, 2) } } }) };
+    QTest::newRow("byte-order mark after the marker is part of the text")
+        << QByteArray("diff --git a/x b/x\n@@ -1 +1 @@\n-\xEF\xBB\xBF" "a\n+\xEF\xBB\xBF" "b\n")
+        << QList<DiffFile> { file(
+               Change::modified, "x", "x", { "diff --git a/x b/x" },
+               { DiffHunk { 1,
+                            1,
+                            1,
+                            1,
+                            "",
+                            { line(Kind::removed, u"\uFEFFa"_qs, 1, std::nullopt),
+                              line(Kind::added, u"\uFEFFb"_qs, std::nullopt, 1) } } }) };
     QTest::newRow("numbering continues after the no-newline remark")
         << QByteArray(
                "diff --git a/x b/x\n@@ -4,2 +4,2 @@\n-a\n\\ No newline at end of file\n+a\n x")

@@ -142,6 +142,8 @@ void StatusParserTests::nullSeparatedFieldsKeepEmptyFieldsButOneTrailing_data()
     QTest::newRow("two NULs at the end") << bytes("a\0\0") << QStringList { "a", "" };
     QTest::newRow("NUL first") << bytes("\0a") << QStringList { "", "a" };
     QTest::newRow("invalid UTF-8") << bytes("caf\xff\0") << QStringList { u"caf\uFFFD"_qs };
+    QTest::newRow("byte-order mark starting a field is kept")
+        << bytes("\xEF\xBB\xBF" "a\0\xEF\xBB\xBF\0") << QStringList { u"\uFEFFa"_qs, u"\uFEFF"_qs };
 }
 
 void StatusParserTests::nullSeparatedFieldsKeepEmptyFieldsButOneTrailing()
