@@ -1,6 +1,7 @@
 #include "RavlenSourceControlCore/Data/DatabaseValues.h"
 
 #include "RavlenSourceControlCore/Data/DatabaseError.h"
+#include "RavlenSourceControlCore/Text/TextDecoding.h"
 
 #include <QTimeZone>
 #include <SQLiteCpp/Column.h>
@@ -64,7 +65,7 @@ void bindDate(SQLite::Statement &statement, int index, const QDateTime &date)
 
 QString text(const SQLite::Column &column)
 {
-    return QString::fromUtf8(column.getText(), column.getBytes());
+    return decodeUtf8(QByteArrayView(column.getText(), column.getBytes()));
 }
 
 std::optional<QString> optionalText(const SQLite::Column &column)

@@ -228,6 +228,8 @@ void RepositoryStoreTests::newRepositoryIsNamedAfterItsFolder_data()
                                         << "Mes Projets";
     QTest::newRow("hidden folder") << "/home/me/.dotfiles"
                                    << ".dotfiles";
+    // Read back as stored: a leading byte-order mark is part of the name.
+    QTest::newRow("byte-order mark") << QStringLiteral("/work/\uFEFFbom") << QStringLiteral("\uFEFFbom");
 }
 
 void RepositoryStoreTests::newRepositoryIsNamedAfterItsFolder()
@@ -237,6 +239,7 @@ void RepositoryStoreTests::newRepositoryIsNamedAfterItsFolder()
 
     QCOMPARE(store().add(path).name, name);
     QCOMPARE(store().all().value(0).name, name);
+    QCOMPARE(store().all().value(0).path, path);
 }
 
 void RepositoryStoreTests::additionGoesAfterTheLargestPositionLeavingGaps()
