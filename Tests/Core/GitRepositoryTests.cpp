@@ -75,6 +75,7 @@ private Q_SLOTS:
     void openKeepsATrailingSpaceOfTheTopLevel();
     void openOutsideARepositoryFailsWithNotARepository();
     void missingFolderIsReportedAsNoSuchFile();
+    void cloneCopiesTheRepositoryIntoTheDestination_data();
     void cloneCopiesTheRepositoryIntoTheDestination();
     void failedCloneReportsItsFourArguments();
     void gitDirectoryIsAskedOnceAndCached();
@@ -258,12 +259,20 @@ void GitRepositoryTests::missingFolderIsReportedAsNoSuchFile()
         [&] { gateway->unstageAll().waitForFinished(); })));
 }
 
+void GitRepositoryTests::cloneCopiesTheRepositoryIntoTheDestination_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plain") << "copy";
+    QTest::newRow("trailing slash") << "copy/";
+}
+
 void GitRepositoryTests::cloneCopiesTheRepositoryIntoTheDestination()
 {
+    QFETCH(QString, folder);
     test::TemporaryRepository repository;
     repository.init();
     repository.commitFiles({ { "readme.txt", "hello\n" } }, "first");
-    const QString destination = repository.scratch("clones") + "/copy";
+    const QString destination = repository.scratch("clones") + "/" + folder;
 
     const OperationOutput output = GitRepository::clone(
         QUrl::fromLocalFile(repository.path()).toString(), destination, repository.process());
