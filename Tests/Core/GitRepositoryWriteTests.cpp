@@ -65,13 +65,25 @@ QString answeringRevParse(const QString &revParse, const QString &otherwise)
     return QStringLiteral("if [ \"$5\" = rev-parse ]; then %1; fi\n%2").arg(revParse, otherwise);
 }
 
-void putMarker(const test::FakeGit &fake, const QString &marker)
+// A gateway on a fake git that answers "rev-parse" by `revParse` and every other run by
+// `otherwise`, with `marker` (if any) in the git directory that abort reads.
+struct FakeFixture
 {
-    if (marker.isEmpty())
-        return;
-    QFile file(QDir(fake.folder()).filePath(marker));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-}
+    FakeFixture(const QString &revParse, const QString &marker, const QString &otherwise)
+        : fake(answeringRevParse(revParse, otherwise)),
+          gateway(GitRepository::create(repository.path(),
+                                        GitProcess(repository.environment(fake.path()))))
+    {
+        if (marker.isEmpty())
+            return;
+        QFile file(QDir(fake.folder()).filePath(marker));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+
+    test::FakeGit fake;
+    test::TemporaryRepository repository;
+    std::shared_ptr<GitRepository> gateway;
+};
 
 } // namespace
 
@@ -278,17 +290,13 @@ void GitRepositoryWriteTests::writesPassTheirArgumentsAndInput()
     QFETCH(QByteArray, stdin);
     QFETCH(QString, revParse);
     QFETCH(QString, marker);
-    test::FakeGit fake(answeringRevParse(revParse, QStringLiteral("echo out; echo err >&2")));
-    putMarker(fake, marker);
-    test::TemporaryRepository repository;
-    const auto gateway
-        = GitRepository::create(repository.path(), GitProcess(repository.environment(fake.path())));
+    FakeFixture f(revParse, marker, QStringLiteral("echo out; echo err >&2"));
 
-    QCOMPARE(write(*gateway).result(), (OperationOutput { "out\n", "err\n" }));
-    QCOMPARE(fake.arguments(), GitProcess::argumentPrefix + arguments);
-    QCOMPARE(fake.stdin(), stdin);
-    QCOMPARE(fake.workingDirectory(), repository.path());
-    QVERIFY(!fake.environment().contains("GIT_OPTIONAL_LOCKS"));
+    QCOMPARE(write(*f.gateway).result(), (OperationOutput { "out\n", "err\n" }));
+    QCOMPARE(f.fake.arguments(), GitProcess::argumentPrefix + arguments);
+    QCOMPARE(f.fake.stdin(), stdin);
+    QCOMPARE(f.fake.workingDirectory(), f.repository.path());
+    QVERIFY(!f.fake.environment().contains("GIT_OPTIONAL_LOCKS"));
 }
 
 void GitRepositoryWriteTests::writesAcceptOnlyExitCodeZero_data()
@@ -302,13 +310,9 @@ void GitRepositoryWriteTests::writesAcceptOnlyExitCodeZero()
     QFETCH(QStringList, arguments);
     QFETCH(QString, revParse);
     QFETCH(QString, marker);
-    test::FakeGit fake(answeringRevParse(revParse, QStringLiteral("echo 'error: no' >&2; exit 1")));
-    putMarker(fake, marker);
-    test::TemporaryRepository repository;
-    const auto gateway
-        = GitRepository::create(repository.path(), GitProcess(repository.environment(fake.path())));
+    FakeFixture f(revParse, marker, QStringLiteral("echo 'error: no' >&2; exit 1"));
 
-    const auto error = failureOf(write(*gateway));
+    const auto error = failureOf(write(*f.gateway));
     QVERIFY(error);
     QCOMPARE(error->exitCode, 1);
     QCOMPARE(error->arguments, arguments);
