@@ -3,6 +3,7 @@
 #include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThreadPool>
@@ -105,7 +106,8 @@ OperationOutput GitRepository::clone(const QString &address, const QString &dest
 {
     const QStringList arguments { QStringLiteral("clone"), QStringLiteral("--"), address,
                                   destination };
-    const QString parent = QFileInfo(destination).path();
+    // The folder above the destination's last component, also when the destination ends in "/".
+    const QString parent = QFileInfo(QDir::cleanPath(destination)).path();
     const GitResult result
         = runIn(git, arguments, parent, std::nullopt, false, cloneTimeLimit, std::move(stopToken));
     if (!result.succeeded())

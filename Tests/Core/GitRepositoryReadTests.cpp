@@ -61,6 +61,29 @@ int runCount(const test::FakeGit &fake)
 
 const QString countingRuns = QStringLiteral("echo run >> \"$FAKE_DIR/runs\"\n");
 
+// Appends each run's arguments to "runs", the record of one run ending in the byte 0x1E.
+const QString recordingEveryRun = QStringLiteral(
+    "/bin/cat \"$FAKE_DIR/argv\" >> \"$FAKE_DIR/runs\"; printf '\\036' >> \"$FAKE_DIR/runs\"");
+
+// Every run's arguments in the order of the runs, without the fixed prefix.
+QList<QStringList> recordedRuns(const test::FakeGit &fake)
+{
+    QFile file(QDir(fake.folder()).filePath("runs"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    bytes.chop(1);
+    QList<QStringList> runs;
+    for (QByteArray run : bytes.split('\x1e')) {
+        run.chop(1); // the NUL after the last argument
+        QStringList arguments;
+        for (const QByteArray &argument : run.split('\0'))
+            arguments.append(QString::fromUtf8(argument));
+        runs.append(arguments.mid(GitProcess::argumentPrefix.size()));
+    }
+    return runs;
+}
+
 } // namespace
 
 class GitRepositoryReadTests : public QObject
@@ -70,8 +93,12 @@ class GitRepositoryReadTests : public QObject
 private Q_SLOTS:
     void guardedReadsRefuseNamesBeforeAnyProcess_data();
     void guardedReadsRefuseNamesBeforeAnyProcess();
+    void readsAcceptOnlyTheirExitCodes_data();
+    void readsAcceptOnlyTheirExitCodes();
     void readsRunReadOnlyInTheTopLevel();
     void readFailureCarriesTheReadsOwnArguments();
+    void readsPassTheirArguments_data();
+    void readsPassTheirArguments();
 
     void statusReportsEntriesAndTheMergeInProgress();
     void branchesAndTagsAreListed();
@@ -85,8 +112,6 @@ private Q_SLOTS:
     void remoteURLsListEachAddressOnce();
     void stashFilesListTrackedAndUntrackedFiles();
 
-    void historyReadsPassTheirArguments_data();
-    void historyReadsPassTheirArguments();
     void logReadsPagesAndFilters();
     void historyOfARepositoryWithoutCommitsIsEmptyOnlyForHead();
     void fileHistoryFollowsRenamesAndSkipsItself();
@@ -106,6 +131,23 @@ void GitRepositoryReadTests::guardedReadsRefuseNamesBeforeAnyProcess_data()
     QTest::newRow("commits after")
         << Read([](const GitRepository &r) { r.commitsAfter("--all"); }) << "--all";
     QTest::newRow("remote") << Read([](const GitRepository &r) { r.remoteURL("-v"); }) << "-v";
+    QTest::newRow("log") << Read([](const GitRepository &r) {
+        r.log("-p", false, std::nullopt, std::nullopt, std::nullopt, 1, 0);
+    }) << "-p";
+    QTest::newRow("file history") << Read([](const GitRepository &r) {
+        r.fileHistory("a", "", 1, 0);
+    }) << "";
+    QTest::newRow("blame revision")
+        << Read([](const GitRepository &r) { r.blame("a", QStringLiteral("-L1")); }) << "-L1";
+    QTest::newRow("contents") << Read([](const GitRepository &r) { r.fileContents("a", "-"); })
+                              << "-";
+    QTest::newRow("commit files") << Read([](const GitRepository &r) { r.commitFiles(""); }) << "";
+    QTest::newRow("diff of a commit") << Read([](const GitRepository &r) {
+        r.diff("a", std::nullopt, DiffArea::commit("--all"), DiffOptions {});
+    }) << "--all";
+    QTest::newRow("diff against a revision") << Read([](const GitRepository &r) {
+        r.diff("a", std::nullopt, DiffArea::workingCopy(""), DiffOptions {});
+    }) << "";
 }
 
 void GitRepositoryReadTests::guardedReadsRefuseNamesBeforeAnyProcess()
@@ -119,6 +161,57 @@ void GitRepositoryReadTests::guardedReadsRefuseNamesBeforeAnyProcess()
     QVERIFY(error);
     QCOMPARE(error->value(), refused);
     QVERIFY(!fake.ran());
+}
+
+void GitRepositoryReadTests::readsAcceptOnlyTheirExitCodes_data()
+{
+    QTest::addColumn<Read>("read");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("accepted");
+    const auto row = [](const char *name, Read read, int exitCode, bool accepted) {
+        QTest::newRow(name) << read << exitCode << accepted;
+    };
+    const Read status = [](const GitRepository &r) { r.status(); };
+    const Read fastForward = [](const GitRepository &r) { r.canFastForward("topic"); };
+    const Read remote = [](const GitRepository &r) { r.remoteURL("origin"); };
+    const Read headOnRemote = [](const GitRepository &r) { r.isHeadOnRemote(); };
+    const auto diff = [](DiffArea area) {
+        return Read(
+            [area](const GitRepository &r) { r.diff("a", std::nullopt, area, DiffOptions {}); });
+    };
+    row("status, 1", status, 1, false);
+    row("fast-forward, 1", fastForward, 1, true);
+    row("fast-forward, 2", fastForward, 2, false);
+    row("remote address, 2", remote, 2, true);
+    row("remote address, 1", remote, 1, false);
+    row("HEAD check, 1", headOnRemote, 1, true);
+    row("HEAD check, 128", headOnRemote, 128, false);
+    row("untracked diff, 1", diff(DiffArea::untracked()), 1, true);
+    row("untracked diff, 2", diff(DiffArea::untracked()), 2, false);
+    row("unstaged diff, 1", diff(DiffArea::unstaged()), 1, false);
+    row(
+        "staged diff, 1", [](const GitRepository &r) { r.stagedDiff(); }, 1, false);
+    row(
+        "commits after, 1", [](const GitRepository &r) { r.commitsAfter("v1"); }, 1, false);
+    row(
+        "git directory, 1", [](const GitRepository &r) { r.gitDirectory(); }, 1, false);
+    row(
+        "branches, 1", [](const GitRepository &r) { r.branches(); }, 1, false);
+    row(
+        "remote addresses, 2", [](const GitRepository &r) { r.remoteURLs(); }, 2, false);
+}
+
+void GitRepositoryReadTests::readsAcceptOnlyTheirExitCodes()
+{
+    QFETCH(Read, read);
+    QFETCH(int, exitCode);
+    QFETCH(bool, accepted);
+    test::FakeGit fake(QStringLiteral("exit %1").arg(exitCode));
+    test::TemporaryRepository repository;
+    const auto error = test::thrownBy<GitCommandError>([&] { read(*gatewayOn(repository, fake)); });
+    QCOMPARE(!error, accepted);
+    if (error)
+        QCOMPARE(error->exitCode, exitCode);
 }
 
 void GitRepositoryReadTests::readsRunReadOnlyInTheTopLevel()
@@ -299,99 +392,147 @@ void GitRepositoryReadTests::stashFilesListTrackedAndUntrackedFiles()
     QVERIFY(trackedOnly.untracked.isEmpty());
 }
 
-void GitRepositoryReadTests::historyReadsPassTheirArguments_data()
+void GitRepositoryReadTests::readsPassTheirArguments_data()
 {
     QTest::addColumn<Read>("read");
-    QTest::addColumn<QStringList>("arguments");
-    const QString format = LogParser::format();
-    QTest::newRow("last commit") << Read([](const GitRepository &r) {
-        r.log("HEAD", false, std::nullopt, std::nullopt, std::nullopt, 1, 0);
-    }) << QStringList { "log",           "-z",       "--decorate=full", format,
-                        "--max-count=1", "--skip=0", "--date-order",    "HEAD" };
-    QTest::newRow("path, empty grep, all branches") << Read([](const GitRepository &r) {
-        r.log("main", true, QStringLiteral("a*.txt"), QString(), std::nullopt, 50, 100);
-    })
-                                                    << QStringList { "--literal-pathspecs",
-                                                                     "log",
-                                                                     "-z",
-                                                                     "--decorate=full",
-                                                                     format,
-                                                                     "--max-count=50",
-                                                                     "--skip=100",
-                                                                     "--fixed-strings",
-                                                                     "--regexp-ignore-case",
-                                                                     "--grep=",
-                                                                     "--branches",
-                                                                     "--remotes",
-                                                                     "--tags",
-                                                                     "HEAD",
-                                                                     "--",
-                                                                     "a*.txt" };
-    QTest::newRow("file history") << Read(
-        [](const GitRepository &r) { r.fileHistory("-a.txt", "main", 50, 50); })
-                                  << QStringList { "--literal-pathspecs",
-                                                   "log",
-                                                   "-z",
-                                                   "--follow",
-                                                   "--name-status",
-                                                   "-M",
-                                                   "--diff-merges=first-parent",
-                                                   "--decorate=full",
-                                                   FileHistoryParser::format(),
-                                                   "--max-count=100",
-                                                   "main",
-                                                   "--",
-                                                   "-a.txt" };
-    QTest::newRow("blame") << Read([](const GitRepository &r) {
-        r.blame("a.txt", std::nullopt);
-    }) << QStringList { "--literal-pathspecs", "blame", "--porcelain", "--", "a.txt" };
-    QTest::newRow("contents") << Read([](const GitRepository &r) {
-        r.fileContents("dir/a b.txt", "v1");
-    }) << QStringList { "cat-file", "blob", "v1:dir/a b.txt" };
-    QTest::newRow("diff of a commit with a rename") << Read([](const GitRepository &r) {
-        r.diff("new", QStringLiteral("old"), DiffArea::commit("abc"), DiffOptions { 3, true });
-    })
-                                                    << QStringList { "--literal-pathspecs",
-                                                                     "show",
-                                                                     "--format=",
-                                                                     "--diff-merges=first-parent",
-                                                                     "--no-color",
-                                                                     "--no-ext-diff",
-                                                                     "--no-textconv",
-                                                                     "-M",
-                                                                     "--src-prefix=a/",
-                                                                     "--dst-prefix=b/",
-                                                                     "-U3",
-                                                                     "--ignore-all-space",
-                                                                     "abc",
-                                                                     "--",
-                                                                     "old",
-                                                                     "new" };
-    QTest::newRow("untracked diff") << Read([](const GitRepository &r) {
-        r.diff("new", QStringLiteral("old"), DiffArea::untracked(), DiffOptions { 5, false });
-    }) << QStringList { "diff",          "--no-index", "--no-color",      "--no-ext-diff",
-                        "--no-textconv", "-M",         "--src-prefix=a/", "--dst-prefix=b/",
-                        "-U5",           "--",         "/dev/null",       "new" };
-    QTest::newRow("staged diff") << Read([](const GitRepository &r) { r.stagedDiff(); })
-                                 << QStringList { "diff",
-                                                  "--cached",
-                                                  "--no-color",
-                                                  "--no-ext-diff",
-                                                  "--no-textconv",
-                                                  "-M",
-                                                  "--src-prefix=a/",
-                                                  "--dst-prefix=b/",
-                                                  "-U3" };
+    QTest::addColumn<QList<QStringList>>("runs");
+    const auto row = [](const char *name, Read read, QList<QStringList> runs) {
+        QTest::newRow(name) << read << runs;
+    };
+    const QString logFormat = LogParser::format();
+    const QStringList diffOptions { "--no-color", "--no-ext-diff",   "--no-textconv",
+                                    "-M",         "--src-prefix=a/", "--dst-prefix=b/",
+                                    "-U3" };
+    const auto commitFilesOf = [](const QString &revision) {
+        return QStringList { "diff-tree",
+                             "--no-commit-id",
+                             "--root",
+                             "-r",
+                             "-M",
+                             "-z",
+                             "--name-status",
+                             "--diff-merges=first-parent",
+                             revision };
+    };
+
+    row("status", [](const GitRepository &r) { r.status(); },
+        { { "status", "--porcelain=v2", "-z", "--branch", "--untracked-files=all" },
+          { "rev-parse", "--absolute-git-dir" } });
+    row("branches", [](const GitRepository &r) { r.branches(); },
+        { { "for-each-ref",
+            "--format=%(refname)%00%(objectname)%00%(upstream:short)%00%(upstream:track)%00%(HEAD)",
+            "refs/heads", "refs/remotes" } });
+    row("tags", [](const GitRepository &r) { r.tags(); },
+        { { "for-each-ref", "--sort=-creatordate",
+            "--format=%(refname:strip=2)%00%(objectname)%00%(*objectname)%00"
+            "%(creatordate:iso-strict)%00%(contents:subject)",
+            "refs/tags" } });
+    row("can fast-forward", [](const GitRepository &r) { r.canFastForward("topic"); },
+        { { "merge-base", "--is-ancestor", "HEAD", "topic" } });
+    row("commits after", [](const GitRepository &r) { r.commitsAfter("v1"); },
+        { { "rev-list", "--count", "v1..HEAD" },
+          { "rev-list", "--count", "v1..HEAD", "--not", "--remotes" } });
+    row("HEAD on a remote", [](const GitRepository &r) { r.isHeadOnRemote(); },
+        { { "rev-parse", "--verify", "--quiet", "HEAD" },
+          { "for-each-ref", "--contains=HEAD", "--count=1", "--format=%(refname)",
+            "refs/remotes" } });
+    row("ignored folders", [](const GitRepository &r) { r.ignoredDirectories(); },
+        { { "status", "--porcelain=v2", "-z", "--ignored=matching", "--untracked-files=normal" } });
+    row("stashes", [](const GitRepository &r) { r.stashes(); },
+        { { "stash", "list", "-z", "--format=%gd%x1f%s%x1f%cI" } });
+    row("stash files",
+        [](const GitRepository &r) {
+            r.stashFiles({ "stash@{1}", "", {} });
+        },
+        { { "rev-parse", "--quiet", "--verify", "stash@{1}^3" },
+          commitFilesOf("stash@{1}"),
+          commitFilesOf("stash@{1}^3") });
+    row("remote address", [](const GitRepository &r) { r.remoteURL("origin"); },
+        { { "remote", "get-url", "origin" } });
+    row("remote addresses", [](const GitRepository &r) { r.remoteURLs(); }, { { "remote", "-v" } });
+    row("git directory", [](const GitRepository &r) { r.gitDirectory(); },
+        { { "rev-parse", "--absolute-git-dir" } });
+
+    row("last commit",
+        [](const GitRepository &r) {
+            r.log("HEAD", false, std::nullopt, std::nullopt, std::nullopt, 1, 0);
+        },
+        { { "log", "-z", "--decorate=full", logFormat, "--max-count=1", "--skip=0", "--date-order",
+            "HEAD" } });
+    row("log, path, empty grep, all branches",
+        [](const GitRepository &r) {
+            r.log("main", true, QStringLiteral("a*.txt"), QString(), std::nullopt, 50, 100);
+        },
+        { { "--literal-pathspecs", "log", "-z", "--decorate=full", logFormat, "--max-count=50",
+            "--skip=100", "--fixed-strings", "--regexp-ignore-case", "--grep=", "--branches",
+            "--remotes", "--tags", "HEAD", "--", "a*.txt" } });
+    row("log, grep and author",
+        [](const GitRepository &r) {
+            r.log("main", false, std::nullopt, QStringLiteral("fix"), QStringLiteral("Ann"), 5, 0);
+        },
+        { { "log", "-z", "--decorate=full", logFormat, "--max-count=5", "--skip=0",
+            "--fixed-strings", "--regexp-ignore-case", "--grep=fix", "--author=Ann", "main" } });
+    row("log, author only",
+        [](const GitRepository &r) {
+            r.log("main", false, std::nullopt, std::nullopt, QStringLiteral("Ann"), 5, 0);
+        },
+        { { "log", "-z", "--decorate=full", logFormat, "--max-count=5", "--skip=0",
+            "--fixed-strings", "--regexp-ignore-case", "--author=Ann", "main" } });
+    row("file history", [](const GitRepository &r) { r.fileHistory("-a.txt", "main", 50, 50); },
+        { { "--literal-pathspecs", "log", "-z", "--follow", "--name-status", "-M",
+            "--diff-merges=first-parent", "--decorate=full", FileHistoryParser::format(),
+            "--max-count=100", "main", "--", "-a.txt" } });
+    row("blame", [](const GitRepository &r) { r.blame("a.txt", std::nullopt); },
+        { { "--literal-pathspecs", "blame", "--porcelain", "--", "a.txt" } });
+    row("blame at a revision",
+        [](const GitRepository &r) { r.blame("-a.txt", QStringLiteral("v1")); },
+        { { "--literal-pathspecs", "blame", "--porcelain", "v1", "--", "-a.txt" } });
+    row("contents", [](const GitRepository &r) { r.fileContents("dir/a b.txt", "v1"); },
+        { { "cat-file", "blob", "v1:dir/a b.txt" } });
+    row("commit files", [](const GitRepository &r) { r.commitFiles("abc"); },
+        { commitFilesOf("abc") });
+    row("diff of a commit with a rename",
+        [](const GitRepository &r) {
+            r.diff("new", QStringLiteral("old"), DiffArea::commit("abc"), DiffOptions { 3, true });
+        },
+        { QStringList { "--literal-pathspecs", "show", "--format=", "--diff-merges=first-parent" }
+          + diffOptions + QStringList { "--ignore-all-space", "abc", "--", "old", "new" } });
+    row("diff against a revision",
+        [](const GitRepository &r) {
+            r.diff("a", std::nullopt, DiffArea::workingCopy("v1"), DiffOptions { 3, false });
+        },
+        { QStringList { "--literal-pathspecs", "diff" } + diffOptions
+          + QStringList { "v1", "--", "a" } });
+    row("unstaged diff",
+        [](const GitRepository &r) {
+            r.diff("new", QStringLiteral("old"), DiffArea::unstaged(), DiffOptions { 3, false });
+        },
+        { QStringList { "--literal-pathspecs", "diff" } + diffOptions
+          + QStringList { "--", "old", "new" } });
+    row("staged diff of one file",
+        [](const GitRepository &r) {
+            r.diff("a", std::nullopt, DiffArea::staged(), DiffOptions { 3, false });
+        },
+        { QStringList { "--literal-pathspecs", "diff", "--cached" } + diffOptions
+          + QStringList { "--", "a" } });
+    row("untracked diff",
+        [](const GitRepository &r) {
+            r.diff("new", QStringLiteral("old"), DiffArea::untracked(), DiffOptions { 5, false });
+        },
+        { { "diff", "--no-index", "--no-color", "--no-ext-diff", "--no-textconv", "-M",
+            "--src-prefix=a/", "--dst-prefix=b/", "-U5", "--", "/dev/null", "new" } });
+    row("staged diff", [](const GitRepository &r) { r.stagedDiff(); },
+        { QStringList { "diff", "--cached" } + diffOptions });
 }
 
-void GitRepositoryReadTests::historyReadsPassTheirArguments()
+void GitRepositoryReadTests::readsPassTheirArguments()
 {
     QFETCH(Read, read);
-    QFETCH(QStringList, arguments);
-    test::FakeGit fake;
+    QFETCH(QList<QStringList>, runs);
+    test::FakeGit fake(recordingEveryRun);
     test::TemporaryRepository repository;
     read(*gatewayOn(repository, fake));
-    QCOMPARE(fake.arguments(), GitProcess::argumentPrefix + arguments);
+    QCOMPARE(recordedRuns(fake), runs);
 }
 
 void GitRepositoryReadTests::logReadsPagesAndFilters()

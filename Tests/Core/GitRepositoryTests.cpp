@@ -75,14 +75,18 @@ private Q_SLOTS:
     void openKeepsATrailingSpaceOfTheTopLevel();
     void openOutsideARepositoryFailsWithNotARepository();
     void missingFolderIsReportedAsNoSuchFile();
+    void cloneCopiesTheRepositoryIntoTheDestination_data();
     void cloneCopiesTheRepositoryIntoTheDestination();
     void failedCloneReportsItsFourArguments();
     void gitDirectoryIsAskedOnceAndCached();
+    void failedGitDirectoryReadIsNotCached();
+    void timeLimitsOfTheGateway();
 
     void guardRefusesNamesBeforeAnyProcess_data();
     void guardRefusesNamesBeforeAnyProcess();
     void indexLockedWriteIsRetriedOnceAfterAPause_data();
     void indexLockedWriteIsRetriedOnceAfterAPause();
+    void readIsNotRetriedWhenTheIndexIsLocked();
     void writesKeepTheirOrderAfterAFailureAndATimeOut();
     void readRunsWhileAWriteRuns();
     void writeRunsToItsEndWhenItsCallerStopsWaiting();
@@ -255,12 +259,20 @@ void GitRepositoryTests::missingFolderIsReportedAsNoSuchFile()
         [&] { gateway->unstageAll().waitForFinished(); })));
 }
 
+void GitRepositoryTests::cloneCopiesTheRepositoryIntoTheDestination_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plain") << "copy";
+    QTest::newRow("trailing slash") << "copy/";
+}
+
 void GitRepositoryTests::cloneCopiesTheRepositoryIntoTheDestination()
 {
+    QFETCH(QString, folder);
     test::TemporaryRepository repository;
     repository.init();
     repository.commitFiles({ { "readme.txt", "hello\n" } }, "first");
-    const QString destination = repository.scratch("clones") + "/copy";
+    const QString destination = repository.scratch("clones") + "/" + folder;
 
     const OperationOutput output = GitRepository::clone(
         QUrl::fromLocalFile(repository.path()).toString(), destination, repository.process());
@@ -292,6 +304,29 @@ void GitRepositoryTests::gitDirectoryIsAskedOnceAndCached()
     QCOMPARE(gateway->gitDirectory(), QStringLiteral("/repo/.git "));
     QCOMPARE(recordedLines(fake, "runs").size(), 1);
     QCOMPARE(fake.arguments().mid(4), (QStringList { "rev-parse", "--absolute-git-dir" }));
+}
+
+void GitRepositoryTests::failedGitDirectoryReadIsNotCached()
+{
+    test::FakeGit fake(QStringLiteral("echo run >> \"$FAKE_DIR/runs\"\n"
+                                      "if [ ! -e \"$FAKE_DIR/ready\" ]; then exit 128; fi\n"
+                                      "echo /repo/.git"));
+    test::TemporaryRepository repository;
+    const auto gateway
+        = GitRepository::create(repository.path(), GitProcess(repository.environment(fake.path())));
+    QVERIFY(test::thrownBy<GitCommandError>([&] { gateway->gitDirectory(); }));
+    touch(fake, "ready");
+    QCOMPARE(gateway->gitDirectory(), QStringLiteral("/repo/.git"));
+    QCOMPARE(gateway->gitDirectory(), QStringLiteral("/repo/.git"));
+    QCOMPARE(recordedLines(fake, "runs").size(), 2);
+}
+
+void GitRepositoryTests::timeLimitsOfTheGateway()
+{
+    const GitRepository::TimeLimits limits;
+    QVERIFY(limits.standard == std::chrono::seconds(30));
+    QVERIFY(limits.network == std::chrono::seconds(120));
+    QVERIFY(GitRepository::cloneTimeLimit == std::chrono::seconds(3600));
 }
 
 void GitRepositoryTests::guardRefusesNamesBeforeAnyProcess_data()
@@ -382,6 +417,19 @@ void GitRepositoryTests::indexLockedWriteIsRetriedOnceAfterAPause()
         QVERIFY(timer.elapsed() >= 300);
     if (error)
         QCOMPARE(error->output, failures.last());
+}
+
+void GitRepositoryTests::readIsNotRetriedWhenTheIndexIsLocked()
+{
+    test::FakeGit fake(QStringLiteral("echo run >> \"$FAKE_DIR/runs\"; echo \"%1\" >&2; exit 128")
+                           .arg(indexLockedMessage));
+    test::TemporaryRepository repository;
+    const auto gateway
+        = GitRepository::create(repository.path(), GitProcess(repository.environment(fake.path())));
+    const auto error = test::thrownBy<GitCommandError>([&] { gateway->branches(); });
+    QVERIFY(error);
+    QCOMPARE(error->kind, GitCommandError::Kind::indexLocked);
+    QCOMPARE(recordedLines(fake, "runs").size(), 1);
 }
 
 void GitRepositoryTests::writesKeepTheirOrderAfterAFailureAndATimeOut()

@@ -1,5 +1,6 @@
 #include "RavlenSourceControlCore/Domain/GitRepository.h"
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
+#include "RavlenSourceControlCore/Process/GitError.h"
 #include "Support/FakeGit.h"
 #include "Support/TemporaryRepository.h"
 #include "Support/Thrown.h"
@@ -53,6 +54,37 @@ std::optional<GitCommandError> failureOf(QFuture<OperationOutput> future)
     return test::thrownBy<GitCommandError>([&] { future.waitForFinished(); });
 }
 
+// What the fake git does when asked "rev-parse": unstage first reads whether HEAD exists, and
+// abort reads the git directory, here the fake's own folder, where a row may put a marker.
+const QString headExists = QStringLiteral("exit 0");
+const QString noHead = QStringLiteral("exit 1");
+const QString gitDirectoryIsFakeFolder = QStringLiteral("echo \"$FAKE_DIR\"; exit 0");
+
+QString answeringRevParse(const QString &revParse, const QString &otherwise)
+{
+    return QStringLiteral("if [ \"$5\" = rev-parse ]; then %1; fi\n%2").arg(revParse, otherwise);
+}
+
+// A gateway on a fake git that answers "rev-parse" by `revParse` and every other run by
+// `otherwise`, with `marker` (if any) in the git directory that abort reads.
+struct FakeFixture
+{
+    FakeFixture(const QString &revParse, const QString &marker, const QString &otherwise)
+        : fake(answeringRevParse(revParse, otherwise)),
+          gateway(GitRepository::create(repository.path(),
+                                        GitProcess(repository.environment(fake.path()))))
+    {
+        if (marker.isEmpty())
+            return;
+        QFile file(QDir(fake.folder()).filePath(marker));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+
+    test::FakeGit fake;
+    test::TemporaryRepository repository;
+    std::shared_ptr<GitRepository> gateway;
+};
+
 } // namespace
 
 class GitRepositoryWriteTests : public QObject
@@ -62,6 +94,10 @@ class GitRepositoryWriteTests : public QObject
 private Q_SLOTS:
     void writesPassTheirArgumentsAndInput_data();
     void writesPassTheirArgumentsAndInput();
+    void writesAcceptOnlyExitCodeZero_data();
+    void writesAcceptOnlyExitCodeZero();
+    void writesRunWithTheirTimeLimit_data();
+    void writesRunWithTheirTimeLimit();
     void stageOfNoPathsRunsNoGit();
 
     void stageTakesPathsLiterallyAndStagesDeletions();
@@ -95,11 +131,26 @@ void GitRepositoryWriteTests::writesPassTheirArgumentsAndInput_data()
     QTest::addColumn<Write>("write");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("stdin");
+    QTest::addColumn<bool>("network");
+    QTest::addColumn<QString>("revParse");
+    QTest::addColumn<QString>("marker");
 
+    const auto add = [](const char *name, Write write, QStringList arguments, QByteArray stdin,
+                        bool network, QString revParse, QString marker) {
+        QTest::newRow(name) << write << arguments << stdin << network << revParse << marker;
+    };
     const auto row
-        = [](const char *name, Write write, QStringList arguments, QByteArray stdin = {}) {
-              QTest::newRow(name) << write << arguments << stdin;
+        = [&](const char *name, Write write, QStringList arguments, QByteArray stdin = {}) {
+              add(name, write, arguments, stdin, false, headExists, {});
           };
+    const auto networkRow = [&](const char *name, Write write, QStringList arguments) {
+        add(name, write, arguments, {}, true, headExists, {});
+    };
+    const auto abortRow = [&](const char *name, const char *marker, QStringList arguments) {
+        add(
+            name, [](GitRepository &r) { return r.abortInProgress(); }, arguments, {}, false,
+            gitDirectoryIsFakeFolder, marker);
+    };
     row("stage",
         [](GitRepository &r) {
             return r.stage({ "a[1].txt", "-b" });
@@ -107,6 +158,14 @@ void GitRepositoryWriteTests::writesPassTheirArgumentsAndInput_data()
         { "--literal-pathspecs", "add", "-A", "--", "a[1].txt", "-b" });
     row("unstage with HEAD", [](GitRepository &r) { return r.unstage({ "a" }); },
         { "--literal-pathspecs", "restore", "--staged", "--", "a" });
+    add("unstage without HEAD",
+        [](GitRepository &r) {
+            return r.unstage({ "a", "b" });
+        },
+        { "--literal-pathspecs", "rm", "--cached", "-r", "-q", "--", "a", "b" }, {}, false, noHead,
+        {});
+    row("unstage of no paths", [](GitRepository &r) { return r.unstage({}); },
+        { "--literal-pathspecs", "restore", "--staged", "--" });
     row("unstage all", [](GitRepository &r) { return r.unstageAll(); }, { "reset", "-q" });
     row(
         "apply stage", [](GitRepository &r) { return r.applyPatch("p", PatchMode::stage); },
@@ -124,24 +183,28 @@ void GitRepositoryWriteTests::writesPassTheirArgumentsAndInput_data()
         { "--literal-pathspecs", "restore", "--worktree", "--", "a", "b" });
     row("discard staged", [](GitRepository &r) { return r.discard({ "a" }, true); },
         { "--literal-pathspecs", "restore", "--source=HEAD", "--staged", "--worktree", "--", "a" });
+    row("discard of no paths", [](GitRepository &r) { return r.discard({}, false); },
+        { "--literal-pathspecs", "restore", "--worktree", "--" });
     row(
         "commit", [](GitRepository &r) { return r.commit("m", false); },
         { "commit", "-F", "-", "--cleanup=whitespace" }, "m");
     row(
         "amend", [](GitRepository &r) { return r.commit("m", true); },
         { "commit", "-F", "-", "--cleanup=whitespace", "--amend" }, "m");
-    row("fetch", [](GitRepository &r) { return r.fetch(); }, { "fetch", "--prune" });
-    row("pull ff", [](GitRepository &r) { return r.pull(PullMode::fastForwardOnly); },
-        { "pull", "--ff-only" });
-    row("pull rebase", [](GitRepository &r) { return r.pull(PullMode::rebase); },
-        { "pull", "--rebase" });
-    row("push", [](GitRepository &r) { return r.push(std::nullopt); },
-        { "push", "--porcelain", "origin", "HEAD" });
-    row("publish", [](GitRepository &r) { return r.push(QStringLiteral("topic")); },
-        { "push", "--porcelain", "-u", "origin", "topic" });
-    row("publish plus", [](GitRepository &r) { return r.push(QStringLiteral("+main")); },
-        { "push", "--porcelain", "-u", "origin", "refs/heads/+main" });
+    networkRow("fetch", [](GitRepository &r) { return r.fetch(); }, { "fetch", "--prune" });
+    networkRow("pull ff", [](GitRepository &r) { return r.pull(PullMode::fastForwardOnly); },
+               { "pull", "--ff-only" });
+    networkRow("pull rebase", [](GitRepository &r) { return r.pull(PullMode::rebase); },
+               { "pull", "--rebase" });
+    networkRow("push", [](GitRepository &r) { return r.push(std::nullopt); },
+               { "push", "--porcelain", "origin", "HEAD" });
+    networkRow("publish", [](GitRepository &r) { return r.push(QStringLiteral("topic")); },
+               { "push", "--porcelain", "-u", "origin", "topic" });
+    networkRow("publish plus", [](GitRepository &r) { return r.push(QStringLiteral("+main")); },
+               { "push", "--porcelain", "-u", "origin", "refs/heads/+main" });
     row("switch", [](GitRepository &r) { return r.switchBranch("topic"); }, { "switch", "topic" });
+    row("switch, name with a leading space", [](GitRepository &r) { return r.switchBranch(" -x"); },
+        { "switch", " -x" });
     row("create", [](GitRepository &r) { return r.createBranch("t", std::nullopt); },
         { "switch", "-c", "t" });
     row("create at", [](GitRepository &r) { return r.createBranch("t", QStringLiteral("v1")); },
@@ -160,10 +223,10 @@ void GitRepositoryWriteTests::writesPassTheirArgumentsAndInput_data()
     row("rename", [](GitRepository &r) { return r.renameBranch("a", "b"); },
         { "branch", "-m", "a", "b" });
     row("delete tag", [](GitRepository &r) { return r.deleteTag("v1"); }, { "tag", "-d", "v1" });
-    row("push tag", [](GitRepository &r) { return r.pushTag(QStringLiteral("release")); },
-        { "push", "origin", "refs/tags/release" });
-    row("push tags", [](GitRepository &r) { return r.pushTag(std::nullopt); },
-        { "push", "origin", "--tags" });
+    networkRow("push tag", [](GitRepository &r) { return r.pushTag(QStringLiteral("release")); },
+               { "push", "origin", "refs/tags/release" });
+    networkRow("push tags", [](GitRepository &r) { return r.pushTag(std::nullopt); },
+               { "push", "origin", "--tags" });
     row("delete branch", [](GitRepository &r) { return r.deleteBranch("t"); },
         { "branch", "-d", "t" });
     row("stash", [](GitRepository &r) { return r.stashPush(""); },
@@ -192,17 +255,32 @@ void GitRepositoryWriteTests::writesPassTheirArgumentsAndInput_data()
             return r.cherryPick(commitOf("abc", { "p", "q" }));
         },
         { "cherry-pick", "-m", "1", "abc" });
+    row("cherry-pick one parent",
+        [](GitRepository &r) { return r.cherryPick(commitOf("abc", { "p" })); },
+        { "cherry-pick", "abc" });
     row("revert", [](GitRepository &r) { return r.revert(commitOf("abc", { "p" })); },
+        { "revert", "--no-commit", "abc" });
+    row("revert root", [](GitRepository &r) { return r.revert(commitOf("abc", {})); },
         { "revert", "--no-commit", "abc" });
     row("revert merge",
         [](GitRepository &r) {
             return r.revert(commitOf("abc", { "p", "q" }));
         },
         { "revert", "--no-commit", "-m", "1", "abc" });
+    row("reset soft", [](GitRepository &r) { return r.reset("HEAD~1", ResetMode::soft); },
+        { "reset", "--soft", "HEAD~1" });
+    row("reset mixed", [](GitRepository &r) { return r.reset("HEAD~1", ResetMode::mixed); },
+        { "reset", "--mixed", "HEAD~1" });
     row("reset hard", [](GitRepository &r) { return r.reset("HEAD~1", ResetMode::hard); },
         { "reset", "--hard", "HEAD~1" });
     row("restore", [](GitRepository &r) { return r.restore("-a.txt", "abc"); },
         { "--literal-pathspecs", "restore", "--source=abc", "--worktree", "--", "-a.txt" });
+    abortRow("abort merge", "MERGE_HEAD", { "merge", "--abort" });
+    abortRow("abort rebase", "rebase-merge", { "rebase", "--abort" });
+    abortRow("abort applying rebase", "rebase-apply", { "rebase", "--abort" });
+    abortRow("abort cherry-pick", "CHERRY_PICK_HEAD", { "cherry-pick", "--abort" });
+    abortRow("abort revert", "REVERT_HEAD", { "revert", "--abort" });
+    abortRow("abort bisect", "BISECT_LOG", { "bisect", "reset" });
 }
 
 void GitRepositoryWriteTests::writesPassTheirArgumentsAndInput()
@@ -210,16 +288,59 @@ void GitRepositoryWriteTests::writesPassTheirArgumentsAndInput()
     QFETCH(Write, write);
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, stdin);
-    test::FakeGit fake(QStringLiteral("echo out; echo err >&2"));
-    test::TemporaryRepository repository;
-    const auto gateway
-        = GitRepository::create(repository.path(), GitProcess(repository.environment(fake.path())));
+    QFETCH(QString, revParse);
+    QFETCH(QString, marker);
+    FakeFixture f(revParse, marker, QStringLiteral("echo out; echo err >&2"));
 
-    QCOMPARE(write(*gateway).result(), (OperationOutput { "out\n", "err\n" }));
-    QCOMPARE(fake.arguments(), GitProcess::argumentPrefix + arguments);
-    QCOMPARE(fake.stdin(), stdin);
-    QCOMPARE(fake.workingDirectory(), repository.path());
-    QVERIFY(!fake.environment().contains("GIT_OPTIONAL_LOCKS"));
+    QCOMPARE(write(*f.gateway).result(), (OperationOutput { "out\n", "err\n" }));
+    QCOMPARE(f.fake.arguments(), GitProcess::argumentPrefix + arguments);
+    QCOMPARE(f.fake.stdin(), stdin);
+    QCOMPARE(f.fake.workingDirectory(), f.repository.path());
+    QVERIFY(!f.fake.environment().contains("GIT_OPTIONAL_LOCKS"));
+}
+
+void GitRepositoryWriteTests::writesAcceptOnlyExitCodeZero_data()
+{
+    writesPassTheirArgumentsAndInput_data();
+}
+
+void GitRepositoryWriteTests::writesAcceptOnlyExitCodeZero()
+{
+    QFETCH(Write, write);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, revParse);
+    QFETCH(QString, marker);
+    FakeFixture f(revParse, marker, QStringLiteral("echo 'error: no' >&2; exit 1"));
+
+    const auto error = failureOf(write(*f.gateway));
+    QVERIFY(error);
+    QCOMPARE(error->exitCode, 1);
+    QCOMPARE(error->arguments, arguments);
+}
+
+void GitRepositoryWriteTests::writesRunWithTheirTimeLimit_data()
+{
+    writesPassTheirArgumentsAndInput_data();
+}
+
+void GitRepositoryWriteTests::writesRunWithTheirTimeLimit()
+{
+    QFETCH(Write, write);
+    QFETCH(bool, network);
+    // Every run outlasts its limit, and the time-out names the limit the run was given. The
+    // reads that unstage and abort make before their write have the standard limit too.
+    test::FakeGit fake(QStringLiteral("exec /bin/sleep 30"));
+    test::TemporaryRepository repository;
+    GitRepository::TimeLimits limits;
+    limits.standard = std::chrono::milliseconds(10);
+    limits.network = std::chrono::milliseconds(20);
+    const auto gateway = GitRepository::create(
+        repository.path(), GitProcess(repository.environment(fake.path())), nullptr, limits);
+
+    const auto error = test::thrownBy<GitError>([&] { write(*gateway).waitForFinished(); });
+    QVERIFY(error);
+    QCOMPARE(error->kind(), GitError::Kind::timedOut);
+    QVERIFY(error->timeout() == (network ? limits.network : limits.standard));
 }
 
 void GitRepositoryWriteTests::stageOfNoPathsRunsNoGit()
