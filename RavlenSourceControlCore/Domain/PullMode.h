@@ -22,7 +22,7 @@ public:
     QString raw() const;
     static QList<PullMode> allCases() { return { fastForwardOnly, rebase }; }
 
-    friend size_t qHash(PullMode mode, size_t seed = 0) { return qHash(int(mode.m_value), seed); }
+    friend size_t qHash(PullMode mode, size_t seed = 0) { return ::qHash(int(mode.m_value), seed); }
 
 private:
     Value m_value;

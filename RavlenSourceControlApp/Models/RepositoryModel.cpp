@@ -1,0 +1,310 @@
+#include "RavlenSourceControlApp/Models/RepositoryModel.h"
+
+#include "RavlenSourceControlApp/App/Background.h"
+#include "RavlenSourceControlApp/Models/Observable.h"
+#include "RavlenSourceControlApp/Services/GitErrorText.h"
+#include "RavlenSourceControlApp/Services/OperationLog.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QPointer>
+#include <QStringList>
+#include <QUuid>
+#include <filesystem>
+#include <stop_token>
+#include <system_error>
+#include <utility>
+
+namespace rsc {
+
+namespace {
+
+std::optional<QImage> decodedPicture(const std::optional<QByteArray> &bytes)
+{
+    if (!bytes)
+        return std::nullopt;
+    QImage image = QImage::fromData(*bytes);
+    if (image.isNull())
+        return std::nullopt;
+    return image;
+}
+
+// The folder is gone (moved, deleted, an unplugged disk): the plain no-such-file error, with no
+// path or other detail, which the view reads as "the folder is missing".
+std::exception_ptr missingFolderError()
+{
+    return std::make_exception_ptr(std::filesystem::filesystem_error(
+        std::string(), std::make_error_code(std::errc::no_such_file_or_directory)));
+}
+
+// Seconds since 1970 as a decimal floating-point number that always shows its fraction
+// ("1700000000.0", "1700000000.25"), so that two stashes made within one second differ.
+QString secondsSince1970(const QDateTime &date)
+{
+    const double seconds = static_cast<double>(date.toMSecsSinceEpoch()) / 1000.0;
+    QString text = QString::number(seconds, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(u'.'))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+} // namespace
+
+QString RepositoryModel::Inspection::id() const
+{
+    struct Identify
+    {
+        QString operator()(const Blame &blame) const
+        {
+            const QString oid = blame.commit ? blame.commit->oid : QString();
+            return QStringLiteral("blame ") + oid + u' ' + blame.path;
+        }
+        QString operator()(const Stash &stash) const
+        {
+            return QStringLiteral("stash ") + stash.stash.ref + u' '
+                + secondsSince1970(stash.stash.date);
+        }
+        QString operator()(const Compare &compare) const
+        {
+            return QStringLiteral("compare ") + compare.commit.oid + u' ' + compare.change.path;
+        }
+    };
+    return std::visit(Identify(), sheet);
+}
+
+RepositoryModel::RepositoryModel(const RepositoryRecord &record, const GitProcess &git,
+                                 OperationLog &log, const CommitDraftStore &drafts, QObject *parent)
+    : QObject(parent), m_record(record), m_avatarImage(decodedPicture(record.avatar)),
+      m_repository(GitRepository::create(record.path, git, &gitThreadPool())), m_log(log),
+      m_drafts(drafts), m_id(record.id)
+{
+}
+
+void RepositoryModel::setPendingPublish(std::optional<QString> branch)
+{
+    setObserved(this, m_pendingPublish, std::move(branch), &RepositoryModel::pendingPublishChanged);
+}
+
+void RepositoryModel::setInspection(std::optional<Inspection> inspection)
+{
+    setNotifying(this, m_inspection, std::move(inspection), &RepositoryModel::inspectionChanged);
+}
+
+void RepositoryModel::setTab(Tab tab)
+{
+    setObserved(this, m_tab, tab, &RepositoryModel::tabChanged);
+}
+
+void RepositoryModel::clearOperationError()
+{
+    setOperationError(nullptr);
+}
+
+void RepositoryModel::update(const RepositoryRecord &record)
+{
+    if (record.avatar != m_record.avatar)
+        setAvatarImage(decodedPicture(record.avatar));
+    setRecord(record);
+}
+
+QCoro::Task<> RepositoryModel::refresh()
+{
+    if (m_isRefreshing) {
+        m_refreshAgain = true;
+        co_return;
+    }
+    QPointer<RepositoryModel> self(this);
+    setIsRefreshing(true);
+    m_refreshAgain = true;
+    while (m_refreshAgain) {
+        m_refreshAgain = false;
+        QCoro::Task<> loading = load();
+        co_await loading;
+        if (!self)
+            co_return;
+    }
+    setIsRefreshing(false);
+    setRefreshCount(m_refreshCount + 1);
+}
+
+QCoro::Task<> RepositoryModel::load()
+{
+    if (!QFileInfo::exists(m_record.path)) {
+        setStatus(std::nullopt);
+        setRefreshError(missingFolderError());
+        co_return;
+    }
+
+    QPointer<RepositoryModel> self(this);
+    const std::shared_ptr<GitRepository> repository = m_repository;
+    std::stop_source stopLastCommit;
+    const auto readStatus = [repository] { return repository->status(); };
+    const auto readLastCommit = [repository, stop = stopLastCommit.get_token()] {
+        return repository->log(QStringLiteral("HEAD"), false, std::nullopt, std::nullopt,
+                               std::nullopt, 1, 0, stop);
+    };
+    // Both reads start here and run at once: a status read does not wait for the log.
+    QCoro::Task<RepositoryStatus> statusRead = background(readStatus);
+    QCoro::Task<QList<Commit>> lastCommitRead = background(readLastCommit);
+
+    std::optional<RepositoryStatus> status;
+    std::exception_ptr statusError;
+    try {
+        status = co_await statusRead;
+    } catch (...) {
+        statusError = std::current_exception();
+    }
+    if (statusError) {
+        stopLastCommit.request_stop();
+        try {
+            co_await lastCommitRead;
+        } catch (...) {
+            // The read was stopped for the status read's failure, which is the one reported.
+        }
+        if (self)
+            setRefreshError(statusError);
+        co_return;
+    }
+    if (!self)
+        co_return;
+    setStatus(std::move(status));
+
+    std::optional<QList<Commit>> commits;
+    std::exception_ptr lastCommitError;
+    try {
+        commits = co_await lastCommitRead;
+    } catch (...) {
+        lastCommitError = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (lastCommitError) {
+        setRefreshError(lastCommitError);
+        co_return;
+    }
+    setLastCommit(commits->isEmpty() ? std::nullopt : std::optional<Commit>(commits->first()));
+    setRefreshError(nullptr);
+
+    if (!m_remoteLoaded) {
+        QCoro::Task<> loadingURL = loadGitHubURL();
+        co_await loadingURL;
+    }
+}
+
+QCoro::Task<> RepositoryModel::loadGitHubURL()
+{
+    QPointer<RepositoryModel> self(this);
+    const std::shared_ptr<GitRepository> repository = m_repository;
+    const auto readOrigin
+        = [repository] { return repository->remoteURL(QStringLiteral("origin")); };
+    std::optional<QUrl> url;
+    try {
+        QCoro::Task<std::optional<RemoteURL>> originRead = background(readOrigin);
+        const std::optional<RemoteURL> origin = co_await originRead;
+        if (origin)
+            url = origin->gitHubWebURL();
+    } catch (...) {
+        // Only the web-page button depends on the address: without it the button is not
+        // shown, and the repository works as before.
+    }
+    if (!self)
+        co_return;
+    setGitHubURL(std::move(url));
+    m_remoteLoaded = true;
+}
+
+QCoro::Task<bool> RepositoryModel::write(QString displayCommand, bool logsSuccess, WriteBody body)
+{
+    QPointer<RepositoryModel> self(this);
+    // The log and the entry's texts are kept apart from the model: when the repository leaves
+    // the list while git runs, its entry is still closed with the outcome.
+    QPointer<OperationLog> log(&m_log);
+    const QString repositoryName = m_record.name;
+    ++m_writesInFlight;
+    const QDateTime started = QDateTime::currentDateTimeUtc();
+    std::optional<QUuid> entry;
+    if (logsSuccess)
+        entry = m_log.start(repositoryName, displayCommand, started);
+
+    std::optional<OperationOutput> output;
+    std::exception_ptr failure;
+    try {
+        QFuture<OperationOutput> running = body();
+        output = co_await running;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    if (log) {
+        if (failure) {
+            if (!entry)
+                entry = log->start(repositoryName, displayCommand, started);
+            log->update(*entry, false, { GitErrorText::output(failure) });
+        } else if (entry) {
+            log->update(*entry, true, { output->stderr, output->stdout });
+        }
+    }
+    if (!self)
+        co_return !failure;
+    setOperationError(failure);
+    --m_writesInFlight;
+    QCoro::Task<> refreshing = refresh();
+    co_await refreshing;
+    co_return !failure;
+}
+
+QCoro::Task<bool> RepositoryModel::abortInProgress(RepositoryState shown)
+{
+    const QStringList arguments = abortArguments(shown).value_or(QStringList());
+    const std::shared_ptr<GitRepository> repository = m_repository;
+    const WriteBody abort = [repository] { return repository->abortInProgress(); };
+    QCoro::Task<bool> writing = write(QStringLiteral("git ") + arguments.join(u' '), true, abort);
+    co_return co_await writing;
+}
+
+void RepositoryModel::setRecord(const RepositoryRecord &record)
+{
+    setObserved(this, m_record, record, &RepositoryModel::recordChanged);
+}
+
+void RepositoryModel::setAvatarImage(std::optional<QImage> image)
+{
+    setObserved(this, m_avatarImage, std::move(image), &RepositoryModel::avatarImageChanged);
+}
+
+void RepositoryModel::setStatus(std::optional<RepositoryStatus> status)
+{
+    setObserved(this, m_status, std::move(status), &RepositoryModel::statusChanged);
+}
+
+void RepositoryModel::setLastCommit(std::optional<Commit> commit)
+{
+    setObserved(this, m_lastCommit, std::move(commit), &RepositoryModel::lastCommitChanged);
+}
+
+void RepositoryModel::setGitHubURL(std::optional<QUrl> url)
+{
+    setObserved(this, m_gitHubURL, std::move(url), &RepositoryModel::gitHubURLChanged);
+}
+
+void RepositoryModel::setRefreshError(std::exception_ptr error)
+{
+    setNotifying(this, m_refreshError, std::move(error), &RepositoryModel::refreshErrorChanged);
+}
+
+void RepositoryModel::setIsRefreshing(bool refreshing)
+{
+    setObserved(this, m_isRefreshing, refreshing, &RepositoryModel::isRefreshingChanged);
+}
+
+void RepositoryModel::setOperationError(std::exception_ptr error)
+{
+    setNotifying(this, m_operationError, std::move(error), &RepositoryModel::operationErrorChanged);
+}
+
+void RepositoryModel::setRefreshCount(qint64 count)
+{
+    setObserved(this, m_refreshCount, count, &RepositoryModel::refreshCountChanged);
+}
+
+} // namespace rsc

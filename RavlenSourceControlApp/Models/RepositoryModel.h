@@ -1,0 +1,194 @@
+#pragma once
+
+#include "RavlenSourceControlCore/Data/CommitDraftStore.h"
+#include "RavlenSourceControlCore/Data/RepositoryRecord.h"
+#include "RavlenSourceControlCore/Domain/GitRepository.h"
+#include "RavlenSourceControlCore/Domain/OperationOutput.h"
+#include "RavlenSourceControlCore/Models/Commit.h"
+#include "RavlenSourceControlCore/Models/CommitFileChange.h"
+#include "RavlenSourceControlCore/Models/RepositoryState.h"
+#include "RavlenSourceControlCore/Models/RepositoryStatus.h"
+#include "RavlenSourceControlCore/Models/Stash.h"
+#include "RavlenSourceControlCore/Process/GitProcess.h"
+
+#include <QFuture>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <variant>
+
+namespace rsc {
+
+class OperationLog;
+
+// The observable state of one repository of the list, and the one road by which every user
+// operation changes that repository: each change runs through write(), which counts it, logs it,
+// keeps its failure and refreshes the state afterwards. Main thread only; the repository list
+// owns it.
+class RepositoryModel final : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString id READ id CONSTANT)
+    Q_PROPERTY(rsc::RepositoryRecord record READ record NOTIFY recordChanged)
+    Q_PROPERTY(std::optional<QImage> avatarImage READ avatarImage NOTIFY avatarImageChanged)
+    Q_PROPERTY(std::optional<rsc::RepositoryStatus> status READ status NOTIFY statusChanged)
+    Q_PROPERTY(std::optional<rsc::Commit> lastCommit READ lastCommit NOTIFY lastCommitChanged)
+    Q_PROPERTY(std::optional<QUrl> gitHubURL READ gitHubURL NOTIFY gitHubURLChanged)
+    Q_PROPERTY(std::exception_ptr refreshError READ refreshError NOTIFY refreshErrorChanged)
+    Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY isRefreshingChanged)
+    Q_PROPERTY(std::optional<rsc::RepositoryModel::RemoteOperation> runningOperation READ
+                   runningOperation NOTIFY runningOperationChanged)
+    Q_PROPERTY(std::exception_ptr operationError READ operationError NOTIFY operationErrorChanged)
+    Q_PROPERTY(qint64 refreshCount READ refreshCount NOTIFY refreshCountChanged)
+    Q_PROPERTY(std::optional<QString> pendingPublish READ pendingPublish WRITE setPendingPublish
+                   NOTIFY pendingPublishChanged)
+    Q_PROPERTY(std::optional<rsc::RepositoryModel::Inspection> inspection READ inspection WRITE
+                   setInspection NOTIFY inspectionChanged)
+    Q_PROPERTY(rsc::RepositoryModel::Tab tab READ tab WRITE setTab NOTIFY tabChanged)
+
+public:
+    enum class Tab { workingCopy, history, branches };
+    Q_ENUM(Tab)
+    static QList<Tab> allTabs() { return { Tab::workingCopy, Tab::history, Tab::branches }; }
+
+    enum class RemoteOperation { fetch, pull, push };
+    Q_ENUM(RemoteOperation)
+
+    // The sheet opened over the repository view; views tell sheets apart by its id.
+    struct Inspection
+    {
+        struct Blame
+        {
+            QString path;
+            // Absent: the working-tree file.
+            std::optional<Commit> commit;
+            friend bool operator==(const Blame &, const Blame &) = default;
+        };
+        struct Stash
+        {
+            rsc::Stash stash;
+            friend bool operator==(const Stash &, const Stash &) = default;
+        };
+        struct Compare
+        {
+            CommitFileChange change;
+            Commit commit;
+            friend bool operator==(const Compare &, const Compare &) = default;
+        };
+
+        std::variant<Blame, Stash, Compare> sheet;
+
+        QString id() const;
+        friend bool operator==(const Inspection &, const Inspection &) = default;
+    };
+
+    // What a write runs: a gateway write, or any other work whose future gives git's output.
+    // It may also throw before it has a future (a refused name).
+    using WriteBody = std::function<QFuture<OperationOutput>()>;
+
+    // Reads nothing yet: the list calls refresh() once after making the model. `log` is the
+    // list's shared log and outlives the model.
+    RepositoryModel(const RepositoryRecord &record, const GitProcess &git, OperationLog &log,
+                    const CommitDraftStore &drafts, QObject *parent = nullptr);
+
+    const QString &id() const { return m_id; }
+    const RepositoryRecord &record() const { return m_record; }
+    const std::optional<QImage> &avatarImage() const { return m_avatarImage; }
+    const std::shared_ptr<GitRepository> &repository() const { return m_repository; }
+    const std::optional<RepositoryStatus> &status() const { return m_status; }
+    const std::optional<Commit> &lastCommit() const { return m_lastCommit; }
+    const std::optional<QUrl> &gitHubURL() const { return m_gitHubURL; }
+    const std::exception_ptr &refreshError() const { return m_refreshError; }
+    bool isRefreshing() const { return m_isRefreshing; }
+    const std::optional<RemoteOperation> &runningOperation() const { return m_runningOperation; }
+    const std::exception_ptr &operationError() const { return m_operationError; }
+    qint64 refreshCount() const { return m_refreshCount; }
+    const std::optional<QString> &pendingPublish() const { return m_pendingPublish; }
+    const std::optional<Inspection> &inspection() const { return m_inspection; }
+    Tab tab() const { return m_tab; }
+    const CommitDraftStore &drafts() const { return m_drafts; }
+    // Writes started and not yet finished; a write stops counting before its refresh.
+    std::int64_t writesInFlight() const { return m_writesInFlight; }
+
+    void setPendingPublish(std::optional<QString> branch);
+    void setInspection(std::optional<Inspection> inspection);
+    void setTab(Tab tab);
+    // The banner's dismiss action.
+    void clearOperationError();
+
+    // Takes the stored row read again; the picture is decoded again only when its bytes changed.
+    void update(const RepositoryRecord &record);
+
+    // Reloads status, last commit and, once, the GitHub address. Refreshes never overlap: a call
+    // while one runs returns at once and makes the running one load once more.
+    QCoro::Task<> refresh();
+
+    // Runs one change. `logsSuccess` false is a quiet write: it is logged only when it fails.
+    // Returns whether the body succeeded, after the refresh that follows; never throws.
+    QCoro::Task<bool> write(QString displayCommand, bool logsSuccess, WriteBody body);
+
+    // Ends the merge, rebase, cherry-pick, revert or bisect that the banner shows (`shown`),
+    // logged as the git command that ends it.
+    QCoro::Task<bool> abortInProgress(RepositoryState shown);
+
+Q_SIGNALS:
+    void recordChanged();
+    void avatarImageChanged();
+    void statusChanged();
+    void lastCommitChanged();
+    void gitHubURLChanged();
+    void refreshErrorChanged();
+    void isRefreshingChanged();
+    void runningOperationChanged();
+    void operationErrorChanged();
+    void refreshCountChanged();
+    void pendingPublishChanged();
+    void inspectionChanged();
+    void tabChanged();
+
+private:
+    // One reload: both reads at once, then the origin remote the first time both succeed.
+    QCoro::Task<> load();
+    QCoro::Task<> loadGitHubURL();
+
+    void setRecord(const RepositoryRecord &record);
+    void setAvatarImage(std::optional<QImage> image);
+    void setStatus(std::optional<RepositoryStatus> status);
+    void setLastCommit(std::optional<Commit> commit);
+    void setGitHubURL(std::optional<QUrl> url);
+    void setRefreshError(std::exception_ptr error);
+    void setIsRefreshing(bool refreshing);
+    void setOperationError(std::exception_ptr error);
+    void setRefreshCount(qint64 count);
+
+    RepositoryRecord m_record;
+    std::optional<QImage> m_avatarImage;
+    const std::shared_ptr<GitRepository> m_repository;
+    std::optional<RepositoryStatus> m_status;
+    std::optional<Commit> m_lastCommit;
+    std::optional<QUrl> m_gitHubURL;
+    std::exception_ptr m_refreshError;
+    bool m_isRefreshing = false;
+    std::optional<RemoteOperation> m_runningOperation;
+    std::exception_ptr m_operationError;
+    qint64 m_refreshCount = 0;
+    std::optional<QString> m_pendingPublish;
+    std::optional<Inspection> m_inspection;
+    Tab m_tab = Tab::workingCopy;
+    bool m_remoteLoaded = false;
+    bool m_refreshAgain = false;
+    std::int64_t m_writesInFlight = 0;
+    OperationLog &m_log;
+    const CommitDraftStore m_drafts;
+    const QString m_id;
+};
+
+} // namespace rsc
