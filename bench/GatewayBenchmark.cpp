@@ -23,6 +23,8 @@
 #include <functional>
 #include <malloc.h>
 #include <optional>
+#include <sys/resource.h>
+#include <time.h>
 #include <vector>
 
 using namespace rsc;
@@ -55,6 +57,47 @@ template<typename F> double timed(F &&f)
     f();
     return milliseconds(Clock::now() - start);
 }
+
+// The processor time of the calling thread and of the children it has waited for, in ms.
+double processorTime()
+{
+    timespec thread {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
+    rusage children {};
+    ::getrusage(RUSAGE_CHILDREN, &children);
+    const auto ms
+        = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return double(thread.tv_sec) * 1e3 + double(thread.tv_nsec) / 1e6 + ms(children.ru_utime)
+        + ms(children.ru_stime);
+}
+
+// Wall-clock and processor time of one call. Processor time hardly moves with the machine's
+// load, which other work can make swing the wall clock by tens of percent.
+struct Timing
+{
+    double wall = 0;
+    double processor = 0;
+};
+
+template<typename F> Timing measured(F &&f)
+{
+    const double processorStart = processorTime();
+    const double wall = timed(f);
+    return { wall, processorTime() - processorStart };
+}
+
+struct Medians
+{
+    std::vector<double> wall;
+    std::vector<double> processor;
+
+    void add(Timing t)
+    {
+        wall.push_back(t.wall);
+        processor.push_back(t.processor);
+    }
+    Timing medians() const { return { median(wall), median(processor) }; }
+};
 
 // A stand-in git that writes its argument list to a file and then runs the real git: the
 // gateway's exact arguments are read back from it rather than written out a second time here.
@@ -97,8 +140,8 @@ private:
 struct Row
 {
     QString name;
-    double raw = 0;
-    double gateway = 0;
+    Timing raw;
+    Timing gateway;
     std::optional<double> goal;
     qsizetype bytes = 0;
 };
@@ -140,12 +183,12 @@ public:
         const RawGit raw(m_environment.gitURL, arguments, m_root, m_environment.variables(true));
         const QByteArray output = raw.run();
         call(*m_repository);
-        std::vector<double> rawTimes, gatewayTimes;
+        Medians rawTimes, gatewayTimes;
         for (int i = 0; i < repeats; ++i) {
             // Alternating which goes first spreads the machine's drift over both.
-            const auto runRaw = [&] { rawTimes.push_back(timed([&] { raw.run(); })); };
+            const auto runRaw = [&] { rawTimes.add(measured([&] { raw.run(); })); };
             const auto runGateway
-                = [&] { gatewayTimes.push_back(timed([&] { call(*m_repository); })); };
+                = [&] { gatewayTimes.add(measured([&] { call(*m_repository); })); };
             if (i % 2) {
                 runRaw();
                 runGateway();
@@ -154,7 +197,7 @@ public:
                 runRaw();
             }
         }
-        m_rows.push_back({ name, median(rawTimes), median(gatewayTimes), goal, output.size() });
+        m_rows.push_back({ name, rawTimes.medians(), gatewayTimes.medians(), goal, output.size() });
         m_outputs.insert(name, output);
     }
 
@@ -173,15 +216,20 @@ public:
 
     void printTables() const
     {
-        std::printf("\n%-44s %11s %11s %7s %7s  %s\n", "gateway read", "raw git ms", "gateway ms",
-                    "ratio", "goal", "result");
+        std::printf("\n%-42s %9s %9s %7s %5s %9s %9s %7s %5s %6s\n", "gateway read (medians)",
+                    "git ms", "rsc ms", "ratio", "", "git cpu", "rsc cpu", "ratio", "", "goal");
         for (const Row &row : m_rows) {
-            const double ratio = row.gateway / row.raw;
+            const double wallRatio = row.gateway.wall / row.raw.wall;
+            const double processorRatio = row.gateway.processor / row.raw.processor;
+            const auto verdict = [&](double ratio) {
+                return !row.goal ? "" : ratio <= *row.goal ? "PASS" : "FAIL";
+            };
             const QString goal
                 = row.goal ? QStringLiteral("≤%1").arg(*row.goal, 0, 'f', 2) : QStringLiteral("-");
-            const char *result = !row.goal ? "" : ratio <= *row.goal ? "PASS" : "FAIL";
-            std::printf("%-44s %11.2f %11.2f %6.3fx %7s  %s\n", qPrintable(row.name), row.raw,
-                        row.gateway, ratio, qPrintable(goal), result);
+            std::printf("%-42s %9.2f %9.2f %6.3fx %5s %9.2f %9.2f %6.3fx %5s %6s\n",
+                        qPrintable(row.name), row.raw.wall, row.gateway.wall, wallRatio,
+                        verdict(wallRatio), row.raw.processor, row.gateway.processor,
+                        processorRatio, verdict(processorRatio), qPrintable(goal));
         }
         std::printf("\n%-44s %11s %11s %11s\n", "parser", "output KB", "parse ms", "MB/s");
         for (const Throughput &t : m_throughputs) {

@@ -16,7 +16,7 @@ namespace rsc::bench {
 namespace {
 
 // Bumped whenever the repository's shape changes, so a stale cache is never measured.
-constexpr int shapeVersion = 1;
+constexpr int shapeVersion = 2;
 
 constexpr int directories = 250;
 constexpr int mergeInterval = 100;
@@ -125,6 +125,47 @@ QByteArray blameContent(const QList<int> &revisions)
     return text;
 }
 
+// A short side branch from the main line's tip, merged back into it; returns the merge.
+int mergeSideBranch(StreamWriter &stream, QFile &file, int round, int mainTip)
+{
+    const QByteArray branch = "refs/heads/feature/" + QByteArray::number(round % featureBranches);
+    int sideTip = mainTip;
+    for (int s = 0; s < sideCommits; ++s) {
+        const int changed = (round * 131 + s * 17) % SyntheticRepository::trackedFiles;
+        sideTip = stream.commit(branch,
+                                "Work on feature " + QByteArray::number(round) + " step "
+                                    + QByteArray::number(s) + '\n',
+                                s == 0 ? std::optional(sideTip) : std::nullopt);
+        stream.modify(trackedPath(changed), trackedContent(changed, -round * 10 - s));
+        file.write("\n");
+    }
+    const int merge = stream.commit(
+        "refs/heads/main", "Merge feature " + QByteArray::number(round) + "\n", mainTip, sideTip);
+    file.write("\n");
+    return merge;
+}
+
+// The main line's ordinary commit: one file changed, and now and then a block of the blame file.
+int changeOneFile(StreamWriter &stream, QFile &file, int i, int mainTip, QList<int> &blameRevisions)
+{
+    const int changed = int((std::int64_t(i) * 7919) % SyntheticRepository::trackedFiles);
+    const QString path = trackedPath(changed);
+    const int commit
+        = stream.commit("refs/heads/main",
+                        "Change " + path.toUtf8() + "\n\nRevision " + QByteArray::number(i)
+                            + " of the synthetic history, with a body line.\n",
+                        mainTip);
+    stream.modify(path, trackedContent(changed, i));
+    if (i % blameInterval == 0) {
+        const int block = (i / blameInterval * 37) % (blameLines / blameBlock);
+        for (int line = block * blameBlock; line < (block + 1) * blameBlock; ++line)
+            blameRevisions[line] = i;
+        stream.modify(SyntheticRepository::blamePath, blameContent(blameRevisions));
+    }
+    file.write("\n");
+    return commit;
+}
+
 void writeStream(QFile &file)
 {
     StreamWriter stream(file);
@@ -142,40 +183,10 @@ void writeStream(QFile &file)
 
     int mainTip = 1;
     for (int i = 1; i < SyntheticRepository::mainCommits; ++i) {
-        if (i % mergeInterval == 0) {
-            const int round = i / mergeInterval;
-            const QByteArray branch
-                = "refs/heads/feature/" + QByteArray::number(round % featureBranches);
-            int sideTip = mainTip;
-            for (int s = 0; s < sideCommits; ++s) {
-                const int changed = (round * 131 + s * 17) % SyntheticRepository::trackedFiles;
-                sideTip = stream.commit(branch,
-                                        "Work on feature " + QByteArray::number(round) + " step "
-                                            + QByteArray::number(s) + '\n',
-                                        s == 0 ? std::optional(sideTip) : std::nullopt);
-                stream.modify(trackedPath(changed), trackedContent(changed, -round * 10 - s));
-                file.write("\n");
-            }
-            mainTip = stream.commit("refs/heads/main",
-                                    "Merge feature " + QByteArray::number(round) + "\n", mainTip,
-                                    sideTip);
-            file.write("\n");
-            continue;
-        }
-        const int changed = int((std::int64_t(i) * 7919) % SyntheticRepository::trackedFiles);
-        const QString path = trackedPath(changed);
-        mainTip = stream.commit("refs/heads/main",
-                                "Change " + path.toUtf8() + "\n\nRevision " + QByteArray::number(i)
-                                    + " of the synthetic history, with a body line.\n",
-                                mainTip);
-        stream.modify(path, trackedContent(changed, i));
-        if (i % blameInterval == 0) {
-            const int block = (i / blameInterval * 37) % (blameLines / blameBlock);
-            for (int line = block * blameBlock; line < (block + 1) * blameBlock; ++line)
-                blameRevisions[line] = i;
-            stream.modify(SyntheticRepository::blamePath, blameContent(blameRevisions));
-        }
-        file.write("\n");
+        if (i % mergeInterval == mergeInterval / 2)
+            mainTip = mergeSideBranch(stream, file, i / mergeInterval, mainTip);
+        else
+            mainTip = changeOneFile(stream, file, i, mainTip, blameRevisions);
         if (i % 1000 == 0)
             stream.annotatedTag("v1." + QByteArray::number(i / 1000), mainTip);
         else if (i % 1000 == 500)
