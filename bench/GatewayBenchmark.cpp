@@ -186,9 +186,16 @@ public:
         Medians rawTimes, gatewayTimes;
         for (int i = 0; i < repeats; ++i) {
             // Alternating which goes first spreads the machine's drift over both.
-            const auto runRaw = [&] { rawTimes.add(measured([&] { raw.run(); })); };
-            const auto runGateway
-                = [&] { gatewayTimes.add(measured([&] { call(*m_repository); })); };
+            // Each result is dropped after its clock stops: freeing what a read gave back is the
+            // holder's cost, not the read's.
+            const auto runRaw = [&] {
+                QByteArray bytes;
+                rawTimes.add(measured([&] { bytes = raw.run(); }));
+            };
+            const auto runGateway = [&] {
+                std::optional<decltype(call(*m_repository))> result;
+                gatewayTimes.add(measured([&] { result.emplace(call(*m_repository)); }));
+            };
             if (i % 2) {
                 runRaw();
                 runGateway();
@@ -352,8 +359,14 @@ int main(int argc, char **argv)
     Bench bench(root, scratch.path() + QStringLiteral("/home"), recorder, words.join(u' '),
                 repeatFactor);
 
-    const HistoryMemory memory = measureHistoryMemory(bench.repository());
-    const std::int64_t commitCount = memory.commits;
+    // The memory of the whole history is measured first, while the process holds nothing else;
+    // a run of picked cases, often under a profiler, leaves it out.
+    const bool allCases = words.isEmpty();
+    const HistoryMemory memory
+        = allCases ? measureHistoryMemory(bench.repository()) : HistoryMemory {};
+    const std::int64_t commitCount = allCases
+        ? memory.commits
+        : wholeHistory(bench.repository(), std::numeric_limits<std::int32_t>::max()).size();
     const auto firstPage = [](const GitRepository &r) {
         return r.log(QStringLiteral("HEAD"), false, std::nullopt, std::nullopt, std::nullopt,
                      historyPage, 0);
@@ -372,12 +385,12 @@ int main(int argc, char **argv)
     bench.compare(QStringLiteral("status"), 1.10, 15,
                   [](const GitRepository &r) { return r.status(); });
     bench.compare(QStringLiteral("first history page (200 commits)"), 1.10, 31, firstPage);
-    bench.compare(history, 1.25, 7, [&](const GitRepository &r) {
+    bench.compare(history, 1.25, 9, [&](const GitRepository &r) {
         return pagedLayout(wholeHistory(r, commitCount));
     });
     bench.compare(largeDiff, 1.15, 21, diffOf(SyntheticRepository::largeDiffPath));
     bench.compare(mediumDiff, 1.15, 21, diffOf(SyntheticRepository::mediumDiffPath));
-    bench.compare(QStringLiteral("blame of a long file"), 1.10, 7, [](const GitRepository &r) {
+    bench.compare(QStringLiteral("blame of a long file"), 1.10, 15, [](const GitRepository &r) {
         return r.blame(SyntheticRepository::blamePath, std::nullopt);
     });
     bench.compare(QStringLiteral("branch list"), std::nullopt, 31,
@@ -397,6 +410,7 @@ int main(int argc, char **argv)
     bench.parse(QStringLiteral("tag list"), QStringLiteral("tags"), 31, TagParser::parse);
 
     bench.printTables();
-    memory.print();
+    if (allCases)
+        memory.print();
     return 0;
 }

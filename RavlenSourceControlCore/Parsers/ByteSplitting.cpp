@@ -2,9 +2,19 @@
 
 namespace rsc {
 
+namespace {
+
+constexpr qsizetype fewPieces = 16;
+
+} // namespace
+
 QList<QByteArrayView> splitBytes(QByteArrayView text, char separator, qsizetype maxPieces)
 {
     QList<QByteArrayView> pieces;
+    // A record's few fields are cut once per record: growing the list piece by piece would cost
+    // more than the cutting.
+    if (maxPieces <= fewPieces)
+        pieces.reserve(maxPieces);
     qsizetype start = 0;
     while (pieces.size() < maxPieces - 1) {
         const qsizetype end = text.indexOf(separator, start);
