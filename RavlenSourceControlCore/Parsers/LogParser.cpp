@@ -1,9 +1,11 @@
 #include "RavlenSourceControlCore/Parsers/LogParser.h"
 
 #include "RavlenSourceControlCore/Parsers/ByteSplitting.h"
-#include "RavlenSourceControlCore/Parsers/NulFields.h"
 #include "RavlenSourceControlCore/Parsers/IsoDateTime.h"
+#include "RavlenSourceControlCore/Parsers/NulFields.h"
 #include "RavlenSourceControlCore/Text/TextDecoding.h"
+
+#include <array>
 
 namespace rsc {
 
@@ -73,8 +75,9 @@ QList<Commit> LogParser::parse(QByteArrayView output)
 std::optional<Commit> LogParser::commit(QByteArrayView record)
 {
     // The message, last, may itself hold 0x1F: only the first seven separators count.
-    const QList<QByteArrayView> fields = splitBytes(record, fieldSeparator, fieldCount);
-    if (fields.size() != fieldCount)
+    // Cut into a fixed array: a list allocated per commit cost as much as the cutting.
+    std::array<QByteArrayView, fieldCount> fields;
+    if (splitBytesInto(record, fieldSeparator, fields) != fieldCount)
         return std::nullopt;
 
     std::optional<QDateTime> authorDate = parseIsoDateTime(fields[4]);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace rsc::bench {
+
+// A large repository made once with git fast-import and kept in the temporary folder, so that
+// later runs start at once. Its shape: a long main line with regular merges of short side
+// branches, several local and remote-tracking branches, annotated and lightweight tags, a
+// working tree of tens of thousands of files with a few thousand modified and a few thousand
+// untracked, and three large files for blame and diff reads.
+class SyntheticRepository
+{
+public:
+    // The repository's working-tree folder, built first when the cache holds none.
+    static QString ensure();
+
+    static constexpr int mainCommits = 100000;
+    static constexpr int trackedFiles = 50000;
+    static constexpr int modifiedFiles = 3000;
+    static constexpr int untrackedFiles = 3000;
+    // A file rewritten in the working tree whose diff has about 50000 lines.
+    static inline const QString largeDiffPath = QStringLiteral("big/diff.txt");
+    // A file rewritten in the working tree whose diff stays under the shown-diff limit.
+    static inline const QString mediumDiffPath = QStringLiteral("big/medium.txt");
+    // A long file changed in blocks by many commits.
+    static inline const QString blamePath = QStringLiteral("big/blame.txt");
+
+private:
+    static void build(const QString &folder);
+};
+
+} // namespace rsc::bench
