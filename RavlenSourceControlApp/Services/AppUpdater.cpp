@@ -63,7 +63,8 @@ QCoro::Task<> AppUpdater::checkForUpdates()
     QPointer<AppUpdater> self(this);
     QByteArray contents;
     try {
-        contents = co_await readFeed(feed);
+        QCoro::Task<QByteArray> reading = readFeed(feed);
+        contents = co_await reading;
     } catch (const std::runtime_error &error) {
         if (self)
             fail(QString::fromUtf8(error.what()));
@@ -86,6 +87,8 @@ QCoro::Task<> AppUpdater::checkForUpdates()
 
 QCoro::Task<QByteArray> AppUpdater::readFeed(QUrl feed)
 {
+    // The updater may be gone when the reply comes; nothing of it is used after the wait.
+    const FeedRule rule = m_rule;
     QNetworkRequest request(feed);
     request.setTransferTimeout(feedTimeoutMs);
     // Redirects may not leave https (nor, for a test feed, the loopback address).
@@ -93,11 +96,11 @@ QCoro::Task<QByteArray> AppUpdater::readFeed(QUrl feed)
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
         m_network.get(request), [](QNetworkReply *finished) { finished->deleteLater(); });
-    QNetworkReply *const pending = reply.get();
-    co_await qCoro(pending, &QNetworkReply::finished);
+    auto finished = qCoro(reply.get(), &QNetworkReply::finished);
+    co_await finished;
     if (reply->error() != QNetworkReply::NoError)
         throw std::runtime_error(reply->errorString().toStdString());
-    if (!isAcceptedFeed(reply->url(), m_rule))
+    if (!isAcceptedFeed(reply->url(), rule))
         throw std::runtime_error("The update feed moved to an address that isn't https.");
     if (reply->bytesAvailable() > maximumFeedSize)
         throw std::runtime_error("The update feed is too large.");
