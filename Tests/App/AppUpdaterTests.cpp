@@ -90,10 +90,14 @@ void AppUpdaterTests::checkReadsTheFeed()
     QCOMPARE(updater.availableRelease().has_value(),
              state == AppUpdater::State::updateAvailable);
 
-    // The application's own updater never reads a plain http feed.
+    // The application's own updater never reads a plain http feed, and says so in the
+    // interface language.
+    QSettings().setValue(QStringLiteral("languagePreference"), QStringLiteral("vi"));
     AppUpdater strict(QVersionNumber(1, 2, 0), FeedRule::httpsOnly);
     test::waitForTask(strict.checkForUpdates());
+    QSettings().remove(QStringLiteral("languagePreference"));
     QCOMPARE(strict.state(), AppUpdater::State::failed);
+    QCOMPARE(strict.failureReason(), QStringLiteral("Nguồn cập nhật phải là một địa chỉ https."));
 }
 
 void AppUpdaterTests::acceptsOnlyHttpsFeeds_data()
