@@ -108,9 +108,10 @@ QCoro::Task<QByteArray> AppUpdater::readFeed(QUrl feed)
     if (reply->error() != QNetworkReply::NoError)
         throw std::runtime_error(reply->errorString().toStdString());
     if (!isAcceptedFeed(reply->url(), rule))
-        throw std::runtime_error(text(QT_TRANSLATE_NOOP(
-            "AppUpdater", "The update feed moved to an address that isn't https."))
-                                     .toStdString());
+        throw std::runtime_error(
+            text(QT_TRANSLATE_NOOP("AppUpdater",
+                                   "The update feed moved to an address that isn't https."))
+                .toStdString());
     if (reply->bytesAvailable() > maximumFeedSize)
         throw std::runtime_error(
             text(QT_TRANSLATE_NOOP("AppUpdater", "The update feed is too large.")).toStdString());

@@ -36,7 +36,10 @@ public:
         listen(QHostAddress::LocalHost);
     }
 
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/feed.json").arg(serverPort()); }
+    QString url() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/feed.json").arg(serverPort());
+    }
 
 private:
     void answer()
@@ -87,8 +90,7 @@ void AppUpdaterTests::checkReadsTheFeed()
     AppUpdater updater(QVersionNumber(1, 2, 0), FeedRule::httpsOrLoopbackHttp);
     test::waitForTask(updater.checkForUpdates());
     QCOMPARE(updater.state(), state);
-    QCOMPARE(updater.availableRelease().has_value(),
-             state == AppUpdater::State::updateAvailable);
+    QCOMPARE(updater.availableRelease().has_value(), state == AppUpdater::State::updateAvailable);
 
     // The application's own updater never reads a plain http feed, and says so in the
     // interface language.
