@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="vi">
 <context>
+    <name>AppUpdater</name>
+    <message>
+        <source>The update feed must be an https address.</source>
+        <translation>Nguồn cập nhật phải là một địa chỉ https.</translation>
+    </message>
+    <message>
+        <source>The update feed isn&apos;t in the expected form.</source>
+        <translation>Nguồn cập nhật không có dạng như mong đợi.</translation>
+    </message>
+    <message>
+        <source>The update feed moved to an address that isn&apos;t https.</source>
+        <translation>Nguồn cập nhật đã chuyển sang một địa chỉ không phải https.</translation>
+    </message>
+    <message>
+        <source>The update feed is too large.</source>
+        <translation>Nguồn cập nhật quá lớn.</translation>
+    </message>
+</context>
+<context>
     <name>GitErrorText</name>
     <message>
         <source>git needs an account for this remote. Sign in to continue.</source>

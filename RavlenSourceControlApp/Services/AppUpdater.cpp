@@ -1,6 +1,7 @@
 #include "RavlenSourceControlApp/Services/AppUpdater.h"
 
 #include "RavlenSourceControlApp/Models/Observable.h"
+#include "RavlenSourceControlApp/Services/AppLocale.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -22,6 +23,12 @@ const QString automaticKey = QStringLiteral("automaticallyChecksForUpdates");
 // A feed is a few lines; anything much larger is not one.
 constexpr qint64 maximumFeedSize = 64 * 1024;
 constexpr int feedTimeoutMs = 30'000;
+
+// The updater's own failure texts, in the interface language at the moment of the failure.
+QString text(const char *key)
+{
+    return AppLocale::localized("AppUpdater", key);
+}
 
 bool isLoopback(const QUrl &url)
 {
@@ -55,7 +62,7 @@ QCoro::Task<> AppUpdater::checkForUpdates()
         co_return;
     const QUrl feed(QSettings().value(feedKey).toString(), QUrl::StrictMode);
     if (!isAcceptedFeed(feed, m_rule)) {
-        fail(QStringLiteral("The update feed must be an https address."));
+        fail(text(QT_TRANSLATE_NOOP("AppUpdater", "The update feed must be an https address.")));
         co_return;
     }
     m_availableRelease.reset();
@@ -63,7 +70,8 @@ QCoro::Task<> AppUpdater::checkForUpdates()
     QPointer<AppUpdater> self(this);
     QByteArray contents;
     try {
-        contents = co_await readFeed(feed);
+        QCoro::Task<QByteArray> reading = readFeed(feed);
+        contents = co_await reading;
     } catch (const std::runtime_error &error) {
         if (self)
             fail(QString::fromUtf8(error.what()));
@@ -73,7 +81,7 @@ QCoro::Task<> AppUpdater::checkForUpdates()
         co_return;
     const std::optional<Release> release = parseFeed(contents);
     if (!release) {
-        fail(QStringLiteral("The update feed isn't in the expected form."));
+        fail(text(QT_TRANSLATE_NOOP("AppUpdater", "The update feed isn't in the expected form.")));
         co_return;
     }
     if (release->version > m_currentVersion) {
@@ -86,6 +94,8 @@ QCoro::Task<> AppUpdater::checkForUpdates()
 
 QCoro::Task<QByteArray> AppUpdater::readFeed(QUrl feed)
 {
+    // The updater may be gone when the reply comes; nothing of it is used after the wait.
+    const FeedRule rule = m_rule;
     QNetworkRequest request(feed);
     request.setTransferTimeout(feedTimeoutMs);
     // Redirects may not leave https (nor, for a test feed, the loopback address).
@@ -93,14 +103,18 @@ QCoro::Task<QByteArray> AppUpdater::readFeed(QUrl feed)
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
         m_network.get(request), [](QNetworkReply *finished) { finished->deleteLater(); });
-    QNetworkReply *const pending = reply.get();
-    co_await qCoro(pending, &QNetworkReply::finished);
+    auto finished = qCoro(reply.get(), &QNetworkReply::finished);
+    co_await finished;
     if (reply->error() != QNetworkReply::NoError)
         throw std::runtime_error(reply->errorString().toStdString());
-    if (!isAcceptedFeed(reply->url(), m_rule))
-        throw std::runtime_error("The update feed moved to an address that isn't https.");
+    if (!isAcceptedFeed(reply->url(), rule))
+        throw std::runtime_error(
+            text(QT_TRANSLATE_NOOP("AppUpdater",
+                                   "The update feed moved to an address that isn't https."))
+                .toStdString());
     if (reply->bytesAvailable() > maximumFeedSize)
-        throw std::runtime_error("The update feed is too large.");
+        throw std::runtime_error(
+            text(QT_TRANSLATE_NOOP("AppUpdater", "The update feed is too large.")).toStdString());
     co_return reply->readAll();
 }
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace rsc {
@@ -72,8 +73,13 @@ QString trashDanglingLink(const QString &path)
         const QString name = attempt == 1 ? baseName
                                           : QStringLiteral("%1.%2").arg(baseName).arg(attempt);
         QFile infoFile(QStringLiteral("%1/info/%2.trashinfo").arg(trash, name));
-        if (!infoFile.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            continue;
+        if (!infoFile.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            // Only a name already taken is worth another try; an info folder that refuses new
+            // files refuses every name.
+            if (infoFile.exists())
+                continue;
+            throw std::runtime_error(infoFile.errorString().toStdString());
+        }
         infoFile.write(info);
         infoFile.close();
         const QString target = QStringLiteral("%1/files/%2").arg(trash, name);

@@ -4,6 +4,8 @@
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
 #include "RavlenSourceControlCore/Process/GitError.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <chrono>
@@ -26,6 +28,15 @@ std::exception_ptr commandError(Kind kind, std::optional<QString> credentialURL 
     return std::make_exception_ptr(error);
 }
 
+// The hint in Vietnamese is a real text of its own, not the English key left untranslated.
+void verifyVietnamese(const LocalizableText &hint)
+{
+    QSettings().setValue(QStringLiteral("languagePreference"), QStringLiteral("vi"));
+    const QString vietnamese = hint.localized();
+    QSettings().remove(QStringLiteral("languagePreference"));
+    QVERIFY2(!vietnamese.isEmpty() && vietnamese != hint.english(), hint.key);
+}
+
 } // namespace
 
 class GitErrorTextTests : public QObject
@@ -33,12 +44,21 @@ class GitErrorTextTests : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void hintOfEveryCommandErrorKind_data();
     void hintOfEveryCommandErrorKind();
     void hintAndOutputOfOtherErrors_data();
     void hintAndOutputOfOtherErrors();
     void commandOutputIsGitsOwnWithoutPasswords();
 };
+
+void GitErrorTextTests::initTestCase()
+{
+    static QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("RavlenTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("GitErrorTextTests"));
+}
 
 void GitErrorTextTests::hintOfEveryCommandErrorKind_data()
 {
@@ -97,6 +117,7 @@ void GitErrorTextTests::hintOfEveryCommandErrorKind()
     const std::optional<QString> url
         = hasCredentialURL ? std::optional(QStringLiteral("https://example.com")) : std::nullopt;
     QCOMPARE(GitErrorText::hint(commandError(kind, url)).english(), hint);
+    verifyVietnamese(GitErrorText::hint(commandError(kind, url)));
     QCOMPARE(GitErrorText::output(commandError(kind, url)), QStringLiteral("fatal: no"));
 }
 
@@ -137,6 +158,7 @@ void GitErrorTextTests::hintAndOutputOfOtherErrors()
     QFETCH(QString, output);
 
     QCOMPARE(GitErrorText::hint(error).english(), hint);
+    verifyVietnamese(GitErrorText::hint(error));
     QCOMPARE(GitErrorText::output(error), output);
 }
 

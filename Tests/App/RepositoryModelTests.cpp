@@ -105,6 +105,7 @@ class RepositoryModelTests : public QObject
 private Q_SLOTS:
     void refreshReadsStatusAndLastCommit();
     void requestsDuringARefreshGiveOneMoreLoad();
+    void writesFinishingDuringARefreshReturnAtOnceAndGiveOneMoreLoad();
     void missingFolderIsReportedAndRecovers();
     void repositoryWithoutCommitsHasNoLastCommitAndNoError();
     void originIsAskedOnce_data();
@@ -165,6 +166,31 @@ void RepositoryModelTests::requestsDuringARefreshGiveOneMoreLoad()
     QVERIFY(!model.isRefreshing());
     QCOMPARE(model.status()->entries.size(), 1);
     QCOMPARE(model.status()->entries.first().path, QStringLiteral("new.txt"));
+}
+
+void RepositoryModelTests::writesFinishingDuringARefreshReturnAtOnceAndGiveOneMoreLoad()
+{
+    Fixture fixture;
+    RepositoryModel &model = *fixture.model;
+    QSignalSpy counted(&model, &RepositoryModel::refreshCountChanged);
+    const RepositoryModel::WriteBody done
+        = [] { return QtFuture::makeReadyFuture(OperationOutput {}); };
+
+    QCoro::Task<> running = model.refresh();
+    QCoro::Task<bool> first = model.write(QStringLiteral("git add a"), false, done);
+    QCoro::Task<bool> second = model.write(QStringLiteral("git add b"), false, done);
+    // Their refresh folded into the running one, which they do not wait for.
+    QVERIFY(first.isReady());
+    QVERIFY(second.isReady());
+    QCOMPARE(model.writesInFlight(), 0);
+    QCOMPARE(model.refreshCount(), 0);
+    test::waitForTask(std::move(running));
+
+    QCOMPARE(fixture.runsOf(QStringLiteral("status")), 2);
+    QCOMPARE(model.refreshCount(), 1);
+    QCOMPARE(counted.count(), 1);
+    QVERIFY(test::waitForTask(std::move(first)));
+    QVERIFY(test::waitForTask(std::move(second)));
 }
 
 void RepositoryModelTests::missingFolderIsReportedAndRecovers()

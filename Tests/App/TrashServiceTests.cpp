@@ -32,6 +32,7 @@ private Q_SLOTS:
     void movesItemsAndSkipsOnesThatAreGone();
     void stopsAtTheFirstItemThatCannotMove();
     void movesADanglingLinkItself();
+    void danglingLinkFailsWhenTheTrashRefusesIt();
     void emptyListDoesNothing();
 
 private:
@@ -128,6 +129,26 @@ void TrashServiceTests::movesADanglingLinkItself()
     QFile info(m_home->path() + QStringLiteral("/.local/share/Trash/info/link.trashinfo"));
     QVERIFY(info.open(QIODevice::ReadOnly));
     QVERIFY(info.readAll().startsWith("[Trash Info]\nPath="));
+}
+
+void TrashServiceTests::danglingLinkFailsWhenTheTrashRefusesIt()
+{
+    const QString link = m_root->filePath(QStringLiteral("link"));
+    QVERIFY(QFile::link(m_root->filePath(QStringLiteral("gone")), link));
+    const QString info = m_home->path() + QStringLiteral("/.local/share/Trash/info");
+    QVERIFY(QDir().mkpath(info));
+    QVERIFY(QDir().mkpath(trashFiles()));
+    if (!makeUnchangeable(info))
+        QSKIP("This machine cannot make a folder read-only for the current user");
+
+    try {
+        TrashService::moveToTrash({ QStringLiteral("link") }, m_root->path());
+        QFAIL("no failure");
+    } catch (const TrashService::Failure &failure) {
+        QCOMPARE(failure.path, QStringLiteral("link"));
+        QVERIFY(!failure.underlying.isEmpty());
+    }
+    QVERIFY(QFileInfo(link).isSymLink());
 }
 
 void TrashServiceTests::emptyListDoesNothing()
