@@ -1,5 +1,7 @@
 #include "RavlenSourceControlApp/Services/AppLocale.h"
 
+#include "RavlenSourceControlCore/Text/RawValue.h"
+
 #include <QCoreApplication>
 #include <QSettings>
 #include <QTranslator>
@@ -33,11 +35,7 @@ QTranslator &tableOf(AppLocale language)
 
 std::optional<AppLocale> AppLocale::fromRaw(QStringView raw)
 {
-    for (AppLocale language : allCases()) {
-        if (raw == language.raw())
-            return language;
-    }
-    return std::nullopt;
+    return caseWithRawValue<AppLocale>(raw);
 }
 
 QString AppLocale::raw() const

@@ -1,5 +1,7 @@
 #include "RavlenSourceControlApp/Services/ThemePreference.h"
 
+#include "RavlenSourceControlCore/Text/RawValue.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QSettings>
@@ -11,11 +13,7 @@ namespace rsc {
 
 std::optional<ThemePreference> ThemePreference::fromRaw(QStringView raw)
 {
-    for (ThemePreference theme : allCases()) {
-        if (raw == theme.raw())
-            return theme;
-    }
-    return std::nullopt;
+    return caseWithRawValue<ThemePreference>(raw);
 }
 
 QString ThemePreference::raw() const

@@ -1,6 +1,7 @@
 #include "RavlenSourceControlCore/Domain/CommitKeyword.h"
 
 #include "RavlenSourceControlCore/Domain/JSONDecodingError.h"
+#include "RavlenSourceControlCore/Text/RawValue.h"
 
 #include <QCoreApplication>
 #include <QHashFunctions>
@@ -43,11 +44,7 @@ const QList<CommitKeyword> &CommitKeyword::allCases()
 
 std::optional<CommitKeyword> CommitKeyword::fromRaw(QStringView raw)
 {
-    for (CommitKeyword keyword : allCases()) {
-        if (raw == QStringView(keywordTexts[keyword].word))
-            return keyword;
-    }
-    return std::nullopt;
+    return caseWithRawValue<CommitKeyword>(raw);
 }
 
 QString CommitKeyword::raw() const

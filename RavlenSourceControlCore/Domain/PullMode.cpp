@@ -1,14 +1,12 @@
 #include "RavlenSourceControlCore/Domain/PullMode.h"
 
+#include "RavlenSourceControlCore/Text/RawValue.h"
+
 namespace rsc {
 
 std::optional<PullMode> PullMode::fromRaw(QStringView raw)
 {
-    for (const PullMode mode : allCases()) {
-        if (raw == mode.raw())
-            return mode;
-    }
-    return std::nullopt;
+    return caseWithRawValue<PullMode>(raw);
 }
 
 QString PullMode::raw() const

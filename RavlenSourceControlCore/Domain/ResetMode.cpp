@@ -1,14 +1,12 @@
 #include "RavlenSourceControlCore/Domain/ResetMode.h"
 
+#include "RavlenSourceControlCore/Text/RawValue.h"
+
 namespace rsc {
 
 std::optional<ResetMode> ResetMode::fromRaw(QStringView raw)
 {
-    for (const ResetMode mode : allCases()) {
-        if (raw == mode.raw())
-            return mode;
-    }
-    return std::nullopt;
+    return caseWithRawValue<ResetMode>(raw);
 }
 
 QString ResetMode::raw() const

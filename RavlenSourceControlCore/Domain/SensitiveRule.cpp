@@ -1,5 +1,7 @@
 #include "RavlenSourceControlCore/Domain/SensitiveRule.h"
 
+#include "RavlenSourceControlCore/Text/RawValue.h"
+
 #include <QHashFunctions>
 #include <algorithm>
 #include <array>
@@ -49,11 +51,7 @@ const QList<SensitiveRule> &SensitiveRule::allCases()
 
 std::optional<SensitiveRule> SensitiveRule::fromRaw(QStringView raw)
 {
-    for (SensitiveRule rule : allCases()) {
-        if (raw == QStringView(ruleNames[rule]))
-            return rule;
-    }
-    return std::nullopt;
+    return caseWithRawValue<SensitiveRule>(raw);
 }
 
 QString SensitiveRule::raw() const
