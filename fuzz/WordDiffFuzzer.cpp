@@ -21,8 +21,10 @@ void checkTokens(QStringView text)
     qsizetype offset = 0;
     QString joined;
     for (const rsc::WordDiff::Token &token : rsc::WordDiff::tokens(text)) {
-        check(token.offset == offset && token.length > 0, "tokens tile their line");
-        check(token.length == rsc::graphemeCount(token.text), "a token's length is its text's");
+        // A token's length is counted in its line: Qt's boundaries depend on the script of the
+        // run around them, so the token's text alone may count differently.
+        check(token.offset == offset && token.length > 0 && !token.text.isEmpty(),
+              "tokens tile their line");
         offset += token.length;
         joined += token.text;
     }
