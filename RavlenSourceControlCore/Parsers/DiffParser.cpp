@@ -4,6 +4,7 @@
 #include "RavlenSourceControlCore/Parsers/DecimalInteger.h"
 #include "RavlenSourceControlCore/Text/TextDecoding.h"
 
+#include <limits>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -26,6 +27,9 @@ public:
 private:
     // "-a,b" or "+c,d": the start and the count, which is 1 when left out.
     static std::optional<std::pair<qint64, qint64>> range(QByteArrayView piece, char sign);
+    // A start or count git can write: xdiff refuses files of 1 GiB or more, so line numbers fit
+    // in 32 bits. Larger ones could not be counted on from, nor offset by a patch, in 64 bits.
+    static std::optional<qint64> lineNumber(QByteArrayView text);
 
     DiffHunk m_hunk;
     qint64 m_oldLine = 0;
@@ -61,15 +65,24 @@ std::optional<std::pair<qint64, qint64>> HunkBuilder::range(QByteArrayView piece
     const QList<QByteArrayView> numbers = nonEmptyPieces(piece.sliced(1), ',', 2);
     if (numbers.isEmpty())
         return std::nullopt;
-    const std::optional<qint64> first = parseDecimalInteger(numbers[0]);
+    const std::optional<qint64> first = lineNumber(numbers[0]);
     if (!first)
         return std::nullopt;
     if (numbers.size() == 1)
         return std::pair { *first, qint64(1) };
-    const std::optional<qint64> second = parseDecimalInteger(numbers[1]);
+    const std::optional<qint64> second = lineNumber(numbers[1]);
     if (!second)
         return std::nullopt;
     return std::pair { *first, *second };
+}
+
+std::optional<qint64> HunkBuilder::lineNumber(QByteArrayView text)
+{
+    const std::optional<qint64> number = parseDecimalInteger(text);
+    if (!number || *number < std::numeric_limits<qint32>::min()
+        || *number > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return number;
 }
 
 void HunkBuilder::add(QByteArrayView line)

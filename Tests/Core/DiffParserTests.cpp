@@ -285,6 +285,13 @@ void DiffParserTests::readsHunkHeaders_data()
     QTest::newRow("sign alone") << QByteArray("@@ - +1 @@") << false << Numbers {} << "";
     QTest::newRow("no closing @@") << QByteArray("@@ -1 +1") << false << Numbers {} << "";
     QTest::newRow("combined") << QByteArray("@@@ -1 -1 +1 @@@") << false << Numbers {} << "";
+    QTest::newRow("largest 32-bit numbers") << QByteArray("@@ -2147483647,0 +1,2147483647 @@")
+                                            << true << Numbers { 2147483647, 0, 1, 2147483647 }
+                                            << "";
+    QTest::newRow("start beyond 32 bits")
+        << QByteArray("@@ -9223372036854775807 +1 @@") << false << Numbers {} << "";
+    QTest::newRow("count beyond 32 bits")
+        << QByteArray("@@ -1,2 +1,-2147483649 @@") << false << Numbers {} << "";
 }
 
 void DiffParserTests::readsHunkHeaders()

@@ -1,0 +1,52 @@
+// Diffs of any shape, read with a small line limit and without one: the reader never fails,
+// numbers the lines of each hunk from its header's starts, and drops only the hunks of a file
+// that is over the limit.
+
+#include "FuzzCheck.h"
+#include "FuzzInput.h"
+#include "RavlenSourceControlCore/Parsers/DiffParser.h"
+
+#include <cstdint>
+#include <limits>
+
+using rsc::fuzz::check;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    rsc::fuzz::FuzzInput input(data, size);
+    const qint64 maxLines = input.number(0, 64);
+    const QList<rsc::DiffFile> limited = rsc::DiffParser::parse(input.text(), maxLines);
+    const QList<rsc::DiffFile> files
+        = rsc::DiffParser::parse(input.text(), std::numeric_limits<qint64>::max());
+    check(limited.size() == files.size(), "the limit does not change the files");
+
+    for (qsizetype f = 0; f < files.size(); ++f) {
+        const rsc::DiffFile &file = files[f];
+        check(!file.isTooLarge, "nothing is too large without a limit");
+        check(file.headerLines.value(0).startsWith(QStringLiteral("diff --git ")),
+              "a file's first header line is its diff --git line");
+        const rsc::DiffFile &cut = limited[f];
+        check(cut.headerLines == file.headerLines && cut.change == file.change
+                  && cut.oldPath == file.oldPath && cut.newPath == file.newPath,
+              "the limit keeps a file's header");
+        check(cut.isTooLarge ? cut.hunks.isEmpty() : cut.hunks == file.hunks,
+              "the limit drops all hunks or none");
+
+        for (const rsc::DiffHunk &hunk : file.hunks) {
+            qint64 oldLine = hunk.oldStart;
+            qint64 newLine = hunk.newStart;
+            for (const rsc::DiffLine &line : hunk.lines) {
+                using Kind = rsc::DiffLine::Kind;
+                const bool hasOld = line.kind == Kind::context || line.kind == Kind::removed;
+                const bool hasNew = line.kind == Kind::context || line.kind == Kind::added;
+                check(line.oldLine == (hasOld ? std::optional(oldLine) : std::nullopt),
+                      "old line numbers run on from the old start");
+                check(line.newLine == (hasNew ? std::optional(newLine) : std::nullopt),
+                      "new line numbers run on from the new start");
+                oldLine += hasOld ? 1 : 0;
+                newLine += hasNew ? 1 : 0;
+            }
+        }
+    }
+    return 0;
+}

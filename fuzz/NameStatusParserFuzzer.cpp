@@ -1,0 +1,12 @@
+// Changed-file lists of any shape.
+
+#include "RavlenSourceControlCore/Parsers/NameStatusParser.h"
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    rsc::NameStatusParser::parse(bytes);
+    return 0;
+}
