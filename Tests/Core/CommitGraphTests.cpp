@@ -19,11 +19,11 @@ struct Node
 };
 
 // "M:A,B" is commit M with parents A and B; "R" is a root.
-QList<Node> history(const QStringList &specs)
+QList<Node> history(const QStringList &descriptions)
 {
     QList<Node> nodes;
-    for (const QString &spec : specs) {
-        const QStringList parts = spec.split(u':');
+    for (const QString &description : descriptions) {
+        const QStringList parts = description.split(u':');
         nodes.append(
             Node { parts.at(0), parts.size() > 1 ? parts.at(1).split(u',') : QStringList() });
     }
@@ -134,13 +134,13 @@ void CommitGraphTests::colorsAreNeverReused()
 {
     // Ten short branches off one line: each side lane takes the next colour, even though
     // earlier lanes have closed and their slots are reused.
-    QStringList specs;
+    QStringList commits;
     for (int i = 9; i >= 0; --i) {
-        specs << QStringLiteral("m%1:m%2,s%1").arg(i).arg(i - 1)
+        commits << QStringLiteral("m%1:m%2,s%1").arg(i).arg(i - 1)
               << QStringLiteral("s%1:m%2").arg(i).arg(i - 1);
     }
-    specs << QStringLiteral("m-1");
-    const QList<Row> rows = CommitGraph::layout(history(specs));
+    commits << QStringLiteral("m-1");
+    const QList<Row> rows = CommitGraph::layout(history(commits));
     for (int i = 0; i < 10; ++i)
         QCOMPARE(rows.at(2 * i + 1).color, qsizetype(i + 1));
 }
