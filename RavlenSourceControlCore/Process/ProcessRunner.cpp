@@ -3,16 +3,16 @@
 #include "RavlenSourceControlCore/Process/Error.h"
 #include "RavlenSourceControlCore/Process/GitError.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <algorithm>
-#include <condition_variable>
+#include <cerrno>
 #include <csignal>
 #include <limits>
-#include <map>
 #include <mutex>
+#include <sys/stat.h>
 #include <sys/types.h>
-#include <thread>
 #include <unistd.h>
 
 namespace rsc {
@@ -21,77 +21,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto killGracePeriod = std::chrono::seconds(2);
+// How soon a run notices a stop request while its child runs.
+constexpr auto stopPollInterval = std::chrono::milliseconds(20);
 
-// Sends SIGKILL to process groups that are still there some time after they were asked to
-// end. One thread serves the whole program; it lives until the program exits.
-class ProcessGroupReaper
-{
-public:
-    static ProcessGroupReaper &shared()
-    {
-        // Never destroyed: the thread may still be waiting when the program exits.
-        static ProcessGroupReaper *reaper = new ProcessGroupReaper;
-        return *reaper;
-    }
-
-    void killLater(pid_t group, Clock::time_point when)
-    {
-        {
-            std::lock_guard guard(m_lock);
-            m_pending.emplace(when, group);
-            if (!m_started) {
-                m_started = true;
-                std::thread([this] { serve(); }).detach();
-            }
-        }
-        m_wake.notify_one();
-    }
-
-private:
-    void serve()
-    {
-        std::unique_lock guard(m_lock);
-        while (true) {
-            if (m_pending.empty()) {
-                m_wake.wait(guard);
-                continue;
-            }
-            const auto next = m_pending.begin();
-            if (Clock::now() < next->first) {
-                m_wake.wait_until(guard, next->first);
-                continue;
-            }
-            const pid_t group = next->second;
-            m_pending.erase(next);
-            // A group that has gone (every member ended) answers ESRCH; nothing to do then.
-            if (::kill(-group, 0) == 0)
-                ::kill(-group, SIGKILL);
-        }
-    }
-
-    std::mutex m_lock;
-    std::condition_variable m_wake;
-    std::multimap<Clock::time_point, pid_t> m_pending;
-    bool m_started = false;
-};
-
-// Shared by the waiting thread and the thread that requests a stop.
+// Shared by the waiting thread and the thread that requests a stop. The stop request only
+// sets the flag: signals go from the waiting thread alone (see waitForExit).
 struct RunState
 {
     std::mutex lock;
-    pid_t pid = 0;
-    bool isRunning = false;
-    bool finished = false;
     bool cancelled = false;
-    bool timedOut = false;
 
-    // Called with `lock` held, so that a child already reaped is never signalled.
-    void terminateLocked()
+    bool isCancelled()
     {
-        if (!isRunning || finished)
-            return;
-        ::kill(-pid, SIGTERM);
-        ProcessGroupReaper::shared().killLater(pid, Clock::now() + killGracePeriod);
+        std::lock_guard guard(lock);
+        return cancelled;
     }
 };
 
@@ -103,26 +46,65 @@ QProcessEnvironment processEnvironment(const QMap<QString, QString> &variables)
     return environment;
 }
 
+Clock::time_point deadlineAfter(Duration limit)
+{
+    const auto now = Clock::now();
+    if (limit > Clock::time_point::max() - now)
+        return Clock::time_point::max();
+    return now + std::chrono::duration_cast<Clock::duration>(limit);
+}
+
 int waitSliceMilliseconds(Clock::duration remaining)
 {
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(remaining).count();
     return int(std::clamp<std::chrono::milliseconds::rep>(ms, 0, std::numeric_limits<int>::max()));
 }
 
-// Waits for the child to end, terminating it once the deadline has passed.
-void waitForExit(QProcess &process, RunState &state, Clock::time_point deadline)
+// The reason a file cannot be executed, or nothing when it looks executable. QProcess leaks a
+// pipe for every launch that fails in the child, so the common failures (no such file, not
+// executable) are caught before it starts.
+std::optional<QString> notExecutableReason(const QString &executable)
 {
-    bool deadlinePassed = false;
+    if (!executable.contains(u'/'))
+        return std::nullopt;
+    const QByteArray path = QFile::encodeName(executable);
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0)
+        return qt_error_string(errno);
+    if (!S_ISREG(status.st_mode) || ::access(path.constData(), X_OK) != 0)
+        return qt_error_string(EACCES);
+    return std::nullopt;
+}
+
+// Waits for the child to end, ending it when the deadline passes or a stop is requested:
+// SIGTERM to its group, SIGKILL two seconds later. Signals are sent only from here, between
+// waits, while QProcess still reports the child running: QProcess reaps the child only inside
+// its waits on this thread, so the child's pid (its group's id) cannot have been freed or reused.
+void waitForExit(QProcess &process, RunState &state, Clock::time_point deadline, bool cancellable)
+{
+    const pid_t group = pid_t(process.processId());
+    std::optional<Clock::time_point> killAt;
+    bool killed = false;
     while (process.state() != QProcess::NotRunning) {
-        const int slice = deadlinePassed ? -1 : waitSliceMilliseconds(deadline - Clock::now());
-        if (process.waitForFinished(slice))
-            break;
-        if (!deadlinePassed && Clock::now() >= deadline) {
-            deadlinePassed = true;
-            std::lock_guard guard(state.lock);
-            state.timedOut = true;
-            state.terminateLocked();
+        const auto now = Clock::now();
+        if (!killAt && (now >= deadline || (cancellable && state.isCancelled()))) {
+            ::kill(-group, SIGTERM);
+            killAt = now + killGracePeriod;
+        } else if (killAt && !killed && now >= *killAt) {
+            ::kill(-group, SIGKILL);
+            killed = true;
         }
+
+        Clock::time_point wake = Clock::time_point::max();
+        if (!killAt) {
+            wake = deadline;
+            if (cancellable)
+                wake = std::min(wake, now + stopPollInterval);
+        } else if (!killed) {
+            wake = *killAt;
+        }
+        if (process.waitForFinished(waitSliceMilliseconds(wake - now)))
+            break;
     }
 }
 
@@ -160,25 +142,19 @@ ProcessOutput ProcessRunner::run(const ProcessLaunch &launch,
     });
 
     RunState state;
-    // Runs at once when a stop was requested before the launch; the launch then ends the child.
+    // Runs at once when a stop was requested before the launch; the child is then ended as
+    // soon as it has started.
     std::stop_callback onStop(stopToken, [&state] {
         std::lock_guard guard(state.lock);
         state.cancelled = true;
-        state.terminateLocked();
     });
 
-    const auto deadline = Clock::now() + timeout;
+    if (const std::optional<QString> reason = notExecutableReason(launch.executable))
+        throw GitError::launchFailed(launch.executable, *reason);
     process.start();
     if (!process.waitForStarted(-1))
         throw GitError::launchFailed(launch.executable, process.errorString());
-
-    {
-        std::lock_guard guard(state.lock);
-        state.pid = pid_t(process.processId());
-        state.isRunning = true;
-        if (state.cancelled)
-            state.terminateLocked();
-    }
+    const auto deadline = deadlineAfter(timeout);
 
     if (stdin) {
         // A child that exits without reading makes the write fail with EPIPE; that is ignored.
@@ -186,13 +162,14 @@ ProcessOutput ProcessRunner::run(const ProcessLaunch &launch,
         process.closeWriteChannel();
     }
 
-    waitForExit(process, state, deadline);
+    waitForExit(process, state, deadline, stopToken.stop_possible());
 
+    // Cancellation wins over the time limit; the limit counts until the run is complete,
+    // so a child that ended just before it but was collected after it has timed out too.
     std::lock_guard guard(state.lock);
-    state.finished = true;
     if (state.cancelled)
         throw Cancelled();
-    if (state.timedOut)
+    if (Clock::now() >= deadline)
         throw GitError::timedOut(timeout);
     return ProcessOutput { std::int32_t(process.exitCode()), process.readAllStandardOutput(),
                            process.readAllStandardError() };

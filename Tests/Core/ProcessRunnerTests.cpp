@@ -3,12 +3,14 @@
 #include "RavlenSourceControlCore/Process/ProcessRunner.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <future>
+#include <sys/wait.h>
 #include <thread>
 
 using namespace rsc;
@@ -67,6 +69,8 @@ private Q_SLOTS:
     void descendantHoldingStdoutDoesNotHoldTheRun();
     void childIgnoringTerminationIsKilledAfterGrace();
     void childGetsDefaultBrokenPipeBehaviour();
+    void manyRunsLeaveNoDescriptorsOrChildrenBehind();
+    void longestLimitIsNoImmediateTimeout();
 };
 
 void ProcessRunnerTests::returnsExitCodeAndBothStreams_data()
@@ -270,6 +274,60 @@ void ProcessRunnerTests::childGetsDefaultBrokenPipeBehaviour()
         = ProcessRunner::run(shell(QStringLiteral("yes | head -n 1")), std::nullopt, 30s);
     QCOMPARE(output.exitCode, 0);
     QCOMPARE(output.stdout, QByteArray("y\n"));
+}
+
+void ProcessRunnerTests::manyRunsLeaveNoDescriptorsOrChildrenBehind()
+{
+    const auto openDescriptors
+        = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files).size(); };
+    const qsizetype before = openDescriptors();
+
+    for (int i = 0; i < 200; ++i) {
+        switch (i % 5) {
+        case 0:
+            QCOMPARE(ProcessRunner::run(shell(QStringLiteral("echo out; echo err >&2")),
+                                        std::nullopt, 30s)
+                         .stdout,
+                     QByteArray("out\n"));
+            break;
+        case 1:
+            QCOMPARE(ProcessRunner::run(shell(QStringLiteral("cat")), QByteArray("in"), 30s).stdout,
+                     QByteArray("in"));
+            break;
+        case 2:
+            QVERIFY_THROWS_EXCEPTION(GitError,
+                                     ProcessRunner::run(ProcessLaunch { QStringLiteral("/nonexistent"),
+                                                                        {}, {}, {} },
+                                                        QByteArray("in"), 30s));
+            break;
+        case 3:
+            QVERIFY_THROWS_EXCEPTION(
+                GitError, ProcessRunner::run(shell(QStringLiteral("exec sleep 30")), std::nullopt, 1ms));
+            break;
+        case 4: {
+            std::stop_source source;
+            source.request_stop();
+            QVERIFY_THROWS_EXCEPTION(Cancelled,
+                                     ProcessRunner::run(shell(QStringLiteral("exec sleep 30")),
+                                                        QByteArray("in"), 30s, source.get_token()));
+            break;
+        }
+        }
+    }
+
+    QCOMPARE(openDescriptors(), before);
+    // Every child has been reaped: none is left, not even as a zombie.
+    siginfo_t info {};
+    QCOMPARE(::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT), -1);
+    QCOMPARE(errno, ECHILD);
+}
+
+void ProcessRunnerTests::longestLimitIsNoImmediateTimeout()
+{
+    // The deadline saturates instead of wrapping round into the past.
+    QCOMPARE(ProcessRunner::run(shell(QStringLiteral("echo ok")), std::nullopt, Duration::max())
+                 .stdout,
+             QByteArray("ok\n"));
 }
 
 QTEST_GUILESS_MAIN(ProcessRunnerTests)
