@@ -6,6 +6,10 @@
 #include "Support/TemporaryRepository.h"
 
 #include <QTest>
+#include <array>
+#include <stop_token>
+#include <thread>
+#include <vector>
 
 using namespace rsc;
 using namespace std::chrono_literals;
@@ -20,6 +24,7 @@ private Q_SLOTS:
     void runReportsExitCodesWithoutThrowing();
     void runOfAMissingGitIsLaunchFailed();
     void runsTheRealGit();
+    void concurrentRunsFromManyThreadsKeepTheirOwnOutcomes();
 
     void credentialInput_data();
     void credentialInput();
@@ -99,6 +104,75 @@ void GitProcessTests::runsTheRealGit()
     QVERIFY(result.succeeded());
     // core.quotepath=false: non-ASCII paths come out as they are, not as octal escapes.
     QCOMPARE(result.stdoutText(), QStringLiteral("ä b.txt\n"));
+}
+
+void GitProcessTests::concurrentRunsFromManyThreadsKeepTheirOwnOutcomes()
+{
+    test::TemporaryRepository repository;
+    repository.init();
+    const GitProcess git = repository.process();
+    // A git that does not end on its own: an alias that runs a shell command as git's child.
+    const QStringList hanging = { QStringLiteral("-c"), QStringLiteral("alias.hang=!sleep 30"),
+                                  QStringLiteral("hang") };
+
+    constexpr int threadCount = 8;
+    constexpr int runsPerThread = 4;
+    enum class Outcome { output, timedOut, cancelled, wrong };
+    std::array<std::stop_source, threadCount * runsPerThread> stops;
+    std::array<Outcome, threadCount * runsPerThread> outcomes {};
+    std::array<QByteArray, threadCount * runsPerThread> hashes;
+    for (int run = 0; run < threadCount * runsPerThread; ++run)
+        hashes[run] = repository.git({ QStringLiteral("hash-object"), QStringLiteral("--stdin") },
+                                     QByteArray::number(run) + '\n');
+
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t) {
+        threads.emplace_back([&, t] {
+            for (int r = 0; r < runsPerThread; ++r) {
+                const int run = t * runsPerThread + r;
+                try {
+                    switch (run % 4) {
+                    case 0:
+                    case 1: {
+                        const GitResult result = git.run(
+                            { QStringLiteral("hash-object"), QStringLiteral("--stdin") },
+                            repository.path(), QByteArray::number(run) + '\n', true, 30s,
+                            stops[run].get_token());
+                        outcomes[run]
+                            = result.stdout == hashes[run] ? Outcome::output : Outcome::wrong;
+                        break;
+                    }
+                    case 2:
+                        git.run(hanging, repository.path(), std::nullopt, true, 30s,
+                                stops[run].get_token());
+                        outcomes[run] = Outcome::wrong;
+                        break;
+                    case 3:
+                        git.run(hanging, repository.path(), std::nullopt, true, 200ms,
+                                stops[run].get_token());
+                        outcomes[run] = Outcome::wrong;
+                        break;
+                    }
+                } catch (const Cancelled &) {
+                    outcomes[run] = Outcome::cancelled;
+                } catch (const GitError &error) {
+                    outcomes[run] = error == GitError::timedOut(200ms) ? Outcome::timedOut
+                                                                        : Outcome::wrong;
+                }
+            }
+        });
+    }
+    // Some of these stops come before their run is launched, some while it runs.
+    for (int run = 2; run < threadCount * runsPerThread; run += 4)
+        stops[run].request_stop();
+    for (std::thread &thread : threads)
+        thread.join();
+
+    for (int run = 0; run < threadCount * runsPerThread; ++run) {
+        const Outcome expected = std::array { Outcome::output, Outcome::output, Outcome::cancelled,
+                                              Outcome::timedOut }[run % 4];
+        QVERIFY2(outcomes[run] == expected, qPrintable(QStringLiteral("run %1").arg(run)));
+    }
 }
 
 void GitProcessTests::credentialInput_data()
