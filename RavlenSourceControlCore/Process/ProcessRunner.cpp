@@ -7,10 +7,10 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <limits>
-#include <mutex>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -23,20 +23,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto killGracePeriod = std::chrono::seconds(2);
 // How soon a run notices a stop request while its child runs.
 constexpr auto stopPollInterval = std::chrono::milliseconds(20);
-
-// Shared by the waiting thread and the thread that requests a stop. The stop request only
-// sets the flag: signals go from the waiting thread alone (see waitForExit).
-struct RunState
-{
-    std::mutex lock;
-    bool cancelled = false;
-
-    bool isCancelled()
-    {
-        std::lock_guard guard(lock);
-        return cancelled;
-    }
-};
 
 QProcessEnvironment processEnvironment(const QMap<QString, QString> &variables)
 {
@@ -68,7 +54,9 @@ std::optional<QString> notExecutableReason(const QString &executable)
     if (!executable.contains(u'/'))
         return std::nullopt;
     const QByteArray path = QFile::encodeName(executable);
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::stat(path.constData(), &status) != 0)
         return qt_error_string(errno);
     if (!S_ISREG(status.st_mode) || ::access(path.constData(), X_OK) != 0)
@@ -80,14 +68,15 @@ std::optional<QString> notExecutableReason(const QString &executable)
 // SIGTERM to its group, SIGKILL two seconds later. Signals are sent only from here, between
 // waits, while QProcess still reports the child running: QProcess reaps the child only inside
 // its waits on this thread, so the child's pid (its group's id) cannot have been freed or reused.
-void waitForExit(QProcess &process, RunState &state, Clock::time_point deadline, bool cancellable)
+void waitForExit(QProcess &process, const std::atomic<bool> &cancelled, Clock::time_point deadline,
+                 bool cancellable)
 {
     const pid_t group = pid_t(process.processId());
     std::optional<Clock::time_point> killAt;
     bool killed = false;
     while (process.state() != QProcess::NotRunning) {
         const auto now = Clock::now();
-        if (!killAt && (now >= deadline || (cancellable && state.isCancelled()))) {
+        if (!killAt && (now >= deadline || (cancellable && cancelled))) {
             ::kill(-group, SIGTERM);
             killAt = now + killGracePeriod;
         } else if (killAt && !killed && now >= *killAt) {
@@ -141,13 +130,11 @@ ProcessOutput ProcessRunner::run(const ProcessLaunch &launch,
         ::signal(SIGPIPE, SIG_DFL);
     });
 
-    RunState state;
-    // Runs at once when a stop was requested before the launch; the child is then ended as
-    // soon as it has started.
-    std::stop_callback onStop(stopToken, [&state] {
-        std::lock_guard guard(state.lock);
-        state.cancelled = true;
-    });
+    // Set by the thread that requests a stop, which sends no signal itself: signals go from the
+    // waiting thread alone (see waitForExit). Set at once when a stop was requested before the
+    // launch; the child is then ended as soon as it has started.
+    std::atomic<bool> cancelled = false;
+    std::stop_callback onStop(stopToken, [&cancelled] { cancelled = true; });
 
     if (const std::optional<QString> reason = notExecutableReason(launch.executable))
         throw GitError::launchFailed(launch.executable, *reason);
@@ -162,12 +149,11 @@ ProcessOutput ProcessRunner::run(const ProcessLaunch &launch,
         process.closeWriteChannel();
     }
 
-    waitForExit(process, state, deadline, stopToken.stop_possible());
+    waitForExit(process, cancelled, deadline, stopToken.stop_possible());
 
     // Cancellation wins over the time limit; the limit counts until the run is complete,
     // so a child that ended just before it but was collected after it has timed out too.
-    std::lock_guard guard(state.lock);
-    if (state.cancelled)
+    if (cancelled)
         throw Cancelled();
     if (Clock::now() >= deadline)
         throw GitError::timedOut(timeout);
