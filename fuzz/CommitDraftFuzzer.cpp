@@ -6,7 +6,6 @@
 #include "RavlenSourceControlCore/Domain/JSONDecodingError.h"
 
 #include <QJsonDocument>
-
 #include <cstdint>
 
 using rsc::fuzz::check;
@@ -21,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const rsc::JSONDecodingError &) {
     }
     try {
-        const rsc::CommitDraft draft = rsc::CommitDraft::fromJson(QJsonDocument::fromJson(bytes).object());
+        const rsc::CommitDraft draft
+            = rsc::CommitDraft::fromJson(QJsonDocument::fromJson(bytes).object());
         check(rsc::CommitDraft::fromJson(draft.toJson()) == draft,
               "a draft writes back to JSON that reads the same");
         draft.message();

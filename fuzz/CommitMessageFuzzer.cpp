@@ -11,8 +11,7 @@ using rsc::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QString text
-        = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     bool blocked = false;
     for (const rsc::CommitMessageIssue &issue : rsc::CommitMessage::validate(text))
         blocked = blocked || issue.isBlocking();

@@ -3,11 +3,10 @@
 #include <QFuture>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
-#include <qcoro/qcorofuture.h>
-#include <qcoro/qcorotask.h>
-
 #include <exception>
 #include <optional>
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
 #include <type_traits>
 #include <utility>
 
@@ -20,8 +19,7 @@ QThreadPool &gitThreadPool();
 namespace detail {
 
 // What a background call gave: its value or the exception it threw, carried across threads.
-template <typename R>
-struct BackgroundOutcome
+template<typename R> struct BackgroundOutcome
 {
     std::optional<R> value;
     std::exception_ptr error;
@@ -34,8 +32,7 @@ struct BackgroundOutcome
     }
 };
 
-template <>
-struct BackgroundOutcome<void>
+template<> struct BackgroundOutcome<void>
 {
     std::exception_ptr error;
 
@@ -46,7 +43,7 @@ struct BackgroundOutcome<void>
     }
 };
 
-template <typename F, typename R = std::invoke_result_t<F &>>
+template<typename F, typename R = std::invoke_result_t<F &>>
 BackgroundOutcome<R> runCapturing(F &work)
 {
     BackgroundOutcome<R> outcome;
@@ -79,15 +76,14 @@ BackgroundOutcome<R> runCapturing(F &work)
 // Lifetimes: after a co_await a model may be gone (the user closed the repository while git
 // ran). A member coroutine holds a QPointer to `this` from before its first suspension and
 // returns without touching the object when the pointer is null after a resume.
-template <typename F>
-    requires std::is_lvalue_reference_v<F>
-QCoro::Task<std::invoke_result_t<F>> background(F &&work)
+template<typename F>
+requires std::is_lvalue_reference_v<F> QCoro::Task<std::invoke_result_t<F>> background(F &&work)
 {
     using Result = std::invoke_result_t<F>;
-    QFuture<detail::BackgroundOutcome<Result>> future = QtConcurrent::run(
-        &gitThreadPool(), [copy = std::decay_t<F>(work)]() mutable {
-            return detail::runCapturing(copy);
-        });
+    QFuture<detail::BackgroundOutcome<Result>> future
+        = QtConcurrent::run(&gitThreadPool(), [copy = std::decay_t<F>(work)]() mutable {
+              return detail::runCapturing(copy);
+          });
     detail::BackgroundOutcome<Result> outcome = co_await future;
     co_return outcome.take();
 }

@@ -1,9 +1,10 @@
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 
 #include "RavlenSourceControlApp/App/Background.h"
-#include "RavlenSourceControlApp/Models/Observable.h"
+#include "RavlenSourceControlApp/App/Observable.h"
 #include "RavlenSourceControlApp/Services/GitErrorText.h"
 #include "RavlenSourceControlApp/Services/OperationLog.h"
+#include "RavlenSourceControlCore/Domain/RepositoryStateDetection.h"
 
 #include <QDateTime>
 #include <QFileInfo>

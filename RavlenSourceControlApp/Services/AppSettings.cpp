@@ -30,7 +30,8 @@ QString AppSettings::gitPath()
 
 PullMode AppSettings::pullMode()
 {
-    return QSettings().value(QStringLiteral("pullMode")).toString() == PullMode(PullMode::rebase).raw()
+    return QSettings().value(QStringLiteral("pullMode")).toString()
+            == PullMode(PullMode::rebase).raw()
         ? PullMode::rebase
         : PullMode::fastForwardOnly;
 }

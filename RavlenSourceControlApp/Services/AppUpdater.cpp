@@ -1,6 +1,6 @@
 #include "RavlenSourceControlApp/Services/AppUpdater.h"
 
-#include "RavlenSourceControlApp/Models/Observable.h"
+#include "RavlenSourceControlApp/App/Observable.h"
 #include "RavlenSourceControlApp/Services/AppLocale.h"
 
 #include <QCoreApplication>
@@ -11,8 +11,8 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QSettings>
-#include <qcoro/qcorosignal.h>
 #include <memory>
+#include <qcoro/qcorosignal.h>
 
 namespace rsc {
 

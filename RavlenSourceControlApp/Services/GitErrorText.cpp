@@ -2,7 +2,7 @@
 
 #include "RavlenSourceControlApp/Services/PasswordRedaction.h"
 #include "RavlenSourceControlApp/Services/TrashService.h"
-#include "RavlenSourceControlCore/Process/Error.h"
+#include "RavlenSourceControlCore/Error.h"
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
 #include "RavlenSourceControlCore/Process/GitError.h"
 
@@ -89,8 +89,8 @@ LocalizableText commandHint(const GitCommandError &error)
                                       "This branch has commits that aren't merged anywhere else, "
                                       "so it was kept."));
     case Kind::notARepository:
-        return text(QT_TRANSLATE_NOOP("GitErrorText",
-                                      "This folder is not a git repository any more."));
+        return text(
+            QT_TRANSLATE_NOOP("GitErrorText", "This folder is not a git repository any more."));
     case Kind::other:
         break;
     }
@@ -119,8 +119,7 @@ LocalizableText GitErrorText::hint(const std::exception_ptr &error)
                                       "stopped there."));
     } catch (const GitError &processError) {
         return processError.kind() == GitError::Kind::timedOut
-            ? text(QT_TRANSLATE_NOOP("GitErrorText",
-                                     "git didn't finish in time and was stopped."))
+            ? text(QT_TRANSLATE_NOOP("GitErrorText", "git didn't finish in time and was stopped."))
             : text(QT_TRANSLATE_NOOP("GitErrorText", "git couldn't be started."));
     } catch (const Cancelled &) {
         return text(QT_TRANSLATE_NOOP("GitErrorText", "Stopped before it finished."));

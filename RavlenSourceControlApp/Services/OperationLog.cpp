@@ -1,6 +1,6 @@
 #include "RavlenSourceControlApp/Services/OperationLog.h"
 
-#include "RavlenSourceControlApp/Models/Observable.h"
+#include "RavlenSourceControlApp/App/Observable.h"
 #include "RavlenSourceControlApp/Services/PasswordRedaction.h"
 
 #include <algorithm>
@@ -12,8 +12,10 @@ OperationLog::OperationLog(QObject *parent) : QObject(parent) { }
 QUuid OperationLog::start(const QString &repository, const QString &command,
                           const QDateTime &started)
 {
-    Entry entry { QUuid::createUuid(), repository, withoutURLPasswords(command), started,
-                  std::nullopt, QString(), std::nullopt };
+    Entry entry {
+        QUuid::createUuid(), repository,  withoutURLPasswords(command), started, std::nullopt,
+        QString(),           std::nullopt
+    };
     QList<Entry> entries = m_entries;
     entries.prepend(entry);
     if (entries.size() > capacity)

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -70,8 +69,8 @@ QString trashDanglingLink(const QString &path)
         + QByteArrayLiteral("\nDeletionDate=")
         + QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + '\n';
     for (int attempt = 1;; ++attempt) {
-        const QString name = attempt == 1 ? baseName
-                                          : QStringLiteral("%1.%2").arg(baseName).arg(attempt);
+        const QString name
+            = attempt == 1 ? baseName : QStringLiteral("%1.%2").arg(baseName).arg(attempt);
         QFile infoFile(QStringLiteral("%1/info/%2.trashinfo").arg(trash, name));
         if (!infoFile.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             // Only a name already taken is worth another try; an info folder that refuses new
@@ -120,7 +119,8 @@ void moveOne(const QString &relative, const QString &root)
     }
     if (!isInsideATrash(trashedPath))
         throw TrashService::Failure(
-            relative, QStringLiteral("The item was moved to %1, not to the Trash").arg(trashedPath));
+            relative,
+            QStringLiteral("The item was moved to %1, not to the Trash").arg(trashedPath));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // before the write takes its place in the chain.
 
 #include "RavlenSourceControlCore/Domain/GitRepository.h"
-#include "RavlenSourceControlCore/Models/RepositoryState.h"
+#include "RavlenSourceControlCore/Domain/RepositoryStateDetection.h"
 
 namespace rsc {
 

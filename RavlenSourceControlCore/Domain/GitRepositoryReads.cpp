@@ -2,7 +2,7 @@
 // remotes and a few questions about HEAD.
 
 #include "RavlenSourceControlCore/Domain/GitRepository.h"
-#include "RavlenSourceControlCore/Models/RepositoryState.h"
+#include "RavlenSourceControlCore/Domain/RepositoryStateDetection.h"
 #include "RavlenSourceControlCore/Parsers/BranchParser.h"
 #include "RavlenSourceControlCore/Parsers/DecimalInteger.h"
 #include "RavlenSourceControlCore/Parsers/NulFields.h"

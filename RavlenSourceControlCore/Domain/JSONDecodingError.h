@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RavlenSourceControlCore/Process/Error.h"
+#include "RavlenSourceControlCore/Error.h"
 
 namespace rsc {
 

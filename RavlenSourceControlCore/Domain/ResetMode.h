@@ -21,7 +21,10 @@ public:
     QString raw() const;
     static QList<ResetMode> allCases() { return { soft, mixed, hard }; }
 
-    friend size_t qHash(ResetMode mode, size_t seed = 0) { return ::qHash(int(mode.m_value), seed); }
+    friend size_t qHash(ResetMode mode, size_t seed = 0)
+    {
+        return ::qHash(int(mode.m_value), seed);
+    }
 
 private:
     Value m_value;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RavlenSourceControlCore/Process/Error.h"
+#include "RavlenSourceControlCore/Error.h"
 #include "RavlenSourceControlCore/Process/GitResult.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "RavlenSourceControlCore/Error.h"
 #include "RavlenSourceControlCore/Process/Duration.h"
-#include "RavlenSourceControlCore/Process/Error.h"
 
 #include <QString>
 

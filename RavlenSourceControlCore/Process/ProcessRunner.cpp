@@ -1,6 +1,6 @@
 #include "RavlenSourceControlCore/Process/ProcessRunner.h"
 
-#include "RavlenSourceControlCore/Process/Error.h"
+#include "RavlenSourceControlCore/Error.h"
 #include "RavlenSourceControlCore/Process/GitError.h"
 
 #include <QFile>

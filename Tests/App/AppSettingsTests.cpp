@@ -2,7 +2,7 @@
 #include "RavlenSourceControlApp/Services/AppSettings.h"
 #include "RavlenSourceControlApp/Services/GitErrorText.h"
 #include "RavlenSourceControlApp/Services/ThemePreference.h"
-#include "RavlenSourceControlCore/Process/Error.h"
+#include "RavlenSourceControlCore/Error.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -117,7 +117,8 @@ void AppSettingsTests::diffOptions()
     QFETCH(bool, expectedIgnoresWhitespace);
     store(QStringLiteral("diffContext"), context);
     store(QStringLiteral("diffIgnoresWhitespace"), ignoresWhitespace);
-    QCOMPARE(AppSettings::diffOptions(), (DiffOptions { expectedContext, expectedIgnoresWhitespace }));
+    QCOMPARE(AppSettings::diffOptions(),
+             (DiffOptions { expectedContext, expectedIgnoresWhitespace }));
 }
 
 void AppSettingsTests::languagePreference_data()

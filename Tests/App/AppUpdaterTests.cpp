@@ -136,7 +136,8 @@ void AppUpdaterTests::readsAReleaseOnlyWithAnHttpsPage_data()
                              << "1.2.0";
     QTest::newRow("http page") << QByteArray(R"({"version":"1.2.0","url":"http://example.com/d"})")
                                << "";
-    QTest::newRow("script page") << QByteArray(R"j({"version":"1.2.0","url":"javascript:alert(1)"})j")
+    QTest::newRow("script page") << QByteArray(
+        R"j({"version":"1.2.0","url":"javascript:alert(1)"})j")
                                  << "";
     QTest::newRow("no version") << QByteArray(R"({"url":"https://example.com/d"})") << "";
     QTest::newRow("not JSON") << QByteArray("<rss/>") << "";

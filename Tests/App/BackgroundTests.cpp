@@ -1,5 +1,5 @@
 #include "RavlenSourceControlApp/App/Background.h"
-#include "RavlenSourceControlCore/Process/Error.h"
+#include "RavlenSourceControlCore/Error.h"
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
 #include "RavlenSourceControlCore/Process/GitError.h"
 #include "Support/WaitForTask.h"
@@ -7,10 +7,9 @@
 #include <QPointer>
 #include <QTest>
 #include <QThread>
-#include <qcoro/qcorotask.h>
-
 #include <condition_variable>
 #include <mutex>
+#include <qcoro/qcorotask.h>
 #include <stop_token>
 
 using namespace rsc;
@@ -19,8 +18,11 @@ namespace {
 
 // A lambda written inside the co_await is refused at compile time; a named one is taken.
 constexpr auto answer = [] { return 42; };
-template <typename F>
-concept acceptedByBackground = requires(F &&work) { background(std::forward<F>(work)); };
+template<typename F>
+concept acceptedByBackground = requires(F &&work)
+{
+    background(std::forward<F>(work));
+};
 static_assert(acceptedByBackground<decltype(answer) &>);
 static_assert(!acceptedByBackground<decltype(answer)>);
 
@@ -43,9 +45,8 @@ QCoro::Task<int> failingWithCommandError()
 
 QCoro::Task<> failingWithProcessError()
 {
-    const auto launch = [] {
-        throw GitError::launchFailed(QStringLiteral("/x/git"), QStringLiteral("gone"));
-    };
+    const auto launch
+        = [] { throw GitError::launchFailed(QStringLiteral("/x/git"), QStringLiteral("gone")); };
     co_await background(launch);
 }
 

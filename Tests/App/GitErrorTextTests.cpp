@@ -1,13 +1,12 @@
 #include "RavlenSourceControlApp/Services/GitErrorText.h"
 #include "RavlenSourceControlApp/Services/TrashService.h"
-#include "RavlenSourceControlCore/Process/Error.h"
+#include "RavlenSourceControlCore/Error.h"
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
 #include "RavlenSourceControlCore/Process/GitError.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
@@ -132,10 +131,10 @@ void GitErrorTextTests::hintAndOutputOfOtherErrors_data()
                                                          QStringLiteral("Permission denied")))
         << QStringLiteral("A file couldn't be moved to the Trash, so the discard stopped there.")
         << QStringLiteral("dir/new.txt: Permission denied");
-    QTest::newRow("time limit")
-        << std::make_exception_ptr(GitError::timedOut(std::chrono::seconds(30)))
-        << QStringLiteral("git didn't finish in time and was stopped.")
-        << QStringLiteral("The command did not end within 30 seconds");
+    QTest::newRow("time limit") << std::make_exception_ptr(
+        GitError::timedOut(std::chrono::seconds(30)))
+                                << QStringLiteral("git didn't finish in time and was stopped.")
+                                << QStringLiteral("The command did not end within 30 seconds");
     QTest::newRow("launch failure")
         << std::make_exception_ptr(
                GitError::launchFailed(QStringLiteral("/opt/git"), QStringLiteral("No such file")))

@@ -1,8 +1,7 @@
-#include "RavlenSourceControlApp/Models/Observable.h"
+#include "RavlenSourceControlApp/App/Observable.h"
 
 #include <QSignalSpy>
 #include <QTest>
-
 #include <exception>
 #include <optional>
 #include <stdexcept>

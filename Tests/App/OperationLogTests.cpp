@@ -24,7 +24,8 @@ void OperationLogTests::startAddsARunningEntryAtTheFront()
     OperationLog log;
     QSignalSpy changed(&log, &OperationLog::entriesChanged);
     const QDateTime started = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
-    const QUuid first = log.start(QStringLiteral("repo"), QStringLiteral("git fetch --prune"), started);
+    const QUuid first
+        = log.start(QStringLiteral("repo"), QStringLiteral("git fetch --prune"), started);
     const QUuid second = log.start(QStringLiteral("other"), QStringLiteral("git push"), started);
 
     QCOMPARE(changed.count(), 2);
@@ -120,8 +121,9 @@ void OperationLogTests::passwordsInCommandsAndOutputNeverShow()
     const QUuid id = log.start(QStringLiteral("r"),
                                QStringLiteral("git clone -- https://ada:s3cr:et@example.com/r.git"),
                                QDateTime());
-    log.update(id, false,
-               { QStringLiteral("fatal: unable to access 'https://ada:pa@ss@example.com/r.git/'") });
+    log.update(
+        id, false,
+        { QStringLiteral("fatal: unable to access 'https://ada:pa@ss@example.com/r.git/'") });
     const OperationLog::Entry &entry = log.entries().first();
     QCOMPARE(entry.command, QStringLiteral("git clone -- https://ada@example.com/r.git"));
     QCOMPARE(entry.output,

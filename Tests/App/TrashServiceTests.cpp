@@ -36,7 +36,10 @@ private Q_SLOTS:
     void emptyListDoesNothing();
 
 private:
-    QString trashFiles() const { return m_home->path() + QStringLiteral("/.local/share/Trash/files"); }
+    QString trashFiles() const
+    {
+        return m_home->path() + QStringLiteral("/.local/share/Trash/files");
+    }
     // Makes `folder` refuse changes, also for root (which ignores permission bits).
     bool makeUnchangeable(const QString &folder);
 
@@ -51,8 +54,8 @@ void TrashServiceTests::init()
     m_root = std::make_unique<QTemporaryDir>();
     qputenv("HOME", m_home->path().toUtf8());
     qunsetenv("XDG_DATA_HOME");
-    QVERIFY(!QFileInfo::exists(
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
+    QVERIFY(
+        !QFileInfo::exists(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
 }
 
 void TrashServiceTests::cleanup()

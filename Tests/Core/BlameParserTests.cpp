@@ -95,7 +95,9 @@ void BlameParserTests::parsesPorcelain_data()
         << first + " 1 1 1\nauthor-time 60\nauthor-time soon\n\tx\n"
         << QList<BlameLine> { { a, 1, "", utc(60), "", "x" } };
     QTest::newRow("byte-order mark opening a line is kept")
-        << first + " 1 1 1\n\t\xEF\xBB\xBF" "first line\n"
+        << first
+            + " 1 1 1\n\t\xEF\xBB\xBF"
+              "first line\n"
         << QList<BlameLine> { { a, 1, "", epoch, "", u"\uFEFFfirst line"_qs } };
     QTest::newRow("only the first tab is removed; other keys skipped") << first
             + " 1 1 1\nauthor-mail <a@x>\nprevious " + second + " f\nfilename f\nboundary\n"

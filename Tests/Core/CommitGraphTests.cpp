@@ -137,7 +137,7 @@ void CommitGraphTests::colorsAreNeverReused()
     QStringList commits;
     for (int i = 9; i >= 0; --i) {
         commits << QStringLiteral("m%1:m%2,s%1").arg(i).arg(i - 1)
-              << QStringLiteral("s%1:m%2").arg(i).arg(i - 1);
+                << QStringLiteral("s%1:m%2").arg(i).arg(i - 1);
     }
     commits << QStringLiteral("m-1");
     const QList<Row> rows = CommitGraph::layout(history(commits));

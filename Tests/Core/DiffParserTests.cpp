@@ -220,7 +220,9 @@ void DiffParserTests::parsesSections_data()
                                                  line(Kind::removed, "b\r", 2, std::nullopt),
                                                  line(Kind::added, "c\r", std::nullopt, 2) } } }) };
     QTest::newRow("byte-order mark after the marker is part of the text")
-        << QByteArray("diff --git a/x b/x\n@@ -1 +1 @@\n-\xEF\xBB\xBF" "a\n+\xEF\xBB\xBF" "b\n")
+        << QByteArray("diff --git a/x b/x\n@@ -1 +1 @@\n-\xEF\xBB\xBF"
+                      "a\n+\xEF\xBB\xBF"
+                      "b\n")
         << QList<DiffFile> { file(
                Change::modified, "x", "x", { "diff --git a/x b/x" },
                { DiffHunk { 1,
@@ -285,9 +287,9 @@ void DiffParserTests::readsHunkHeaders_data()
     QTest::newRow("sign alone") << QByteArray("@@ - +1 @@") << false << Numbers {} << "";
     QTest::newRow("no closing @@") << QByteArray("@@ -1 +1") << false << Numbers {} << "";
     QTest::newRow("combined") << QByteArray("@@@ -1 -1 +1 @@@") << false << Numbers {} << "";
-    QTest::newRow("largest 32-bit numbers") << QByteArray("@@ -2147483647,0 +1,2147483647 @@")
-                                            << true << Numbers { 2147483647, 0, 1, 2147483647 }
-                                            << "";
+    QTest::newRow("largest 32-bit numbers")
+        << QByteArray("@@ -2147483647,0 +1,2147483647 @@") << true
+        << Numbers { 2147483647, 0, 1, 2147483647 } << "";
     QTest::newRow("start beyond 32 bits")
         << QByteArray("@@ -9223372036854775807 +1 @@") << false << Numbers {} << "";
     QTest::newRow("count beyond 32 bits")

@@ -64,10 +64,11 @@ void GitEnvironmentTests::probeRunsTheLoginShellAndFallsBack_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<std::optional<QString>>("path");
 
-    QTest::newRow("good PATH")
-        << QStringLiteral("echo 'Hello from .zprofile'; printf "
-                          "'__REZAZEVU_PATH__/opt/homebrew/bin:/usr/bin:/bin__REZAZEVU_PATH__'")
-        << std::optional<QString>(QStringLiteral("/opt/homebrew/bin:/usr/bin:/bin"));
+    QTest::newRow("good PATH") << QStringLiteral(
+        "echo 'Hello from .zprofile'; printf "
+        "'__REZAZEVU_PATH__/opt/homebrew/bin:/usr/bin:/bin__REZAZEVU_PATH__'")
+                               << std::optional<QString>(
+                                      QStringLiteral("/opt/homebrew/bin:/usr/bin:/bin"));
     QTest::newRow("non-zero exit after a good PATH")
         << QStringLiteral("printf '__REZAZEVU_PATH__/usr/bin__REZAZEVU_PATH__'; exit 1")
         << std::optional<QString>();

@@ -112,8 +112,8 @@ void GitProcessTests::concurrentRunsFromManyThreadsKeepTheirOwnOutcomes()
     repository.init();
     const GitProcess git = repository.process();
     // A git that does not end on its own: an alias that runs a shell command as git's child.
-    const QStringList hanging = { QStringLiteral("-c"), QStringLiteral("alias.hang=!sleep 30"),
-                                  QStringLiteral("hang") };
+    const QStringList hanging
+        = { QStringLiteral("-c"), QStringLiteral("alias.hang=!sleep 30"), QStringLiteral("hang") };
 
     constexpr int threadCount = 8;
     constexpr int runsPerThread = 4;
@@ -134,10 +134,10 @@ void GitProcessTests::concurrentRunsFromManyThreadsKeepTheirOwnOutcomes()
                     switch (run % 4) {
                     case 0:
                     case 1: {
-                        const GitResult result = git.run(
-                            { QStringLiteral("hash-object"), QStringLiteral("--stdin") },
-                            repository.path(), QByteArray::number(run) + '\n', true, 30s,
-                            stops[run].get_token());
+                        const GitResult result
+                            = git.run({ QStringLiteral("hash-object"), QStringLiteral("--stdin") },
+                                      repository.path(), QByteArray::number(run) + '\n', true, 30s,
+                                      stops[run].get_token());
                         outcomes[run]
                             = result.stdout == hashes[run] ? Outcome::output : Outcome::wrong;
                         break;
@@ -156,8 +156,8 @@ void GitProcessTests::concurrentRunsFromManyThreadsKeepTheirOwnOutcomes()
                 } catch (const Cancelled &) {
                     outcomes[run] = Outcome::cancelled;
                 } catch (const GitError &error) {
-                    outcomes[run] = error == GitError::timedOut(200ms) ? Outcome::timedOut
-                                                                        : Outcome::wrong;
+                    outcomes[run]
+                        = error == GitError::timedOut(200ms) ? Outcome::timedOut : Outcome::wrong;
                 }
             }
         });

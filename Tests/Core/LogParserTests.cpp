@@ -466,7 +466,8 @@ void LogParserTests::readsNameStatusFields_data()
         << "R090\0old\0"_qba
         << QList<CommitFileChange> { { "old", std::nullopt, FileChange::renamed } };
     QTest::newRow("path starting with a byte-order mark keeps it")
-        << "M\0\xEF\xBB\xBF" "a\0"_qba
+        << "M\0\xEF\xBB\xBF"
+           "a\0"_qba
         << QList<CommitFileChange> { { u"\uFEFFa"_qs, std::nullopt, FileChange::modified } };
     QTest::newRow("status in the last field never read")
         << "M\0a\0D"_qba << QList<CommitFileChange> { { "a", std::nullopt, FileChange::modified } };

@@ -1,4 +1,4 @@
-#include "RavlenSourceControlCore/Process/Error.h"
+#include "RavlenSourceControlCore/Error.h"
 #include "RavlenSourceControlCore/Process/GitError.h"
 #include "RavlenSourceControlCore/Process/ProcessRunner.h"
 
@@ -295,14 +295,15 @@ void ProcessRunnerTests::manyRunsLeaveNoDescriptorsOrChildrenBehind()
                      QByteArray("in"));
             break;
         case 2:
-            QVERIFY_THROWS_EXCEPTION(GitError,
-                                     ProcessRunner::run(ProcessLaunch { QStringLiteral("/nonexistent"),
-                                                                        {}, {}, {} },
-                                                        QByteArray("in"), 30s));
+            QVERIFY_THROWS_EXCEPTION(
+                GitError,
+                ProcessRunner::run(ProcessLaunch { QStringLiteral("/nonexistent"), {}, {}, {} },
+                                   QByteArray("in"), 30s));
             break;
         case 3:
             QVERIFY_THROWS_EXCEPTION(
-                GitError, ProcessRunner::run(shell(QStringLiteral("exec sleep 30")), std::nullopt, 1ms));
+                GitError,
+                ProcessRunner::run(shell(QStringLiteral("exec sleep 30")), std::nullopt, 1ms));
             break;
         case 4: {
             std::stop_source source;
@@ -325,9 +326,9 @@ void ProcessRunnerTests::manyRunsLeaveNoDescriptorsOrChildrenBehind()
 void ProcessRunnerTests::longestLimitIsNoImmediateTimeout()
 {
     // The deadline saturates instead of wrapping round into the past.
-    QCOMPARE(ProcessRunner::run(shell(QStringLiteral("echo ok")), std::nullopt, Duration::max())
-                 .stdout,
-             QByteArray("ok\n"));
+    QCOMPARE(
+        ProcessRunner::run(shell(QStringLiteral("echo ok")), std::nullopt, Duration::max()).stdout,
+        QByteArray("ok\n"));
 }
 
 QTEST_GUILESS_MAIN(ProcessRunnerTests)

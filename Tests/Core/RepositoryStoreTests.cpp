@@ -229,7 +229,8 @@ void RepositoryStoreTests::newRepositoryIsNamedAfterItsFolder_data()
     QTest::newRow("hidden folder") << "/home/me/.dotfiles"
                                    << ".dotfiles";
     // Read back as stored: a leading byte-order mark is part of the name.
-    QTest::newRow("byte-order mark") << QStringLiteral("/work/\uFEFFbom") << QStringLiteral("\uFEFFbom");
+    QTest::newRow("byte-order mark")
+        << QStringLiteral("/work/\uFEFFbom") << QStringLiteral("\uFEFFbom");
 }
 
 void RepositoryStoreTests::newRepositoryIsNamedAfterItsFolder()

@@ -1,4 +1,4 @@
-#include "RavlenSourceControlCore/Models/RepositoryState.h"
+#include "RavlenSourceControlCore/Domain/RepositoryStateDetection.h"
 #include "RavlenSourceControlCore/Models/RepositoryStatus.h"
 #include "RavlenSourceControlCore/Parsers/NulFields.h"
 #include "RavlenSourceControlCore/Parsers/StatusParser.h"
@@ -143,7 +143,9 @@ void StatusParserTests::nullSeparatedFieldsKeepEmptyFieldsButOneTrailing_data()
     QTest::newRow("NUL first") << bytes("\0a") << QStringList { "", "a" };
     QTest::newRow("invalid UTF-8") << bytes("caf\xff\0") << QStringList { u"caf\uFFFD"_qs };
     QTest::newRow("byte-order mark starting a field is kept")
-        << bytes("\xEF\xBB\xBF" "a\0\xEF\xBB\xBF\0") << QStringList { u"\uFEFFa"_qs, u"\uFEFF"_qs };
+        << bytes("\xEF\xBB\xBF"
+                 "a\0\xEF\xBB\xBF\0")
+        << QStringList { u"\uFEFFa"_qs, u"\uFEFF"_qs };
 }
 
 void StatusParserTests::nullSeparatedFieldsKeepEmptyFieldsButOneTrailing()

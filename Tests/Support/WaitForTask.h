@@ -8,8 +8,7 @@ namespace rsc::test {
 
 namespace detail {
 
-template <typename T>
-QCoro::Task<rsc::detail::BackgroundOutcome<T>> capture(QCoro::Task<T> task)
+template<typename T> QCoro::Task<rsc::detail::BackgroundOutcome<T>> capture(QCoro::Task<T> task)
 {
     rsc::detail::BackgroundOutcome<T> outcome;
     try {
@@ -27,8 +26,7 @@ QCoro::Task<rsc::detail::BackgroundOutcome<T>> capture(QCoro::Task<T> task)
 
 // Runs the task to its end in a nested event loop. QCoro::waitFor drops an exception of the task
 // and then waits for ever; this rethrows it with its original type.
-template <typename T>
-T waitForTask(QCoro::Task<T> task)
+template<typename T> T waitForTask(QCoro::Task<T> task)
 {
     return QCoro::waitFor(detail::capture(std::move(task))).take();
 }

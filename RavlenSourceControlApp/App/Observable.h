@@ -8,7 +8,7 @@ namespace rsc {
 // that differs from the one it holds. An equal value is still stored (it may differ in what
 // equality ignores), silently. Errors have no meaningful equality and are assigned with
 // setNotifying, which notifies on every assignment.
-template <typename Object, typename T, typename U>
+template<typename Object, typename T, typename U>
 void setObserved(Object *object, T &field, U &&value, void (Object::*changed)())
 {
     const bool differs = !(field == value);
@@ -17,7 +17,7 @@ void setObserved(Object *object, T &field, U &&value, void (Object::*changed)())
         (object->*changed)();
 }
 
-template <typename Object, typename T, typename U>
+template<typename Object, typename T, typename U>
 void setNotifying(Object *object, T &field, U &&value, void (Object::*changed)())
 {
     field = std::forward<U>(value);

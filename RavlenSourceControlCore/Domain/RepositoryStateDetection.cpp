@@ -1,4 +1,4 @@
-#include "RavlenSourceControlCore/Models/RepositoryState.h"
+#include "RavlenSourceControlCore/Domain/RepositoryStateDetection.h"
 
 #include <QFileInfo>
 #include <array>

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "RavlenSourceControlCore/Models/RepositoryState.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace rsc {
+
+// The git arguments (after the executable and its fixed prefix) that end the operation in
+// progress; absent for `normal`.
+std::optional<QStringList> abortArguments(RepositoryState state);
+
+// Tells the operation in progress from git's marker entries in the git directory.
+struct RepositoryStateDetection
+{
+    // Tests for the markers in a fixed order and returns the state of the first one found; a
+    // folder that does not exist or cannot be examined gives `normal`. Only existence is
+    // tested, so a marker that is a folder or a plain file counts alike. Not atomic with a
+    // status run: an operation that starts or ends in between is seen by one and not the other.
+    static RepositoryState detect(const QString &gitDirectory);
+};
+
+} // namespace rsc
