@@ -115,4 +115,11 @@
         <translation>Đã có lỗi xảy ra.</translation>
     </message>
 </context>
+<context>
+    <name>RepositoryList</name>
+    <message>
+        <source>Add</source>
+        <translation>Thêm</translation>
+    </message>
+</context>
 </TS>
