@@ -1,5 +1,6 @@
 #include "RavlenSourceControlApp/Services/TrashService.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace rsc;
 
@@ -42,6 +45,7 @@ private Q_SLOTS:
     void longNamesGetAShorterUniqueNameInTheTrash();
     void neverReplacesAnItemAlreadyInTheTrash_data();
     void neverReplacesAnItemAlreadyInTheTrash();
+    void itemsOnAnotherFileSystemGoToTheTrashAtItsTop();
 
 private:
     QString trashFiles() const
@@ -58,7 +62,11 @@ private:
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
     // The path an item had, as a restore reads it back from the item's info file.
-    QByteArray recordedPath(const QString &trashedName) const;
+    QByteArray recordedPath(const QString &trashedName) const
+    {
+        return recordedPathIn(trashInfo(), trashedName);
+    }
+    static QByteArray recordedPathIn(const QString &infoFolder, const QString &trashedName);
     // Makes `relative` under the root as a file, a folder holding a file, or a dangling link.
     void makeItem(const QString &kind, const QString &relative) const;
     // Makes `folder` refuse changes, also for root (which ignores permission bits).
@@ -69,9 +77,9 @@ private:
     QString m_immutable;
 };
 
-QByteArray TrashServiceTests::recordedPath(const QString &trashedName) const
+QByteArray TrashServiceTests::recordedPathIn(const QString &infoFolder, const QString &trashedName)
 {
-    QFile info(trashInfo() + u'/' + trashedName + QStringLiteral(".trashinfo"));
+    QFile info(infoFolder + u'/' + trashedName + QStringLiteral(".trashinfo"));
     if (!info.open(QIODevice::ReadOnly))
         return {};
     const QList<QByteArray> lines = info.readAll().split('\n');
@@ -328,6 +336,82 @@ void TrashServiceTests::neverReplacesAnItemAlreadyInTheTrash()
         QVERIFY(QFileInfo::exists(moved.filePath() + QStringLiteral("/inside")));
     else
         QVERIFY(moved.isSymLink());
+}
+
+// Runs itself again inside a private mount of a fresh tmpfs (a user and mount namespace, so no
+// privilege is needed and nothing outside sees it): the items live on that file system, the
+// home Trash on another one, and moving them home would mean copying and deleting.
+void TrashServiceTests::itemsOnAnotherFileSystemGoToTheTrashAtItsTop()
+{
+    static const char *mountVariable = "RSC_TRASH_TEST_MOUNT";
+    const QString mount = qEnvironmentVariable(mountVariable);
+    if (mount.isEmpty()) {
+        const QTemporaryDir folder;
+        const QStringList namespaceArguments
+            = { QStringLiteral("--user"),
+                QStringLiteral("--map-root-user"),
+                QStringLiteral("--mount"),
+                QStringLiteral("--propagation"),
+                QStringLiteral("private"),
+                QStringLiteral("sh"),
+                QStringLiteral("-c"),
+                QStringLiteral("mount -t tmpfs tmpfs \"$0\" && exec \"$@\""),
+                folder.path() };
+        if (QProcess::execute(QStringLiteral("unshare"),
+                              namespaceArguments + QStringList { QStringLiteral("true") })
+            != 0)
+            QSKIP("This machine cannot mount a file system in a private namespace");
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(mountVariable), folder.path());
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QStringLiteral("unshare"),
+                    namespaceArguments
+                        + QStringList { QCoreApplication::applicationFilePath(),
+                                        QString::fromLatin1(QTest::currentTestFunction()) });
+        QVERIFY(child.waitForFinished(-1));
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 child.readAll().constData());
+        return;
+    }
+
+    const QString uid = QString::number(::getuid());
+    const QString repository = mount + QStringLiteral("/repo");
+    const QString own = mount + QStringLiteral("/.Trash-") + uid;
+    const QString shared = mount + QStringLiteral("/.Trash");
+    QVERIFY(QDir().mkpath(repository + QStringLiteral("/sub")));
+    for (const char *name : { "sub/a file", "b", "c", "d" })
+        touch(repository + u'/' + QLatin1StringView(name));
+
+    TrashService::moveToTrash({ QStringLiteral("sub/a file") }, repository);
+    QVERIFY(QFileInfo::exists(own + QStringLiteral("/files/a file")));
+    // Relative to the top, so that a restore still works where the disk is mounted elsewhere.
+    QCOMPARE(recordedPathIn(own + QStringLiteral("/info"), QStringLiteral("a file")),
+             QByteArray("repo/sub/a file"));
+    QVERIFY(!QFileInfo::exists(trashFiles()));
+
+    // An administrator's shared ".Trash" takes the user's items in ".Trash/<uid>", but only when
+    // the sticky bit keeps users from taking each other's items.
+    QVERIFY(QDir().mkdir(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    TrashService::moveToTrash({ QStringLiteral("b") }, repository);
+    QVERIFY(QFileInfo::exists(shared + u'/' + uid + QStringLiteral("/files/b")));
+    QCOMPARE(recordedPathIn(shared + u'/' + uid + QStringLiteral("/info"), QStringLiteral("b")),
+             QByteArray("repo/b"));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+    TrashService::moveToTrash({ QStringLiteral("c") }, repository);
+    QVERIFY(QFileInfo::exists(own + QStringLiteral("/files/c")));
+
+    // A Trash folder that is a link could send the items anywhere: refused, the item stays.
+    QVERIFY(QDir(shared).removeRecursively());
+    const QString elsewhere = mount + QStringLiteral("/elsewhere");
+    QVERIFY(QDir().rename(own, elsewhere));
+    QVERIFY(QFile::link(elsewhere, own));
+    QVERIFY_THROWS_EXCEPTION(TrashService::Failure,
+                             TrashService::moveToTrash({ QStringLiteral("d") }, repository));
+    QVERIFY(QFileInfo::exists(repository + QStringLiteral("/d")));
+    QVERIFY(!QFileInfo::exists(elsewhere + QStringLiteral("/files/d")));
 }
 
 QTEST_GUILESS_MAIN(TrashServiceTests)
