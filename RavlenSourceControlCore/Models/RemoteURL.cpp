@@ -45,6 +45,23 @@ std::optional<HostAndPath> hostAndPath(QStringView address)
                          address.sliced(colon + 1) };
 }
 
+// GitHub's owner and repository names are made of ASCII letters, digits, "-", "_" and ".";
+// anything else ("?", "#", "%", a blank) would give the page a query, a fragment or another
+// path.
+bool isGitHubName(QStringView segment)
+{
+    if (segment == u"." || segment == u"..")
+        return false;
+    for (QChar c : segment) {
+        const char16_t unit = c.unicode();
+        const bool allowed = (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z')
+            || (unit >= u'0' && unit <= u'9') || unit == u'-' || unit == u'_' || unit == u'.';
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<QUrl> RemoteURL::gitHubWebURL() const
@@ -60,17 +77,14 @@ std::optional<QUrl> RemoteURL::gitHubWebURL() const
     if (path.endsWith(u".git"))
         path.chop(4);
     const QList<QStringView> segments = path.split(u'/', Qt::SkipEmptyParts);
-    if (segments.size() != 2)
+    if (segments.size() != 2 || !isGitHubName(segments[0]) || !isGitHubName(segments[1]))
         return std::nullopt;
 
     QString text = QStringLiteral("https://") + gitHubHost + u'/';
     text += segments[0];
     text += u'/';
     text += segments[1];
-    const QUrl page(text, QUrl::StrictMode);
-    if (!page.isValid())
-        return std::nullopt;
-    return page;
+    return QUrl(text, QUrl::StrictMode);
 }
 
 } // namespace rsc

@@ -427,6 +427,12 @@ void RefParserTests::findsTheGitHubPage_data()
         << "/srv/github.com/quendrel/ravlen" << QString();
     QTest::newRow("relative path starting with github.com")
         << "github.com/quendrel/ravlen" << QString();
+    QTest::newRow("query") << "https://github.com/quendrel/ravlen?tab=x" << QString();
+    QTest::newRow("fragment") << "https://github.com/quendrel/ravlen#top" << QString();
+    QTest::newRow("parent folder") << "https://github.com/../ravlen" << QString();
+    QTest::newRow("names with dot, dash and underscore")
+        << "https://github.com/quen-drel/rav_len.js.git"
+        << QStringLiteral("https://github.com/quen-drel/rav_len.js");
     QTest::newRow("port that is not a number")
         << "ssh://git@github.com:x/quendrel/ravlen" << QString();
     QTest::newRow("three segments") << "https://github.com/quendrel/ravlen/tree" << QString();
