@@ -1,10 +1,10 @@
 #include "RavlenSourceControlApp/Services/GitErrorText.h"
 
-#include "RavlenSourceControlApp/Services/PasswordRedaction.h"
 #include "RavlenSourceControlApp/Services/TrashService.h"
 #include "RavlenSourceControlCore/Error.h"
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
 #include "RavlenSourceControlCore/Process/GitError.h"
+#include "RavlenSourceControlCore/Text/URLCredentialRedaction.h"
 
 #include <QtGlobal>
 #include <system_error>
@@ -147,7 +147,7 @@ QString GitErrorText::output(const std::exception_ptr &error)
     } catch (...) {
         output = QStringLiteral("An unknown error occurred.");
     }
-    return withoutURLPasswords(output);
+    return withoutURLCredentials(output);
 }
 
 } // namespace rsc

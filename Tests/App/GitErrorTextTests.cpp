@@ -168,7 +168,7 @@ void GitErrorTextTests::commandOutputIsGitsOwnWithoutPasswords()
         QStringLiteral("remote: Not found\nfatal: repository 'https://ada:hunter2@example.com/x/' "
                        "not found"));
     QCOMPARE(GitErrorText::output(error),
-             QStringLiteral("remote: Not found\nfatal: repository 'https://ada@example.com/x/' "
+             QStringLiteral("remote: Not found\nfatal: repository 'https://***@example.com/x/' "
                             "not found"));
 }
 

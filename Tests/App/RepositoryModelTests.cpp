@@ -370,7 +370,7 @@ void RepositoryModelTests::loggedWriteClosesItsEntryWithStandardErrorFirst()
     QVERIFY(fixture.write(QStringLiteral("git push"), true, pushed));
     QCOMPARE(fixture.log.entries().size(), 2);
     QCOMPARE(fixture.log.entries().first().output,
-             QStringLiteral("To https://ada@example.com/tool.git\nEverything up-to-date"));
+             QStringLiteral("To https://***@example.com/tool.git\nEverything up-to-date"));
 }
 
 void RepositoryModelTests::failedWriteKeepsItsErrorUntilAWriteSucceeds()

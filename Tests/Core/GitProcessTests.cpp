@@ -3,8 +3,10 @@
 #include "RavlenSourceControlCore/Process/GitError.h"
 #include "RavlenSourceControlCore/Process/GitProcess.h"
 #include "Support/FakeGit.h"
+#include "Support/ProcessTable.h"
 #include "Support/TemporaryRepository.h"
 
+#include <QFile>
 #include <QTest>
 #include <array>
 #include <stop_token>
@@ -25,6 +27,7 @@ private Q_SLOTS:
     void runOfAMissingGitIsLaunchFailed();
     void runsTheRealGit();
     void concurrentRunsFromManyThreadsKeepTheirOwnOutcomes();
+    void commitOutOfTimeLeavesNoHookBehind();
 
     void credentialInput_data();
     void credentialInput();
@@ -173,6 +176,38 @@ void GitProcessTests::concurrentRunsFromManyThreadsKeepTheirOwnOutcomes()
                                               Outcome::timedOut }[run % 4];
         QVERIFY2(outcomes[run] == expected, qPrintable(QStringLiteral("run %1").arg(run)));
     }
+}
+
+void GitProcessTests::commitOutOfTimeLeavesNoHookBehind()
+{
+    // git ends at SIGTERM, but its hook (and the hook's sleep) ignore it.
+    test::TemporaryRepository repository;
+    repository.init();
+    const QString pidFile = repository.scratch(QStringLiteral("hook")) + QStringLiteral("/pid");
+    const QString hook = repository.filePath(QStringLiteral(".git/hooks/pre-commit"));
+    repository.writeFile(QStringLiteral(".git/hooks/pre-commit"),
+                         QStringLiteral("#!/bin/sh\necho $$ > '%1'\ntrap '' TERM\nsleep 600\n")
+                             .arg(pidFile)
+                             .toUtf8());
+    QVERIFY(QFile::setPermissions(hook, QFile::permissions(hook) | QFile::ExeOwner));
+
+    try {
+        repository.process().run({ QStringLiteral("commit"), QStringLiteral("--allow-empty"),
+                                   QStringLiteral("-m"), QStringLiteral("out of time") },
+                                 repository.path(), std::nullopt, false, 2s);
+        QFAIL("expected timedOut");
+    } catch (const GitError &error) {
+        QCOMPARE(error.kind(), GitError::Kind::timedOut);
+    }
+
+    QFile file(pidFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::optional<test::ProcessTable::Entry> hookEntry
+        = test::ProcessTable::entry(pid_t(file.readAll().trimmed().toLongLong()));
+    // The run returned when git ended, with the hook still there until the grace period is over.
+    QVERIFY(hookEntry.has_value());
+    QVERIFY(hookEntry->state != 'Z');
+    QTRY_VERIFY_WITH_TIMEOUT(test::ProcessTable::liveMembers(hookEntry->group).isEmpty(), 10000);
 }
 
 void GitProcessTests::credentialInput_data()
