@@ -206,7 +206,7 @@ QCoro::Task<> RepositoryList::chooseAndAdd()
 QCoro::Task<> RepositoryList::clone(QString url, QString destination, std::stop_token stop)
 {
     const QPointer<RepositoryList> self(this);
-    // The log takes the password out of the command and of git's output.
+    // The log takes the credentials of the address out of the command and of git's output.
     const QUuid entry = m_log.start(QFileInfo(destination).fileName(),
                                     QStringLiteral("git clone ") + url + u' ' + destination,
                                     QDateTime::currentDateTimeUtc());

@@ -382,21 +382,23 @@ void RepositoryListTests::failedCloneIsLoggedAndThrownAndAddsNothing()
 
 void RepositoryListTests::cloneLogShowsNoPassword()
 {
-    // Nothing listens on the port: git fails at once, quoting the address.
+    // git fails at once, quoting the address it was given.
     test::FakeGit git(
         QStringLiteral("echo \"fatal: unable to access '$7/': refused\" >&2; exit 128"));
     Fixture fixture(git.path());
     const QString destination = fixture.repo.scratch(QStringLiteral("clones")) + "/copy";
     const QString url = QStringLiteral("https://ada:s3cret@127.0.0.1:9/team/tool.git");
 
-    QVERIFY(test::thrownBy<GitCommandError>(
-        [&] { test::waitForTask(fixture.list->clone(url, destination)); }));
+    const std::optional<GitCommandError> error = test::thrownBy<GitCommandError>(
+        [&] { test::waitForTask(fixture.list->clone(url, destination)); });
+    QVERIFY(error);
 
     const OperationLog::Entry entry = fixture.list->log().entries().first();
     QCOMPARE(entry.command,
-             QStringLiteral("git clone https://ada@127.0.0.1:9/team/tool.git ") + destination);
-    QVERIFY(entry.output.contains(QStringLiteral("https://ada@127.0.0.1:9/team/tool.git")));
+             QStringLiteral("git clone https://***@127.0.0.1:9/team/tool.git ") + destination);
+    QVERIFY(entry.output.contains(QStringLiteral("https://***@127.0.0.1:9/team/tool.git")));
     QVERIFY(!entry.output.contains(QStringLiteral("s3cret")));
+    QVERIFY(!QString::fromUtf8(error->what()).contains(QStringLiteral("s3cret")));
 }
 
 void RepositoryListTests::stoppedCloneEndsGitAndThrowsCancelled()
