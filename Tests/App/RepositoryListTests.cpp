@@ -1,4 +1,5 @@
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
+#include "RavlenSourceControlApp/Services/AppLocale.h"
 #include "RavlenSourceControlCore/Error.h"
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
 #include "Support/App/TestPlatform.h"
@@ -101,6 +102,7 @@ private Q_SLOTS:
     void addingNothingClearsTheRejectedNames();
     void addRefusesAddressesThatAreNotLocalFilesWithoutRunningGit();
     void chosenFoldersAreAddedAndTheLastSelected();
+    void panelPromptFollowsThePlatformsLanguage();
     void cancelledPanelAddsNothing();
     void renamesAndReordersReachTheSameModels();
     void droppedRowsDeleteTheirModels();
@@ -273,6 +275,18 @@ void RepositoryListTests::chosenFoldersAreAddedAndTheLastSelected()
     QTRY_COMPARE(fixture.list->selection(),
                  std::optional(Selection::repository(fixture.storedId(other))));
     QCOMPARE(fixture.platform.dialogs->folderPrompts(), QStringList { QStringLiteral("Add") });
+}
+
+void RepositoryListTests::panelPromptFollowsThePlatformsLanguage()
+{
+    Fixture fixture;
+    // The interface-language setting does not reach the panel; the platform's language does.
+    QSettings().setValue(QStringLiteral("languagePreference"), QStringLiteral("vi"));
+    fixture.list->chooseFoldersToAdd();
+    QCOMPARE(fixture.platform.dialogs->folderPrompts(),
+             QStringList { AppLocale::systemDefault().text("RepositoryList", "Add") });
+    QCOMPARE(AppLocale(AppLocale::en).text("RepositoryList", "Add"), QStringLiteral("Add"));
+    QCOMPARE(AppLocale(AppLocale::vi).text("RepositoryList", "Add"), QStringLiteral("Thêm"));
 }
 
 void RepositoryListTests::cancelledPanelAddsNothing()
