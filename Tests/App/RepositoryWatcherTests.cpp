@@ -1,5 +1,6 @@
 #include "RavlenSourceControlApp/Services/InotifyTree.h"
 #include "RavlenSourceControlApp/Services/RepositoryWatcher.h"
+#include "RavlenSourceControlCore/Domain/WatchFilter.h"
 
 #include <QDir>
 #include <QFile>
@@ -181,8 +182,9 @@ void RepositoryWatcherTests::excludedFoldersAndTheObjectStoreReportNothing()
         m_root->path(),
         { QStringLiteral(".git/objects/ab"), QStringLiteral("build/sub"), QStringLiteral("src") });
     write(path(QStringLiteral("src/marker")));
-    const auto stream
-        = started({ path(QStringLiteral(".git/objects")), path(QStringLiteral("build")) + u'/' });
+    const WatchFilter filter(m_root->path(), path(QStringLiteral(".git")),
+                             { QStringLiteral("build/") });
+    const auto stream = started(filter.excludedFolders());
     QVERIFY(stream);
     QSignalSpy batches(stream.get(), &RepositoryWatcher::batch);
 
