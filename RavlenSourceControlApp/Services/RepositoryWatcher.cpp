@@ -4,16 +4,20 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <mutex>
+#include <utility>
 
 namespace rsc {
 
 namespace {
 
+std::mutex threadMutex;
 QThread *runningThread = nullptr;
 
 // Runs as the application object goes away: a QThread destroyed while it runs ends the process.
 void stopWatcherThread()
 {
+    const std::lock_guard lock(threadMutex);
     if (!runningThread)
         return;
     runningThread->quit();
@@ -21,17 +25,18 @@ void stopWatcherThread()
     delete std::exchange(runningThread, nullptr);
 }
 
-// One thread for the watches of every stream, started on first use and kept for the whole run.
+// One thread for the watches of every stream, started on first use and kept while the
+// application object lives.
 QThread *watcherThread()
 {
-    static QThread *const thread = [] {
+    const std::lock_guard lock(threadMutex);
+    if (!runningThread) {
         runningThread = new QThread;
         runningThread->setObjectName(RepositoryWatcher::queueLabel);
         runningThread->start();
         qAddPostRoutine(stopWatcherThread);
-        return runningThread;
-    }();
-    return thread;
+    }
+    return runningThread;
 }
 
 } // namespace
