@@ -1,9 +1,11 @@
 // Times each gateway read against the raw git command it runs, with exactly the same argument
 // list and environment, and prints the medians, their ratio and the goal it is held to; then the
-// parsers' throughput on each kind of output and the memory the whole parsed history holds.
+// parsers' throughput on each kind of output, the start of a file-event stream on the working
+// tree, and the memory the whole parsed history holds.
 
 #include "RavlenSourceControlCore/Domain/CommitGraph.h"
 #include "RavlenSourceControlCore/Domain/GitRepository.h"
+#include "RavlenSourceControlCore/Domain/WatchFilter.h"
 #include "RavlenSourceControlCore/Parsers/BlameParser.h"
 #include "RavlenSourceControlCore/Parsers/BranchParser.h"
 #include "RavlenSourceControlCore/Parsers/DiffParser.h"
@@ -12,6 +14,7 @@
 #include "RavlenSourceControlCore/Parsers/TagParser.h"
 #include "RawGit.h"
 #include "SyntheticRepository.h"
+#include "WatchStartBenchmark.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -409,7 +412,18 @@ int main(int argc, char **argv)
     bench.parse(QStringLiteral("branch list"), QStringLiteral("branches"), 31, BranchParser::parse);
     bench.parse(QStringLiteral("tag list"), QStringLiteral("tags"), 31, TagParser::parse);
 
+    // The file-event stream the repository view starts, leaving out what the model's filter does.
+    std::optional<WatchStart> watchStart;
+    if (QStringLiteral("watch start").contains(words.join(u' '))) {
+        std::fprintf(stderr, "  watch start ...\n");
+        const WatchFilter filter(root, bench.repository().gitDirectory(),
+                                 bench.repository().ignoredDirectories());
+        watchStart = WatchStart::measure(root, filter.excludedFolders(), 15 * repeatFactor);
+    }
+
     bench.printTables();
+    if (watchStart)
+        watchStart->print();
     if (allCases)
         memory.print();
     return 0;
