@@ -2,6 +2,7 @@
 
 #include "RavlenSourceControlCore/Parsers/DecimalInteger.h"
 #include "RavlenSourceControlCore/Parsers/NulFields.h"
+#include "RavlenSourceControlCore/Text/TextDecoding.h"
 
 #include <array>
 
@@ -97,39 +98,48 @@ constexpr int unmergedParts = 11;
 
 StatusParser::Result StatusParser::parse(QByteArrayView output)
 {
-    const QList<QString> fields = nullSeparatedFields(output);
+    const QList<QByteArrayView> fields = nullSeparatedFieldViews(output);
     Result result;
     for (qsizetype i = 0; i < fields.size();) {
-        const QString &field = fields[i++];
-        if (field.isEmpty())
+        const QByteArrayView bytes = fields[i++];
+        if (bytes.isEmpty())
             continue;
+        // Every part of a record but its path is ASCII: the record's bytes are valid UTF-8
+        // exactly when its path's are.
+        const bool isValidUTF8 = bytes.isValidUtf8();
+        const QString field = decodeUtf8(bytes);
         switch (field.front().unicode()) {
         case u'#':
             applyHeader(field, result.head);
             break;
         case u'1':
-            if (auto entry = changeRecord(field, ordinaryParts, false))
+            if (auto entry = changeRecord(field, ordinaryParts, false)) {
+                entry->pathsAreValidUTF8 = isValidUTF8;
                 result.entries.append(std::move(*entry));
+            }
             break;
         case u'2': {
             // git writes the rename's source path as a field of its own after the record; it is
             // consumed even when the record proves unreadable, so it is never read as a record.
-            std::optional<QString> source;
+            std::optional<QByteArrayView> source;
             if (i < fields.size())
                 source = fields[i++];
             if (auto entry = changeRecord(field, renameParts, false)) {
-                entry->originalPath = std::move(source);
+                entry->originalPath = source ? std::optional(decodeUtf8(*source)) : std::nullopt;
+                entry->pathsAreValidUTF8 = isValidUTF8 && (!source || source->isValidUtf8());
                 result.entries.append(std::move(*entry));
             }
             break;
         }
         case u'u':
-            if (auto entry = changeRecord(field, unmergedParts, true))
+            if (auto entry = changeRecord(field, unmergedParts, true)) {
+                entry->pathsAreValidUTF8 = isValidUTF8;
                 result.entries.append(std::move(*entry));
+            }
             break;
         case u'?':
             result.entries.append(StatusEntry { field.mid(2), std::nullopt, FileChange::untracked,
-                                                FileChange::untracked, false });
+                                                FileChange::untracked, false, isValidUTF8 });
             break;
         default:
             // "!" (ignored paths) and anything git may add later.
