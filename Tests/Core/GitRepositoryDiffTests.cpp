@@ -34,9 +34,11 @@ struct Fixture
         return bytes;
     }
 
-    void apply(const QByteArray &patch, PatchMode mode) const
+    // Whether git applied the patch.
+    bool applies(const QByteArray &patch, PatchMode mode) const
     {
-        gateway->applyPatch(patch, mode).waitForFinished();
+        return !test::thrownBy<GitCommandError>(
+            [&] { gateway->applyPatch(patch, mode).waitForFinished(); });
     }
 
     test::TemporaryRepository repository;
@@ -52,6 +54,14 @@ QByteArray numberedLines(int count, const QMap<int, QByteArray> &replacements = 
 }
 
 const DiffOptions threeLines { 3, false };
+
+// Whether `call` refused `path` as not UTF-8, naming it in its message.
+template<typename Call> bool refusesAsNotUtf8(const QString &path, Call call)
+{
+    const auto error = test::thrownBy<GitRepositoryError>(call);
+    return error && error->kind() == GitRepositoryError::Kind::pathNotValidUTF8
+        && error->value() == path && QString::fromUtf8(error->what()).contains(path);
+}
 
 } // namespace
 
@@ -79,11 +89,11 @@ void GitRepositoryDiffTests::discardingAHunkOfALatin1FileKeepsItsBytes()
         = f.gateway->diff("latin.txt", std::nullopt, DiffArea::unstaged(), threeLines);
     QCOMPARE(files.size(), 1);
     QCOMPARE(files[0].hunks.size(), 2);
-    f.apply(PatchBuilder::patch(files[0], { 0 }, true), PatchMode::discard);
+    QVERIFY(f.applies(PatchBuilder::patch(files[0], { 0 }, true), PatchMode::discard));
     QCOMPARE(f.repository.readFile("latin.txt"),
              numberedLines(20, { { 2, "caf\xE9" }, { 18, "CR\xC8ME" } }));
     // The other hunk still applies: nothing else of the file changed.
-    f.apply(PatchBuilder::patch(files[0], { 1 }, false), PatchMode::stage);
+    QVERIFY(f.applies(PatchBuilder::patch(files[0], { 1 }, false), PatchMode::stage));
     QCOMPARE(f.indexed("latin.txt"), numberedLines(20, { { 2, "caf\xE9" }, { 18, "CR\xC8ME" } }));
 }
 
@@ -110,9 +120,9 @@ void GitRepositoryDiffTests::typeChangeGivesOneFilePerSection()
     QCOMPARE(files[1].hunks[0].lines.first().text, QStringLiteral("now a file"));
 
     // Staged section by section: the link leaves the index, then the file enters it.
-    f.apply(PatchBuilder::patch(files[0], { 0 }, false), PatchMode::stage);
+    QVERIFY(f.applies(PatchBuilder::patch(files[0], { 0 }, false), PatchMode::stage));
     QCOMPARE(f.indexed("link"), std::nullopt);
-    f.apply(PatchBuilder::patch(files[1], { 0 }, false), PatchMode::stage);
+    QVERIFY(f.applies(PatchBuilder::patch(files[1], { 0 }, false), PatchMode::stage));
     QCOMPARE(f.indexed("link"), QByteArray("now a file\n"));
     QVERIFY(f.repository.git({ "ls-files", "-s", "link" }).startsWith("100644 "));
 
@@ -120,8 +130,8 @@ void GitRepositoryDiffTests::typeChangeGivesOneFilePerSection()
         = f.gateway->diff("link", std::nullopt, DiffArea::staged(), threeLines);
     QCOMPARE(staged.size(), 2);
     // Unstaged in the other order: the file leaves the index, then the link comes back.
-    f.apply(PatchBuilder::patch(staged[1], { 0 }, true), PatchMode::unstage);
-    f.apply(PatchBuilder::patch(staged[0], { 0 }, true), PatchMode::unstage);
+    QVERIFY(f.applies(PatchBuilder::patch(staged[1], { 0 }, true), PatchMode::unstage));
+    QVERIFY(f.applies(PatchBuilder::patch(staged[0], { 0 }, true), PatchMode::unstage));
     QVERIFY(f.repository.git({ "ls-files", "-s", "link" }).startsWith("120000 "));
     QCOMPARE(f.indexed("link"), QByteArray("a.txt"));
 }
@@ -136,9 +146,9 @@ void GitRepositoryDiffTests::oneLineOfContextIsEnoughToPlaceAPatch()
         = f.gateway->diff("f.txt", std::nullopt, DiffArea::unstaged(), DiffOptions { 1, false });
     QCOMPARE(files.size(), 1);
     QCOMPARE(files[0].hunks.size(), 1);
-    f.apply(PatchBuilder::patch(files[0], { 0 }, false), PatchMode::stage);
+    QVERIFY(f.applies(PatchBuilder::patch(files[0], { 0 }, false), PatchMode::stage));
     QCOMPARE(f.indexed("f.txt"), numberedLines(20, { { 10, "l10\nadded" } }));
-    f.apply(PatchBuilder::patch(files[0], 0, { 1 }, true), PatchMode::discard);
+    QVERIFY(f.applies(PatchBuilder::patch(files[0], 0, { 1 }, true), PatchMode::discard));
     QCOMPARE(f.repository.readFile("f.txt"), numberedLines(20));
 }
 
@@ -162,7 +172,7 @@ void GitRepositoryDiffTests::renamedFileNamedWithAQuoteAndATabIsShownAndUnstaged
     QCOMPARE(files[0].oldPath, QStringLiteral("old.txt"));
     QCOMPARE(files[0].newPath, name);
     QCOMPARE(files[0].hunks.size(), 2);
-    f.apply(PatchBuilder::patch(files[0], { 1 }, true), PatchMode::unstage);
+    QVERIFY(f.applies(PatchBuilder::patch(files[0], { 1 }, true), PatchMode::unstage));
     QCOMPARE(f.indexed(name), numberedLines(20, { { 3, "L3" } }));
 
     f.repository.git({ "commit", "-q", "-m", "rename" });
@@ -170,7 +180,7 @@ void GitRepositoryDiffTests::renamedFileNamedWithAQuoteAndATabIsShownAndUnstaged
         = f.gateway->diff(name, std::nullopt, DiffArea::unstaged(), threeLines);
     QCOMPARE(unstaged.size(), 1);
     QCOMPARE(unstaged[0].path(), name);
-    f.apply(PatchBuilder::patch(unstaged[0], { 0 }, false), PatchMode::stage);
+    QVERIFY(f.applies(PatchBuilder::patch(unstaged[0], { 0 }, false), PatchMode::stage));
     QCOMPARE(f.indexed(name), numberedLines(20, { { 3, "L3" }, { 15, "L15" } }));
 }
 
@@ -194,19 +204,14 @@ void GitRepositoryDiffTests::pathsThatAreNotUtf8AreMarkedAndRefused()
     QCOMPARE(changes.size(), 1);
     QVERIFY(!changes[0].pathsAreValidUTF8);
 
-    const auto refusal = [&](auto call) {
-        const auto error = test::thrownBy<GitRepositoryError>(call);
-        QVERIFY(error);
-        QCOMPARE(error->kind(), GitRepositoryError::Kind::pathNotValidUTF8);
-        QVERIFY(QString::fromUtf8(error->what()).contains(error->value()));
-    };
     for (const StatusEntry &entry : status.entries) {
         const QString path = entry.path;
         const DiffArea area = entry.isUntracked() ? DiffArea::untracked() : DiffArea::unstaged();
-        refusal([&] { f.gateway->diff(path, std::nullopt, area, threeLines); });
-        refusal([&] { f.gateway->stage({ QStringLiteral("a.txt"), path }); });
-        refusal([&] { f.gateway->unstage({ path }); });
-        refusal([&] { f.gateway->discard({ path }, true); });
+        QVERIFY(
+            refusesAsNotUtf8(path, [&] { f.gateway->diff(path, std::nullopt, area, threeLines); }));
+        QVERIFY(refusesAsNotUtf8(path, [&] { f.gateway->stage({ "a.txt", path }); }));
+        QVERIFY(refusesAsNotUtf8(path, [&] { f.gateway->unstage({ path }); }));
+        QVERIFY(refusesAsNotUtf8(path, [&] { f.gateway->discard({ path }, true); }));
     }
     // Nothing ran: the Latin-1 files are as they were and the index holds the committed one.
     QCOMPARE(f.repository.readFileNamedByBytes("tracked\xE9"), QByteArray("two\n"));
