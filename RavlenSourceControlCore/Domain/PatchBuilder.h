@@ -32,7 +32,10 @@ public:
     // final newline (the marker could not be kept).
     static bool supportsLineSelection(const DiffFile &file, qsizetype hunk);
 
-    // The file header lines that open every patch of `file`.
+    // The file header lines that open every patch of `file`: its own, byte for byte, or for a
+    // rename or copy three lines naming its new path on both sides, quoted as git quotes it. That
+    // path is written from its text, so a file whose paths are not UTF-8 gets no usable header
+    // (the gateway refuses to read the diff of such a file).
     static QList<QByteArray> header(const DiffFile &file);
 };
 

@@ -16,7 +16,7 @@ struct DiffFile
 {
     enum class Change { modified, added, deleted, renamed, copied };
 
-    // Absent for an added file.
+    // Absent for an added file. A name git wrote in C-style quotes is unquoted.
     std::optional<QString> oldPath;
     // Absent for a deleted file.
     std::optional<QString> newPath;
