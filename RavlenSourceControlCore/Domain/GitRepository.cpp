@@ -139,6 +139,18 @@ void GitRepository::guard(const QString &value)
         throw GitRepositoryError::invalidArgument(value);
 }
 
+void GitRepository::guardPath(const QString &path)
+{
+    if (path.contains(QChar::ReplacementCharacter))
+        throw GitRepositoryError::pathNotValidUTF8(path);
+}
+
+void GitRepository::guardPaths(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        guardPath(path);
+}
+
 GitResult GitRepository::read(const QStringList &arguments, std::initializer_list<int> accepted,
                               std::stop_token stopToken) const
 {

@@ -46,7 +46,14 @@ namespace rsc {
 //
 // Reads are synchronous: they run git at once on the caller's thread, never wait for a write,
 // and throw GitRepositoryError (a refused name), GitCommandError (an exit code the read does not
-// accept), GitError (launch failure, time-out) or Cancelled. A repository folder that is gone
+// accept), GitError (launch failure, time-out) or Cancelled.
+//
+// A path whose file name is not valid UTF-8 cannot be named to git yet: the readers decode it
+// with U+FFFD and mark its entry (StatusEntry, CommitFileChange, DiffFile: pathsAreValidUTF8),
+// and every read and write that takes paths refuses a path holding U+FFFD with
+// GitRepositoryError::pathNotValidUTF8 before git runs, instead of letting git find no such file
+// and report an empty diff or history. A name that really holds U+FFFD cannot be told apart
+// from one decoded that way and is refused too. A repository folder that is gone
 // throws std::filesystem::filesystem_error with std::errc::no_such_file_or_directory.
 //
 // Writes go through the write chain: each takes its place when its argument list is ready and
@@ -157,11 +164,14 @@ public:
                             std::stop_token stopToken = {}) const;
     // A merge commit's changes against its first parent; a root commit lists every file as added.
     QList<CommitFileChange> commitFiles(const QString &oid, std::stop_token stopToken = {}) const;
-    // The diff of one file (of both paths of a rename when `originalPath` is given); absent when
-    // git prints none. A file longer than 20000 diff lines comes back too large, without hunks.
-    std::optional<DiffFile> diff(const QString &path, const std::optional<QString> &originalPath,
-                                 const DiffArea &area, const DiffOptions &options,
-                                 std::stop_token stopToken = {}) const;
+    // The diff of one file (of both paths of a rename when `originalPath` is given): one DiffFile
+    // per section git printed, in git's order (two for a path whose type changed, as from a
+    // symbolic link to a file); empty when git prints none. A file longer than 20000 diff lines
+    // comes back too large, without hunks. The context must be at least one line, as patches
+    // are built from these diffs; less is refused as "-U<context>" (invalidArgument).
+    QList<DiffFile> diff(const QString &path, const std::optional<QString> &originalPath,
+                         const DiffArea &area, const DiffOptions &options,
+                         std::stop_token stopToken = {}) const;
     // Every staged file in full, in git's order.
     QList<DiffFile> stagedDiff(std::stop_token stopToken = {}) const;
 
@@ -169,7 +179,8 @@ public:
     QFuture<OperationOutput> stage(const QStringList &paths);
     QFuture<OperationOutput> unstage(const QStringList &paths);
     QFuture<OperationOutput> unstageAll();
-    QFuture<OperationOutput> applyPatch(const QString &patch, PatchMode mode);
+    // The patch's bytes go to git unchanged (PatchBuilder makes them of the bytes git wrote).
+    QFuture<OperationOutput> applyPatch(const QByteArray &patch, PatchMode mode);
     QFuture<OperationOutput> discard(const QStringList &paths, bool includingStaged);
     QFuture<OperationOutput> commit(const QString &message, bool amend);
 
@@ -214,6 +225,9 @@ private:
     // Throws GitRepositoryError::invalidArgument for an empty value or one that begins with "-",
     // which git would read as an option.
     static void guard(const QString &value);
+    // Throws GitRepositoryError::pathNotValidUTF8 for a path holding U+FFFD (see above).
+    static void guardPath(const QString &path);
+    static void guardPaths(const QStringList &paths);
 
     // Runs a read in `root` and throws GitCommandError for an exit code outside `accepted`.
     GitResult read(const QStringList &arguments, std::initializer_list<int> accepted,

@@ -2,6 +2,7 @@
 // files of a commit and the diffs.
 
 #include "RavlenSourceControlCore/Domain/GitRepository.h"
+#include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
 #include "RavlenSourceControlCore/Parsers/BlameParser.h"
 #include "RavlenSourceControlCore/Parsers/DiffParser.h"
 #include "RavlenSourceControlCore/Parsers/FileHistoryParser.h"
@@ -38,6 +39,8 @@ QList<Commit> GitRepository::log(const QString &revision, bool allBranches,
                                  std::int64_t skip, std::stop_token stopToken) const
 {
     guard(revision);
+    if (path)
+        guardPath(*path);
     QStringList arguments { QStringLiteral("log"),
                             QStringLiteral("-z"),
                             QStringLiteral("--decorate=full"),
@@ -71,6 +74,7 @@ QList<FileRevision> GitRepository::fileHistory(const QString &path, const QStrin
                                                std::stop_token stopToken) const
 {
     guard(revision);
+    guardPath(path);
     // git's own skip counts commits before following renames; skipping here keeps pages exact.
     const QStringList arguments {
         literalPathspecs,
@@ -110,6 +114,7 @@ auto GitRepository::readHistory(const QStringList &arguments, const QString &rev
 QList<BlameLine> GitRepository::blame(const QString &path, const std::optional<QString> &revision,
                                       std::stop_token stopToken) const
 {
+    guardPath(path);
     QStringList arguments { literalPathspecs, QStringLiteral("blame"),
                             QStringLiteral("--porcelain") };
     if (revision) {
@@ -124,6 +129,7 @@ QByteArray GitRepository::fileContents(const QString &path, const QString &revis
                                        std::stop_token stopToken) const
 {
     guard(revision);
+    guardPath(path);
     return read({ QStringLiteral("cat-file"), QStringLiteral("blob"), revision + u':' + path },
                 { 0 }, std::move(stopToken))
         .stdout;
@@ -141,15 +147,19 @@ QList<CommitFileChange> GitRepository::commitFiles(const QString &oid,
     return NameStatusParser::parse(result.stdout);
 }
 
-std::optional<DiffFile> GitRepository::diff(const QString &path,
-                                            const std::optional<QString> &originalPath,
-                                            const DiffArea &area, const DiffOptions &options,
-                                            std::stop_token stopToken) const
+QList<DiffFile> GitRepository::diff(const QString &path, const std::optional<QString> &originalPath,
+                                    const DiffArea &area, const DiffOptions &options,
+                                    std::stop_token stopToken) const
 {
+    // git apply takes a hunk without trailing context to belong at the end of the file, so a
+    // patch cut from a diff without context would change the wrong lines.
+    if (options.context < 1)
+        throw GitRepositoryError::invalidArgument(QStringLiteral("-U%1").arg(options.context));
     QStringList paths;
     if (originalPath)
         paths << *originalPath;
     paths << path;
+    guardPaths(paths);
     const QStringList common = commonDiffArguments(options);
     const QString separator = QStringLiteral("--");
 
@@ -181,14 +191,16 @@ std::optional<DiffFile> GitRepository::diff(const QString &path,
             + QStringList { separator, QStringLiteral("/dev/null"), path };
         break;
     }
-    // For a new file, exit code 1 only says that the two sides differ, as they always do.
-    const GitResult result = area.kind == DiffArea::Kind::untracked
-        ? read(arguments, { 0, 1 }, std::move(stopToken))
-        : read(arguments, { 0 }, std::move(stopToken));
-    const QList<DiffFile> files = DiffParser::parse(result.stdout, diffLineLimit);
-    if (files.isEmpty())
-        return std::nullopt;
-    return files.first();
+    if (area.kind != DiffArea::Kind::untracked)
+        return DiffParser::parse(read(arguments, { 0 }, std::move(stopToken)).stdout,
+                                 diffLineLimit);
+    // For a new file, exit code 1 says that the two sides differ, as they always do, and git
+    // then prints their diff. A file git could not read ("Could not access") gives the same code
+    // without a diff: that is a failure, not a file without change.
+    const GitResult result = read(arguments, { 0, 1 }, std::move(stopToken));
+    if (result.exitCode == 1 && result.stdout.isEmpty())
+        throw GitCommandError(arguments, result);
+    return DiffParser::parse(result.stdout, diffLineLimit);
 }
 
 QList<DiffFile> GitRepository::stagedDiff(std::stop_token stopToken) const

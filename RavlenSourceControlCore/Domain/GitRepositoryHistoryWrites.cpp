@@ -163,6 +163,7 @@ QFuture<OperationOutput> GitRepository::reset(const QString &revision, ResetMode
 QFuture<OperationOutput> GitRepository::restore(const QString &path, const QString &revision)
 {
     guard(revision);
+    guardPath(path);
     return write({ QStringLiteral("--literal-pathspecs"), QStringLiteral("restore"),
                    QStringLiteral("--source=") + revision, QStringLiteral("--worktree"),
                    QStringLiteral("--"), path });

@@ -14,6 +14,7 @@ const QString literalPathspecs = QStringLiteral("--literal-pathspecs");
 
 QFuture<OperationOutput> GitRepository::stage(const QStringList &paths)
 {
+    guardPaths(paths);
     // "add -A --" with no path would stage every change of the working tree.
     if (paths.isEmpty())
         return QtFuture::makeReadyFuture(OperationOutput {});
@@ -24,6 +25,7 @@ QFuture<OperationOutput> GitRepository::stage(const QStringList &paths)
 
 QFuture<OperationOutput> GitRepository::unstage(const QStringList &paths)
 {
+    guardPaths(paths);
     return writeWhenReady([paths](GitRepository &repository) -> std::optional<QStringList> {
         // Without a commit there is no HEAD to restore the index from: take the paths out of it.
         const QStringList command = repository.hasHead()
@@ -40,7 +42,7 @@ QFuture<OperationOutput> GitRepository::unstageAll()
     return write({ QStringLiteral("reset"), QStringLiteral("-q") });
 }
 
-QFuture<OperationOutput> GitRepository::applyPatch(const QString &patch, PatchMode mode)
+QFuture<OperationOutput> GitRepository::applyPatch(const QByteArray &patch, PatchMode mode)
 {
     QStringList arguments { QStringLiteral("apply") };
     switch (mode) {
@@ -55,11 +57,12 @@ QFuture<OperationOutput> GitRepository::applyPatch(const QString &patch, PatchMo
         break;
     }
     arguments << QStringLiteral("--whitespace=nowarn") << QStringLiteral("-");
-    return write(arguments, patch.toUtf8());
+    return write(arguments, patch);
 }
 
 QFuture<OperationOutput> GitRepository::discard(const QStringList &paths, bool includingStaged)
 {
+    guardPaths(paths);
     QStringList arguments { literalPathspecs, QStringLiteral("restore") };
     if (includingStaged)
         arguments << QStringLiteral("--source=HEAD") << QStringLiteral("--staged");

@@ -148,6 +148,30 @@ void GitRepositoryReadTests::guardedReadsRefuseNamesBeforeAnyProcess_data()
     QTest::newRow("diff against a revision") << Read([](const GitRepository &r) {
         r.diff("a", std::nullopt, DiffArea::workingCopy(""), DiffOptions {});
     }) << "";
+    // Patches are cut from these diffs: git apply would put a hunk without context at the end.
+    QTest::newRow("diff without context") << Read([](const GitRepository &r) {
+        r.diff("a", std::nullopt, DiffArea::unstaged(), DiffOptions { 0, false });
+    }) << "-U0";
+    QTest::newRow("diff with negative context") << Read([](const GitRepository &r) {
+        r.diff("a", std::nullopt, DiffArea::staged(), DiffOptions { -1, false });
+    }) << "-U-1";
+    // A path decoded from bytes that are not UTF-8 names no file git knows.
+    const QString notUtf8 = u"caf\uFFFD.txt"_qs;
+    QTest::newRow("diff of a path that is not UTF-8") << Read([=](const GitRepository &r) {
+        r.diff(notUtf8, std::nullopt, DiffArea::untracked(), DiffOptions {});
+    }) << notUtf8;
+    QTest::newRow("diff of a rename from a path that is not UTF-8") << Read(
+        [=](const GitRepository &r) { r.diff("a", notUtf8, DiffArea::staged(), DiffOptions {}); })
+                                                                    << notUtf8;
+    QTest::newRow("log of a path that is not UTF-8") << Read([=](const GitRepository &r) {
+        r.log("HEAD", false, notUtf8, std::nullopt, std::nullopt, 1, 0);
+    }) << notUtf8;
+    QTest::newRow("file history of a path that is not UTF-8")
+        << Read([=](const GitRepository &r) { r.fileHistory(notUtf8, "HEAD", 1, 0); }) << notUtf8;
+    QTest::newRow("blame of a path that is not UTF-8")
+        << Read([=](const GitRepository &r) { r.blame(notUtf8, std::nullopt); }) << notUtf8;
+    QTest::newRow("contents of a path that is not UTF-8")
+        << Read([=](const GitRepository &r) { r.fileContents(notUtf8, "HEAD"); }) << notUtf8;
 }
 
 void GitRepositoryReadTests::guardedReadsRefuseNamesBeforeAnyProcess()
@@ -186,7 +210,9 @@ void GitRepositoryReadTests::readsAcceptOnlyTheirExitCodes_data()
     row("remote address, 1", remote, 1, false);
     row("HEAD check, 1", headOnRemote, 1, true);
     row("HEAD check, 128", headOnRemote, 128, false);
-    row("untracked diff, 1", diff(DiffArea::untracked()), 1, true);
+    row("untracked diff, 0", diff(DiffArea::untracked()), 0, true);
+    // git says "Could not access" with exit code 1 and no diff: not a file without change.
+    row("untracked diff, 1 without a diff", diff(DiffArea::untracked()), 1, false);
     row("untracked diff, 2", diff(DiffArea::untracked()), 2, false);
     row("unstaged diff, 1", diff(DiffArea::unstaged()), 1, false);
     row(
@@ -610,28 +636,28 @@ void GitRepositoryReadTests::diffOfEachArea()
 {
     Fixture f;
     const DiffOptions options { 3, false };
-    QCOMPARE(f.gateway->diff("a.txt", std::nullopt, DiffArea::unstaged(), options), std::nullopt);
+    QVERIFY(f.gateway->diff("a.txt", std::nullopt, DiffArea::unstaged(), options).isEmpty());
 
     f.repository.writeFile("a.txt", "one\ntwo\n");
-    std::optional<DiffFile> file
-        = f.gateway->diff("a.txt", std::nullopt, DiffArea::unstaged(), options);
-    QVERIFY(file);
-    QCOMPARE(file->path(), QStringLiteral("a.txt"));
-    QCOMPARE(file->hunks.size(), 1);
+    QList<DiffFile> files = f.gateway->diff("a.txt", std::nullopt, DiffArea::unstaged(), options);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(files[0].path(), QStringLiteral("a.txt"));
+    QCOMPARE(files[0].hunks.size(), 1);
 
     f.repository.git({ "add", "a.txt" });
-    QVERIFY(f.gateway->diff("a.txt", std::nullopt, DiffArea::staged(), options));
-    QVERIFY(f.gateway->diff("a.txt", std::nullopt, DiffArea::workingCopy("HEAD"), options));
+    QCOMPARE(f.gateway->diff("a.txt", std::nullopt, DiffArea::staged(), options).size(), 1);
+    QCOMPARE(f.gateway->diff("a.txt", std::nullopt, DiffArea::workingCopy("HEAD"), options).size(),
+             1);
 
     f.repository.writeFile("new.txt", "new\n");
-    file = f.gateway->diff("new.txt", QStringLiteral("ignored"), DiffArea::untracked(), options);
-    QVERIFY(file);
-    QCOMPARE(file->change, DiffFile::Change::added);
+    files = f.gateway->diff("new.txt", QStringLiteral("ignored"), DiffArea::untracked(), options);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(files[0].change, DiffFile::Change::added);
 
     f.repository.git({ "commit", "-q", "-m", "second" });
-    file = f.gateway->diff("a.txt", std::nullopt, DiffArea::commit(f.repository.head()), options);
-    QVERIFY(file);
-    QCOMPARE(file->hunks.size(), 1);
+    files = f.gateway->diff("a.txt", std::nullopt, DiffArea::commit(f.repository.head()), options);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(files[0].hunks.size(), 1);
     QVERIFY(test::thrownBy<GitRepositoryError>(
         [&] { f.gateway->diff("a.txt", std::nullopt, DiffArea::workingCopy("-p"), options); }));
 }
@@ -648,9 +674,10 @@ void GitRepositoryReadTests::stagedDiffIsNeverCut()
     QCOMPARE(files.size(), 1);
     QVERIFY(!files.at(0).isTooLarge);
     QVERIFY(!files.at(0).hunks.isEmpty());
-    const std::optional<DiffFile> cut
+    const QList<DiffFile> cut
         = f.gateway->diff("big.txt", std::nullopt, DiffArea::staged(), DiffOptions { 3, false });
-    QVERIFY(cut && cut->isTooLarge);
+    QCOMPARE(cut.size(), 1);
+    QVERIFY(cut[0].isTooLarge);
 }
 
 QTEST_GUILESS_MAIN(GitRepositoryReadTests)

@@ -391,7 +391,7 @@ void GitRepositoryWriteTests::applyPatchModesTouchOnlyTheirSide()
 {
     Fixture f;
     f.repository.writeFile("a.txt", "one\ntwo\n");
-    const QString patch = QString::fromUtf8(f.repository.git({ "diff" }));
+    const QByteArray patch = f.repository.git({ "diff" });
 
     f.gateway->applyPatch(patch, PatchMode::stage).waitForFinished();
     QCOMPARE(f.staged(), QStringLiteral("a.txt"));
@@ -410,7 +410,7 @@ void GitRepositoryWriteTests::applyPatchThatNoLongerFitsChangesNothing()
 {
     Fixture f;
     f.repository.writeFile("a.txt", "one\ntwo\n");
-    const QString patch = QString::fromUtf8(f.repository.git({ "diff" }));
+    const QByteArray patch = f.repository.git({ "diff" });
     f.repository.writeFile("a.txt", "changed\n");
 
     const auto error = failureOf(f.gateway->applyPatch(patch, PatchMode::discard));
