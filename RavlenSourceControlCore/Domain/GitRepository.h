@@ -49,11 +49,13 @@ namespace rsc {
 // accept), GitError (launch failure, time-out) or Cancelled. A repository folder that is gone
 // throws std::filesystem::filesystem_error with std::errc::no_such_file_or_directory.
 //
-// Writes go through the write chain: each takes its place when its argument list is ready and
-// the chain runs them one after another on a thread pool, in that order. A write runs to its end
-// (success, failure or time limit) whatever its caller does; its future then holds the outcome or
-// the error. A failed write does not stop the chain, and the gateway lives until its last write
-// has finished. A refused name throws at the call, before the write takes a place.
+// Writes go through the write chain: each takes its place when it is called, and the chain runs
+// them one after another on a thread pool, in that order, so writes reach git in the order of the
+// user's actions. A read that a write needs first (whether HEAD exists, the git directory) runs
+// inside the write's place. A write runs to its end (success, failure or time limit) whatever its
+// caller does; its future then holds the outcome or the error. A failed write does not stop the
+// chain, and the gateway lives until its last write has finished. A refused name throws at the
+// call, before the write takes a place.
 class GitRepository : public std::enable_shared_from_this<GitRepository>
 {
     struct Passkey
@@ -165,7 +167,8 @@ public:
     // Every staged file in full, in git's order.
     QList<DiffFile> stagedDiff(std::stop_token stopToken = {}) const;
 
-    // Writes of the working copy and the commit.
+    // Writes of the working copy and the commit. A write of no paths runs no git, takes no place
+    // in the chain and returns empty output.
     QFuture<OperationOutput> stage(const QStringList &paths);
     QFuture<OperationOutput> unstage(const QStringList &paths);
     QFuture<OperationOutput> unstageAll();
@@ -173,7 +176,9 @@ public:
     QFuture<OperationOutput> discard(const QStringList &paths, bool includingStaged);
     QFuture<OperationOutput> commit(const QString &message, bool amend);
 
-    // Writes of remotes, branches, tags and history.
+    // Writes of remotes, branches, tags and history. A name given for a push must not hold ":"
+    // or "*", which git would read as a refspec or a pattern; a stash reference is guarded like
+    // a name.
     QFuture<OperationOutput> fetch();
     QFuture<OperationOutput> pull(PullMode mode);
     QFuture<OperationOutput> push(const std::optional<QString> &setUpstream);
@@ -198,14 +203,18 @@ public:
     QFuture<OperationOutput> stashDrop(const Stash &stash);
     QFuture<OperationOutput> reset(const QString &revision, ResetMode mode);
     QFuture<OperationOutput> restore(const QString &path, const QString &revision);
-    // Ends the merge, rebase, cherry-pick, revert or bisect in progress. With none, runs no git
-    // and returns empty output.
+    // Ends the merge, rebase, cherry-pick, revert or bisect in progress, as found once the
+    // earlier writes have finished. With none, runs no git and returns empty output.
     QFuture<OperationOutput> abortInProgress();
 
 private:
+    // Builds a write's argument list inside its place in the chain, after every earlier write.
+    // No list: the write has nothing to do and returns empty output without running git.
+    using PrepareWrite = std::function<std::optional<QStringList>(const GitRepository &)>;
+
     struct PendingWrite
     {
-        QStringList arguments;
+        PrepareWrite prepare;
         std::optional<QByteArray> stdin;
         Duration timeout;
         std::shared_ptr<QPromise<OperationOutput>> promise;
@@ -214,6 +223,9 @@ private:
     // Throws GitRepositoryError::invalidArgument for an empty value or one that begins with "-",
     // which git would read as an option.
     static void guard(const QString &value);
+    // The guard, and also refuses ":" and "*": push reads a name holding them as a refspec or a
+    // pattern, which could delete or overwrite other refs on the remote.
+    static void guardPushName(const QString &value);
 
     // Runs a read in `root` and throws GitCommandError for an exit code outside `accepted`.
     GitResult read(const QStringList &arguments, std::initializer_list<int> accepted,
@@ -230,18 +242,15 @@ private:
     QFuture<OperationOutput> write(const QStringList &arguments,
                                    const std::optional<QByteArray> &stdin = std::nullopt);
     QFuture<OperationOutput> networkWrite(const QStringList &arguments);
-    QFuture<OperationOutput> submit(const QStringList &arguments,
-                                    const std::optional<QByteArray> &stdin, Duration timeout);
-    // A write whose argument list needs a read first. `prepare` runs on the write pool, outside
-    // the chain; the write takes its place only when the list is ready. No list: the write has
-    // nothing to do and returns empty output without running git.
-    using PrepareWrite = std::function<std::optional<QStringList>(GitRepository &)>;
-    QFuture<OperationOutput> writeWhenReady(PrepareWrite prepare);
+    // A write whose argument list needs a read first, with the standard time limit.
+    QFuture<OperationOutput> writeAfterRead(PrepareWrite prepare);
+    QFuture<OperationOutput> submit(PrepareWrite prepare, const std::optional<QByteArray> &stdin,
+                                    Duration timeout);
     // Takes the write's place in the chain; the chain fulfils the write's promise.
     void enqueue(PendingWrite write);
     void runChain();
     void runWrite(const PendingWrite &write) const;
-    GitResult attempt(const PendingWrite &write) const;
+    GitResult attempt(const QStringList &arguments, const PendingWrite &write) const;
 
     const QString m_root;
     const GitProcess m_git;
