@@ -55,11 +55,11 @@ void requireFolder(const QString &folder)
 }
 
 GitResult runIn(const GitProcess &git, const QStringList &arguments, const QString &folder,
-                const std::optional<QByteArray> &stdin, bool readOnly, Duration timeout,
+                const std::optional<QByteArray> &stdin, GitAccess access, Duration timeout,
                 std::stop_token stopToken)
 {
     requireFolder(folder);
-    return git.run(arguments, folder, stdin, readOnly, timeout, std::move(stopToken));
+    return git.run(arguments, folder, stdin, access, timeout, std::move(stopToken));
 }
 
 OperationOutput operationOutput(const GitResult &result)
@@ -94,8 +94,8 @@ std::shared_ptr<GitRepository> GitRepository::open(const QString &folder, const 
 {
     const QStringList arguments { QStringLiteral("rev-parse"), QStringLiteral("--show-toplevel") };
     const TimeLimits timeLimits;
-    const GitResult result = runIn(git, arguments, folder, std::nullopt, true, timeLimits.standard,
-                                   std::move(stopToken));
+    const GitResult result = runIn(git, arguments, folder, std::nullopt, GitAccess::readOnly,
+                                   timeLimits.standard, std::move(stopToken));
     if (!result.succeeded())
         throw GitCommandError(arguments, result);
     return create(trimmingLineBreaks(result.stdoutText()), git, writePool, timeLimits);
@@ -108,8 +108,8 @@ OperationOutput GitRepository::clone(const QString &address, const QString &dest
                                   destination };
     // The folder above the destination's last component, also when the destination ends in "/".
     const QString parent = QFileInfo(QDir::cleanPath(destination)).path();
-    const GitResult result
-        = runIn(git, arguments, parent, std::nullopt, false, cloneTimeLimit, std::move(stopToken));
+    const GitResult result = runIn(git, arguments, parent, std::nullopt, GitAccess::readWrite,
+                                   cloneTimeLimit, std::move(stopToken));
     if (!result.succeeded())
         throw GitCommandError(arguments, result);
     return operationOutput(result);
@@ -149,8 +149,8 @@ void GitRepository::guardPushName(const QString &value)
 GitResult GitRepository::read(const QStringList &arguments, std::initializer_list<int> accepted,
                               std::stop_token stopToken) const
 {
-    GitResult result = runIn(m_git, arguments, m_root, std::nullopt, true, m_timeLimits.standard,
-                             std::move(stopToken));
+    GitResult result = runIn(m_git, arguments, m_root, std::nullopt, GitAccess::readOnly,
+                             m_timeLimits.standard, std::move(stopToken));
     if (std::find(accepted.begin(), accepted.end(), result.exitCode) == accepted.end())
         throw GitCommandError(arguments, result);
     return result;
@@ -266,7 +266,8 @@ void GitRepository::runWrite(const PendingWrite &write) const
 
 GitResult GitRepository::attempt(const QStringList &arguments, const PendingWrite &write) const
 {
-    const GitResult result = runIn(m_git, arguments, m_root, write.stdin, false, write.timeout, {});
+    const GitResult result
+        = runIn(m_git, arguments, m_root, write.stdin, GitAccess::readWrite, write.timeout, {});
     if (!result.succeeded())
         throw GitCommandError(arguments, result);
     return result;

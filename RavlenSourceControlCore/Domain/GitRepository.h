@@ -141,12 +141,29 @@ public:
     // Every remote's fetch and push address, each once, in the order git lists them.
     QStringList remoteURLs(std::stop_token stopToken = {}) const;
 
+    // Which page of which history log reads, named at the call:
+    // `log({ .revision = QStringLiteral("HEAD"), .limit = 1 })`.
+    struct LogQuery
+    {
+        // Guarded, also when `allBranches` is set and the revision is not passed to git.
+        QString revision;
+        // Every branch, remote-tracking branch and tag, and HEAD, in place of the revision.
+        bool allBranches = false;
+        // Only commits that change this file.
+        std::optional<QString> path = std::nullopt;
+        // Words searched as typed, without regard to case, in the message and the author.
+        std::optional<QString> grep = std::nullopt;
+        std::optional<QString> author = std::nullopt;
+        std::int64_t limit = 0;
+        std::int64_t skip = 0;
+
+        friend bool operator==(const LogQuery &, const LogQuery &) = default;
+    };
+
     // Reads of history and content. `limit` and `skip` are non-negative and their sum fits 64
     // bits. With the revision "HEAD" in a repository without commits, log and fileHistory give
     // an empty list.
-    QList<Commit> log(const QString &revision, bool allBranches, const std::optional<QString> &path,
-                      const std::optional<QString> &grep, const std::optional<QString> &author,
-                      std::int64_t limit, std::int64_t skip, std::stop_token stopToken = {}) const;
+    QList<Commit> log(const LogQuery &query, std::stop_token stopToken = {}) const;
     // The file's history across renames, at most `limit` entries after the first `skip`.
     QList<FileRevision> fileHistory(const QString &path, const QString &revision,
                                     std::int64_t limit, std::int64_t skip,

@@ -807,8 +807,7 @@ void GitRepositoryWriteTests::cherryPickConflictAndRevert()
     f.repository.commitFiles({ { "a.txt", "topic\n" } }, "on topic");
     f.repository.git({ "switch", "-q", "main" });
     f.repository.commitFiles({ { "a.txt", "main\n" } }, "on main");
-    const QList<Commit> topic
-        = f.gateway->log("topic", false, std::nullopt, std::nullopt, std::nullopt, 1, 0);
+    const QList<Commit> topic = f.gateway->log({ .revision = "topic", .limit = 1 });
 
     const auto error = failureOf(f.gateway->cherryPick(topic.at(0)));
     QVERIFY(error);
@@ -817,8 +816,7 @@ void GitRepositoryWriteTests::cherryPickConflictAndRevert()
     f.gateway->abortInProgress().waitForFinished();
     QCOMPARE(f.gateway->status().state, RepositoryState::normal);
 
-    const QList<Commit> head
-        = f.gateway->log("HEAD", false, std::nullopt, std::nullopt, std::nullopt, 1, 0);
+    const QList<Commit> head = f.gateway->log({ .revision = "HEAD", .limit = 1 });
     f.gateway->revert(head.at(0)).waitForFinished();
     QCOMPARE(f.repository.readFile("a.txt"), QByteArray("one\n"));
     QCOMPARE(f.staged(), QStringLiteral("a.txt"));

@@ -362,8 +362,8 @@ void PatchBuilderTests::roundTripThroughGitApply()
     else
         apply << QStringLiteral("--reverse");
     apply << QStringLiteral("--whitespace=nowarn") << QStringLiteral("-");
-    const GitResult result
-        = repository.process().run(apply, repository.path(), patch.toUtf8(), false, 30s);
+    const GitResult result = repository.process().run(apply, repository.path(), patch.toUtf8(),
+                                                      GitAccess::readWrite, 30s);
     QVERIFY2(result.succeeded(), qPrintable(result.stderr + QStringLiteral("\n") + patch));
 
     QByteArray indexContent;
