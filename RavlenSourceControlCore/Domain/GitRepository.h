@@ -133,6 +133,7 @@ public:
 
         friend bool operator==(const StashFiles &, const StashFiles &) = default;
     };
+    // The stash reference is guarded like a name.
     StashFiles stashFiles(const Stash &stash, std::stop_token stopToken = {}) const;
     // The stash's third parent, which holds what was untracked when the stash was made.
     static QString untrackedRevision(const Stash &stash);

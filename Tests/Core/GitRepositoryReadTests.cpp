@@ -142,6 +142,9 @@ void GitRepositoryReadTests::guardedReadsRefuseNamesBeforeAnyProcess_data()
     QTest::newRow("contents") << Read([](const GitRepository &r) { r.fileContents("a", "-"); })
                               << "-";
     QTest::newRow("commit files") << Read([](const GitRepository &r) { r.commitFiles(""); }) << "";
+    QTest::newRow("stash files") << Read([](const GitRepository &r) {
+        r.stashFiles({ "--all", "", {} });
+    }) << "--all";
     QTest::newRow("diff of a commit") << Read([](const GitRepository &r) {
         r.diff("a", std::nullopt, DiffArea::commit("--all"), DiffOptions {});
     }) << "--all";
