@@ -183,7 +183,8 @@ public:
         // A first call fills the gateway's caches (the git directory) before the recording.
         call(*m_recording);
         const QStringList arguments = m_recorder.record([&] { call(*m_recording); });
-        const RawGit raw(m_environment.gitURL, arguments, m_root, m_environment.variables(true));
+        const RawGit raw(m_environment.gitURL, arguments, m_root,
+                         m_environment.variables(GitAccess::readOnly));
         const QByteArray output = raw.run();
         call(*m_repository);
         Medians rawTimes, gatewayTimes;
@@ -266,8 +267,8 @@ private:
 
 QList<Commit> wholeHistory(const GitRepository &repository, std::int64_t commitCount)
 {
-    return repository.log(QStringLiteral("HEAD"), true, std::nullopt, std::nullopt, std::nullopt,
-                          commitCount, 0);
+    return repository.log(
+        { .revision = QStringLiteral("HEAD"), .allBranches = true, .limit = commitCount });
 }
 
 // The history's graph laid out as the history pages in: one page after another.
@@ -371,8 +372,7 @@ int main(int argc, char **argv)
         ? memory.commits
         : wholeHistory(bench.repository(), std::numeric_limits<std::int32_t>::max()).size();
     const auto firstPage = [](const GitRepository &r) {
-        return r.log(QStringLiteral("HEAD"), false, std::nullopt, std::nullopt, std::nullopt,
-                     historyPage, 0);
+        return r.log({ .revision = QStringLiteral("HEAD"), .limit = historyPage });
     };
     const auto diffOf = [](const QString &path) {
         return [path](const GitRepository &r) {

@@ -32,41 +32,37 @@ QStringList commonDiffArguments(const DiffOptions &options)
 
 } // namespace
 
-QList<Commit> GitRepository::log(const QString &revision, bool allBranches,
-                                 const std::optional<QString> &path,
-                                 const std::optional<QString> &grep,
-                                 const std::optional<QString> &author, std::int64_t limit,
-                                 std::int64_t skip, std::stop_token stopToken) const
+QList<Commit> GitRepository::log(const LogQuery &query, std::stop_token stopToken) const
 {
-    guard(revision);
-    if (path)
-        guardPath(*path);
+    guard(query.revision);
+    if (query.path)
+        guardPath(*query.path);
     QStringList arguments { QStringLiteral("log"),
                             QStringLiteral("-z"),
                             QStringLiteral("--decorate=full"),
                             LogParser::format(),
-                            QStringLiteral("--max-count=%1").arg(limit),
-                            QStringLiteral("--skip=%1").arg(skip) };
-    if (!path && !grep && !author)
+                            QStringLiteral("--max-count=%1").arg(query.limit),
+                            QStringLiteral("--skip=%1").arg(query.skip) };
+    if (!query.path && !query.grep && !query.author)
         arguments << QStringLiteral("--date-order");
-    if (grep || author) {
+    if (query.grep || query.author) {
         // The user's words are searched as typed, not as a pattern.
         arguments << QStringLiteral("--fixed-strings") << QStringLiteral("--regexp-ignore-case");
-        if (grep)
-            arguments << QStringLiteral("--grep=") + *grep;
-        if (author)
-            arguments << QStringLiteral("--author=") + *author;
+        if (query.grep)
+            arguments << QStringLiteral("--grep=") + *query.grep;
+        if (query.author)
+            arguments << QStringLiteral("--author=") + *query.author;
     }
-    if (allBranches)
+    if (query.allBranches)
         arguments << QStringLiteral("--branches") << QStringLiteral("--remotes")
                   << QStringLiteral("--tags") << headRevision;
     else
-        arguments << revision;
-    if (path) {
+        arguments << query.revision;
+    if (query.path) {
         arguments.prepend(literalPathspecs);
-        arguments << QStringLiteral("--") << *path;
+        arguments << QStringLiteral("--") << *query.path;
     }
-    return readHistory(arguments, revision, LogParser::parse, stopToken);
+    return readHistory(arguments, query.revision, LogParser::parse, stopToken);
 }
 
 QList<FileRevision> GitRepository::fileHistory(const QString &path, const QString &revision,

@@ -132,7 +132,7 @@ void GitRepositoryReadTests::guardedReadsRefuseNamesBeforeAnyProcess_data()
         << Read([](const GitRepository &r) { r.commitsAfter("--all"); }) << "--all";
     QTest::newRow("remote") << Read([](const GitRepository &r) { r.remoteURL("-v"); }) << "-v";
     QTest::newRow("log") << Read([](const GitRepository &r) {
-        r.log("-p", false, std::nullopt, std::nullopt, std::nullopt, 1, 0);
+        r.log({ .revision = "-p", .limit = 1 });
     }) << "-p";
     QTest::newRow("file history") << Read([](const GitRepository &r) {
         r.fileHistory("a", "", 1, 0);
@@ -142,6 +142,9 @@ void GitRepositoryReadTests::guardedReadsRefuseNamesBeforeAnyProcess_data()
     QTest::newRow("contents") << Read([](const GitRepository &r) { r.fileContents("a", "-"); })
                               << "-";
     QTest::newRow("commit files") << Read([](const GitRepository &r) { r.commitFiles(""); }) << "";
+    QTest::newRow("stash files") << Read([](const GitRepository &r) {
+        r.stashFiles({ "--all", "", {} });
+    }) << "--all";
     QTest::newRow("diff of a commit") << Read([](const GitRepository &r) {
         r.diff("a", std::nullopt, DiffArea::commit("--all"), DiffOptions {});
     }) << "--all";
@@ -164,7 +167,7 @@ void GitRepositoryReadTests::guardedReadsRefuseNamesBeforeAnyProcess_data()
         [=](const GitRepository &r) { r.diff("a", notUtf8, DiffArea::staged(), DiffOptions {}); })
                                                                     << notUtf8;
     QTest::newRow("log of a path that is not UTF-8") << Read([=](const GitRepository &r) {
-        r.log("HEAD", false, notUtf8, std::nullopt, std::nullopt, 1, 0);
+        r.log({ .revision = "HEAD", .path = notUtf8, .limit = 1 });
     }) << notUtf8;
     QTest::newRow("file history of a path that is not UTF-8")
         << Read([=](const GitRepository &r) { r.fileHistory(notUtf8, "HEAD", 1, 0); }) << notUtf8;
@@ -479,28 +482,33 @@ void GitRepositoryReadTests::readsPassTheirArguments_data()
     row("git directory", [](const GitRepository &r) { r.gitDirectory(); },
         { { "rev-parse", "--absolute-git-dir" } });
 
-    row("last commit",
-        [](const GitRepository &r) {
-            r.log("HEAD", false, std::nullopt, std::nullopt, std::nullopt, 1, 0);
-        },
+    row("last commit", [](const GitRepository &r) { r.log({ .revision = "HEAD", .limit = 1 }); },
         { { "log", "-z", "--decorate=full", logFormat, "--max-count=1", "--skip=0", "--date-order",
             "HEAD" } });
     row("log, path, empty grep, all branches",
         [](const GitRepository &r) {
-            r.log("main", true, QStringLiteral("a*.txt"), QString(), std::nullopt, 50, 100);
+            r.log({ .revision = "main",
+                    .allBranches = true,
+                    .path = QStringLiteral("a*.txt"),
+                    .grep = QString(),
+                    .limit = 50,
+                    .skip = 100 });
         },
         { { "--literal-pathspecs", "log", "-z", "--decorate=full", logFormat, "--max-count=50",
             "--skip=100", "--fixed-strings", "--regexp-ignore-case", "--grep=", "--branches",
             "--remotes", "--tags", "HEAD", "--", "a*.txt" } });
     row("log, grep and author",
         [](const GitRepository &r) {
-            r.log("main", false, std::nullopt, QStringLiteral("fix"), QStringLiteral("Ann"), 5, 0);
+            r.log({ .revision = "main",
+                    .grep = QStringLiteral("fix"),
+                    .author = QStringLiteral("Ann"),
+                    .limit = 5 });
         },
         { { "log", "-z", "--decorate=full", logFormat, "--max-count=5", "--skip=0",
             "--fixed-strings", "--regexp-ignore-case", "--grep=fix", "--author=Ann", "main" } });
     row("log, author only",
         [](const GitRepository &r) {
-            r.log("main", false, std::nullopt, std::nullopt, QStringLiteral("Ann"), 5, 0);
+            r.log({ .revision = "main", .author = QStringLiteral("Ann"), .limit = 5 });
         },
         { { "log", "-z", "--decorate=full", logFormat, "--max-count=5", "--skip=0",
             "--fixed-strings", "--regexp-ignore-case", "--author=Ann", "main" } });
@@ -569,8 +577,8 @@ void GitRepositoryReadTests::logReadsPagesAndFilters()
     const auto log = [&](std::optional<QString> path, std::optional<QString> grep,
                          std::int64_t limit, std::int64_t skip) {
         QStringList summaries;
-        for (const Commit &commit :
-             f.gateway->log("HEAD", false, path, grep, std::nullopt, limit, skip))
+        for (const Commit &commit : f.gateway->log(
+                 { .revision = "HEAD", .path = path, .grep = grep, .limit = limit, .skip = skip }))
             summaries << commit.summary();
         return summaries;
     };
@@ -581,7 +589,7 @@ void GitRepositoryReadTests::logReadsPagesAndFilters()
     QCOMPARE(log(std::nullopt, QStringLiteral("A (FIX"), 5, 0), QStringList { "Change a (fix)" });
 
     const auto error = test::thrownBy<GitRepositoryError>(
-        [&] { f.gateway->log("", true, std::nullopt, std::nullopt, std::nullopt, 1, 0); });
+        [&] { f.gateway->log({ .revision = "", .allBranches = true, .limit = 1 }); });
     QVERIFY(error);
 }
 
@@ -590,10 +598,10 @@ void GitRepositoryReadTests::historyOfARepositoryWithoutCommitsIsEmptyOnlyForHea
     test::TemporaryRepository repository;
     repository.init();
     const auto gateway = GitRepository::create(repository.path(), repository.process());
-    QVERIFY(gateway->log("HEAD", false, std::nullopt, std::nullopt, std::nullopt, 1, 0).isEmpty());
+    QVERIFY(gateway->log({ .revision = "HEAD", .limit = 1 }).isEmpty());
     QVERIFY(gateway->fileHistory("a.txt", "HEAD", 10, 0).isEmpty());
-    QVERIFY(test::thrownBy<GitCommandError>(
-        [&] { gateway->log("main", false, std::nullopt, std::nullopt, std::nullopt, 1, 0); }));
+    QVERIFY(
+        test::thrownBy<GitCommandError>([&] { gateway->log({ .revision = "main", .limit = 1 }); }));
     QVERIFY(test::thrownBy<GitCommandError>([&] { gateway->fileHistory("a.txt", "main", 10, 0); }));
 }
 

@@ -96,7 +96,7 @@ StatusParser::Result readStatus(const test::TemporaryRepository &repository,
 {
     const GitResult result = repository.process().run(StatusParser::arguments,
                                                       folder.isEmpty() ? repository.path() : folder,
-                                                      std::nullopt, true, 30s);
+                                                      std::nullopt, GitAccess::readOnly, 30s);
     if (!result.succeeded())
         qWarning("git status failed: %s", qPrintable(result.stderr));
     return StatusParser::parse(result.stdout);
