@@ -57,7 +57,7 @@ struct Fixture
         GitEnvironment environment = repo.environment();
         environment.extraVariables.insert(QStringLiteral("GIT_TRACE"), tracePath());
         model = std::make_unique<RepositoryModel>(recordFor(repo.path()), GitProcess(environment),
-                                                  log, CommitDraftStore(database.dbQueue));
+                                                  log, CommitDraftStore(database.dbQueue), nullptr);
     }
 
     QString tracePath() const
@@ -442,9 +442,9 @@ void RepositoryModelTests::modelDestroyedWhileItsCoroutineWaitsIsNotTouched()
     fixture.model.reset();
     test::waitForTask(std::move(refreshing));
 
-    fixture.model = std::make_unique<RepositoryModel>(recordFor(fixture.repo.path()),
-                                                      fixture.repo.process(), fixture.log,
-                                                      CommitDraftStore(fixture.database.dbQueue));
+    fixture.model = std::make_unique<RepositoryModel>(
+        recordFor(fixture.repo.path()), fixture.repo.process(), fixture.log,
+        CommitDraftStore(fixture.database.dbQueue), nullptr);
     QPromise<OperationOutput> promise;
     const QFuture<OperationOutput> future = promise.future();
     const RepositoryModel::WriteBody waiting = [future] { return future; };
