@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RavlenSourceControlApp/Services/PlatformServices.h"
 #include "RavlenSourceControlApp/Services/RemoteSignIn.h"
 #include "RavlenSourceControlCore/Data/CommitDraftStore.h"
 #include "RavlenSourceControlCore/Data/RepositoryRecord.h"
@@ -100,10 +101,10 @@ public:
 
     // Reads nothing yet: the list calls refresh() once after making the model. `log` is the
     // list's shared log and outlives the model; `signIn` is its shared sign-in service, not
-    // owned, and null when nothing may ever be asked.
+    // owned, and null when nothing may ever be asked; `platform` is the list's bundle, kept.
     RepositoryModel(const RepositoryRecord &record, const GitProcess &git, OperationLog &log,
                     const CommitDraftStore &drafts, RemoteSignIn *signIn,
-                    QObject *parent = nullptr);
+                    const PlatformServices &platform, QObject *parent = nullptr);
 
     const QString &id() const { return m_id; }
     const RepositoryRecord &record() const { return m_record; }
@@ -124,6 +125,7 @@ public:
     // The request the sign-in sheet answers; the sheet shows while it is set.
     const std::optional<RemoteSignIn::Request> &pendingSignIn() const { return m_pendingSignIn; }
     const CommitDraftStore &drafts() const { return m_drafts; }
+    const PlatformServices &platform() const { return m_platform; }
     // Writes started and not yet finished; a write stops counting before its refresh.
     std::int64_t writesInFlight() const { return m_writesInFlight; }
 
@@ -227,6 +229,7 @@ private:
     std::int64_t m_writesInFlight = 0;
     OperationLog &m_log;
     const CommitDraftStore m_drafts;
+    const PlatformServices m_platform;
     const QString m_id;
 };
 

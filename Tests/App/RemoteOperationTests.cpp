@@ -3,6 +3,7 @@
 #include "RavlenSourceControlApp/Services/RemoteSignIn.h"
 #include "RavlenSourceControlCore/Data/AppDatabase.h"
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
+#include "Support/App/TestPlatform.h"
 #include "Support/PrivateRemote.h"
 #include "Support/TemporaryRepository.h"
 #include "Support/WaitForTask.h"
@@ -29,6 +30,7 @@ struct Fixture
     std::unique_ptr<test::PrivateRemote> privateRemote;
     OperationLog log;
     AppDatabase database = AppDatabase::inMemory();
+    test::TestPlatform platform;
     std::unique_ptr<RemoteSignIn> signIn;
     std::unique_ptr<RepositoryModel> model;
     QStringList signedIn;
@@ -46,7 +48,8 @@ struct Fixture
             RepositoryRecord { QStringLiteral("5F0C8E3A-1B2C-4D5E-8F90-A1B2C3D4E5F6"), repo.path(),
                                QStringLiteral("demo"), 0,
                                QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC), std::nullopt },
-            GitProcess(environment), log, CommitDraftStore(database.dbQueue), signIn.get());
+            GitProcess(environment), log, CommitDraftStore(database.dbQueue), signIn.get(),
+            platform.services());
     }
 
     QString tracePath() const
