@@ -6,6 +6,7 @@
 #include "RavlenSourceControlApp/Services/AppLocale.h"
 #include "RavlenSourceControlApp/Services/GitErrorText.h"
 #include "RavlenSourceControlCore/Domain/GitRepository.h"
+#include "RavlenSourceControlCore/Process/GitCommandError.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -41,12 +42,18 @@ QCoro::Task<> refreshOf(RepositoryModel *model)
     return model->refresh();
 }
 
+// In the background: a refusal for want of an account is kept, not asked about.
+QCoro::Task<> fetchOf(RepositoryModel *model)
+{
+    return model->run(RepositoryModel::RemoteOperation::fetch, std::nullopt, false);
+}
+
 } // namespace
 
 RepositoryList::RepositoryList(const AppDatabase &database, const GitProcess &git,
                                const PlatformServices &platform, QObject *parent)
-    : QObject(parent), m_store(database.dbQueue), m_drafts(database.dbQueue), m_git(git),
-      m_platform(platform)
+    : QObject(parent), m_signIn(git, m_log), m_store(database.dbQueue), m_drafts(database.dbQueue),
+      m_git(git), m_platform(platform)
 {
     connect(this, &RepositoryList::selectionChanged, this, &RepositoryList::selectedModelChanged);
     connect(this, &RepositoryList::modelsChanged, this, &RepositoryList::selectedModelChanged);
@@ -55,12 +62,24 @@ RepositoryList::RepositoryList(const AppDatabase &database, const GitProcess &gi
     if (lastSelected.isValid())
         setSelection(Selection::repository(lastSelected.toString()));
     observeRecords();
+    scheduleAutoFetch(QSettings().value(autoFetchKey, 0).toInt());
+
+    const QPointer<RepositoryList> self(this);
+    m_signIn.setOnSignedIn([self](const QString &host) {
+        // Neither awaited nor kept: the sheet closes while the repositories fetch.
+        if (self)
+            self->fetchWaiting(host);
+    });
 }
 
 RepositoryList::~RepositoryList()
 {
-    // No list of records may arrive while the models go.
+    // No list of records may arrive while the models go, and no tick may come.
     m_observation.cancel();
+    if (m_autoFetch)
+        m_autoFetch->request_stop();
+    // The models go before the log and the sign-in service they use.
+    qDeleteAll(std::exchange(m_models, {}));
 }
 
 RepositoryModel *RepositoryList::selectedModel() const
@@ -131,7 +150,8 @@ void RepositoryList::apply(const QList<RepositoryRecord> &records)
             kept->update(record);
             models.append(kept);
         } else {
-            auto *model = new RepositoryModel(record, m_git, m_log, m_drafts, m_platform, this);
+            auto *model
+                = new RepositoryModel(record, m_git, m_log, m_drafts, &m_signIn, m_platform, this);
             models.append(model);
             added.append(model);
         }
@@ -234,10 +254,73 @@ QCoro::Task<> RepositoryList::clone(QString url, QString destination, std::stop_
     co_await adding;
 }
 
+QCoro::Task<> RepositoryList::fetchAll()
+{
+    if (m_isFetchingAll)
+        co_return;
+    const QPointer<RepositoryList> self(this);
+    setIsFetchingAll(true);
+    QCoro::Task<> fetching = forEachModel<RepositoryModel>(guarded(m_models), fetchOf);
+    co_await fetching;
+    if (self)
+        setIsFetchingAll(false);
+}
+
 QCoro::Task<> RepositoryList::refreshAll()
 {
     QCoro::Task<> refreshing = forEachModel<RepositoryModel>(guarded(m_models), refreshOf);
     co_await refreshing;
+}
+
+void RepositoryList::scheduleAutoFetch(int minutes)
+{
+    if (m_autoFetch)
+        m_autoFetch->request_stop();
+    if (minutes <= 0)
+        return;
+    m_autoFetch.emplace();
+    autoFetchLoop(std::chrono::minutes(minutes), m_autoFetch->get_token());
+}
+
+QCoro::Task<> RepositoryList::autoFetchLoop(std::chrono::minutes interval, std::stop_token stop)
+{
+    const QPointer<RepositoryList> self(this);
+    // The clock counts on while the computer sleeps: an hour's interval is an hour of the
+    // user's time, however long the lid was closed.
+    const std::shared_ptr<ContinuousClock> clock = m_platform.clock;
+    while (!stop.stop_requested()) {
+        QCoro::Task<bool> sleeping = clock->sleep(interval, stop);
+        co_await sleeping;
+        if (stop.stop_requested() || !self)
+            co_return;
+        // Does nothing while a fetch of all runs, so that ticks never overlap one.
+        QCoro::Task<> fetching = self->fetchAll();
+        co_await fetching;
+    }
+}
+
+QCoro::Task<> RepositoryList::fetchWaiting(QString host)
+{
+    QList<QPointer<RepositoryModel>> waiting;
+    for (RepositoryModel *model : std::as_const(m_models)) {
+        const std::optional<GitCommandError> refusal
+            = RemoteSignIn::signInFailure(model->operationError());
+        if (refusal && RemoteSignIn::host(*refusal->credentialURL) == host)
+            waiting.append(model);
+    }
+    // A fetch whatever the refused operation was: pulling or pushing unasked could change the
+    // user's branches.
+    for (const QPointer<RepositoryModel> &model : std::as_const(waiting)) {
+        if (!model)
+            continue;
+        QCoro::Task<> fetching = fetchOf(model.data());
+        co_await fetching;
+    }
+}
+
+void RepositoryList::setIsFetchingAll(bool fetching)
+{
+    setObserved(this, m_isFetchingAll, fetching, &RepositoryList::isFetchingAllChanged);
 }
 
 void RepositoryList::setModels(QList<RepositoryModel *> models)

@@ -3,6 +3,7 @@
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/Services/OperationLog.h"
 #include "RavlenSourceControlApp/Services/PlatformServices.h"
+#include "RavlenSourceControlApp/Services/RemoteSignIn.h"
 #include "RavlenSourceControlCore/Data/AppDatabase.h"
 #include "RavlenSourceControlCore/Data/CommitDraftStore.h"
 #include "RavlenSourceControlCore/Data/Observation.h"
@@ -26,7 +27,8 @@ namespace rsc {
 // The user's repositories as the sidebar shows them: one model per stored repository, in the
 // stored order, following the table as it changes; the selection, kept across launches; adding
 // folders and cloning; and the operations on every repository at once (fetch all, refresh all,
-// the automatic fetch). Main thread only; made once per run and kept until the process ends.
+// the automatic fetch, the fetch again after a sign-in). Main thread only; made once per run and
+// kept until the process ends.
 class RepositoryList final : public QObject
 {
     Q_OBJECT
@@ -65,8 +67,9 @@ public:
     static inline const QString lastSelectedKey = QStringLiteral("lastSelectedRepositoryId");
     static inline const QString autoFetchKey = QStringLiteral("autoFetchMinutes");
 
-    // Restores the selection, starts following the table and the automatic fetch. `git` is the
-    // ready process that every repository copies; `platform` goes to every model.
+    // Restores the selection, starts following the table and the automatic fetch
+    // ("autoFetchMinutes"), and has every sign-in fetch the repositories that waited for it.
+    // `git` is the ready process that every repository copies; `platform` goes to every model.
     RepositoryList(const AppDatabase &database, const GitProcess &git,
                    const PlatformServices &platform, QObject *parent = nullptr);
     ~RepositoryList() override;
@@ -82,6 +85,7 @@ public:
     bool isCloneSheetPresented() const { return m_isCloneSheetPresented; }
 
     OperationLog &log() { return m_log; }
+    RemoteSignIn &signIn() { return m_signIn; }
     const RepositoryStore &store() const { return m_store; }
     const CommitDraftStore &drafts() const { return m_drafts; }
     const GitProcess &git() const { return m_git; }
@@ -105,8 +109,17 @@ public:
     // selects it. Throws git's error, or Cancelled when `stop` ends git; nothing is added then.
     QCoro::Task<> clone(QString url, QString destination, std::stop_token stop = {});
 
+    // Fetches every repository, four at a time, never asking to sign in: a refusal stays in the
+    // model's operationError for fetchWaiting(). Returns at once while a fetch of all runs.
+    QCoro::Task<> fetchAll();
     // Runs every model's refresh, at most four at a time.
     QCoro::Task<> refreshAll();
+    // Stops the automatic fetch and, for a positive interval, fetches all every `minutes` on the
+    // continuous clock, counted from the end of the previous automatic fetch.
+    void scheduleAutoFetch(int minutes);
+    // Fetches, one after another, the repositories whose last operation was refused for want of
+    // an account on `host` (RemoteSignIn::host of the refused address).
+    QCoro::Task<> fetchWaiting(QString host);
 
 Q_SIGNALS:
     void modelsChanged();
@@ -121,8 +134,10 @@ private:
     void observeRecords();
     void apply(const QList<RepositoryRecord> &records);
     QCoro::Task<> chooseAndAdd();
+    QCoro::Task<> autoFetchLoop(std::chrono::minutes interval, std::stop_token stop);
 
     void setModels(QList<RepositoryModel *> models);
+    void setIsFetchingAll(bool fetching);
 
     QList<RepositoryModel *> m_models;
     std::optional<Selection> m_selection = Selection::dashboard();
@@ -131,10 +146,13 @@ private:
     bool m_isScanSheetPresented = false;
     bool m_isCloneSheetPresented = false;
     OperationLog m_log;
+    RemoteSignIn m_signIn;
     const RepositoryStore m_store;
     const CommitDraftStore m_drafts;
     const GitProcess m_git;
     const PlatformServices m_platform;
+    // Stops the running automatic-fetch loop.
+    std::optional<std::stop_source> m_autoFetch;
     Observation m_observation;
 };
 
