@@ -115,4 +115,45 @@
         <translation>Đã có lỗi xảy ra.</translation>
     </message>
 </context>
+<context>
+    <name>PaneSplit</name>
+    <message>
+        <source>Resize</source>
+        <translation>Đổi kích thước</translation>
+    </message>
+</context>
+<context>
+    <name>FolderRow</name>
+    <message>
+        <source>Expanded</source>
+        <translation>Đã mở rộng</translation>
+    </message>
+    <message>
+        <source>Collapsed</source>
+        <translation>Đã thu gọn</translation>
+    </message>
+    <message>
+        <source>Collapse</source>
+        <translation>Thu gọn</translation>
+    </message>
+    <message>
+        <source>Expand</source>
+        <translation>Mở rộng</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::FileListLayoutPicker</name>
+    <message>
+        <source>Layout</source>
+        <translation>Bố cục</translation>
+    </message>
+    <message>
+        <source>Show as List</source>
+        <translation>Hiển thị dạng danh sách</translation>
+    </message>
+    <message>
+        <source>Show as Tree</source>
+        <translation>Hiển thị dạng cây</translation>
+    </message>
+</context>
 </TS>
