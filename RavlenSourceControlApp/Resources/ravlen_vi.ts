@@ -23,6 +23,18 @@
 <context>
     <name>GitErrorText</name>
     <message>
+        <source>git couldn&apos;t sign in to the remote. Check the credentials saved in git&apos;s credential helper or your SSH key.</source>
+        <translation>git không đăng nhập được vào remote. Hãy kiểm tra thông tin đăng nhập đã lưu trong trình quản lý thông tin đăng nhập của git hoặc khóa SSH của bạn.</translation>
+    </message>
+    <message>
+        <source>This computer doesn&apos;t trust the server&apos;s SSH key yet. Run “ssh -T git@github.com” once in a terminal and answer yes, or use the HTTPS URL.</source>
+        <translation>Máy tính này chưa tin khóa SSH của máy chủ. Hãy chạy “ssh -T git@github.com” một lần trong cửa sổ dòng lệnh và trả lời yes, hoặc dùng URL HTTPS.</translation>
+    </message>
+    <message>
+        <source>Your branch and the remote both have new commits. Pull with rebase (Settings › Remote) or resolve it with git in a terminal.</source>
+        <translation>Cả nhánh của bạn và remote đều có commit mới. Hãy pull bằng rebase (Cài đặt › Remote) hoặc xử lý bằng git trong cửa sổ dòng lệnh.</translation>
+    </message>
+    <message>
         <source>git needs an account for this remote. Sign in to continue.</source>
         <translation>git cần một tài khoản cho remote này. Hãy đăng nhập để tiếp tục.</translation>
     </message>
