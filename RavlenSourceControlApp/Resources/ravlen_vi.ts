@@ -168,4 +168,39 @@
         <translation>Hiển thị dạng cây</translation>
     </message>
 </context>
+<context>
+    <name>StartupStatusView</name>
+    <message>
+        <source>The repository list can&apos;t be opened</source>
+        <translation>Không mở được danh sách kho</translation>
+    </message>
+    <message>
+        <source>Looking for git…</source>
+        <translation>Đang tìm git…</translation>
+    </message>
+    <message>
+        <source>git %1 is too old</source>
+        <translation>git %1 đã quá cũ</translation>
+    </message>
+    <message>
+        <source>Ravlen Source Control needs git %1 or later. Install git with your system&apos;s package manager.</source>
+        <translation>Ravlen Source Control cần git %1 trở lên. Hãy cài git bằng trình quản lý gói của hệ thống.</translation>
+    </message>
+    <message>
+        <source>Ravlen Source Control needs git %1 or later. Update Xcode or the Command Line Tools.</source>
+        <translation>Ravlen Source Control cần git %1 trở lên. Hãy cập nhật Xcode hoặc Command Line Tools.</translation>
+    </message>
+    <message>
+        <source>git not found</source>
+        <translation>Không tìm thấy git</translation>
+    </message>
+    <message>
+        <source>Nothing at %1 answered `git --version`. Install git with your system&apos;s package manager.</source>
+        <translation>Không có gì tại %1 trả lời `git --version`. Hãy cài git bằng trình quản lý gói của hệ thống.</translation>
+    </message>
+    <message>
+        <source>Nothing at %1 answered `git --version`. Install the Command Line Tools with `xcode-select --install`.</source>
+        <translation>Không có gì tại %1 trả lời `git --version`. Hãy cài Command Line Tools bằng `xcode-select --install`.</translation>
+    </message>
+</context>
 </TS>
