@@ -161,7 +161,10 @@ void RepositoryList::apply(const QList<RepositoryRecord> &records)
     for (RepositoryModel *dropped : std::as_const(current))
         delete dropped;
 
-    if (m_selection && m_selection->kind == Selection::Kind::repository && !selectedModel())
+    if (m_awaitedSelection && selectedModel())
+        m_awaitedSelection.reset();
+    if (m_selection && m_selection->kind == Selection::Kind::repository && !selectedModel()
+        && m_selection->id != m_awaitedSelection)
         setSelection(Selection::dashboard());
 
     // Neither awaited nor kept: each new model loads once, all at once.
@@ -199,8 +202,14 @@ QCoro::Task<> RepositoryList::add(QList<QUrl> urls, bool select)
             co_return;
     }
     setRejectedFolders(std::move(rejected));
-    if (select && lastId)
+    if (select && lastId) {
         setSelection(Selection::repository(*lastId));
+        // Lists of rows read before this add may still be on their way, and they lack the new
+        // row: they must not take its selection back to the dashboard. The list read after it
+        // comes later, in commit order.
+        if (!selectedModel())
+            m_awaitedSelection = *lastId;
+    }
 }
 
 void RepositoryList::chooseFoldersToAdd()

@@ -141,6 +141,8 @@ private:
 
     QList<RepositoryModel *> m_models;
     std::optional<Selection> m_selection = Selection::dashboard();
+    // A repository that add() selected before its model was made.
+    std::optional<QString> m_awaitedSelection;
     bool m_isFetchingAll = false;
     QStringList m_rejectedFolders;
     bool m_isScanSheetPresented = false;

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <future>
 #include <memory>
 #include <stop_token>
 
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void addingASubfolderAddsTheWorkingTreesTopLevel();
     void addingAStoredFolderSelectsTheStoredRepository();
     void addingNothingClearsTheRejectedNames();
+    void listsFromBeforeAnAddKeepItsSelection();
     void addRefusesAddressesThatAreNotLocalFilesWithoutRunningGit();
     void chosenFoldersAreAddedAndTheLastSelected();
     void panelPromptFollowsThePlatformsLanguage();
@@ -252,6 +254,33 @@ void RepositoryListTests::addingNothingClearsTheRejectedNames()
     fixture.add({}, true);
     QVERIFY(fixture.list->rejectedFolders().isEmpty());
     QCOMPARE(fixture.list->selection(), std::optional(Selection::repository("A")));
+}
+
+void RepositoryListTests::listsFromBeforeAnAddKeepItsSelection()
+{
+    Fixture fixture;
+    QVERIFY(fixture.modelsFollow(0));
+    const QString other = fixture.makeRepository(QStringLiteral("other"));
+    // The store's deliveries wait behind this job until the add has selected its repository.
+    std::promise<void> release;
+    RepositoryStore::updatesQueue().async([held = release.get_future().share()] { held.wait(); });
+    fixture.list->store().add(other);
+    fixture.add({ folderURL(fixture.repo.path()) }, true);
+    const Selection added = Selection::repository(fixture.storedId(fixture.repo.path()));
+    QCOMPARE(fixture.list->selection(), std::optional(added));
+    QSignalSpy selectionChanged(fixture.list.get(), &RepositoryList::selectionChanged);
+
+    // First the list with only the other repository, then the one with both.
+    release.set_value();
+    QVERIFY(fixture.modelsFollow(2));
+    QCOMPARE(fixture.list->selection(), std::optional(added));
+    QCOMPARE(selectionChanged.count(), 0);
+    QCOMPARE(fixture.list->selectedModel()->id(), added.id);
+
+    // Once its model was there, a removal takes the selection to the dashboard as always.
+    fixture.list->store().remove(added.id);
+    QVERIFY(fixture.modelsFollow(1));
+    QCOMPARE(fixture.list->selection(), std::optional(Selection::dashboard()));
 }
 
 void RepositoryListTests::addRefusesAddressesThatAreNotLocalFilesWithoutRunningGit()
