@@ -249,11 +249,15 @@ void RepositoryListTests::addingAStoredFolderSelectsTheStoredRepository()
 void RepositoryListTests::addingNothingClearsTheRejectedNames()
 {
     Fixture fixture;
+    fixture.add({ folderURL(fixture.repo.path()) }, true);
+    QVERIFY(fixture.modelsFollow(1));
+    const std::optional<Selection> selected = fixture.list->selection();
     fixture.list->setRejectedFolders({ QStringLiteral("earlier") });
-    fixture.list->setSelection(Selection::repository("A"));
+
     fixture.add({}, true);
     QVERIFY(fixture.list->rejectedFolders().isEmpty());
-    QCOMPARE(fixture.list->selection(), std::optional(Selection::repository("A")));
+    QCOMPARE(fixture.list->selection(), selected);
+    QCOMPARE(fixture.list->store().all().size(), 1);
 }
 
 void RepositoryListTests::listsFromBeforeAnAddKeepItsSelection()
