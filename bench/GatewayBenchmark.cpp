@@ -268,14 +268,12 @@ QList<Commit> wholeHistory(const GitRepository &repository, std::int64_t commitC
 }
 
 // The history's graph laid out as the history pages in: one page after another.
-QList<CommitGraph::Row> pagedLayout(const QList<Commit> &commits)
+CommitGraph pagedLayout(const QList<Commit> &commits)
 {
-    CommitGraph::Layout layout;
-    QList<CommitGraph::Row> rows;
-    rows.reserve(commits.size());
+    CommitGraph graph;
     for (qsizetype start = 0; start < commits.size(); start += historyPage)
-        rows.append(layout.append(commits.mid(start, historyPage)));
-    return rows;
+        graph.append(commits.mid(start, historyPage));
+    return graph;
 }
 
 std::size_t heapInUse()
@@ -331,7 +329,7 @@ HistoryMemory measureHistoryMemory(const GitRepository &repository)
     const std::size_t before = heapInUse();
     const QList<Commit> commits
         = wholeHistory(repository, std::numeric_limits<std::int32_t>::max());
-    const QList<CommitGraph::Row> rows = pagedLayout(commits);
+    const CommitGraph graph = pagedLayout(commits);
     memory.peakResidentBytes = peakResident();
     memory.heldBytes = heapInUse() - before;
     memory.commits = commits.size();
