@@ -51,7 +51,7 @@ void CommitGraph::append(const QString &oid, const QStringList &parents)
     // lane waiting for it runs into the node and ends.
     Change change;
     Color color;
-    if (const auto waiting = m_expecting.constFind(oid); waiting != m_expecting.cend()) {
+    if (const auto waiting = m_expecting.constFind(Oid { oid }); waiting != m_expecting.cend()) {
         QVarLengthArray<qsizetype, 2> lanes = *waiting;
         m_expecting.erase(waiting);
         std::sort(lanes.begin(), lanes.end());
@@ -70,7 +70,7 @@ void CommitGraph::append(const QString &oid, const QStringList &parents)
     change.continues = !parents.isEmpty();
     if (change.continues) {
         m_slots[size_t(change.lane)] = color;
-        m_expecting[parents.first()].append(change.lane);
+        m_expecting[Oid { parents.first() }].append(change.lane);
     } else {
         m_slots[size_t(change.lane)] = empty;
         m_free.insert(change.lane);
@@ -79,12 +79,13 @@ void CommitGraph::append(const QString &oid, const QStringList &parents)
     for (qsizetype p = 1; p < parents.size(); ++p) {
         const QString &parent = parents.at(p);
         qsizetype target;
-        if (const auto expecting = m_expecting.constFind(parent); expecting != m_expecting.cend()) {
+        if (const auto expecting = m_expecting.constFind(Oid { parent });
+            expecting != m_expecting.cend()) {
             target = *std::min_element(expecting->cbegin(), expecting->cend());
         } else {
             target = takeFreeSlot();
             m_slots[size_t(target)] = Color(m_nextColor++);
-            m_expecting[parent].append(target);
+            m_expecting[Oid { parent }].append(target);
         }
         change.joined.append(target);
     }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -119,11 +120,29 @@ private:
     std::vector<Checkpoint> m_checkpoints;
     std::vector<Color> m_checkpointColors;
 
+    // A commit id as the key of the lanes expecting it. An object id is random hex from its
+    // first character on, so its head spreads keys as well as a hash of the whole id does, at a
+    // fraction of the cost that hashing every id of a long history twice would have.
+    struct Oid
+    {
+        QString text;
+
+        friend bool operator==(const Oid &, const Oid &) = default;
+        friend size_t qHash(const Oid &oid, size_t seed) noexcept
+        {
+            size_t hash = seed ^ size_t(oid.text.size());
+            const qsizetype head = std::min<qsizetype>(oid.text.size(), 16);
+            for (qsizetype i = 0; i < head; ++i)
+                hash = (hash ^ oid.text.at(i).unicode()) * 0x100000001b3;
+            return hash;
+        }
+    };
+
     // The working state for the next row: each lane's colour, the lanes expecting each commit and
     // the empty lanes between busy ones.
     std::vector<Color> m_slots;
     qsizetype m_nextColor = 0;
-    QHash<QString, QVarLengthArray<qsizetype, 2>> m_expecting;
+    QHash<Oid, QVarLengthArray<qsizetype, 2>> m_expecting;
     std::set<qsizetype> m_free;
 };
 
