@@ -350,9 +350,9 @@ int main(int argc, char **argv)
     const QString freshSynthetic = QStringLiteral("fresh process: synthetic repository");
     const QString freshManyLanes = QStringLiteral("fresh process: many-lane repository");
     if (freshSynthetic.contains(words.join(u' ')))
-        freshLoad.measure(freshSynthetic, root, 5 * repeatFactor);
+        freshLoad.measure(freshSynthetic, root, 9 * repeatFactor);
     if (freshManyLanes.contains(words.join(u' ')))
-        freshLoad.measure(freshManyLanes, SyntheticRepository::ensureManyLanes(), 5 * repeatFactor);
+        freshLoad.measure(freshManyLanes, SyntheticRepository::ensureManyLanes(), 9 * repeatFactor);
 
     bench.printTables();
     freshLoad.printTable();

@@ -169,6 +169,10 @@ CommitGraph::Row CommitGraph::apply(const Change &change, Lanes &lanes, bool wit
     return row;
 }
 
+// A row's change is a run of unsigned LEB128 numbers: a header (bit 0: the node's lane goes on;
+// bits 1-3: the joined lanes, 7 meaning 7 or more with the rest in the next number; bits 4 and
+// up: the ended lanes), then the node's lane, the ended lanes and the joined lanes. An ordinary
+// commit on a lane below 128 takes two bytes.
 void CommitGraph::encode(const Change &change)
 {
     const qsizetype joined = change.joined.size();

@@ -58,6 +58,7 @@ public:
             append(commit.oid, commit.parents);
     }
 
+    // The graph of a whole list at once.
     template<typename Commits> static CommitGraph layout(const Commits &commits)
     {
         CommitGraph graph;
@@ -68,8 +69,9 @@ public:
     // The number of rows laid out.
     qsizetype size() const { return m_size; }
 
-    // The full row at `position` (0 ≤ position < size()); costs the row's own lanes plus a replay
-    // of the few rows since its checkpoint.
+    // The full row at `position` (0 ≤ position < size()), as a painted row draws it. Costs the
+    // row's own lanes plus a replay of the few rows since its checkpoint; reads only, so any
+    // number of threads may ask at once.
     Row row(qsizetype position) const;
 
     // The widest row's width; 0 without rows.
