@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
+#include <sys/resource.h>
 
 namespace rsc::bench {
 
@@ -24,8 +25,20 @@ struct ChildRun
 {
     QByteArray output;
     double milliseconds = 0;
+    double processorMilliseconds = 0;
     double peakMegabytes = 0;
 };
+
+// The processor time of every child this process has waited for, and of their own waited-for
+// children, in ms. Unlike the wall clock it hardly moves with the machine's load.
+double childrenProcessorTime()
+{
+    rusage children {};
+    ::getrusage(RUSAGE_CHILDREN, &children);
+    const auto ms
+        = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(children.ru_utime) + ms(children.ru_stime);
+}
 
 class MeasuredChild
 {
@@ -43,12 +56,14 @@ public:
 
     ChildRun run() const
     {
+        const double processorStart = childrenProcessorTime();
         const auto start = std::chrono::steady_clock::now();
         ChildRun run;
         run.output = m_child.run();
         run.milliseconds
             = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                   .count();
+        run.processorMilliseconds = childrenProcessorTime() - processorStart;
         QFile peak(m_peakFile);
         if (!peak.open(QIODevice::ReadOnly))
             throw std::runtime_error("time wrote no peak resident size");
@@ -101,17 +116,19 @@ void FreshHistoryLoad::measure(const QString &name, const QString &root, int rep
         = printed.at(2).toDouble() / double(std::max<qsizetype>(1, result.commits));
     log.run();
 
-    std::vector<double> gitTimes, loadTimes, gitPeaks, loadPeaks;
+    std::vector<double> gitTimes, loadTimes, gitProcessor, loadProcessor, gitPeaks, loadPeaks;
     for (int i = 0; i < repeats; ++i) {
         // Alternating which goes first spreads the machine's drift over both.
         const auto runLog = [&] {
             const ChildRun run = log.run();
             gitTimes.push_back(run.milliseconds);
+            gitProcessor.push_back(run.processorMilliseconds);
             gitPeaks.push_back(run.peakMegabytes);
         };
         const auto runLoader = [&] {
             const ChildRun run = loader.run();
             loadTimes.push_back(run.milliseconds);
+            loadProcessor.push_back(run.processorMilliseconds);
             loadPeaks.push_back(run.peakMegabytes);
         };
         if (i % 2) {
@@ -124,6 +141,8 @@ void FreshHistoryLoad::measure(const QString &name, const QString &root, int rep
     }
     result.gitMilliseconds = median(gitTimes);
     result.loadMilliseconds = median(loadTimes);
+    result.gitProcessorMilliseconds = median(gitProcessor);
+    result.loadProcessorMilliseconds = median(loadProcessor);
     result.gitPeakMegabytes = median(gitPeaks);
     result.loadPeakMegabytes = median(loadPeaks);
     m_results.push_back(result);
@@ -133,19 +152,25 @@ void FreshHistoryLoad::printTable() const
 {
     if (m_results.empty())
         return;
-    std::printf("\n%-38s %8s %7s %9s %9s %9s %7s %9s %9s %5s\n",
+    std::printf("\n%-38s %7s %6s %9s %8s %8s %7s %4s %8s %8s %7s %4s %7s %7s\n",
                 "whole history + graph, fresh process", "commits", "widest", "graph B/c", "git ms",
-                "rsc ms", "ratio", "git MB", "rsc MB", "");
+                "rsc ms", "ratio", "", "git cpu", "rsc cpu", "ratio", "", "git MB", "rsc MB");
     for (const Result &r : m_results) {
-        const double ratio = r.loadMilliseconds / r.gitMilliseconds;
-        const bool pass = ratio <= timeGoal && r.graphBytesPerCommit <= graphBytesGoal;
-        std::printf("%-38s %8lld %7lld %9.1f %9.1f %9.1f %6.3fx %9.1f %9.1f %5s\n",
+        const auto verdict = [&](double ratio) {
+            return ratio <= timeGoal && r.graphBytesPerCommit <= graphBytesGoal ? "PASS" : "FAIL";
+        };
+        const double wallRatio = r.loadMilliseconds / r.gitMilliseconds;
+        const double processorRatio = r.loadProcessorMilliseconds / r.gitProcessorMilliseconds;
+        std::printf("%-38s %7lld %6lld %9.1f %8.1f %8.1f %6.3fx %4s %8.1f %8.1f %6.3fx %4s %7.1f "
+                    "%7.1f\n",
                     qPrintable(r.name), qlonglong(r.commits), qlonglong(r.widestRow),
-                    r.graphBytesPerCommit, r.gitMilliseconds, r.loadMilliseconds, ratio,
-                    r.gitPeakMegabytes, r.loadPeakMegabytes, pass ? "PASS" : "FAIL");
+                    r.graphBytesPerCommit, r.gitMilliseconds, r.loadMilliseconds, wallRatio,
+                    verdict(wallRatio), r.gitProcessorMilliseconds, r.loadProcessorMilliseconds,
+                    processorRatio, verdict(processorRatio), r.gitPeakMegabytes,
+                    r.loadPeakMegabytes);
     }
-    std::printf("goal: rsc ≤ %.2f× git's wall time and ≤ %.0f graph bytes per commit; MB is the "
-                "child's peak resident size\n",
+    std::printf("goal: rsc ≤ %.2f× git's time and ≤ %.0f graph bytes per commit; cpu counts the "
+                "child and the git it runs; MB is the child's peak resident size\n",
                 timeGoal, graphBytesGoal);
 }
 

@@ -10,7 +10,7 @@ namespace rsc::bench {
 
 // The whole history with its graph in a fresh process, as a user opening the repository gets it,
 // against git's own log with the same arguments: each run as a child of this process, timed on
-// the wall clock, with the child's peak resident size.
+// the wall clock and by processor time, with the child's peak resident size.
 class FreshHistoryLoad
 {
 public:
@@ -33,6 +33,8 @@ private:
         double graphBytesPerCommit = 0;
         double gitMilliseconds = 0;
         double loadMilliseconds = 0;
+        double gitProcessorMilliseconds = 0;
+        double loadProcessorMilliseconds = 0;
         double gitPeakMegabytes = 0;
         double loadPeakMegabytes = 0;
     };
