@@ -308,6 +308,28 @@ void changeWorkingTree(const QString &root)
               numberedLines(mediumDiffFileLines, "rewritten"));
 }
 
+// A new repository at `folder` holding the history that `writeStream` writes for git
+// fast-import, checked out, with its commit-graph file written.
+void importHistory(const QString &folder, void (*writeStream)(QFile &))
+{
+    QDir().mkpath(folder);
+    git(folder,
+        { QStringLiteral("init"), QStringLiteral("--quiet"),
+          QStringLiteral("--initial-branch=main") });
+    const QString streamPath = folder + QStringLiteral("/.git/fast-import-stream");
+    {
+        QFile stream(streamPath);
+        if (!stream.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write the fast-import stream");
+        writeStream(stream);
+    }
+    git(folder, { QStringLiteral("fast-import"), QStringLiteral("--quiet") }, streamPath);
+    QFile::remove(streamPath);
+    git(folder, { QStringLiteral("reset"), QStringLiteral("--hard"), QStringLiteral("--quiet") });
+    git(folder,
+        { QStringLiteral("commit-graph"), QStringLiteral("write"), QStringLiteral("--reachable") });
+}
+
 } // namespace
 
 QString SyntheticRepository::ensure()
@@ -339,22 +361,7 @@ void SyntheticRepository::buildManyLanes(const QString &folder)
     QElapsedTimer timer;
     timer.start();
     std::fprintf(stderr, "Building the many-lane repository in %s ...\n", qPrintable(folder));
-    QDir().mkpath(folder);
-    git(folder,
-        { QStringLiteral("init"), QStringLiteral("--quiet"),
-          QStringLiteral("--initial-branch=main") });
-    const QString streamPath = folder + QStringLiteral("/.git/fast-import-stream");
-    {
-        QFile stream(streamPath);
-        if (!stream.open(QIODevice::WriteOnly))
-            throw std::runtime_error("cannot write the fast-import stream");
-        writeManyLaneStream(stream);
-    }
-    git(folder, { QStringLiteral("fast-import"), QStringLiteral("--quiet") }, streamPath);
-    QFile::remove(streamPath);
-    git(folder, { QStringLiteral("reset"), QStringLiteral("--hard"), QStringLiteral("--quiet") });
-    git(folder,
-        { QStringLiteral("commit-graph"), QStringLiteral("write"), QStringLiteral("--reachable") });
+    importHistory(folder, writeManyLaneStream);
     std::fprintf(stderr, "Built in %.1f s\n", double(timer.elapsed()) / 1000);
 }
 
@@ -363,22 +370,7 @@ void SyntheticRepository::build(const QString &folder)
     QElapsedTimer timer;
     timer.start();
     std::fprintf(stderr, "Building the benchmark repository in %s ...\n", qPrintable(folder));
-    QDir().mkpath(folder);
-    git(folder,
-        { QStringLiteral("init"), QStringLiteral("--quiet"),
-          QStringLiteral("--initial-branch=main") });
-    const QString streamPath = folder + QStringLiteral("/.git/fast-import-stream");
-    {
-        QFile stream(streamPath);
-        if (!stream.open(QIODevice::WriteOnly))
-            throw std::runtime_error("cannot write the fast-import stream");
-        writeStream(stream);
-    }
-    git(folder, { QStringLiteral("fast-import"), QStringLiteral("--quiet") }, streamPath);
-    QFile::remove(streamPath);
-    git(folder, { QStringLiteral("reset"), QStringLiteral("--hard"), QStringLiteral("--quiet") });
-    git(folder,
-        { QStringLiteral("commit-graph"), QStringLiteral("write"), QStringLiteral("--reachable") });
+    importHistory(folder, writeStream);
     changeWorkingTree(folder);
     // Files written in the same second as the index are "racily clean" and would be read again
     // by every status; a refresh after that second records their state once.
