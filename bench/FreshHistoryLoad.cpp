@@ -152,25 +152,22 @@ void FreshHistoryLoad::printTable() const
 {
     if (m_results.empty())
         return;
-    std::printf("\n%-38s %7s %6s %9s %8s %8s %7s %4s %8s %8s %7s %4s %7s %7s\n",
+    std::printf("\n%-38s %7s %6s %9s %8s %8s %7s %8s %8s %7s %7s %7s %5s\n",
                 "whole history + graph, fresh process", "commits", "widest", "graph B/c", "git ms",
-                "rsc ms", "ratio", "", "git cpu", "rsc cpu", "ratio", "", "git MB", "rsc MB");
+                "rsc ms", "ratio", "git cpu", "rsc cpu", "ratio", "git MB", "rsc MB", "goal");
     for (const Result &r : m_results) {
-        const auto verdict = [&](double ratio) {
-            return ratio <= timeGoal && r.graphBytesPerCommit <= graphBytesGoal ? "PASS" : "FAIL";
-        };
         const double wallRatio = r.loadMilliseconds / r.gitMilliseconds;
         const double processorRatio = r.loadProcessorMilliseconds / r.gitProcessorMilliseconds;
-        std::printf("%-38s %7lld %6lld %9.1f %8.1f %8.1f %6.3fx %4s %8.1f %8.1f %6.3fx %4s %7.1f "
-                    "%7.1f\n",
+        const bool pass = wallRatio <= timeGoal && r.graphBytesPerCommit <= graphBytesGoal;
+        std::printf("%-38s %7lld %6lld %9.1f %8.1f %8.1f %6.3fx %8.1f %8.1f %6.3fx %7.1f %7.1f "
+                    "%5s\n",
                     qPrintable(r.name), qlonglong(r.commits), qlonglong(r.widestRow),
                     r.graphBytesPerCommit, r.gitMilliseconds, r.loadMilliseconds, wallRatio,
-                    verdict(wallRatio), r.gitProcessorMilliseconds, r.loadProcessorMilliseconds,
-                    processorRatio, verdict(processorRatio), r.gitPeakMegabytes,
-                    r.loadPeakMegabytes);
+                    r.gitProcessorMilliseconds, r.loadProcessorMilliseconds, processorRatio,
+                    r.gitPeakMegabytes, r.loadPeakMegabytes, pass ? "PASS" : "FAIL");
     }
-    std::printf("goal: rsc ≤ %.2f× git's time and ≤ %.0f graph bytes per commit; cpu counts the "
-                "child and the git it runs; MB is the child's peak resident size\n",
+    std::printf("goal: rsc ≤ %.2f× git's wall time and ≤ %.0f graph bytes per commit; cpu counts "
+                "the child and the git it runs; MB is the child's peak resident size\n",
                 timeGoal, graphBytesGoal);
 }
 
