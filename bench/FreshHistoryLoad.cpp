@@ -93,7 +93,7 @@ FreshHistoryLoad::FreshHistoryLoad(const QString &scratch, const QString &home,
           GitEnvironment(git, QStringLiteral("/usr/bin:/bin"), GitEnvironment::PathSource::fallback,
                          home, std::nullopt,
                          { { QStringLiteral("GIT_CONFIG_NOSYSTEM"), QStringLiteral("1") } })
-              .variables(true))
+              .variables(GitAccess::readOnly))
 {
 }
 

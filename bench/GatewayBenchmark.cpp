@@ -1,10 +1,12 @@
 // Times each gateway read against the raw git command it runs, with exactly the same argument
 // list and environment, and prints the medians, their ratio and the goal it is held to; then the
 // parsers' throughput on each kind of output, the whole history with its graph in a fresh process
-// (on this repository and on a many-lane one) and the memory the whole parsed history holds.
+// (on this repository and on a many-lane one), the start of a file-event stream on the working
+// tree, and the memory the whole parsed history holds.
 
 #include "ArgumentRecorder.h"
 #include "FreshHistoryLoad.h"
+#include "RavlenSourceControlCore/Domain/WatchFilter.h"
 #include "RavlenSourceControlCore/Parsers/BlameParser.h"
 #include "RavlenSourceControlCore/Parsers/BranchParser.h"
 #include "RavlenSourceControlCore/Parsers/DiffParser.h"
@@ -13,6 +15,7 @@
 #include "RavlenSourceControlCore/Parsers/TagParser.h"
 #include "RawGit.h"
 #include "SyntheticRepository.h"
+#include "WatchStartBenchmark.h"
 #include "WholeHistory.h"
 
 #include <QCoreApplication>
@@ -140,7 +143,8 @@ public:
         // A first call fills the gateway's caches (the git directory) before the recording.
         call(*m_recording);
         const QStringList arguments = m_recorder.record([&] { call(*m_recording); });
-        const RawGit raw(m_environment.gitURL, arguments, m_root, m_environment.variables(true));
+        const RawGit raw(m_environment.gitURL, arguments, m_root,
+                         m_environment.variables(GitAccess::readOnly));
         const QByteArray output = raw.run();
         call(*m_repository);
         Medians rawTimes, gatewayTimes;
@@ -303,8 +307,7 @@ int main(int argc, char **argv)
     const std::int64_t commitCount
         = allCases ? memory.commits : wholeHistory(bench.repository()).size();
     const auto firstPage = [](const GitRepository &r) {
-        return r.log(QStringLiteral("HEAD"), false, std::nullopt, std::nullopt, std::nullopt,
-                     historyPage, 0);
+        return r.log({ .revision = QStringLiteral("HEAD"), .limit = historyPage });
     };
     const auto diffOf = [](const QString &path) {
         return [path](const GitRepository &r) {
@@ -354,8 +357,19 @@ int main(int argc, char **argv)
     if (freshManyLanes.contains(words.join(u' ')))
         freshLoad.measure(freshManyLanes, SyntheticRepository::ensureManyLanes(), 9 * repeatFactor);
 
+    // The file-event stream the repository view starts, leaving out what the model's filter does.
+    std::optional<WatchStart> watchStart;
+    if (QStringLiteral("watch start").contains(words.join(u' '))) {
+        std::fprintf(stderr, "  watch start ...\n");
+        const WatchFilter filter(root, bench.repository().gitDirectory(),
+                                 bench.repository().ignoredDirectories());
+        watchStart = WatchStart::measure(root, filter.excludedFolders(), 15 * repeatFactor);
+    }
+
     bench.printTables();
     freshLoad.printTable();
+    if (watchStart)
+        watchStart->print();
     if (allCases)
         memory.print();
     return 0;

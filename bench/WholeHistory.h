@@ -19,8 +19,8 @@ inline QList<Commit> wholeHistory(const GitRepository &repository,
                                   std::int64_t commitCount
                                   = std::numeric_limits<std::int32_t>::max())
 {
-    return repository.log(QStringLiteral("HEAD"), true, std::nullopt, std::nullopt, std::nullopt,
-                          commitCount, 0);
+    return repository.log(
+        { .revision = QStringLiteral("HEAD"), .allBranches = true, .limit = commitCount });
 }
 
 // The history's graph laid out as the history pages in: one page after another.

@@ -5,122 +5,254 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QUrl>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <fcntl.h>
+#include <optional>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
+
+// The freedesktop.org Trash layout: a Trash folder holds "files/<name>", the item itself, and
+// "info/<name>.trashinfo", its original path and the time it was trashed. The home Trash takes
+// items of its own file system; an item on another file system goes to the Trash at the top of
+// that file system, since moving it home would mean copying and deleting it.
 
 namespace rsc {
 
 namespace {
 
-QString homeTrash()
+// Thrown inside this file with the platform's description; moveOne adds the item's path.
+class MoveError final : public std::runtime_error
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+public:
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void throwErrno(int code)
+{
+    throw MoveError(std::strerror(code));
+}
+
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+std::optional<struct stat> statusWithoutFollowing(const QByteArray &path)
+{
+    struct stat status = {};
+    if (::lstat(path.constData(), &status) != 0)
+        return std::nullopt;
+    return status;
+}
+
+// A folder of a Trash, made when missing; anything but a real folder of ours in its place is
+// refused, so nobody can point our items somewhere else with a link.
+void ensureOwnFolder(const QByteArray &path)
+{
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        throwErrno(errno);
+    const std::optional<struct stat> status = statusWithoutFollowing(path);
+    if (!status)
+        throwErrno(errno);
+    if (!S_ISDIR(status->st_mode) || status->st_uid != ::getuid())
+        throw MoveError("The Trash folder " + path.toStdString()
+                        + " is not a folder of the current user");
+}
+
+struct Trash
+{
+    // The Trash folder, holding "files" and "info".
+    QByteArray folder;
+    // The folder that relative paths in its info files start from; empty for absolute paths.
+    QByteArray base;
+};
+
+// The top folder of the file system that holds `folder`: the last folder on the way up that
+// is still on that file system.
+QByteArray topFolder(QByteArray folder, dev_t device)
+{
+    while (folder != "/") {
+        const qsizetype slash = folder.lastIndexOf('/');
+        const QByteArray parent = slash == 0 ? QByteArray("/") : folder.first(slash);
+        struct stat status = {};
+        if (::stat(parent.constData(), &status) != 0 || status.st_dev != device)
+            break;
+        folder = parent;
+    }
+    return folder;
+}
+
+// "$top/.Trash/$uid" when the administrator made "$top/.Trash" (a real folder with the sticky
+// bit, so users cannot take each other's items); otherwise "$top/.Trash-$uid".
+Trash topTrash(const QByteArray &top)
+{
+    const QByteArray prefix = top == "/" ? QByteArray() : top;
+    const QByteArray uid = QByteArray::number(::getuid());
+    const QByteArray shared = prefix + "/.Trash";
+    const std::optional<struct stat> status = statusWithoutFollowing(shared);
+    if (status && S_ISDIR(status->st_mode) && (status->st_mode & S_ISVTX) != 0) {
+        ensureOwnFolder(shared + '/' + uid);
+        return { shared + '/' + uid, top };
+    }
+    ensureOwnFolder(prefix + "/.Trash-" + uid);
+    return { prefix + "/.Trash-" + uid, top };
+}
+
+// The home Trash may itself be a link (to a larger disk, say): it is the user's own choice.
+Trash trashFor(const QByteArray &parent, dev_t device)
+{
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
         + QStringLiteral("/Trash");
+    if (!QDir().mkpath(home))
+        throw MoveError("The Trash folder " + home.toStdString() + " can't be created");
+    const QByteArray homePath = encoded(home);
+    struct stat status = {};
+    if (::stat(homePath.constData(), &status) != 0)
+        throwErrno(errno);
+    if (status.st_dev != device)
+        return topTrash(topFolder(parent, device));
+    return { homePath, {} };
 }
 
-// Qt names the item it moved; anything but a "files" folder of the home Trash or of a volume's
-// Trash (".Trash/<uid>" or ".Trash-<uid>") means the item went somewhere it cannot be restored
-// from, which Qt 6.4 still reports as success.
-bool isInsideATrash(const QString &trashedPath)
+// The item's path as an info file keeps it: the file system's bytes, escaped as in a URL so
+// that a line feed or "%" in a name cannot change what a restore reads back.
+QByteArray recordedPath(const QByteArray &path, const QByteArray &base)
 {
-    const QFileInfo item(trashedPath);
-    if (!item.isAbsolute())
-        return false;
-    const QDir files = item.dir();
-    if (files.dirName() != QStringLiteral("files"))
-        return false;
-    const QString trash = QFileInfo(files.absolutePath()).path();
-    const QString uid = QString::number(::getuid());
-    return trash == QDir::cleanPath(homeTrash())
-        || QFileInfo(trash).fileName() == QStringLiteral(".Trash-") + uid
-        || (QFileInfo(trash).fileName() == uid
-            && QFileInfo(QFileInfo(trash).path()).fileName() == QStringLiteral(".Trash"));
+    QByteArray kept = path;
+    if (!base.isEmpty())
+        kept = path.sliced(base == "/" ? 1 : base.size() + 1);
+    return kept.toPercentEncoding("/");
 }
 
-bool existsWithoutFollowing(const QString &path)
+QByteArray infoContents(const QByteArray &path, const QByteArray &base)
 {
-    std::error_code error;
-    const auto status = std::filesystem::symlink_status(path.toStdString(), error);
-    return !error && std::filesystem::exists(status);
-}
-
-bool isDanglingLink(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.isSymLink() && !info.exists();
-}
-
-// Qt 6.4 refuses a link whose target is gone, as if the link itself were missing. Such a link is
-// put in the home Trash the way the freedesktop.org Trash specification says: an info file
-// claimed exclusively, then the link renamed into "files" under the same name.
-QString trashDanglingLink(const QString &path)
-{
-    const QString trash = homeTrash();
-    if (!QDir().mkpath(trash + QStringLiteral("/files"))
-        || !QDir().mkpath(trash + QStringLiteral("/info")))
-        throw std::runtime_error("The Trash folder can't be created");
-    const QString baseName = QFileInfo(path).fileName();
-    const QByteArray info = QByteArrayLiteral("[Trash Info]\nPath=")
-        + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/")
+    return QByteArrayLiteral("[Trash Info]\nPath=") + recordedPath(path, base)
         + QByteArrayLiteral("\nDeletionDate=")
-        + QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + '\n';
-    for (int attempt = 1;; ++attempt) {
-        const QString name
-            = attempt == 1 ? baseName : QStringLiteral("%1.%2").arg(baseName).arg(attempt);
-        QFile infoFile(QStringLiteral("%1/info/%2.trashinfo").arg(trash, name));
-        if (!infoFile.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            // Only a name already taken is worth another try; an info folder that refuses new
-            // files refuses every name.
-            if (infoFile.exists())
-                continue;
-            throw std::runtime_error(infoFile.errorString().toStdString());
-        }
-        infoFile.write(info);
-        infoFile.close();
-        const QString target = QStringLiteral("%1/files/%2").arg(trash, name);
-        if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData())
-            != 0) {
-            const int reason = errno;
-            infoFile.remove();
-            throw std::runtime_error(std::strerror(reason));
-        }
-        return target;
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1()
+        + '\n';
+}
+
+// The longest start of `text` that fits in `size` bytes without splitting a UTF-8 character.
+QByteArray shortenedTo(const QByteArray &text, qsizetype size)
+{
+    qsizetype end = std::min(size, text.size());
+    while (end > 0 && end < text.size() && (uchar(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.first(end);
+}
+
+// The name under "files" for the given attempt: the item's own name, then "name.2", "name.3"
+// and so on, shortened where needed so that the info file's name stays within NAME_MAX, keeping
+// a short extension.
+QByteArray candidateName(const QByteArray &name, int attempt)
+{
+    static const qsizetype infoSuffix = qsizetype(std::strlen(".trashinfo"));
+    const QByteArray counter = attempt == 1 ? QByteArray() : '.' + QByteArray::number(attempt);
+    const qsizetype room = NAME_MAX - infoSuffix - counter.size();
+    if (name.size() <= room)
+        return name + counter;
+    const qsizetype dot = name.lastIndexOf('.');
+    const QByteArray extension
+        = dot > 0 && name.size() - dot <= 16 ? name.sliced(dot) : QByteArray();
+    const QByteArray stem = name.first(name.size() - extension.size());
+    return shortenedTo(stem, room - extension.size()) + counter + extension;
+}
+
+void writeAll(int descriptor, const QByteArray &bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t result
+            = ::write(descriptor, bytes.constData() + written, size_t(bytes.size() - written));
+        if (result < 0 && errno == EINTR)
+            continue;
+        if (result < 0)
+            throwErrno(errno);
+        written += result;
     }
 }
 
-// Qt 6.4 puts the item into "./files" of the working folder when the data folder is missing.
-void ensureDataFolder()
+// Claims the info file of `name`: false when the name is taken.
+bool claimInfoFile(const QByteArray &infoPath, const QByteArray &contents)
 {
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    const int descriptor
+        = ::open(infoPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+        if (errno == EEXIST)
+            return false;
+        throwErrno(errno);
+    }
+    try {
+        writeAll(descriptor, contents);
+    } catch (const MoveError &) {
+        ::close(descriptor);
+        ::unlink(infoPath.constData());
+        throw;
+    }
+    if (::close(descriptor) != 0) {
+        const int reason = errno;
+        ::unlink(infoPath.constData());
+        throwErrno(reason);
+    }
+    return true;
+}
+
+// A Trash holding this many items of one name is not worth searching further.
+constexpr int maximumAttempts = 10000;
+
+void moveIntoTrash(const QByteArray &path, const QByteArray &name, const Trash &trash)
+{
+    ensureOwnFolder(trash.folder + "/files");
+    ensureOwnFolder(trash.folder + "/info");
+    const QByteArray contents = infoContents(path, trash.base);
+    for (int attempt = 1; attempt <= maximumAttempts; ++attempt) {
+        const QByteArray candidate = candidateName(name, attempt);
+        const QByteArray infoPath = trash.folder + "/info/" + candidate + ".trashinfo";
+        if (!claimInfoFile(infoPath, contents))
+            continue;
+        const QByteArray target = trash.folder + "/files/" + candidate;
+        // An item left in "files" without its info file keeps its name: never replace it.
+        if (::renameat2(AT_FDCWD, path.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE)
+            == 0)
+            return;
+        const int reason = errno;
+        ::unlink(infoPath.constData());
+        if (reason != EEXIST)
+            throwErrno(reason);
+    }
+    throw MoveError("Too many items of this name are in the Trash already");
 }
 
 void moveOne(const QString &relative, const QString &root)
 {
-    const QString path = root + u'/' + relative;
-    if (!existsWithoutFollowing(path))
+    // git names an untracked folder with a final "/"; the folder itself is the item.
+    QString itemPath = root + u'/' + relative;
+    while (itemPath.size() > 1 && itemPath.endsWith(u'/'))
+        itemPath.chop(1);
+    const QFileInfo item(itemPath);
+    const std::optional<struct stat> status
+        = statusWithoutFollowing(encoded(item.absoluteFilePath()));
+    if (!status)
         return;
-    ensureDataFolder();
-    QString trashedPath;
-    if (isDanglingLink(path)) {
-        try {
-            trashedPath = trashDanglingLink(path);
-        } catch (const std::runtime_error &error) {
-            throw TrashService::Failure(relative, QString::fromLocal8Bit(error.what()));
-        }
-    } else {
-        QFile item(path);
-        if (!item.moveToTrash())
-            throw TrashService::Failure(relative, item.errorString());
-        trashedPath = item.fileName();
+    try {
+        // The item itself is not resolved: a link goes to the Trash as a link.
+        const QString parent = item.absoluteDir().canonicalPath();
+        const QByteArray name = encoded(item.fileName());
+        if (name.isEmpty() || name == "." || name == "..")
+            throw MoveError("Only a file, folder or link can be moved to the Trash");
+        if (parent.isEmpty())
+            throw MoveError("The item's folder can't be found");
+        const QByteArray parentPath = encoded(parent);
+        const QByteArray path = (parentPath == "/" ? QByteArray() : parentPath) + '/' + name;
+        moveIntoTrash(path, name, trashFor(parentPath, status->st_dev));
+    } catch (const MoveError &error) {
+        throw TrashService::Failure(relative, QString::fromLocal8Bit(error.what()));
     }
-    if (!isInsideATrash(trashedPath))
-        throw TrashService::Failure(
-            relative,
-            QStringLiteral("The item was moved to %1, not to the Trash").arg(trashedPath));
 }
 
 } // namespace

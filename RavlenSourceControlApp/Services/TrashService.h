@@ -7,8 +7,10 @@
 
 namespace rsc {
 
-// Moves discarded new files to the user's Trash, from where they can be taken back. Nothing is
-// ever deleted. Synchronous; runs on its caller's thread (a write body on the git pool).
+// Moves discarded new files to the user's Trash, from where they can be taken back: the
+// freedesktop.org Trash of the item's own file system (the home Trash, or the one at the top of
+// another file system). Nothing is ever deleted, copied or put in place of another item.
+// Synchronous; runs on its caller's thread (a write body on the git pool).
 class TrashService
 {
 public:

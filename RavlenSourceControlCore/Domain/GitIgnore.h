@@ -15,9 +15,12 @@ public:
 
     // Appends the path's pattern as a new line of `root`/.gitignore, creating the file when it
     // is missing. The existing bytes stay as they are; only a missing final line feed is added.
-    // The file is replaced atomically, so on any failure it is left unchanged.
+    // The file is replaced atomically by renaming a new file onto it, so on any failure it is
+    // left unchanged, and a link is never written through.
     // Throws GitRepositoryError::invalidArgument for a path holding a line feed or carriage
-    // return (it would write further patterns), and std::filesystem::filesystem_error when the
+    // return (it would write further patterns), GitRepositoryError::notARegularFile when
+    // ".gitignore" is a symbolic link, a folder or a special file (a cloned repository can make
+    // it a link to any file of the user's), and std::filesystem::filesystem_error when the
     // existing file cannot be read or the new one cannot be written.
     static void append(const QString &path, const QString &root);
 };

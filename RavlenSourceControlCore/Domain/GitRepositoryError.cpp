@@ -2,14 +2,34 @@
 
 namespace rsc {
 
-GitRepositoryError::GitRepositoryError(Kind kind, const QString &value)
-    : Error(QStringLiteral("Invalid argument: \"%1\"").arg(value)), m_kind(kind), m_value(value)
+GitRepositoryError::GitRepositoryError(Kind kind, const QString &message, const QString &value)
+    : Error(message), m_kind(kind), m_value(value)
 {
 }
 
 GitRepositoryError GitRepositoryError::invalidArgument(const QString &value)
 {
-    return GitRepositoryError(Kind::invalidArgument, value);
+    return GitRepositoryError(Kind::invalidArgument,
+                              QStringLiteral("Invalid argument: \"%1\"").arg(value), value);
+}
+
+GitRepositoryError GitRepositoryError::notARegularFile(const QString &path)
+{
+    return GitRepositoryError(
+        Kind::notARegularFile,
+        QStringLiteral("\"%1\" is not a regular file (a symbolic link, a folder or a special "
+                       "file), so it was left as it is")
+            .arg(path),
+        path);
+}
+
+GitRepositoryError GitRepositoryError::pathNotValidUTF8(const QString &path)
+{
+    return GitRepositoryError(
+        Kind::pathNotValidUTF8,
+        QStringLiteral("The file name \"%1\" is not valid UTF-8: it cannot be read or changed")
+            .arg(path),
+        path);
 }
 
 } // namespace rsc

@@ -1,5 +1,6 @@
 #include "RavlenSourceControlApp/Services/GitErrorText.h"
 #include "RavlenSourceControlApp/Services/TrashService.h"
+#include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
 #include "RavlenSourceControlCore/Error.h"
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
 #include "RavlenSourceControlCore/Process/GitError.h"
@@ -70,9 +71,15 @@ void GitErrorTextTests::hintOfEveryCommandErrorKind_data()
     };
     row("authenticationFailed with a credential URL", Kind::authenticationFailed,
         "git needs an account for this remote. Sign in to continue.", true);
+#ifdef Q_OS_MACOS
     row("authenticationFailed without a credential URL", Kind::authenticationFailed,
         "git couldn't sign in to the remote. Check the credentials saved in Keychain or your SSH "
         "key.");
+#else
+    row("authenticationFailed without a credential URL", Kind::authenticationFailed,
+        "git couldn't sign in to the remote. Check the credentials saved in git's credential "
+        "helper or your SSH key.");
+#endif
     row("networkUnreachable", Kind::networkUnreachable,
         "The remote's server can't be reached. Check the network connection, then try again.");
     row("remoteNotFound", Kind::remoteNotFound,
@@ -80,9 +87,15 @@ void GitErrorTextTests::hintOfEveryCommandErrorKind_data()
     row("repositoryNotFound", Kind::repositoryNotFound,
         "There is no repository at this address, or your account can't see it. Check the URL and "
         "your access.");
+#ifdef Q_OS_MACOS
     row("hostKeyUnverified", Kind::hostKeyUnverified,
         "This Mac doesn't trust the server's SSH key yet. Run “ssh -T git@github.com” once in "
         "Terminal and answer yes, or use the HTTPS URL.");
+#else
+    row("hostKeyUnverified", Kind::hostKeyUnverified,
+        "This computer doesn't trust the server's SSH key yet. Run “ssh -T git@github.com” once "
+        "in a terminal and answer yes, or use the HTTPS URL.");
+#endif
     row("noUpstream", Kind::noUpstream,
         "This branch has no upstream yet. Push it once to publish it.");
     row("detachedHead", Kind::detachedHead,
@@ -93,9 +106,15 @@ void GitErrorTextTests::hintOfEveryCommandErrorKind_data()
         "The remote has commits you don't have yet. Pull first, then push.");
     row("remoteRejected", Kind::remoteRejected,
         "The server refused the push, for example a protected branch.");
+#ifdef Q_OS_MACOS
     row("diverged", Kind::diverged,
         "Your branch and the remote both have new commits. Pull with rebase (Settings › Remote) "
         "or resolve it in Sourcetree.");
+#else
+    row("diverged", Kind::diverged,
+        "Your branch and the remote both have new commits. Pull with rebase (Settings › Remote) "
+        "or resolve it with git in a terminal.");
+#endif
     row("localChangesWouldBeOverwritten", Kind::localChangesWouldBeOverwritten,
         "Your local changes would be overwritten. Commit or stash them first.");
     row("conflict", Kind::conflict, "There are conflicts to resolve before you can continue.");
@@ -145,6 +164,11 @@ void GitErrorTextTests::hintAndOutputOfOtherErrors_data()
         << std::make_exception_ptr(std::filesystem::filesystem_error(
                "", std::make_error_code(std::errc::no_such_file_or_directory)))
         << QStringLiteral("Something went wrong.") << QStringLiteral("No such file or directory");
+    QTest::newRow("a file name that is not UTF-8")
+        << std::make_exception_ptr(GitRepositoryError::pathNotValidUTF8(u"caf\uFFFD.txt"_qs))
+        << QStringLiteral("This file's name isn't valid UTF-8, so it can't be read or changed "
+                          "here.")
+        << u"The file name \"caf\uFFFD.txt\" is not valid UTF-8: it cannot be read or changed"_qs;
     QTest::newRow("anything else")
         << std::make_exception_ptr(std::runtime_error("disk on fire"))
         << QStringLiteral("Something went wrong.") << QStringLiteral("disk on fire");
@@ -168,7 +192,7 @@ void GitErrorTextTests::commandOutputIsGitsOwnWithoutPasswords()
         QStringLiteral("remote: Not found\nfatal: repository 'https://ada:hunter2@example.com/x/' "
                        "not found"));
     QCOMPARE(GitErrorText::output(error),
-             QStringLiteral("remote: Not found\nfatal: repository 'https://ada@example.com/x/' "
+             QStringLiteral("remote: Not found\nfatal: repository 'https://***@example.com/x/' "
                             "not found"));
 }
 

@@ -1,12 +1,17 @@
 #include "RavlenSourceControlApp/Services/TrashService.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace rsc;
 
@@ -34,12 +39,36 @@ private Q_SLOTS:
     void movesADanglingLinkItself();
     void danglingLinkFailsWhenTheTrashRefusesIt();
     void emptyListDoesNothing();
+    void recordsTheExactPathAndTheLocalTime_data();
+    void recordsTheExactPathAndTheLocalTime();
+    void longNamesGetAShorterUniqueNameInTheTrash_data();
+    void longNamesGetAShorterUniqueNameInTheTrash();
+    void neverReplacesAnItemAlreadyInTheTrash_data();
+    void neverReplacesAnItemAlreadyInTheTrash();
+    void itemsOnAnotherFileSystemGoToTheTrashAtItsTop();
 
 private:
     QString trashFiles() const
     {
         return m_home->path() + QStringLiteral("/.local/share/Trash/files");
     }
+    QString trashInfo() const
+    {
+        return m_home->path() + QStringLiteral("/.local/share/Trash/info");
+    }
+    QStringList trashedNames() const
+    {
+        return QDir(trashFiles())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+    // The path an item had, as a restore reads it back from the item's info file.
+    QByteArray recordedPath(const QString &trashedName) const
+    {
+        return recordedPathIn(trashInfo(), trashedName);
+    }
+    static QByteArray recordedPathIn(const QString &infoFolder, const QString &trashedName);
+    // Makes `relative` under the root as a file, a folder holding a file, or a dangling link.
+    void makeItem(const QString &kind, const QString &relative) const;
     // Makes `folder` refuse changes, also for root (which ignores permission bits).
     bool makeUnchangeable(const QString &folder);
 
@@ -47,6 +76,31 @@ private:
     std::unique_ptr<QTemporaryDir> m_root;
     QString m_immutable;
 };
+
+QByteArray TrashServiceTests::recordedPathIn(const QString &infoFolder, const QString &trashedName)
+{
+    QFile info(infoFolder + u'/' + trashedName + QStringLiteral(".trashinfo"));
+    if (!info.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> lines = info.readAll().split('\n');
+    if (lines.size() != 4 || lines[0] != "[Trash Info]" || !lines[1].startsWith("Path=")
+        || !lines[2].startsWith("DeletionDate=") || !lines[3].isEmpty())
+        return {};
+    return QByteArray::fromPercentEncoding(lines[1].sliced(5));
+}
+
+void TrashServiceTests::makeItem(const QString &kind, const QString &relative) const
+{
+    const QString path = m_root->filePath(relative);
+    if (kind == QStringLiteral("file")) {
+        touch(path);
+    } else if (kind == QStringLiteral("folder")) {
+        QVERIFY(QDir().mkpath(path));
+        touch(path + QStringLiteral("/inside"));
+    } else {
+        QVERIFY(QFile::link(m_root->filePath(QStringLiteral("gone")), path));
+    }
+}
 
 void TrashServiceTests::init()
 {
@@ -86,14 +140,17 @@ void TrashServiceTests::movesItemsAndSkipsOnesThatAreGone()
     touch(m_root->filePath(QStringLiteral("a")));
     QDir(m_root->path()).mkpath(QStringLiteral("dir"));
     touch(m_root->filePath(QStringLiteral("dir/c")));
+    makeItem(QStringLiteral("folder"), QStringLiteral("untracked"));
 
-    TrashService::moveToTrash({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("dir/c") },
+    TrashService::moveToTrash({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("dir/c"),
+                                QStringLiteral("untracked/") },
                               m_root->path());
 
     QVERIFY(!QFileInfo::exists(m_root->filePath(QStringLiteral("a"))));
     QVERIFY(!QFileInfo::exists(m_root->filePath(QStringLiteral("dir/c"))));
     QVERIFY(QFileInfo::exists(trashFiles() + QStringLiteral("/a")));
     QVERIFY(QFileInfo::exists(trashFiles() + QStringLiteral("/c")));
+    QVERIFY(QFileInfo::exists(trashFiles() + QStringLiteral("/untracked/inside")));
     QVERIFY(!QFileInfo::exists(QDir::currentPath() + QStringLiteral("/files/a")));
 }
 
@@ -158,6 +215,203 @@ void TrashServiceTests::emptyListDoesNothing()
 {
     TrashService::moveToTrash({}, m_root->path());
     QVERIFY(!QFileInfo::exists(trashFiles()));
+}
+
+void TrashServiceTests::recordsTheExactPathAndTheLocalTime_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << QStringLiteral("notes.txt");
+    QTest::newRow("line feed") << QStringLiteral("two\nlines");
+    QTest::newRow("percent, blank and equals") << QStringLiteral("100% sure=yes");
+    QTest::newRow("not ASCII") << QStringLiteral("caf\u00e9 \u65e5\u672c");
+}
+
+// A restore puts the item back at the info file's Path=, so it must decode to exactly the bytes
+// of the path the item had.
+void TrashServiceTests::recordsTheExactPathAndTheLocalTime()
+{
+    QFETCH(QString, name);
+    touch(m_root->filePath(name));
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+
+    TrashService::moveToTrash({ name }, m_root->path());
+
+    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+    QVERIFY(!QFileInfo::exists(m_root->filePath(name)));
+    QCOMPARE(trashedNames(), QStringList({ name }));
+    QCOMPARE(recordedPath(name),
+             QFile::encodeName(QFileInfo(m_root->path()).canonicalFilePath() + u'/' + name));
+    QFile info(trashInfo() + u'/' + name + QStringLiteral(".trashinfo"));
+    QVERIFY(info.open(QIODevice::ReadOnly));
+    const QByteArray dateLine = info.readAll().split('\n').value(2);
+    const QDateTime deleted = QDateTime::fromString(QString::fromLatin1(dateLine.sliced(13)),
+                                                    QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    QVERIFY2(deleted.isValid() && before <= deleted && deleted <= after, dateLine.constData());
+}
+
+void TrashServiceTests::longNamesGetAShorterUniqueNameInTheTrash_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("copies");
+    for (int length : { 245, 246, 250, 255 })
+        QTest::addRow("%d bytes", length) << QString(length, u'n') << 1;
+    QTest::newRow("255 bytes with an extension")
+        << QString(251, u'x') + QStringLiteral(".txt") << 1;
+    QTest::newRow("255 bytes of two-byte characters")
+        << QString(127, QChar(0x00e9)) + QStringLiteral("e") << 1;
+    QTest::newRow("three of the same long name") << QString(255, u'n') << 3;
+}
+
+// An info file is named after the trashed item plus ".trashinfo", and a name may only be 255
+// bytes long: the item gets a shorter name, and the info file keeps its true path.
+void TrashServiceTests::longNamesGetAShorterUniqueNameInTheTrash()
+{
+    QFETCH(QString, name);
+    QFETCH(int, copies);
+    const QString canonicalRoot = QFileInfo(m_root->path()).canonicalFilePath();
+    QStringList paths;
+    for (int copy = 0; copy < copies; ++copy) {
+        const QString folder = QStringLiteral("copy%1").arg(copy);
+        QVERIFY(QDir(m_root->path()).mkpath(folder));
+        touch(m_root->filePath(folder + u'/' + name));
+        paths << folder + u'/' + name;
+    }
+
+    TrashService::moveToTrash(paths, m_root->path());
+
+    const QStringList trashed = trashedNames();
+    QCOMPARE(trashed.size(), copies);
+    QSet<QByteArray> recorded;
+    for (const QString &trashedName : trashed) {
+        QVERIFY(QFile::encodeName(trashedName).size() + 10 <= 255);
+        recorded.insert(recordedPath(trashedName));
+    }
+    for (const QString &path : paths) {
+        QVERIFY(!QFileInfo::exists(m_root->filePath(path)));
+        QVERIFY(recorded.contains(QFile::encodeName(canonicalRoot + u'/' + path)));
+    }
+    if (name.endsWith(QStringLiteral(".txt")))
+        QVERIFY(trashed.first().endsWith(QStringLiteral(".txt")));
+}
+
+void TrashServiceTests::neverReplacesAnItemAlreadyInTheTrash_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("file") << QStringLiteral("file");
+    QTest::newRow("folder") << QStringLiteral("folder");
+    QTest::newRow("dangling link") << QStringLiteral("link");
+}
+
+// An item left in files/ without its info file (a crash of some file manager) still keeps its
+// name: the new item goes beside it.
+void TrashServiceTests::neverReplacesAnItemAlreadyInTheTrash()
+{
+    QFETCH(QString, kind);
+    QVERIFY(QDir().mkpath(trashFiles()));
+    QVERIFY(QDir().mkpath(trashInfo()));
+    QFile orphan(trashFiles() + QStringLiteral("/item"));
+    QVERIFY(orphan.open(QIODevice::WriteOnly));
+    orphan.write("orphan\n");
+    orphan.close();
+    makeItem(kind, QStringLiteral("item"));
+    const QString original = m_root->filePath(QStringLiteral("item"));
+
+    TrashService::moveToTrash({ QStringLiteral("item") }, m_root->path());
+
+    QVERIFY(!QFileInfo(original).isSymLink() && !QFileInfo::exists(original));
+    QVERIFY(orphan.open(QIODevice::ReadOnly));
+    QCOMPARE(orphan.readAll(), QByteArray("orphan\n"));
+    const QStringList trashed = trashedNames();
+    QCOMPARE(trashed.size(), 2);
+    QVERIFY(trashed.contains(QStringLiteral("item")));
+    const QString other = trashed.at(trashed.at(0) == QStringLiteral("item") ? 1 : 0);
+    QVERIFY(!QFileInfo::exists(trashInfo() + QStringLiteral("/item.trashinfo")));
+    QCOMPARE(
+        recordedPath(other),
+        QFile::encodeName(QFileInfo(m_root->path()).canonicalFilePath() + QStringLiteral("/item")));
+    const QFileInfo moved(trashFiles() + u'/' + other);
+    if (kind == QStringLiteral("file"))
+        QVERIFY(moved.isFile() && !moved.isSymLink());
+    else if (kind == QStringLiteral("folder"))
+        QVERIFY(QFileInfo::exists(moved.filePath() + QStringLiteral("/inside")));
+    else
+        QVERIFY(moved.isSymLink());
+}
+
+// Runs itself again inside a private mount of a fresh tmpfs (a user and mount namespace, so no
+// privilege is needed and nothing outside sees it): the items live on that file system, the
+// home Trash on another one, and moving them home would mean copying and deleting.
+void TrashServiceTests::itemsOnAnotherFileSystemGoToTheTrashAtItsTop()
+{
+    static const char *mountVariable = "RSC_TRASH_TEST_MOUNT";
+    const QString mount = qEnvironmentVariable(mountVariable);
+    if (mount.isEmpty()) {
+        const QTemporaryDir folder;
+        const QStringList namespaceArguments
+            = { QStringLiteral("--user"),
+                QStringLiteral("--map-root-user"),
+                QStringLiteral("--mount"),
+                QStringLiteral("--propagation"),
+                QStringLiteral("private"),
+                QStringLiteral("sh"),
+                QStringLiteral("-c"),
+                QStringLiteral("mount -t tmpfs tmpfs \"$0\" && exec \"$@\""),
+                folder.path() };
+        if (QProcess::execute(QStringLiteral("unshare"),
+                              namespaceArguments + QStringList { QStringLiteral("true") })
+            != 0)
+            QSKIP("This machine cannot mount a file system in a private namespace");
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(mountVariable), folder.path());
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QStringLiteral("unshare"),
+                    namespaceArguments
+                        + QStringList { QCoreApplication::applicationFilePath(),
+                                        QString::fromLatin1(QTest::currentTestFunction()) });
+        QVERIFY(child.waitForFinished(-1));
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 child.readAll().constData());
+        return;
+    }
+
+    const QString uid = QString::number(::getuid());
+    const QString repository = mount + QStringLiteral("/repo");
+    const QString own = mount + QStringLiteral("/.Trash-") + uid;
+    const QString shared = mount + QStringLiteral("/.Trash");
+    QVERIFY(QDir().mkpath(repository + QStringLiteral("/sub")));
+    for (const char *name : { "sub/a file", "b", "c", "d" })
+        touch(repository + u'/' + QLatin1StringView(name));
+
+    TrashService::moveToTrash({ QStringLiteral("sub/a file") }, repository);
+    QVERIFY(QFileInfo::exists(own + QStringLiteral("/files/a file")));
+    // Relative to the top, so that a restore still works where the disk is mounted elsewhere.
+    QCOMPARE(recordedPathIn(own + QStringLiteral("/info"), QStringLiteral("a file")),
+             QByteArray("repo/sub/a file"));
+    QVERIFY(!QFileInfo::exists(trashFiles()));
+
+    // An administrator's shared ".Trash" takes the user's items in ".Trash/<uid>", but only when
+    // the sticky bit keeps users from taking each other's items.
+    QVERIFY(QDir().mkdir(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    TrashService::moveToTrash({ QStringLiteral("b") }, repository);
+    QVERIFY(QFileInfo::exists(shared + u'/' + uid + QStringLiteral("/files/b")));
+    QCOMPARE(recordedPathIn(shared + u'/' + uid + QStringLiteral("/info"), QStringLiteral("b")),
+             QByteArray("repo/b"));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+    TrashService::moveToTrash({ QStringLiteral("c") }, repository);
+    QVERIFY(QFileInfo::exists(own + QStringLiteral("/files/c")));
+
+    // A Trash folder that is a link could send the items anywhere: refused, the item stays.
+    QVERIFY(QDir(shared).removeRecursively());
+    const QString elsewhere = mount + QStringLiteral("/elsewhere");
+    QVERIFY(QDir().rename(own, elsewhere));
+    QVERIFY(QFile::link(elsewhere, own));
+    QVERIFY_THROWS_EXCEPTION(TrashService::Failure,
+                             TrashService::moveToTrash({ QStringLiteral("d") }, repository));
+    QVERIFY(QFileInfo::exists(repository + QStringLiteral("/d")));
+    QVERIFY(!QFileInfo::exists(elsewhere + QStringLiteral("/files/d")));
 }
 
 QTEST_GUILESS_MAIN(TrashServiceTests)

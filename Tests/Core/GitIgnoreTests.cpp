@@ -2,9 +2,12 @@
 #include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
 #include "Support/TemporaryRepository.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace rsc;
@@ -24,7 +27,9 @@ private Q_SLOTS:
     void pathWithALineBreakIsRefused();
     void unreadableFileIsAnErrorAndStaysUnchanged();
     void unwritableFolderIsAnError();
-    void ignoreFileThatIsAFolderIsAnError();
+    void ignoreFileThatIsNotARegularFileIsRefused_data();
+    void ignoreFileThatIsNotARegularFileIsRefused();
+    void appendKeepsTheFileMode();
 };
 
 void GitIgnoreTests::patternEscapes_data()
@@ -155,14 +160,81 @@ void GitIgnoreTests::unwritableFolderIsAnError()
         GitIgnore::append("new.log", repository.scratch("folder") + "/missing"));
 }
 
-void GitIgnoreTests::ignoreFileThatIsAFolderIsAnError()
+void GitIgnoreTests::ignoreFileThatIsNotARegularFileIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link to a file outside the repository") << "link";
+    QTest::newRow("link to nothing") << "dangling link";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("fifo") << "fifo";
+}
+
+// A hostile clone can make ".gitignore" a link to any file of the user's; it is never followed.
+void GitIgnoreTests::ignoreFileThatIsNotARegularFileIsRefused()
+{
+    QFETCH(QString, kind);
+    test::TemporaryRepository repository;
+    repository.init();
+    const QString ignoreFile = repository.filePath(".gitignore");
+    const QString outside = repository.scratch("outside") + "/target";
+    if (kind == "link") {
+        QFile target(outside);
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write("keep\n");
+        target.close();
+        QVERIFY(QFile::link(outside, ignoreFile));
+    } else if (kind == "dangling link") {
+        QVERIFY(QFile::link(outside, ignoreFile));
+    } else if (kind == "folder") {
+        repository.writeFile(".gitignore/inside", "keep\n");
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(ignoreFile).constData(), 0600), 0);
+    }
+    const QFileInfo before(ignoreFile);
+
+    try {
+        GitIgnore::append("new.log", repository.path());
+        QFAIL("an ignore file that is not a regular file was written");
+    } catch (const GitRepositoryError &error) {
+        QCOMPARE(error, GitRepositoryError::notARegularFile(ignoreFile));
+        QVERIFY(QString::fromUtf8(error.what()).contains(ignoreFile));
+    }
+
+    const QFileInfo after(ignoreFile);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.isDir(), before.isDir());
+    if (kind == "link") {
+        QFile target(outside);
+        QVERIFY(target.open(QIODevice::ReadOnly));
+        QCOMPARE(target.readAll(), QByteArray("keep\n"));
+    } else if (kind == "dangling link") {
+        QVERIFY(!QFileInfo::exists(outside));
+    } else if (kind == "folder") {
+        QCOMPARE(repository.readFile(".gitignore/inside"), QByteArray("keep\n"));
+    }
+    QCOMPARE(QDir(repository.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList({ ".git", ".gitignore" }));
+}
+
+void GitIgnoreTests::appendKeepsTheFileMode()
 {
     test::TemporaryRepository repository;
     repository.init();
-    repository.writeFile(".gitignore/inside", "keep\n");
-    QVERIFY_THROWS_EXCEPTION(std::filesystem::filesystem_error,
-                             GitIgnore::append("new.log", repository.path()));
-    QCOMPARE(repository.readFile(".gitignore/inside"), QByteArray("keep\n"));
+    repository.writeFile(".gitignore", "keep\n");
+    const QString ignoreFile = repository.filePath(".gitignore");
+    QVERIFY(::chmod(QFile::encodeName(ignoreFile).constData(), 0640) == 0);
+
+    GitIgnore::append("new.log", repository.path());
+
+    QCOMPARE(repository.readFile(".gitignore"), QByteArray("keep\n/new.log\n"));
+    struct stat status = {};
+    QCOMPARE(::lstat(QFile::encodeName(ignoreFile).constData(), &status), 0);
+    QVERIFY(S_ISREG(status.st_mode));
+    QCOMPARE(status.st_mode & 07777, mode_t(0640));
+    QCOMPARE(QDir(repository.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList({ ".git", ".gitignore" }));
 }
 
 QTEST_GUILESS_MAIN(GitIgnoreTests)

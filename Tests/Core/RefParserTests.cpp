@@ -86,8 +86,9 @@ QDateTime fixedDate(int commits)
 QByteArray run(const test::TemporaryRepository &repository, const QStringList &arguments,
                const QString &folder = {})
 {
-    const GitResult result = repository.process().run(
-        arguments, folder.isEmpty() ? repository.path() : folder, std::nullopt, true, 30s);
+    const GitResult result
+        = repository.process().run(arguments, folder.isEmpty() ? repository.path() : folder,
+                                   std::nullopt, GitAccess::readOnly, 30s);
     if (!result.succeeded())
         qWarning("git %s failed: %s", qPrintable(arguments.join(u' ')), qPrintable(result.stderr));
     return result.stdout;
@@ -402,7 +403,39 @@ void RefParserTests::findsTheGitHubPage_data()
     QTest::newRow("ssh with a scheme") << "ssh://git@github.com/quendrel/ravlen.git" << page;
     QTest::newRow("trailing slash") << "https://github.com/quendrel/ravlen/" << page;
     QTest::newRow("user name in https") << "https://someone@github.com/quendrel/ravlen.git" << page;
+    QTest::newRow("user and password in https")
+        << "https://someone:p%40ss@github.com/quendrel/ravlen.git" << page;
+    QTest::newRow("host in capitals") << "https://GitHub.COM/quendrel/ravlen" << page;
+    QTest::newRow("ssh with a port") << "ssh://git@github.com:22/quendrel/ravlen.git" << page;
+    QTest::newRow("scp-like without a user") << "github.com:quendrel/ravlen.git" << page;
+    QTest::newRow("scp-like with another user") << "someone@github.com:quendrel/ravlen" << page;
     QTest::newRow("another host") << "https://gitlab.com/quendrel/ravlen.git" << QString();
+    QTest::newRow("host ending in github.com")
+        << "https://notgithub.com/quendrel/ravlen.git" << QString();
+    QTest::newRow("github.com in the path")
+        << "https://git.example.com/mirror/github.com/quendrel/ravlen" << QString();
+    QTest::newRow("github.com as a subdomain")
+        << "https://github.com.example.net/quendrel/ravlen" << QString();
+    QTest::newRow("github.com as the user part")
+        << "https://github.com@example.net/quendrel/ravlen" << QString();
+    QTest::newRow("github.com in the user part of scp-like")
+        << "github.com@example.net:quendrel/ravlen" << QString();
+    QTest::newRow("scp-like path holding github.com")
+        << "git@example.net:github.com:quendrel/ravlen" << QString();
+    QTest::newRow("scp-like host ending in github.com")
+        << "git@notgithub.com:quendrel/ravlen.git" << QString();
+    QTest::newRow("local path through github.com")
+        << "/srv/github.com/quendrel/ravlen" << QString();
+    QTest::newRow("relative path starting with github.com")
+        << "github.com/quendrel/ravlen" << QString();
+    QTest::newRow("query") << "https://github.com/quendrel/ravlen?tab=x" << QString();
+    QTest::newRow("fragment") << "https://github.com/quendrel/ravlen#top" << QString();
+    QTest::newRow("parent folder") << "https://github.com/../ravlen" << QString();
+    QTest::newRow("names with dot, dash and underscore")
+        << "https://github.com/quen-drel/rav_len.js.git"
+        << QStringLiteral("https://github.com/quen-drel/rav_len.js");
+    QTest::newRow("port that is not a number")
+        << "ssh://git@github.com:x/quendrel/ravlen" << QString();
     QTest::newRow("three segments") << "https://github.com/quendrel/ravlen/tree" << QString();
     QTest::newRow("one segment") << "https://github.com/quendrel" << QString();
     QTest::newRow("not an address") << "github.com/quendrel/rav len" << QString();
