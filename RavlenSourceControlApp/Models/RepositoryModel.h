@@ -1,9 +1,12 @@
 #pragma once
 
+#include "RavlenSourceControlApp/Services/PlatformServices.h"
+#include "RavlenSourceControlApp/Services/RemoteSignIn.h"
 #include "RavlenSourceControlCore/Data/CommitDraftStore.h"
 #include "RavlenSourceControlCore/Data/RepositoryRecord.h"
 #include "RavlenSourceControlCore/Domain/GitRepository.h"
 #include "RavlenSourceControlCore/Domain/OperationOutput.h"
+#include "RavlenSourceControlCore/Domain/WatchFilter.h"
 #include "RavlenSourceControlCore/Models/Commit.h"
 #include "RavlenSourceControlCore/Models/CommitFileChange.h"
 #include "RavlenSourceControlCore/Models/RepositoryState.h"
@@ -15,14 +18,17 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <stop_token>
 #include <variant>
 
 namespace rsc {
@@ -53,6 +59,9 @@ class RepositoryModel final : public QObject
     Q_PROPERTY(std::optional<rsc::RepositoryModel::Inspection> inspection READ inspection WRITE
                    setInspection NOTIFY inspectionChanged)
     Q_PROPERTY(rsc::RepositoryModel::Tab tab READ tab WRITE setTab NOTIFY tabChanged)
+    Q_PROPERTY(std::optional<rsc::RemoteSignIn::Request> pendingSignIn READ pendingSignIn WRITE
+                   setPendingSignIn NOTIFY pendingSignInChanged)
+    Q_PROPERTY(bool watchIsLimited READ watchIsLimited NOTIFY watchIsLimitedChanged)
 
 public:
     enum class Tab { workingCopy, history, branches };
@@ -95,9 +104,11 @@ public:
     using WriteBody = std::function<QFuture<OperationOutput>()>;
 
     // Reads nothing yet: the list calls refresh() once after making the model. `log` is the
-    // list's shared log and outlives the model.
+    // list's shared log and outlives the model; `signIn` is its shared sign-in service, not
+    // owned, and null when nothing may ever be asked; `platform` is the list's bundle, kept.
     RepositoryModel(const RepositoryRecord &record, const GitProcess &git, OperationLog &log,
-                    const CommitDraftStore &drafts, QObject *parent = nullptr);
+                    const CommitDraftStore &drafts, RemoteSignIn *signIn,
+                    const PlatformServices &platform, QObject *parent = nullptr);
 
     const QString &id() const { return m_id; }
     const RepositoryRecord &record() const { return m_record; }
@@ -114,13 +125,19 @@ public:
     const std::optional<QString> &pendingPublish() const { return m_pendingPublish; }
     const std::optional<Inspection> &inspection() const { return m_inspection; }
     Tab tab() const { return m_tab; }
+    RemoteSignIn *signIn() const { return m_signIn; }
+    // The request the sign-in sheet answers; the sheet shows while it is set.
+    const std::optional<RemoteSignIn::Request> &pendingSignIn() const { return m_pendingSignIn; }
     const CommitDraftStore &drafts() const { return m_drafts; }
+    const PlatformServices &platform() const { return m_platform; }
     // Writes started and not yet finished; a write stops counting before its refresh.
     std::int64_t writesInFlight() const { return m_writesInFlight; }
 
     void setPendingPublish(std::optional<QString> branch);
     void setInspection(std::optional<Inspection> inspection);
     void setTab(Tab tab);
+    // The view clears it when the sheet closes.
+    void setPendingSignIn(std::optional<RemoteSignIn::Request> request);
     // The banner's dismiss action.
     void clearOperationError();
 
@@ -139,6 +156,34 @@ public:
     // logged as the git command that ends it.
     QCoro::Task<bool> abortInProgress(RepositoryState shown);
 
+    // Fetches, pulls or pushes as a logged write; at most one of them runs at a time, and a call
+    // while one runs does nothing at all. `setUpstream` names a branch to publish (push only).
+    // `interactive`: a failure for want of an account asks the user to sign in.
+    QCoro::Task<> run(RemoteOperation operation, std::optional<QString> setUpstream,
+                      bool interactive);
+    // Pushes, or asks to publish a branch with commits and no upstream (pendingPublish).
+    QCoro::Task<> push();
+    // Raises a sign-in request for the last remote operation if it failed for want of an
+    // account and no request is open.
+    QCoro::Task<> askToSignIn();
+
+    // Watch-triggered refresh.
+    // Follows what other programs do to the working tree and to git's files until `stop` is
+    // requested (the repository view's lifetime): a relevant change refreshes the repository
+    // 0.4 seconds later, and such refreshes start at least a second apart. Returns at once,
+    // watching nothing, when git finds no repository at the folder.
+    QCoro::Task<> watchFileSystem(std::stop_token stop);
+    // True while the running watch leaves folders unwatched for the system's limit of watches.
+    bool watchIsLimited() const { return m_watchIsLimited; }
+    // The running watch's filter; absent when no watch runs.
+    const std::optional<WatchFilter> &watchFilter() const { return m_watchFilter; }
+    bool isWatchRefreshScheduled() const { return m_watchRefresh.has_value(); }
+    // True from a watch refresh's start until it has read the ignored folders again; it runs
+    // to its end even when the watch ends meanwhile.
+    bool isWatchRefreshWorking() const { return m_watchRefreshesWorking > 0; }
+    // When the last watch-triggered refresh started, on the platform's clock.
+    ContinuousClock::Instant lastWatchRefresh() const { return m_lastWatchRefresh; }
+
 Q_SIGNALS:
     void recordChanged();
     void avatarImageChanged();
@@ -153,8 +198,22 @@ Q_SIGNALS:
     void pendingPublishChanged();
     void inspectionChanged();
     void tabChanged();
+    void pendingSignInChanged();
+    void watchIsLimitedChanged();
 
 private:
+    // A remote operation that failed for want of an account, to run again after a sign-in.
+    struct FailedRun
+    {
+        RemoteOperation operation;
+        std::optional<QString> setUpstream;
+    };
+
+    // The sign-in request's retry: runs the failed operation again, not interactive, and gives
+    // its error. A model that is gone runs nothing and gives no error.
+    static QCoro::Task<RemoteSignIn::Request::RetryOutcome> retry(QPointer<RepositoryModel> model,
+                                                                  FailedRun failed);
+
     // One reload: both reads at once, then the origin remote the first time both succeed.
     QCoro::Task<> load();
     QCoro::Task<> loadGitHubURL();
@@ -168,6 +227,13 @@ private:
     void setIsRefreshing(bool refreshing);
     void setOperationError(std::exception_ptr error);
     void setRefreshCount(qint64 count);
+    void setRunningOperation(std::optional<RemoteOperation> operation);
+
+    // Watch-triggered refresh.
+    void receiveWatchBatch(const QStringList &directories);
+    void scheduleWatchRefresh();
+    QCoro::Task<> watchRefresh(std::chrono::milliseconds delay, std::stop_token cancelled);
+    void setWatchIsLimited(bool limited);
 
     RepositoryRecord m_record;
     std::optional<QImage> m_avatarImage;
@@ -183,12 +249,28 @@ private:
     std::optional<QString> m_pendingPublish;
     std::optional<Inspection> m_inspection;
     Tab m_tab = Tab::workingCopy;
+    const QPointer<RemoteSignIn> m_signIn;
+    std::optional<RemoteSignIn::Request> m_pendingSignIn;
+    std::optional<FailedRun> m_failedForAccount;
     bool m_remoteLoaded = false;
     bool m_refreshAgain = false;
     std::int64_t m_writesInFlight = 0;
     OperationLog &m_log;
     const CommitDraftStore m_drafts;
+    const PlatformServices m_platform;
     const QString m_id;
+
+    // Watch-triggered refresh.
+    std::optional<WatchFilter> m_watchFilter;
+    std::unique_ptr<FileEventStream> m_watchStream;
+    // The scheduled watch refresh's own cancellation: set from scheduling until the refresh
+    // starts its work.
+    std::optional<std::stop_source> m_watchRefresh;
+    int m_watchRefreshesWorking = 0;
+    // A new model counts its previous watch refresh as a second ago, so its first one waits only
+    // the shortest delay.
+    ContinuousClock::Instant m_lastWatchRefresh = m_platform.clock->now() - std::chrono::seconds(1);
+    bool m_watchIsLimited = false;
 };
 
 } // namespace rsc

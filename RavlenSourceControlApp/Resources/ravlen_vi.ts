@@ -123,6 +123,10 @@
         <translation>Đã dừng trước khi xong.</translation>
     </message>
     <message>
+        <source>This file&apos;s name isn&apos;t valid UTF-8, so it can&apos;t be read or changed here.</source>
+        <translation>Tên tệp này không phải UTF-8 hợp lệ nên không thể đọc hay thay đổi tệp ở đây.</translation>
+    </message>
+    <message>
         <source>Something went wrong.</source>
         <translation>Đã có lỗi xảy ra.</translation>
     </message>
@@ -201,6 +205,13 @@
     <message>
         <source>Nothing at %1 answered `git --version`. Install the Command Line Tools with `xcode-select --install`.</source>
         <translation>Không có gì tại %1 trả lời `git --version`. Hãy cài Command Line Tools bằng `xcode-select --install`.</translation>
+    </message>
+</context>
+<context>
+    <name>RepositoryList</name>
+    <message>
+        <source>Add</source>
+        <translation>Thêm</translation>
     </message>
 </context>
 </TS>

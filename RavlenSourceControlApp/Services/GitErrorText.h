@@ -14,7 +14,7 @@ class GitErrorText
 public:
     static LocalizableText hint(const std::exception_ptr &error);
     // Not translated: git's own words, a path and a reason, or the error's description.
-    // A URL's password part never shows.
+    // A URL's user information (user name and password) never shows.
     static QString output(const std::exception_ptr &error);
 };
 

@@ -1,7 +1,7 @@
 #include "RavlenSourceControlApp/Services/OperationLog.h"
 
 #include "RavlenSourceControlApp/App/Observable.h"
-#include "RavlenSourceControlApp/Services/PasswordRedaction.h"
+#include "RavlenSourceControlCore/Text/URLCredentialRedaction.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@ QUuid OperationLog::start(const QString &repository, const QString &command,
                           const QDateTime &started)
 {
     Entry entry {
-        QUuid::createUuid(), repository,  withoutURLPasswords(command), started, std::nullopt,
+        QUuid::createUuid(), repository,  withoutURLCredentials(command), started, std::nullopt,
         QString(),           std::nullopt
     };
     QList<Entry> entries = m_entries;
@@ -40,7 +40,7 @@ void OperationLog::update(const QUuid &id, bool succeeded, const QStringList &ou
     Entry &entry = entries[found - m_entries.cbegin()];
     entry.succeeded = succeeded;
     entry.finished = QDateTime::currentDateTimeUtc();
-    entry.output = withoutURLPasswords(parts.join(u'\n'));
+    entry.output = withoutURLCredentials(parts.join(u'\n'));
     setEntries(std::move(entries));
 }
 

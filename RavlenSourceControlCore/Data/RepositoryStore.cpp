@@ -98,18 +98,20 @@ public:
     {
     }
 
+    // Each handler runs as a copy: a handler may cancel its own observation, and the cancel
+    // must not destroy the function (and its captures) while it runs.
     void deliver(const QList<RepositoryRecord> &records)
     {
         std::lock_guard lock(m_mutex);
-        if (m_onList)
-            m_onList(records);
+        if (const RepositoryStore::ListHandler onList = m_onList)
+            onList(records);
     }
 
     void fail(const std::exception_ptr &error)
     {
         std::lock_guard lock(m_mutex);
-        if (m_onError)
-            m_onError(error);
+        if (const RepositoryStore::ErrorHandler onError = m_onError)
+            onError(error);
         cancelLocked();
     }
 

@@ -1,6 +1,7 @@
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
 
 #include "RavlenSourceControlCore/Process/GitErrorClassifier.h"
+#include "RavlenSourceControlCore/Text/URLCredentialRedaction.h"
 
 namespace rsc {
 
@@ -25,10 +26,13 @@ GitCommandError::GitCommandError(const QStringList &arguments, const GitResult &
     kind = GitErrorClassifier::classify(output);
     if (kind == Kind::authenticationFailed)
         credentialURL = GitErrorClassifier::credentialURL(output);
+    // The description travels further than the fields (logs, crash reports, a debugger's
+    // view): a clone address's password must not be in it. The command line and the output are
+    // redacted apart, so the one's URL does not run into the other's.
     setDescription(QStringLiteral("git %1 exited with %2: %3")
-                       .arg(arguments.join(u' '))
+                       .arg(withoutURLCredentials(arguments.join(u' ')))
                        .arg(exitCode)
-                       .arg(output));
+                       .arg(withoutURLCredentials(output)));
 }
 
 } // namespace rsc

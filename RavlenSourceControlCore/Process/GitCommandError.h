@@ -35,6 +35,8 @@ public:
     };
 
     // `arguments` are the git arguments as the caller passed them, without the fixed prefix.
+    // The fields keep what git and the caller gave; what() has the user information of every
+    // URL removed.
     GitCommandError(const QStringList &arguments, const GitResult &result);
 
     Kind kind;

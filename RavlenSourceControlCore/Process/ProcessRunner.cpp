@@ -2,6 +2,7 @@
 
 #include "RavlenSourceControlCore/Error.h"
 #include "RavlenSourceControlCore/Process/GitError.h"
+#include "RavlenSourceControlCore/Process/ProcessGroupReaper.h"
 
 #include <QFile>
 #include <QProcess>
@@ -68,8 +69,10 @@ std::optional<QString> notExecutableReason(const QString &executable)
 // SIGTERM to its group, SIGKILL two seconds later. Signals are sent only from here, between
 // waits, while QProcess still reports the child running: QProcess reaps the child only inside
 // its waits on this thread, so the child's pid (its group's id) cannot have been freed or reused.
-void waitForExit(QProcess &process, const std::atomic<bool> &cancelled, Clock::time_point deadline,
-                 bool cancellable)
+// Returns when the child has exited, also within the grace period; the group's SIGKILL is then
+// still due, at the time returned.
+std::optional<Clock::time_point> waitForExit(QProcess &process, const std::atomic<bool> &cancelled,
+                                             Clock::time_point deadline, bool cancellable)
 {
     const pid_t group = pid_t(process.processId());
     std::optional<Clock::time_point> killAt;
@@ -95,6 +98,16 @@ void waitForExit(QProcess &process, const std::atomic<bool> &cancelled, Clock::t
         if (process.waitForFinished(waitSliceMilliseconds(wake - now)))
             break;
     }
+    if (killAt && !killed)
+        return killAt;
+    return std::nullopt;
+}
+
+// Whether the child leads a session and a group of its own, both named by its pid, as setsid()
+// makes it. Asked while the child is not yet reaped, so the pid is still the child's.
+bool leadsItsOwnSessionAndGroup(pid_t child)
+{
+    return ::getpgid(child) == child && ::getsid(child) == child;
 }
 
 } // namespace
@@ -125,8 +138,10 @@ ProcessOutput ProcessRunner::run(const ProcessLaunch &launch,
         process.setStandardInputFile(QProcess::nullDevice());
     process.setChildProcessModifier([] {
         // A group of its own lets termination reach every descendant of the child
-        // (an ssh master, a credential daemon) that could hold an output pipe open.
-        ::setpgid(0, 0);
+        // (an ssh master, a credential daemon, a hook) that could hold an output pipe open. A
+        // session of its own leaves them without a controlling terminal: none of them can read
+        // from or write to the terminal the program was started from.
+        ::setsid();
         ::signal(SIGPIPE, SIG_DFL);
     });
 
@@ -142,6 +157,8 @@ ProcessOutput ProcessRunner::run(const ProcessLaunch &launch,
     if (!process.waitForStarted(-1))
         throw GitError::launchFailed(launch.executable, process.errorString());
     const auto deadline = deadlineAfter(timeout);
+    const pid_t child = pid_t(process.processId());
+    const bool ownGroup = leadsItsOwnSessionAndGroup(child);
 
     if (stdin) {
         // A child that exits without reading makes the write fail with EPIPE; that is ignored.
@@ -149,7 +166,12 @@ ProcessOutput ProcessRunner::run(const ProcessLaunch &launch,
         process.closeWriteChannel();
     }
 
-    waitForExit(process, cancelled, deadline, stopToken.stop_possible());
+    // The run ends with the child; what of its group outlives it after a termination (a hook
+    // that ignores SIGTERM) is killed when the grace period is over, without this thread.
+    if (const auto groupKillAt
+        = waitForExit(process, cancelled, deadline, stopToken.stop_possible());
+        groupKillAt && ownGroup)
+        ProcessGroupReaper::killAt(child, *groupKillAt);
 
     // Cancellation wins over the time limit; the limit counts until the run is complete,
     // so a child that ended just before it but was collected after it has timed out too.

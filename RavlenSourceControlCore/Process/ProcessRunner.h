@@ -46,8 +46,9 @@ public:
     //
     // Throws GitError::launchFailed when the child cannot start, GitError::timedOut (carrying
     // `timeout`) when it does not end in time, and Cancelled when `stopToken` is triggered;
-    // cancellation wins over a time-out. Ending a child sends SIGTERM to its process group, and
-    // SIGKILL two seconds later to whatever of the group is still there.
+    // cancellation wins over a time-out. The child runs in a session and process group of its
+    // own. Ending a child sends SIGTERM to its group, and SIGKILL two seconds later to whatever
+    // of the group is still there; the run returns as soon as the child itself has exited.
     static ProcessOutput run(const ProcessLaunch &launch, const std::optional<QByteArray> &stdin,
                              Duration timeout, std::stop_token stopToken = {});
 

@@ -125,9 +125,9 @@ void OperationLogTests::passwordsInCommandsAndOutputNeverShow()
         id, false,
         { QStringLiteral("fatal: unable to access 'https://ada:pa@ss@example.com/r.git/'") });
     const OperationLog::Entry &entry = log.entries().first();
-    QCOMPARE(entry.command, QStringLiteral("git clone -- https://ada@example.com/r.git"));
+    QCOMPARE(entry.command, QStringLiteral("git clone -- https://***@example.com/r.git"));
     QCOMPARE(entry.output,
-             QStringLiteral("fatal: unable to access 'https://ada@example.com/r.git/'"));
+             QStringLiteral("fatal: unable to access 'https://***@example.com/r.git/'"));
 }
 
 QTEST_GUILESS_MAIN(OperationLogTests)

@@ -3,8 +3,10 @@
 #include "RavlenSourceControlCore/Process/GitError.h"
 #include "RavlenSourceControlCore/Process/GitProcess.h"
 #include "Support/FakeGit.h"
+#include "Support/ProcessTable.h"
 #include "Support/TemporaryRepository.h"
 
+#include <QFile>
 #include <QTest>
 #include <array>
 #include <stop_token>
@@ -25,6 +27,7 @@ private Q_SLOTS:
     void runOfAMissingGitIsLaunchFailed();
     void runsTheRealGit();
     void concurrentRunsFromManyThreadsKeepTheirOwnOutcomes();
+    void commitOutOfTimeLeavesNoHookBehind();
 
     void credentialInput_data();
     void credentialInput();
@@ -44,7 +47,8 @@ void GitProcessTests::runPutsThePrefixFirstInTheGivenFolder()
     test::FakeGit fake;
     test::TemporaryRepository repository;
     const GitProcess git(repository.environment(fake.path()));
-    git.run({ QStringLiteral("status") }, repository.path(), std::nullopt, false, 30s);
+    git.run({ QStringLiteral("status") }, repository.path(), std::nullopt, GitAccess::readWrite,
+            30s);
 
     QCOMPARE(
         fake.arguments(),
@@ -59,9 +63,9 @@ void GitProcessTests::runKeepsRawStdoutAndDecodesStderr()
 {
     test::FakeGit fake(QStringLiteral("printf 'ok\\377\\n'; printf 'bad \\377 byte' >&2"));
     test::TemporaryRepository repository;
-    const GitResult result
-        = GitProcess(repository.environment(fake.path()))
-              .run({ QStringLiteral("log") }, repository.path(), std::nullopt, true, 30s);
+    const GitResult result = GitProcess(repository.environment(fake.path()))
+                                 .run({ QStringLiteral("log") }, repository.path(), std::nullopt,
+                                      GitAccess::readOnly, 30s);
     QCOMPARE(result.stdout, QByteArray("ok\xff\n"));
     QCOMPARE(result.stderr, QStringLiteral("bad \uFFFD byte"));
     QCOMPARE(result.stdoutText(), QStringLiteral("ok\uFFFD\n"));
@@ -71,9 +75,9 @@ void GitProcessTests::runReportsExitCodesWithoutThrowing()
 {
     test::FakeGit fake(QStringLiteral("echo 'fatal: no' >&2; exit 128"));
     test::TemporaryRepository repository;
-    const GitResult result
-        = GitProcess(repository.environment(fake.path()))
-              .run({ QStringLiteral("fetch") }, repository.path(), QByteArray("in"), false, 30s);
+    const GitResult result = GitProcess(repository.environment(fake.path()))
+                                 .run({ QStringLiteral("fetch") }, repository.path(),
+                                      QByteArray("in"), GitAccess::readWrite, 30s);
     QCOMPARE(result.exitCode, 128);
     QVERIFY(!result.succeeded());
     QCOMPARE(result.stderr, QStringLiteral("fatal: no\n"));
@@ -86,7 +90,8 @@ void GitProcessTests::runOfAMissingGitIsLaunchFailed()
     const QString missing = repository.scratch(QStringLiteral("bin")) + QStringLiteral("/git");
     try {
         GitProcess(repository.environment(missing))
-            .run({ QStringLiteral("status") }, repository.path(), std::nullopt, true, 30s);
+            .run({ QStringLiteral("status") }, repository.path(), std::nullopt, GitAccess::readOnly,
+                 30s);
         QFAIL("expected launchFailed");
     } catch (const GitError &error) {
         QCOMPARE(error.kind(), GitError::Kind::launchFailed);
@@ -99,8 +104,8 @@ void GitProcessTests::runsTheRealGit()
     test::TemporaryRepository repository;
     repository.init();
     repository.commitFiles({ { QStringLiteral("ä b.txt"), "x\n" } }, QStringLiteral("first"));
-    const GitResult result = repository.process().run({ QStringLiteral("ls-files") },
-                                                      repository.path(), std::nullopt, true, 30s);
+    const GitResult result = repository.process().run(
+        { QStringLiteral("ls-files") }, repository.path(), std::nullopt, GitAccess::readOnly, 30s);
     QVERIFY(result.succeeded());
     // core.quotepath=false: non-ASCII paths come out as they are, not as octal escapes.
     QCOMPARE(result.stdoutText(), QStringLiteral("ä b.txt\n"));
@@ -136,20 +141,20 @@ void GitProcessTests::concurrentRunsFromManyThreadsKeepTheirOwnOutcomes()
                     case 1: {
                         const GitResult result
                             = git.run({ QStringLiteral("hash-object"), QStringLiteral("--stdin") },
-                                      repository.path(), QByteArray::number(run) + '\n', true, 30s,
-                                      stops[run].get_token());
+                                      repository.path(), QByteArray::number(run) + '\n',
+                                      GitAccess::readOnly, 30s, stops[run].get_token());
                         outcomes[run]
                             = result.stdout == hashes[run] ? Outcome::output : Outcome::wrong;
                         break;
                     }
                     case 2:
-                        git.run(hanging, repository.path(), std::nullopt, true, 30s,
+                        git.run(hanging, repository.path(), std::nullopt, GitAccess::readOnly, 30s,
                                 stops[run].get_token());
                         outcomes[run] = Outcome::wrong;
                         break;
                     case 3:
-                        git.run(hanging, repository.path(), std::nullopt, true, 200ms,
-                                stops[run].get_token());
+                        git.run(hanging, repository.path(), std::nullopt, GitAccess::readOnly,
+                                200ms, stops[run].get_token());
                         outcomes[run] = Outcome::wrong;
                         break;
                     }
@@ -173,6 +178,38 @@ void GitProcessTests::concurrentRunsFromManyThreadsKeepTheirOwnOutcomes()
                                               Outcome::timedOut }[run % 4];
         QVERIFY2(outcomes[run] == expected, qPrintable(QStringLiteral("run %1").arg(run)));
     }
+}
+
+void GitProcessTests::commitOutOfTimeLeavesNoHookBehind()
+{
+    // git ends at SIGTERM, but its hook (and the hook's sleep) ignore it.
+    test::TemporaryRepository repository;
+    repository.init();
+    const QString pidFile = repository.scratch(QStringLiteral("hook")) + QStringLiteral("/pid");
+    const QString hook = repository.filePath(QStringLiteral(".git/hooks/pre-commit"));
+    repository.writeFile(QStringLiteral(".git/hooks/pre-commit"),
+                         QStringLiteral("#!/bin/sh\necho $$ > '%1'\ntrap '' TERM\nsleep 600\n")
+                             .arg(pidFile)
+                             .toUtf8());
+    QVERIFY(QFile::setPermissions(hook, QFile::permissions(hook) | QFile::ExeOwner));
+
+    try {
+        repository.process().run({ QStringLiteral("commit"), QStringLiteral("--allow-empty"),
+                                   QStringLiteral("-m"), QStringLiteral("out of time") },
+                                 repository.path(), std::nullopt, GitAccess::readWrite, 2s);
+        QFAIL("expected timedOut");
+    } catch (const GitError &error) {
+        QCOMPARE(error.kind(), GitError::Kind::timedOut);
+    }
+
+    QFile file(pidFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::optional<test::ProcessTable::Entry> hookEntry
+        = test::ProcessTable::entry(pid_t(file.readAll().trimmed().toLongLong()));
+    // The run returned when git ended, with the hook still there until the grace period is over.
+    QVERIFY(hookEntry.has_value());
+    QVERIFY(hookEntry->state != 'Z');
+    QTRY_VERIFY_WITH_TIMEOUT(test::ProcessTable::liveMembers(hookEntry->group).isEmpty(), 10000);
 }
 
 void GitProcessTests::credentialInput_data()

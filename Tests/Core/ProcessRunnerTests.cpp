@@ -1,6 +1,7 @@
 #include "RavlenSourceControlCore/Error.h"
 #include "RavlenSourceControlCore/Process/GitError.h"
 #include "RavlenSourceControlCore/Process/ProcessRunner.h"
+#include "Support/ProcessTable.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -68,6 +69,9 @@ private Q_SLOTS:
     void cancellationWhileRunningWinsOverTimeout();
     void descendantHoldingStdoutDoesNotHoldTheRun();
     void childIgnoringTerminationIsKilledAfterGrace();
+    void groupOutlivingTheChildIsKilledAfterGrace_data();
+    void groupOutlivingTheChildIsKilledAfterGrace();
+    void childLeadsASessionAndGroupOfItsOwn();
     void childGetsDefaultBrokenPipeBehaviour();
     void manyRunsLeaveNoDescriptorsOrChildrenBehind();
     void longestLimitIsNoImmediateTimeout();
@@ -264,6 +268,72 @@ void ProcessRunnerTests::childIgnoringTerminationIsKilledAfterGrace()
     const pid_t pid = readPid(pidFile);
     QVERIFY(pid > 0);
     QVERIFY(waitUntil([pid] { return !processExists(pid); }));
+}
+
+void ProcessRunnerTests::groupOutlivingTheChildIsKilledAfterGrace_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("time limit") << false;
+    QTest::newRow("cancel") << true;
+}
+
+void ProcessRunnerTests::groupOutlivingTheChildIsKilledAfterGrace()
+{
+    QFETCH(bool, cancel);
+    QTemporaryDir dir;
+    const QString survivorFile = dir.filePath(QStringLiteral("survivor"));
+    const QString pidFile = dir.filePath(QStringLiteral("pid"));
+    // The shell ends at SIGTERM; the sleep it started ignores SIGTERM, as a hook that traps it.
+    const ProcessLaunch launch = shell(
+        QStringLiteral("(trap '' TERM; exec sleep 600) & echo $! > '%1'; echo $$ > '%2'; wait")
+            .arg(survivorFile, pidFile));
+    std::stop_source source;
+    auto run = std::async(std::launch::async, [&] {
+        try {
+            ProcessRunner::run(launch, std::nullopt, cancel ? Duration(600s) : Duration(2s),
+                               source.get_token());
+            return QStringLiteral("completed");
+        } catch (const Cancelled &) {
+            return QStringLiteral("cancelled");
+        } catch (const GitError &error) {
+            return error.kind() == GitError::Kind::timedOut ? QStringLiteral("timed out")
+                                                            : QString::fromUtf8(error.what());
+        }
+    });
+    QVERIFY(waitUntil([&] { return readPid(pidFile) > 0; }));
+    if (cancel)
+        source.request_stop();
+    QCOMPARE(run.get(), cancel ? QStringLiteral("cancelled") : QStringLiteral("timed out"));
+
+    const pid_t group = readPid(pidFile);
+    const pid_t survivor = readPid(survivorFile);
+    QVERIFY(survivor > 0);
+    // The run returned when the shell ended, not when the grace period did.
+    QVERIFY(test::ProcessTable::liveMembers(group).contains(survivor));
+    QVERIFY(waitUntil([group] { return test::ProcessTable::liveMembers(group).isEmpty(); }));
+}
+
+void ProcessRunnerTests::childLeadsASessionAndGroupOfItsOwn()
+{
+    // No descendant of git (ssh, a hook, a credential helper) can reach the terminal the
+    // program was started from.
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath(QStringLiteral("pid"));
+    std::stop_source source;
+    auto run = std::async(std::launch::async, [&] {
+        ProcessRunner::run(shell(QStringLiteral("echo $$ > '%1'; exec sleep 600").arg(pidFile)),
+                           std::nullopt, 600s, source.get_token());
+    });
+    QVERIFY(waitUntil([&] { return readPid(pidFile) > 0; }));
+    const pid_t child = readPid(pidFile);
+    const std::optional<test::ProcessTable::Entry> entry = test::ProcessTable::entry(child);
+    source.request_stop();
+    QVERIFY_THROWS_EXCEPTION(Cancelled, run.get());
+
+    QVERIFY(entry.has_value());
+    QCOMPARE(entry->group, child);
+    QCOMPARE(entry->session, child);
+    QCOMPARE(entry->terminal, 0);
 }
 
 void ProcessRunnerTests::childGetsDefaultBrokenPipeBehaviour()

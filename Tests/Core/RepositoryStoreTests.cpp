@@ -9,6 +9,7 @@
 #include <SQLiteCpp/Statement.h>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <sqlite3.h>
 
@@ -112,6 +113,7 @@ private Q_SLOTS:
     void observationDeliversOneListPerCommittedChange();
     void commitFollowedByARollbackInOneAccessIsStillDelivered();
     void cancelledObservationDeliversNothingMore();
+    void handlerCancellingItsOwnObservationKeepsItsCapturesToTheEnd();
     void observationEndsWithTheErrorOfAFailedFetch();
     void listSurvivesClosingAndReopeningTheFile();
     void initials_data();
@@ -471,6 +473,46 @@ void RepositoryStoreTests::cancelledObservationDeliversNothingMore()
 
     QCOMPARE(kept.waitForLists(2).size(), 2);
     QCOMPARE(cancelled.lists().size(), 1);
+}
+
+void RepositoryStoreTests::handlerCancellingItsOwnObservationKeepsItsCapturesToTheEnd()
+{
+    // The handler reads its captured text after cancelling its own observation: the cancel
+    // must not destroy the handler while it runs (AddressSanitizer sees the use after free).
+    struct Shared
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        Observation observation;
+        QStringList seen;
+    };
+    const auto shared = std::make_shared<Shared>();
+    const QString captured = QStringLiteral("still readable after cancel()");
+    Observation observation = store().observe([shared, captured](const QList<RepositoryRecord> &) {
+        std::lock_guard lock(shared->mutex);
+        shared->observation.cancel();
+        shared->seen.append(captured);
+        shared->changed.notify_all();
+    });
+    const auto waitForSeen = [&](qsizetype count) {
+        std::unique_lock lock(shared->mutex);
+        shared->changed.wait_for(lock, std::chrono::seconds(10),
+                                 [&] { return shared->seen.size() >= count; });
+        return shared->seen;
+    };
+    QCOMPARE(waitForSeen(1), QStringList { captured });
+    {
+        std::lock_guard lock(shared->mutex);
+        shared->observation = std::move(observation);
+    }
+
+    Deliveries kept;
+    const Observation keptObservation = store().observe(kept.listHandler());
+    store().add(QStringLiteral("/work/alpha"));
+    store().add(QStringLiteral("/work/beta"));
+
+    QCOMPARE(kept.waitForLists(3).size(), 3);
+    QCOMPARE(waitForSeen(2), QStringList({ captured, captured }));
 }
 
 void RepositoryStoreTests::observationEndsWithTheErrorOfAFailedFetch()
