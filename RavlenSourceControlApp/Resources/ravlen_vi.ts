@@ -236,4 +236,244 @@
         <translation>Đóng</translation>
     </message>
 </context>
+<context>
+    <name>rsc::BranchLabel</name>
+    <message>
+        <source>%1 (no commits yet)</source>
+        <translation>%1 (chưa có commit)</translation>
+    </message>
+    <message>
+        <source>Detached HEAD at %1</source>
+        <translation>HEAD tách rời tại %1</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::SyncCounts</name>
+    <message>
+        <source>↑%1</source>
+        <translation>↑%1</translation>
+    </message>
+    <message>
+        <source>↓%1</source>
+        <translation>↓%1</translation>
+    </message>
+    <message>
+        <source>Commits to push</source>
+        <translation>Các commit cần đẩy lên</translation>
+    </message>
+    <message>
+        <source>Commits to pull</source>
+        <translation>Các commit cần kéo về</translation>
+    </message>
+    <message>
+        <source>not published</source>
+        <translation>chưa xuất bản</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::ChangeCounts</name>
+    <message>
+        <source>%1 conflicted</source>
+        <translation>%1 xung đột</translation>
+    </message>
+    <message>
+        <source>%1 staged</source>
+        <translation>%1 đã stage</translation>
+    </message>
+    <message>
+        <source>%1 changed</source>
+        <translation>%1 đã sửa</translation>
+    </message>
+    <message>
+        <source>%1 new</source>
+        <translation>%1 mới</translation>
+    </message>
+    <message>
+        <source>Clean</source>
+        <translation>Sạch</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::StateBadge</name>
+    <message>
+        <source>Merging</source>
+        <translation>Đang merge</translation>
+    </message>
+    <message>
+        <source>Rebasing</source>
+        <translation>Đang rebase</translation>
+    </message>
+    <message>
+        <source>Cherry-picking</source>
+        <translation>Đang cherry-pick</translation>
+    </message>
+    <message>
+        <source>Reverting</source>
+        <translation>Đang revert</translation>
+    </message>
+    <message>
+        <source>Bisecting</source>
+        <translation>Đang bisect</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::AvatarMenuItems</name>
+    <message>
+        <source>Choose Image…</source>
+        <translation>Chọn ảnh…</translation>
+    </message>
+    <message>
+        <source>Remove Image</source>
+        <translation>Gỡ ảnh</translation>
+    </message>
+    <message>
+        <source>Choose a picture or logo for “%1”</source>
+        <translation>Chọn ảnh hoặc logo cho “%1”</translation>
+    </message>
+    <message>
+        <source>The image couldn&apos;t be read</source>
+        <translation>Không đọc được ảnh</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::OpenInMenuItems</name>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Hiện trong trình quản lý tệp</translation>
+    </message>
+    <message>
+        <source>Open in %1</source>
+        <translation>Mở bằng %1</translation>
+    </message>
+    <message>
+        <source>Open on GitHub</source>
+        <translation>Mở trên GitHub</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::SidebarModel</name>
+    <message>
+        <source>Dashboard</source>
+        <translation>Tổng quan</translation>
+    </message>
+    <message>
+        <source>Repositories</source>
+        <translation>Kho</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::AddMenuButton</name>
+    <message>
+        <source>Add</source>
+        <translation>Thêm</translation>
+    </message>
+    <message>
+        <source>Clone a repository, add one from disk or scan a folder for repositories</source>
+        <translation>Sao chép một kho về, thêm một kho từ ổ đĩa hoặc quét một thư mục để tìm kho</translation>
+    </message>
+    <message>
+        <source>Clone Repository…</source>
+        <translation>Sao chép kho về…</translation>
+    </message>
+    <message>
+        <source>Add Repository…</source>
+        <translation>Thêm kho…</translation>
+    </message>
+    <message>
+        <source>Scan Folder…</source>
+        <translation>Quét thư mục…</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::RepositorySidebar</name>
+    <message>
+        <source>Rename…</source>
+        <translation>Đổi tên…</translation>
+    </message>
+    <message>
+        <source>Remove from List…</source>
+        <translation>Gỡ khỏi danh sách…</translation>
+    </message>
+    <message>
+        <source>Rename Repository</source>
+        <translation>Đổi tên kho</translation>
+    </message>
+    <message>
+        <source>Leave it empty to use the folder name.</source>
+        <translation>Để trống để dùng tên thư mục.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Tên</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Đổi tên</translation>
+    </message>
+    <message>
+        <source>Remove “%1” from the list?</source>
+        <translation>Gỡ “%1” khỏi danh sách?</translation>
+    </message>
+    <message>
+        <source>The folder and its files stay on disk.</source>
+        <translation>Thư mục và các tệp trong đó vẫn ở trên đĩa.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Gỡ</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::RepositoryCard</name>
+    <message>
+        <source>The folder was moved or deleted</source>
+        <translation>Thư mục đã bị di chuyển hoặc xóa</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::DashboardView</name>
+    <message>
+        <source>Dashboard</source>
+        <translation>Tổng quan</translation>
+    </message>
+    <message>
+        <source>Refresh All</source>
+        <translation>Làm mới tất cả</translation>
+    </message>
+    <message>
+        <source>Read the status of every repository again (%1)</source>
+        <translation>Đọc lại trạng thái của mọi kho (%1)</translation>
+    </message>
+    <message>
+        <source>Fetch All</source>
+        <translation>Fetch tất cả</translation>
+    </message>
+    <message>
+        <source>Fetch every repository from its remote (%1)</source>
+        <translation>Fetch mọi kho từ remote của nó (%1)</translation>
+    </message>
+    <message>
+        <source>No repositories yet</source>
+        <translation>Chưa có kho nào</translation>
+    </message>
+    <message>
+        <source>Add a repository, scan a folder for them, or drop folders on the sidebar.</source>
+        <translation>Thêm một kho, quét một thư mục để tìm kho, hoặc thả thư mục vào thanh bên.</translation>
+    </message>
+    <message>
+        <source>Add Repository…</source>
+        <translation>Thêm kho…</translation>
+    </message>
+    <message>
+        <source>Scan Folder…</source>
+        <translation>Quét thư mục…</translation>
+    </message>
+</context>
+<context>
+    <name>DialogPresenter</name>
+    <message>
+        <source>Images (%1)</source>
+        <translation>Ảnh (%1)</translation>
+    </message>
+</context>
 </TS>

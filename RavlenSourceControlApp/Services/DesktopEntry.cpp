@@ -76,6 +76,8 @@ DesktopEntry DesktopEntry::parse(const QByteArray &contents)
             entry.name = value;
         else if (key == QStringLiteral("Exec"))
             entry.exec = value;
+        else if (key == QStringLiteral("Icon"))
+            entry.icon = value;
         else if (key == QStringLiteral("TryExec"))
             entry.tryExec = value;
         else if (key == QStringLiteral("Hidden"))

@@ -17,6 +17,8 @@ struct DesktopEntry
     QString exec;
     QString tryExec;
     bool hidden = false;
+    // Icon=: a name of the icon theme, or an absolute path to an image file.
+    QString icon;
 
     static DesktopEntry parse(const QByteArray &contents);
 

@@ -19,6 +19,9 @@ public:
     // Lets the user choose one or more folders; `prompt` is the accepting button's text. The
     // chosen folders as file URLs, none when the user cancels.
     virtual QCoro::Task<QList<QUrl>> chooseFolders(QString prompt) = 0;
+    // Lets the user choose one image file, `message` shown over the panel; none when the user
+    // cancels.
+    virtual QCoro::Task<std::optional<QUrl>> chooseImage(QString message) = 0;
 
     // Every text below is shown as plain text: messages quote names, paths and git's output.
     struct Alert

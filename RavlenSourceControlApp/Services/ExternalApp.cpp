@@ -59,7 +59,7 @@ std::optional<ExternalApp> installedApp(const QString &id, const QString &entryP
         return std::nullopt;
     QString name = entry.name;
     name.remove(QStringLiteral(".app"));
-    return ExternalApp { id, entryPath, name, entry.exec };
+    return ExternalApp { id, entryPath, name, entry.exec, entry.icon };
 }
 
 } // namespace

@@ -19,6 +19,8 @@ struct ExternalApp
     QString name;
     // The entry's Exec line, expanded for each path that is opened.
     QString exec;
+    // The entry's Icon=: a name of the icon theme or an absolute image path; may be empty.
+    QString icon;
 
     // How open() starts the application for a path.
     struct Launch

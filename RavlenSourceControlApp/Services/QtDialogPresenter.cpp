@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -71,6 +72,29 @@ QCoro::Task<QList<QUrl>> QtDialogPresenter::chooseFolders(QString prompt)
     if (result != QDialog::Accepted)
         co_return QList<QUrl>();
     co_return dialog->selectedUrls();
+}
+
+QCoro::Task<std::optional<QUrl>> QtDialogPresenter::chooseImage(QString message)
+{
+    const Owned<QFileDialog> dialog = owned(new QFileDialog(window()));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setWindowTitle(message);
+    // Every format Qt's image decoders read, in one filter, as the generic image type offers.
+    QStringList patterns;
+    const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    for (const QByteArray &format : formats)
+        patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
+    dialog->setNameFilter(
+        QCoreApplication::translate("DialogPresenter", "Images (%1)").arg(patterns.join(u' ')));
+    dialog->setWindowModality(window() ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog->open();
+    auto finished = qCoro(dialog.get(), &QDialog::finished);
+    const int result = co_await finished;
+    const QList<QUrl> chosen = dialog->selectedUrls();
+    if (result != QDialog::Accepted || chosen.isEmpty())
+        co_return std::nullopt;
+    co_return chosen.first();
 }
 
 QCoro::Task<int> QtDialogPresenter::alert(Alert alert)

@@ -139,12 +139,15 @@ void ExternalAppTests::readsTheDesktopEntryGroupOnly()
                                                     "Exec=editor \"a\\\\\\\\b\" %F\n"
                                                     "TryExec=editor\n"
                                                     "Hidden=false\n"
+                                                    "Icon=editor-pro\n"
                                                     "[Desktop Action new-window]\n"
                                                     "Name=New Window\n"
                                                     "Exec=editor --new-window\n"
                                                     "Hidden=true\n");
 
-    QCOMPARE(parsed, (DesktopEntry { "Editor Pro", "editor \"a\\\\b\" %F", "editor", false }));
+    QCOMPARE(
+        parsed,
+        (DesktopEntry { "Editor Pro", "editor \"a\\\\b\" %F", "editor", false, "editor-pro" }));
     QCOMPARE(DesktopEntry::arguments(parsed.exec, "/p"), (QStringList { "editor", "a\\b", "/p" }));
 }
 

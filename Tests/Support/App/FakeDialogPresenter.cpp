@@ -8,6 +8,12 @@ QCoro::Task<QList<QUrl>> FakeDialogPresenter::chooseFolders(QString prompt)
     co_return m_folders.isEmpty() ? QList<QUrl>() : m_folders.takeFirst();
 }
 
+QCoro::Task<std::optional<QUrl>> FakeDialogPresenter::chooseImage(QString message)
+{
+    m_imageMessages.append(message);
+    co_return m_images.isEmpty() ? std::nullopt : m_images.takeFirst();
+}
+
 QCoro::Task<int> FakeDialogPresenter::alert(Alert alert)
 {
     const int last = int(qMax<qsizetype>(alert.buttons.size(), 1)) - 1;

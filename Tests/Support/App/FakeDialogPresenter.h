@@ -13,6 +13,8 @@ class FakeDialogPresenter final : public DialogPresenter
 public:
     // The next chooseFolders() returns these; with nothing queued it answers as a cancel.
     void queueFolders(const QList<QUrl> &folders) { m_folders.append(folders); }
+    // The next chooseImage() returns this; with nothing queued it answers as a cancel.
+    void queueImage(const std::optional<QUrl> &image) { m_images.append(image); }
     // The next alert() answers with this button; with nothing queued, with its last button.
     void queueAlertAnswer(int button) { m_alertAnswers.append(button); }
     // The next confirmDestructive() answers this; with nothing queued it answers as a cancel.
@@ -21,12 +23,14 @@ public:
     void queueTexts(const QStringList &texts) { m_texts.append(texts); }
 
     QCoro::Task<QList<QUrl>> chooseFolders(QString prompt) override;
+    QCoro::Task<std::optional<QUrl>> chooseImage(QString message) override;
     QCoro::Task<int> alert(Alert alert) override;
     QCoro::Task<bool> confirmDestructive(Confirmation confirmation) override;
     QCoro::Task<std::optional<QStringList>> askText(TextQuestion question) override;
 
     // What was shown so far, in order.
     const QStringList &folderPrompts() const { return m_folderPrompts; }
+    const QStringList &imageMessages() const { return m_imageMessages; }
     const QList<Alert> &alerts() const { return m_alerts; }
     const QList<Confirmation> &confirmations() const { return m_askedConfirmations; }
     const QList<TextQuestion> &questions() const { return m_questions; }
@@ -34,6 +38,8 @@ public:
 private:
     QList<QList<QUrl>> m_folders;
     QStringList m_folderPrompts;
+    QList<std::optional<QUrl>> m_images;
+    QStringList m_imageMessages;
     QList<int> m_alertAnswers;
     QList<Alert> m_alerts;
     QList<bool> m_confirmations;

@@ -14,4 +14,14 @@ void RecordingWorkspace::open(const QString &path, const ExternalApp &app)
     m_requests.append({ path, app.desktopID });
 }
 
+void RecordingWorkspace::reveal(const QString &path)
+{
+    m_requests.append({ path, {}, true });
+}
+
+void RecordingWorkspace::openURL(const QUrl &url)
+{
+    m_urls.append(url);
+}
+
 } // namespace rsc::test

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QPalette>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+class QPainter;
+
+namespace rsc {
+
+// One piece of text of the repository labels (a sync count, a change-count capsule, "Clean"):
+// its words, its tooltip, its colour and whether it sits in a capsule. The labels make these as
+// pure values; the label widget and the sidebar's row painter draw them the same way.
+struct LabelPiece
+{
+    enum class Tone { secondary, red, green, orange, blue };
+
+    QString text;
+    QString toolTip;
+    Tone tone = Tone::secondary;
+    // A capsule: the text inset 6 left and right and 1 above and below, on the colour at 15%.
+    bool capsule = false;
+
+    static QColor color(Tone tone, const QPalette &palette);
+    // The caption face of counts: a monospaced face (Qt 6.4 has no tabular digits), smaller
+    // than `base`.
+    static QFont countFont(const QFont &base);
+
+    QSizeF size(const QFont &font) const;
+    // The pieces side by side, `spacing` apart, each vertically centred in `height`, from `left`.
+    static QList<QRectF> layout(const QList<LabelPiece> &pieces, const QFont &font, qreal left,
+                                qreal top, qreal height, qreal spacing = 6);
+    static qreal width(const QList<LabelPiece> &pieces, const QFont &font, qreal spacing = 6);
+    // Draws the piece in `rect` (its size()), in `font`.
+    void paint(QPainter &painter, const QRectF &rect, const QFont &font,
+               const QPalette &palette) const;
+
+    friend bool operator==(const LabelPiece &, const LabelPiece &) = default;
+};
+
+} // namespace rsc
