@@ -14,7 +14,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -47,8 +46,8 @@ DashboardView::DashboardView(RepositoryList *list, std::function<QDateTime()> no
     m_fetchAll->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     m_toolBar->addAction(m_refreshAll);
     m_toolBar->addAction(m_fetchAll);
-    m_fetchAllButton = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(m_fetchAll));
-    m_toolBar->addWidget(m_fetchSpinner)->setVisible(false);
+    m_fetchSpinnerAction = m_toolBar->addWidget(m_fetchSpinner);
+    m_fetchSpinnerAction->setVisible(false);
     auto *spacer = new QWidget;
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_toolBar->addWidget(spacer);
@@ -206,12 +205,9 @@ void DashboardView::updateFetchAll()
 {
     const bool fetching = m_list && m_list->isFetchingAll();
     m_fetchAll->setEnabled(!fetching && m_list && !m_list->models().isEmpty());
+    // The spinner stands in the button's place while the fetches run.
     m_fetchAll->setVisible(!fetching);
-    const QList<QAction *> actions = m_toolBar->actions();
-    for (QAction *action : actions) {
-        if (m_toolBar->widgetForAction(action) == m_fetchSpinner)
-            action->setVisible(fetching);
-    }
+    m_fetchSpinnerAction->setVisible(fetching);
 }
 
 QList<RepositoryCard *> DashboardView::cards() const
@@ -226,7 +222,7 @@ bool DashboardView::showsEmptyState() const
 
 bool DashboardView::fetchAllShowsSpinner() const
 {
-    return m_fetchSpinner->isVisibleTo(this);
+    return m_fetchSpinnerAction->isVisible();
 }
 
 } // namespace rsc

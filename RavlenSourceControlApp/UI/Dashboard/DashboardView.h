@@ -10,7 +10,6 @@ class QAction;
 class QPushButton;
 class QScrollArea;
 class QToolBar;
-class QToolButton;
 
 namespace rsc {
 
@@ -77,8 +76,8 @@ private:
     QToolBar *m_toolBar;
     QAction *m_refreshAll;
     QAction *m_fetchAll;
-    QToolButton *m_fetchAllButton;
     Spinner *m_fetchSpinner;
+    QAction *m_fetchSpinnerAction;
     QScrollArea *m_scroll;
     QWidget *m_grid;
     QWidget *m_emptyPanel;

@@ -1,0 +1,246 @@
+#include "RavlenSourceControlApp/Models/RepositoryList.h"
+#include "RavlenSourceControlApp/UI/Dashboard/DashboardView.h"
+#include "RavlenSourceControlApp/UI/Dashboard/RepositoryCard.h"
+#include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
+#include "RavlenSourceControlCore/Process/GitCommandError.h"
+#include "Support/App/TestPlatform.h"
+#include "Support/FakeGit.h"
+#include "Support/TemporaryRepository.h"
+#include "Support/UiTestMain.h"
+#include "Support/WaitForTask.h"
+
+#include <QAction>
+#include <QDir>
+#include <QPromise>
+#include <QScrollArea>
+
+using namespace rsc;
+
+namespace {
+
+using Selection = RepositoryList::Selection;
+
+// The real git, except that every fetch waits until the test creates the file "go".
+const QString gatedFetch = QStringLiteral(R"(case " $* " in
+*" fetch "*) while [ ! -e "$FAKE_DIR/go" ]; do /bin/sleep 0.05; done ;;
+esac
+exec /usr/bin/git "$@")");
+
+const QDateTime fixedNow(QDate(2026, 12, 12), QTime(15, 0), Qt::UTC);
+
+// A dashboard over a list of `count` repositories r0, r1, … in a fresh database, each with one
+// commit, its present fixed.
+struct Fixture
+{
+    test::TemporaryRepository repo;
+    test::FakeGit git { gatedFetch, test::FakeGit::Stdin::leaveUnread };
+    AppDatabase database = AppDatabase::inMemory();
+    test::TestPlatform platform;
+    std::unique_ptr<RepositoryList> list;
+    std::unique_ptr<DashboardView> dashboard;
+
+    explicit Fixture(int count)
+    {
+        list = std::make_unique<RepositoryList>(database, GitProcess(repo.environment(git.path())),
+                                                platform.services());
+        QList<QUrl> folders;
+        for (int index = 0; index < count; ++index) {
+            const QString folder = repo.scratch(QStringLiteral("r%1").arg(index));
+            repo.gitIn(folder,
+                       { QStringLiteral("init"), QStringLiteral("--quiet"),
+                         QStringLiteral("--initial-branch=main") });
+            repo.gitIn(folder,
+                       { QStringLiteral("commit"), QStringLiteral("--quiet"),
+                         QStringLiteral("--allow-empty"), QStringLiteral("-m"),
+                         QStringLiteral("First") });
+            folders.append(QUrl::fromLocalFile(folder));
+        }
+        test::waitForTask(list->add(folders, false));
+        dashboard = std::make_unique<DashboardView>(list.get(), [] { return fixedNow; });
+        dashboard->resize(680, 600);
+        dashboard->show();
+    }
+
+    ~Fixture()
+    {
+        letFetchesThrough();
+        static_cast<void>(ready(list->models().size()));
+    }
+
+    // Every model has finished a refresh and none is refreshing.
+    bool ready(qsizetype count) const
+    {
+        return QTest::qWaitFor(
+            [&] {
+                if (list->models().size() != count)
+                    return false;
+                for (const RepositoryModel *model : list->models())
+                    if (model->refreshCount() == 0 || model->isRefreshing())
+                        return false;
+                return true;
+            },
+            30000);
+    }
+
+    void letFetchesThrough() const
+    {
+        QFile go(git.folder() + QStringLiteral("/go"));
+        go.open(QIODevice::WriteOnly);
+    }
+
+    // Gives the model's last operation a failure, as a failed push would.
+    static void failPush(RepositoryModel *model)
+    {
+        QPromise<OperationOutput> promise;
+        promise.start();
+        promise.setException(std::make_exception_ptr(GitCommandError(
+            { QStringLiteral("push") }, GitResult { 128, {}, QStringLiteral("fatal: refused") })));
+        promise.finish();
+        const QFuture<OperationOutput> failed = promise.future();
+        const RepositoryModel::WriteBody body = [failed] { return failed; };
+        test::waitForTask(model->write(QStringLiteral("git push"), true, body));
+    }
+};
+
+} // namespace
+
+// The dashboard: its grid of cards, the empty state, its toolbar, and what each card shows.
+class DashboardTests : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void emptyListShowsTheEmptyStateAndNoFetch();
+    void firstAndLastRepositoryToggleTheEmptyState();
+    void narrowestColumnHoldsTwoCardsOf312();
+    void fetchAllShowsItsSpinnerAndIsDisabledUntilAllEnd();
+    void missingFolderBeatsAnOperationError();
+    void cardShowsBranchChangesAndCommit();
+    void clickingACardOpensItsRepository();
+    void titleAndShortcuts();
+};
+
+void DashboardTests::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Ambiguous shortcut overload")));
+}
+
+void DashboardTests::emptyListShowsTheEmptyStateAndNoFetch()
+{
+    Fixture fixture(0);
+    QVERIFY(fixture.dashboard->showsEmptyState());
+    QCOMPARE(fixture.dashboard->emptyState()->title(), QStringLiteral("No repositories yet"));
+    QVERIFY(!fixture.dashboard->fetchAllAction()->isEnabled());
+    QVERIFY(fixture.dashboard->refreshAllAction()->isEnabled());
+}
+
+void DashboardTests::firstAndLastRepositoryToggleTheEmptyState()
+{
+    Fixture fixture(1);
+    QVERIFY(fixture.ready(1));
+    QVERIFY(!fixture.dashboard->showsEmptyState());
+    QCOMPARE(fixture.dashboard->cards().size(), 1);
+    QVERIFY(fixture.dashboard->fetchAllAction()->isEnabled());
+    fixture.list->store().remove(fixture.list->models().at(0)->id());
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.dashboard->showsEmptyState(), 30000);
+    QVERIFY(fixture.dashboard->cards().isEmpty());
+    QVERIFY(!fixture.dashboard->fetchAllAction()->isEnabled());
+}
+
+void DashboardTests::narrowestColumnHoldsTwoCardsOf312()
+{
+    Fixture fixture(3);
+    QVERIFY(fixture.ready(3));
+    fixture.dashboard->resize(
+        680 + fixture.dashboard->width()
+            - fixture.dashboard->findChild<QScrollArea *>()->viewport()->width(),
+        600);
+    const QList<RepositoryCard *> cards = fixture.dashboard->cards();
+    QCOMPARE(cards.size(), 3);
+    QCOMPARE(cards[0]->geometry(), QRect(20, 20, 312, cards[0]->height()));
+    QCOMPARE(cards[1]->geometry().topLeft(), QPoint(20 + 312 + 16, 20));
+    QCOMPARE(cards[1]->width(), 312);
+    QCOMPARE(cards[2]->geometry().topLeft(), QPoint(20, 20 + cards[0]->height() + 16));
+    QVERIFY(cards[0]->height() >= RepositoryCard::minimumHeight);
+}
+
+void DashboardTests::fetchAllShowsItsSpinnerAndIsDisabledUntilAllEnd()
+{
+    Fixture fixture(2);
+    QVERIFY(fixture.ready(2));
+    QVERIFY(!fixture.dashboard->fetchAllShowsSpinner());
+    fixture.dashboard->fetchAllAction()->trigger();
+    QVERIFY(fixture.list->isFetchingAll());
+    QVERIFY(fixture.dashboard->fetchAllShowsSpinner());
+    QVERIFY(!fixture.dashboard->fetchAllAction()->isEnabled());
+    for (const RepositoryCard *card : fixture.dashboard->cards())
+        QVERIFY(card->showsSpinner());
+
+    fixture.letFetchesThrough();
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.list->isFetchingAll(), 30000);
+    QVERIFY(!fixture.dashboard->fetchAllShowsSpinner());
+    QVERIFY(fixture.dashboard->fetchAllAction()->isEnabled());
+    QVERIFY(fixture.ready(2));
+    for (const RepositoryCard *card : fixture.dashboard->cards())
+        QVERIFY(!card->showsSpinner());
+}
+
+void DashboardTests::missingFolderBeatsAnOperationError()
+{
+    Fixture fixture(1);
+    QVERIFY(fixture.ready(1));
+    RepositoryModel *model = fixture.list->models().at(0);
+    Fixture::failPush(model);
+    RepositoryCard *card = fixture.dashboard->cards().at(0);
+    QVERIFY(!card->attentionText().isEmpty());
+    QVERIFY(card->attentionText() != QStringLiteral("The folder was moved or deleted"));
+
+    QVERIFY(QDir(model->record().path).removeRecursively());
+    test::waitForTask(model->refresh());
+    QVERIFY(model->operationError());
+    QVERIFY(model->refreshError());
+    QCOMPARE(card->attentionText(), QStringLiteral("The folder was moved or deleted"));
+    // No status rows and no placeholder; the commit read before stays.
+    QVERIFY(!card->showsStatus());
+    QVERIFY(!card->showsPlaceholder());
+    QCOMPARE(card->dateText().isEmpty(), !model->lastCommit().has_value());
+}
+
+void DashboardTests::cardShowsBranchChangesAndCommit()
+{
+    Fixture fixture(1);
+    QVERIFY(fixture.ready(1));
+    RepositoryCard *card = fixture.dashboard->cards().at(0);
+    QVERIFY(card->showsStatus());
+    QVERIFY(!card->showsPlaceholder());
+    QCOMPARE(card->branchText(), QStringLiteral("main"));
+    QVERIFY(card->attentionText().isEmpty());
+    // The test repositories commit at a fixed date long before the fixed present.
+    QVERIFY(card->dateText().endsWith(QStringLiteral("ago")));
+}
+
+void DashboardTests::clickingACardOpensItsRepository()
+{
+    Fixture fixture(2);
+    QVERIFY(fixture.ready(2));
+    RepositoryCard *card = fixture.dashboard->cards().at(1);
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() - 5, card->height() - 5));
+    QCOMPARE(fixture.list->selection(),
+             std::optional(Selection::repository(fixture.list->models().at(1)->id())));
+}
+
+void DashboardTests::titleAndShortcuts()
+{
+    Fixture fixture(0);
+    QCOMPARE(fixture.dashboard->windowTitle(), QStringLiteral("Dashboard"));
+    QCOMPARE(fixture.dashboard->refreshAllAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    QCOMPARE(fixture.dashboard->fetchAllAction()->shortcut(),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    QCOMPARE(fixture.dashboard->refreshAllAction()->text(), QStringLiteral("Refresh All"));
+    QCOMPARE(fixture.dashboard->fetchAllAction()->text(), QStringLiteral("Fetch All"));
+}
+
+RSC_UI_TEST_MAIN(DashboardTests)
+
+#include "DashboardTests.moc"
