@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <stdexcept>
 
@@ -23,7 +25,8 @@ struct Repository
 
 ScreenshotFixtures::ScreenshotFixtures(QString root) : m_root(std::move(root)) { }
 
-void ScreenshotFixtures::git(const QString &folder, const QStringList &arguments, int commit) const
+void ScreenshotFixtures::git(const QString &folder, const QStringList &arguments, int commit,
+                             bool mayFail) const
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -38,7 +41,7 @@ void ScreenshotFixtures::git(const QString &folder, const QStringList &arguments
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
     process.start(QStringLiteral("git"), arguments);
-    if (!process.waitForFinished(60'000) || process.exitCode() != 0)
+    if (!process.waitForFinished(60'000) || (process.exitCode() != 0 && !mayFail))
         throw std::runtime_error("git " + arguments.join(u' ').toStdString()
                                  + " failed: " + process.readAllStandardError().toStdString());
 }
@@ -82,6 +85,100 @@ QStringList ScreenshotFixtures::makeRepositories() const
         folders.append(folder);
     }
     return folders;
+}
+
+QString ScreenshotFixtures::makeRepository(const QString &name, const QStringList &messages,
+                                           int &commit) const
+{
+    const QString folder = m_root + QStringLiteral("/Projects/") + name;
+    QDir().mkpath(folder);
+    git(folder,
+        { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
+          QStringLiteral("main") });
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        write(folder + QStringLiteral("/src/part%1.txt").arg(i), messages.at(i).toUtf8() + '\n');
+        git(folder, { QStringLiteral("add"), QStringLiteral("-A") });
+        git(folder,
+            { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"),
+              messages.at(i) },
+            ++commit);
+    }
+    return folder;
+}
+
+QStringList ScreenshotFixtures::makeRepositoryStates() const
+{
+    int commit = 0;
+    const QString clean = makeRepository(
+        QStringLiteral("lotus-web"),
+        { QStringLiteral("Start the storefront"), QStringLiteral("Add the product grid") }, commit);
+
+    const QString dirty = makeRepository(
+        QStringLiteral("pho-tracker"),
+        { QStringLiteral("Track orders per table"), QStringLiteral("Show the kitchen queue") },
+        commit);
+    write(dirty + QStringLiteral("/src/part0.txt"), "Track orders per table and seat\n");
+    git(dirty, { QStringLiteral("add"), QStringLiteral("src/part0.txt") });
+    write(dirty + QStringLiteral("/src/part1.txt"), "Show the kitchen queue, oldest first\n");
+    write(dirty + QStringLiteral("/TODO.md"), "- print receipts\n");
+    write(dirty + QStringLiteral("/notes.txt"), "ask about takeaway\n");
+
+    const QString detached = makeRepository(
+        QStringLiteral("handbook"),
+        { QStringLiteral("Write the welcome page"), QStringLiteral("Add the holiday rules") },
+        commit);
+    git(detached,
+        { QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("--detach"),
+          QStringLiteral("HEAD~1") });
+
+    const QString conflicted
+        = makeRepository(QStringLiteral("menu-api"), { QStringLiteral("Serve the menu") }, commit);
+    git(conflicted,
+        { QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("-b"),
+          QStringLiteral("prices") });
+    write(conflicted + QStringLiteral("/src/part0.txt"), "Serve the menu with prices\n");
+    git(conflicted,
+        { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-am"),
+          QStringLiteral("Add prices") },
+        ++commit);
+    git(conflicted, { QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("main") });
+    write(conflicted + QStringLiteral("/src/part0.txt"), "Serve the menu in two languages\n");
+    git(conflicted,
+        { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-am"),
+          QStringLiteral("Translate the menu") },
+        ++commit);
+    git(conflicted, { QStringLiteral("merge"), QStringLiteral("-q"), QStringLiteral("prices") },
+        ++commit, true);
+
+    const QString deleted = makeRepository(QStringLiteral("old-prototype"),
+                                           { QStringLiteral("Try a first sketch") }, commit);
+    return { clean, dirty, detached, conflicted, deleted };
+}
+
+QString ScreenshotFixtures::makeLogo() const
+{
+    QImage logo(400, 400, QImage::Format_ARGB32);
+    logo.fill(QColor(0xf4, 0xe8, 0xd8));
+    {
+        QPainter painter(&logo);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xd9, 0x4f, 0x70));
+        // Five petals round a centre.
+        for (int petal = 0; petal < 5; ++petal) {
+            painter.save();
+            painter.translate(200, 200);
+            painter.rotate(72.0 * petal);
+            painter.drawEllipse(QRectF(-45, -160, 90, 150));
+            painter.restore();
+        }
+        painter.setBrush(QColor(0xf2, 0xc1, 0x4e));
+        painter.drawEllipse(QRectF(160, 160, 80, 80));
+    }
+    const QString path = m_root + QStringLiteral("/logo.png");
+    if (!logo.save(path))
+        throw std::runtime_error("cannot write the logo");
+    return path;
 }
 
 QString ScreenshotFixtures::makeOldGit(const QString &version) const

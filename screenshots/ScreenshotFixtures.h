@@ -15,11 +15,20 @@ public:
     // A few repositories with some history and a change or two in the working tree; their
     // folders in order.
     QStringList makeRepositories() const;
+    // One repository of each state the sidebar tells apart, their folders in order: clean,
+    // dirty (staged, changed and new files), a detached HEAD, a merge stopped by a conflict, and
+    // one whose folder the caller deletes once it is listed (the last).
+    QStringList makeRepositoryStates() const;
+    // A square logo image file, for a repository's picture.
+    QString makeLogo() const;
     // An executable that answers `git --version` with an old version.
     QString makeOldGit(const QString &version) const;
 
 private:
-    void git(const QString &folder, const QStringList &arguments, int commit = 0) const;
+    // Throws when git fails, unless `mayFail` (a merge that stops for a conflict).
+    void git(const QString &folder, const QStringList &arguments, int commit = 0,
+             bool mayFail = false) const;
+    QString makeRepository(const QString &name, const QStringList &messages, int &commit) const;
     void write(const QString &path, const QByteArray &contents) const;
 
     QString m_root;

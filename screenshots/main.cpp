@@ -10,19 +10,25 @@
 #include "RavlenSourceControlApp/Services/PlatformServices.h"
 #include "RavlenSourceControlApp/Services/QtDialogPresenter.h"
 #include "RavlenSourceControlApp/Services/ThemePreference.h"
+#include "RavlenSourceControlApp/UI/ContentView.h"
 #include "RavlenSourceControlApp/UI/MainWindowView.h"
+#include "RavlenSourceControlApp/UI/Shared/RepositoryAvatar.h"
 #include "RavlenSourceControlApp/UI/Shared/Spinner.h"
 #include "ScreenshotFixtures.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
 #include <QProcess>
 #include <QSettings>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
+#include <numeric>
 #include <qcoro/qcorotask.h>
 
 using namespace rsc;
@@ -57,6 +63,13 @@ const QList<State> &states()
             { QStringLiteral("dark"), QStringLiteral("en") },
             { QStringLiteral("light"), QStringLiteral("vi") },
             { QStringLiteral("dark"), QStringLiteral("vi") } } },
+        { QStringLiteral("sidebar"), { light } },
+        { QStringLiteral("dashboard-680"), { light } },
+        { QStringLiteral("dashboard-1200"),
+          { light,
+            { QStringLiteral("dark"), QStringLiteral("en") },
+            { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("dashboard-empty"), { light } },
     };
     return all;
 }
@@ -93,6 +106,45 @@ QCoro::Task<> addRepositories(RepositoryList *list, QList<QUrl> folders)
     co_await adding;
 }
 
+QCoro::Task<> refreshAll(RepositoryList *list)
+{
+    QCoro::Task<> refreshing = list->refreshAll();
+    co_await refreshing;
+}
+
+// Runs the event loop until `done` holds, for at most 30 seconds; whether it came to hold.
+template<typename Predicate> bool waitUntil(Predicate done)
+{
+    const QDeadlineTimer deadline(30'000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+// The repositories of every state the sidebar and dashboard tell apart, one with a picture and
+// one whose folder went away after it was listed, all read once.
+bool listRepositoryStates(RepositoryList *list, const screenshots::ScreenshotFixtures &fixtures)
+{
+    const QStringList made = fixtures.makeRepositoryStates();
+    QList<QUrl> folders;
+    for (const QString &folder : made)
+        folders.append(QUrl::fromLocalFile(folder));
+    QCoro::waitFor(addRepositories(list, folders));
+    if (!waitUntil([&] { return list->models().size() == made.size(); }))
+        return false;
+    const std::optional<QByteArray> logo = RepositoryAvatar::png(fixtures.makeLogo());
+    if (!logo)
+        return false;
+    list->store().setAvatar(list->models().first()->id(), logo);
+    QDir(made.last()).removeRecursively();
+    list->setSelection(RepositoryList::Selection::dashboard());
+    QCoro::waitFor(refreshAll(list));
+    return waitUntil([&] { return list->models().first()->avatarImage().has_value(); });
+}
+
 int render(const QString &state, const Variant &variant, const QString &file)
 {
     QTemporaryDir home;
@@ -122,7 +174,7 @@ int render(const QString &state, const Variant &variant, const QString &file)
         settings.setValue(QStringLiteral("gitPath"), fixtures.makeOldGit(QStringLiteral("2.29.2")));
     } else if (state == QStringLiteral("startup-git-not-found")) {
         settings.setValue(QStringLiteral("gitPath"), QStringLiteral("/opt/git-2.45/bin/git"));
-    } else if (state == QStringLiteral("main-window")) {
+    } else if (state == QStringLiteral("main-window") || state == QStringLiteral("dashboard-680")) {
         settings.setValue(MainWindowView::showsLogKey, true);
     }
     settings.sync();
@@ -150,9 +202,45 @@ int render(const QString &state, const Variant &variant, const QString &file)
         QCoro::waitFor(addRepositories(list, folders));
         list->setSelection(RepositoryList::Selection::dashboard());
     }
+    const bool listed = state == QStringLiteral("sidebar")
+        || (state.startsWith(QStringLiteral("dashboard-"))
+            && state != QStringLiteral("dashboard-empty"));
+    if (listed
+        && (!services.repositories() || !listRepositoryStates(services.repositories(), fixtures))) {
+        std::fprintf(stderr, "%s: the repositories could not be listed\n", qPrintable(state));
+        return 1;
+    }
     app.mainWindow()->resize(windowSize);
     QCoreApplication::processEvents();
-    const QImage image = app.mainWindow()->grab().toImage();
+    MainWindowView *main = app.content() ? app.content()->mainWindow() : nullptr;
+    // The narrowest detail column: the log column takes the rest of the window.
+    if (main && state == QStringLiteral("dashboard-680")) {
+        const QList<int> sizes = main->columns()->sizes();
+        const int total = std::accumulate(sizes.cbegin(), sizes.cend(), 0);
+        main->columns()->setSizes({ 240, 680, total - 240 - 680 });
+    } else if (main && state == QStringLiteral("dashboard-1200")) {
+        const QList<int> sizes = main->columns()->sizes();
+        const int total = std::accumulate(sizes.cbegin(), sizes.cend(), 0);
+        main->columns()->setSizes({ total - 1200, 1200, 0 });
+    }
+    QCoreApplication::processEvents();
+    // Activating the window refreshes every repository: the picture waits until those ended,
+    // twice, as the events that settle the layout may deliver the activation.
+    for (int pass = 0; pass < 2; ++pass) {
+        QCoreApplication::processEvents();
+        if (const RepositoryList *list = services.repositories()) {
+            waitUntil([list] {
+                const QList<RepositoryModel *> &models = list->models();
+                return std::none_of(
+                    models.cbegin(), models.cend(),
+                    [](const RepositoryModel *model) { return model->isRefreshing(); });
+            });
+        }
+    }
+    const QImage image
+        = (main && state == QStringLiteral("sidebar") ? main->sidebarColumn() : app.mainWindow())
+              ->grab()
+              .toImage();
     if (!image.save(file)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
         return 1;

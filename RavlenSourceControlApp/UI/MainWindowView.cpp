@@ -1,6 +1,8 @@
 #include "RavlenSourceControlApp/UI/MainWindowView.h"
 
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
+#include "RavlenSourceControlApp/UI/Dashboard/DashboardView.h"
+#include "RavlenSourceControlApp/UI/Sidebar/RepositorySidebar.h"
 #include "RavlenSourceControlApp/UI/WindowPlacement.h"
 
 #include <QAction>
@@ -24,6 +26,15 @@ constexpr int detailMinimum = 680;
 constexpr int logMinimum = 260;
 constexpr int logIdeal = 340;
 constexpr int logMaximum = 560;
+
+// `content` fills `page` edge to edge.
+void fill(QWidget *page, QWidget *content)
+{
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(content);
+}
 
 QWidget *column(int minimum, int maximum)
 {
@@ -53,6 +64,13 @@ MainWindowView::MainWindowView(RepositoryList &list, QAction *logAction, QWidget
     m_toolbar->addWidget(spacer);
     m_toolbar->addAction(logAction);
     detailStack->addWidget(m_toolbar);
+    fill(m_sidebar, new RepositorySidebar(&list));
+    // The dashboard has a toolbar of its own, with the Log command at its end: its keys are the
+    // repository toolbar's too, so they may only be live while it shows.
+    m_dashboardView = new DashboardView(&list);
+    m_dashboardView->addWindowAction(logAction);
+    fill(m_dashboard, m_dashboardView);
+    connect(m_dashboardView, &QWidget::windowTitleChanged, this, &MainWindowView::showSelection);
     m_detail->addWidget(m_dashboard);
     m_detail->addWidget(m_repository);
     detailStack->addWidget(m_detail, 1);
@@ -95,9 +113,20 @@ void MainWindowView::setShowsLog(bool shows)
     m_log->setVisible(shows);
 }
 
+void MainWindowView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window it sits in is known now: it takes the title of the page on show.
+    showSelection();
+}
+
 void MainWindowView::showSelection()
 {
     m_detail->setCurrentWidget(m_list.selectedModel() ? m_repository : m_dashboard);
+    const bool dashboard = m_detail->currentWidget() == m_dashboard;
+    m_toolbar->setVisible(!dashboard);
+    if (dashboard && window() != this)
+        window()->setWindowTitle(m_dashboardView->windowTitle());
 }
 
 void MainWindowView::reportRejectedFolders()

@@ -10,13 +10,14 @@ class QToolBar;
 
 namespace rsc {
 
+class DashboardView;
 class RepositoryList;
 
 // The main window once the repository list exists: the sidebar column, the detail column with
 // the dashboard or the one repository page, and the git-output column on the trailing side,
 // shown while "showsOperationLog" is on. It reports folders that could not be added, refreshes
 // every repository when the application becomes active and keeps resized windows on screen.
-// What the columns show comes with the sidebar, dashboard, repository and log views.
+// What the repository and log columns show comes with their views.
 class MainWindowView : public QWidget
 {
     Q_OBJECT
@@ -34,9 +35,13 @@ public:
     QWidget *sidebarColumn() const { return m_sidebar; }
     QStackedWidget *detail() const { return m_detail; }
     QWidget *dashboardPage() const { return m_dashboard; }
+    DashboardView *dashboardView() const { return m_dashboardView; }
     QWidget *repositoryPage() const { return m_repository; }
     QWidget *logColumn() const { return m_log; }
     QToolBar *detailToolbar() const { return m_toolbar; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void showSelection();
@@ -49,6 +54,7 @@ private:
     QToolBar *m_toolbar;
     QStackedWidget *m_detail;
     QWidget *m_dashboard;
+    DashboardView *m_dashboardView;
     QWidget *m_repository;
     QWidget *m_log;
     bool m_presentingRejected = false;

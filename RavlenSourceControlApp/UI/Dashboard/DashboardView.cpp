@@ -78,6 +78,8 @@ DashboardView::DashboardView(RepositoryList *list, std::function<QDateTime()> no
     empty->addLayout(buttons);
     empty->addStretch();
     m_empty->setSymbol(QStringLiteral("arrow.triangle.branch"));
+    // As tall as its texts, so that the buttons follow them closely.
+    m_empty->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     connect(m_addButton, &QPushButton::clicked, this, [this] {
         if (m_list)
             m_list->chooseFoldersToAdd();

@@ -41,8 +41,7 @@ QLabel *plainLabel()
 // Cut to the card's width rather than widening it: names, branches and titles may be long.
 void clip(QLabel *label)
 {
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setMinimumWidth(0);
+    label->setMinimumWidth(1);
 }
 
 QFont resized(QFont font, qreal delta)
@@ -92,9 +91,10 @@ RepositoryCard::RepositoryCard(RepositoryList *list, RepositoryModel *model,
     auto *branch = new QHBoxLayout;
     branch->setSpacing(4);
     branch->addWidget(m_branchIcon);
-    branch->addWidget(m_branch, 1);
-    status->addLayout(branch, 1);
+    branch->addWidget(m_branch);
+    status->addLayout(branch);
     status->addWidget(m_syncCounts);
+    status->addStretch(1);
     status->addWidget(m_state);
     m_statusRow = row(status);
 
