@@ -1,4 +1,7 @@
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
+#include "RavlenSourceControlApp/Services/ExternalApp.h"
+#include "RavlenSourceControlApp/UI/Shared/AvatarMenuItems.h"
+#include "RavlenSourceControlApp/UI/Shared/OpenInMenuItems.h"
 #include "RavlenSourceControlApp/UI/Sidebar/AddMenuButton.h"
 #include "RavlenSourceControlApp/UI/Sidebar/RepositoryRowDelegate.h"
 #include "RavlenSourceControlApp/UI/Sidebar/RepositorySidebar.h"
@@ -11,6 +14,7 @@
 
 #include <QDataStream>
 #include <QDir>
+#include <QImage>
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
@@ -148,6 +152,8 @@ private Q_SLOTS:
     void removingTheSelectedRepositorySelectsTheDashboardAndKeepsTheFolder();
     void contextMenuOrder();
     void addMenuStartsTheThreeFlows();
+    void openInItemsFollowTheAppsAndTheGitHubRemote();
+    void choosingAPictureStoresItOrSaysItCouldNotBeRead();
     void loadingBarShowsOnlyAfterTheDelay();
 };
 
@@ -359,6 +365,82 @@ void SidebarTests::addMenuStartsTheThreeFlows()
     QVERIFY(fixture.list->isScanSheetPresented());
     actions[1]->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(fixture.platform.dialogs->folderPrompts().size(), 1, 30000);
+}
+
+void SidebarTests::openInItemsFollowTheAppsAndTheGitHubRemote()
+{
+    Fixture fixture(1);
+    QVERIFY(fixture.modelsFollow(1));
+    RepositoryModel *model = fixture.list->models().at(0);
+    const QList<ExternalApp> apps {
+        { QStringLiteral("term.desktop"), QString(), QStringLiteral("Term"), QStringLiteral("term"),
+          QString() },
+        { QStringLiteral("ed.desktop"), QString(), QStringLiteral("Tom & Jerry Edit"),
+          QStringLiteral("ed %F"), QString() },
+    };
+    const auto texts = [&] {
+        QMenu menu;
+        OpenInMenuItems::add(&menu, model, apps);
+        QStringList texts;
+        for (const QAction *action : menu.actions())
+            texts.append(action->text());
+        return texts;
+    };
+    // '&' is doubled so that the menu shows it rather than an accelerator.
+    QCOMPARE(texts(),
+             (QStringList { "Show in File Manager", "Open in Term", "Open in Tom && Jerry Edit" }));
+
+    fixture.repo.gitIn(model->record().path,
+                       { QStringLiteral("remote"), QStringLiteral("add"), QStringLiteral("origin"),
+                         QStringLiteral("https://github.com/quendrel/web.git") });
+    test::waitForTask(model->refresh());
+    QTRY_VERIFY_WITH_TIMEOUT(model->gitHubURL().has_value(), 30000);
+    QCOMPARE(texts().last(), QStringLiteral("Open on GitHub"));
+
+    QMenu menu;
+    OpenInMenuItems::add(&menu, model, apps);
+    menu.actions().at(2)->trigger();
+    menu.actions().at(3)->trigger();
+    QCOMPARE(fixture.platform.workspace->requests().last(),
+             (test::RecordingWorkspace::Request { model->record().path, "ed.desktop", false }));
+    QCOMPARE(fixture.platform.workspace->openedURLs(), QList<QUrl> { *model->gitHubURL() });
+}
+
+void SidebarTests::choosingAPictureStoresItOrSaysItCouldNotBeRead()
+{
+    Fixture fixture(1);
+    QVERIFY(fixture.modelsFollow(1));
+    RepositoryModel *model = fixture.list->models().at(0);
+
+    // Cancelled: nothing stored, nothing said.
+    test::waitForTask(AvatarMenuItems::choose(fixture.list.get(), model));
+    QCOMPARE(fixture.platform.dialogs->imageMessages(),
+             QStringList { QStringLiteral("Choose a picture or logo for “r0”") });
+    QVERIFY(fixture.platform.dialogs->alerts().isEmpty());
+
+    const QString text
+        = fixture.repo.scratch(QStringLiteral("pictures")) + QStringLiteral("/notes.png");
+    QFile notes(text);
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("not an image\n");
+    notes.close();
+    fixture.platform.dialogs->queueImage(QUrl::fromLocalFile(text));
+    test::waitForTask(AvatarMenuItems::choose(fixture.list.get(), model));
+    QCOMPARE(fixture.platform.dialogs->alerts().size(), 1);
+    QCOMPARE(fixture.platform.dialogs->alerts().first().message,
+             QStringLiteral("The image couldn't be read"));
+    QCOMPARE(fixture.platform.dialogs->alerts().first().informativeText,
+             QStringLiteral("notes.png"));
+    QVERIFY(!model->record().avatar);
+
+    const QString picture = QFileInfo(text).path() + QStringLiteral("/logo.png");
+    QImage logo(40, 30, QImage::Format_RGB32);
+    logo.fill(Qt::darkCyan);
+    QVERIFY(logo.save(picture));
+    fixture.platform.dialogs->queueImage(QUrl::fromLocalFile(picture));
+    test::waitForTask(AvatarMenuItems::choose(fixture.list.get(), model));
+    QTRY_VERIFY_WITH_TIMEOUT(model->avatarImage().has_value(), 30000);
+    QCOMPARE(model->avatarImage()->size(), QSize(256, 256));
 }
 
 void SidebarTests::loadingBarShowsOnlyAfterTheDelay()
