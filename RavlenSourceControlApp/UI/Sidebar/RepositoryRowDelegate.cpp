@@ -1,6 +1,7 @@
 #include "RavlenSourceControlApp/UI/Sidebar/RepositoryRowDelegate.h"
 
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
+#include "RavlenSourceControlApp/Services/ReduceMotion.h"
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
 #include "RavlenSourceControlApp/UI/Shared/RepositoryAvatar.h"
 #include "RavlenSourceControlApp/UI/Shared/Spinner.h"
@@ -254,7 +255,7 @@ void RepositoryRowDelegate::paintPlaceholder(QPainter &painter, const QRectF &ba
     QColor fill = palette.color(QPalette::Text);
     fill.setAlphaF(0.1);
     painter.fillPath(shape, fill);
-    if (Spinner::animationsFrozen())
+    if (Spinner::animationsFrozen() || ReduceMotion::isOn())
         return;
     // The shimmer band, on the shared clock: half the bar wide, sweeping across it every 1.4 s.
     const qreal phase
