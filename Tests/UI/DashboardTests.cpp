@@ -20,9 +20,11 @@ namespace {
 
 using Selection = RepositoryList::Selection;
 
-// The real git, except that every fetch waits until the test creates the file "go".
+// The real git, except that every fetch waits until the test creates the file "go", and every
+// status read waits while the file "hold" exists.
 const QString gatedFetch = QStringLiteral(R"(case " $* " in
 *" fetch "*) while [ ! -e "$FAKE_DIR/go" ]; do /bin/sleep 0.05; done ;;
+*" status "*) while [ -e "$FAKE_DIR/hold" ]; do /bin/sleep 0.05; done ;;
 esac
 exec /usr/bin/git "$@")");
 
@@ -117,6 +119,7 @@ private Q_SLOTS:
     void fetchAllShowsItsSpinnerAndIsDisabledUntilAllEnd();
     void missingFolderBeatsAnOperationError();
     void cardShowsBranchChangesAndCommit();
+    void newRepositoryShowsThePlaceholderUntilItsFirstStatus();
     void clickingACardOpensItsRepository();
     void titleAndShortcuts();
 };
@@ -218,6 +221,30 @@ void DashboardTests::cardShowsBranchChangesAndCommit()
     QVERIFY(card->attentionText().isEmpty());
     // The test repositories commit at a fixed date long before the fixed present.
     QVERIFY(card->dateText().endsWith(QStringLiteral("ago")));
+}
+
+void DashboardTests::newRepositoryShowsThePlaceholderUntilItsFirstStatus()
+{
+    Fixture fixture(0);
+    QFile hold(fixture.git.folder() + QStringLiteral("/hold"));
+    QVERIFY(hold.open(QIODevice::WriteOnly));
+    hold.close();
+    const QString folder = fixture.repo.scratch(QStringLiteral("new"));
+    fixture.repo.gitIn(folder,
+                       { QStringLiteral("init"), QStringLiteral("--quiet"),
+                         QStringLiteral("--initial-branch=main") });
+    test::waitForTask(fixture.list->add({ QUrl::fromLocalFile(folder) }, false));
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.dashboard->cards().size(), 1, 30000);
+    RepositoryCard *card = fixture.dashboard->cards().first();
+    QVERIFY(!fixture.dashboard->showsEmptyState());
+    QVERIFY(card->showsPlaceholder());
+    QVERIFY(!card->showsStatus());
+
+    QVERIFY(hold.remove());
+    QVERIFY(fixture.ready(1));
+    QVERIFY(!card->showsPlaceholder());
+    QVERIFY(card->showsStatus());
+    QCOMPARE(card->branchText(), QStringLiteral("main (no commits yet)"));
 }
 
 void DashboardTests::clickingACardOpensItsRepository()
