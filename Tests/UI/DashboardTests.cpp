@@ -122,6 +122,7 @@ private Q_SLOTS:
     void newRepositoryShowsThePlaceholderUntilItsFirstStatus();
     void clickingACardOpensItsRepository();
     void titleAndShortcuts();
+    void keysRefreshAndFetchEveryRepository();
 };
 
 void DashboardTests::init()
@@ -266,6 +267,23 @@ void DashboardTests::titleAndShortcuts()
              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     QCOMPARE(fixture.dashboard->refreshAllAction()->text(), QStringLiteral("Refresh All"));
     QCOMPARE(fixture.dashboard->fetchAllAction()->text(), QStringLiteral("Fetch All"));
+}
+
+void DashboardTests::keysRefreshAndFetchEveryRepository()
+{
+    Fixture fixture(1);
+    QVERIFY(fixture.ready(1));
+    fixture.dashboard->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fixture.dashboard.get()));
+    RepositoryModel *model = fixture.list->models().first();
+    const qint64 refreshes = model->refreshCount();
+    QTest::keySequence(fixture.dashboard.get(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    QTRY_VERIFY_WITH_TIMEOUT(model->refreshCount() > refreshes, 30000);
+
+    QTest::keySequence(fixture.dashboard.get(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    QVERIFY(fixture.list->isFetchingAll());
+    fixture.letFetchesThrough();
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.list->isFetchingAll(), 30000);
 }
 
 RSC_UI_TEST_MAIN(DashboardTests)
