@@ -214,4 +214,26 @@
         <translation>Thêm</translation>
     </message>
 </context>
+<context>
+    <name>rsc::Skeleton</name>
+    <message>
+        <source>Loading</source>
+        <translation>Đang tải</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::GitErrorBanner</name>
+    <message>
+        <source>Sign In…</source>
+        <translation>Đăng nhập…</translation>
+    </message>
+    <message>
+        <source>Show Log</source>
+        <translation>Xem nhật ký</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Đóng</translation>
+    </message>
+</context>
 </TS>
