@@ -167,6 +167,13 @@ QWidget *RepositoryView::shownScreen() const
     return m_content == Content::screen ? m_screens->currentWidget() : nullptr;
 }
 
+RepositorySkeleton *RepositoryView::shownPlaceholder() const
+{
+    return m_content == Content::placeholder
+        ? static_cast<RepositorySkeleton *>(m_placeholders->currentWidget())
+        : nullptr;
+}
+
 void RepositoryView::clearScreens()
 {
     for (QWidget *screen : std::as_const(m_screensByTab))
@@ -286,7 +293,8 @@ void RepositoryView::updatePublish()
     connect(dialog, &SheetDialog::confirmed, this, &RepositoryView::publish);
     const QPointer<RepositoryModel> model = m_model;
     // Closing by any road forgets the question; showing it never writes anything.
-    connect(dialog, &QDialog::finished, this, [model] {
+    connect(dialog, &QDialog::finished, this, [this, model] {
+        m_publish = nullptr;
         if (model)
             model->setPendingPublish(std::nullopt);
     });
@@ -319,7 +327,9 @@ void RepositoryView::updateSignIn()
     auto *sheet = new SignInSheet(*m_model->signIn(), *m_model->pendingSignIn(), this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     const QPointer<RepositoryModel> model = m_model;
-    connect(sheet, &QDialog::finished, this, [model] {
+    connect(sheet, &QDialog::finished, this, [this, model] {
+        // Closed: clearing the request must not close it again.
+        m_signIn = nullptr;
         if (model)
             model->setPendingSignIn(std::nullopt);
     });
@@ -342,7 +352,8 @@ void RepositoryView::updateInspection()
         return;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     const QPointer<RepositoryModel> model = m_model;
-    connect(sheet, &QDialog::finished, this, [model] {
+    connect(sheet, &QDialog::finished, this, [this, model] {
+        m_inspection = nullptr;
         if (model)
             model->setInspection(std::nullopt);
     });

@@ -19,6 +19,7 @@ namespace rsc {
 
 class EmptyStateWidget;
 class GitErrorBanner;
+class RepositorySkeleton;
 class RepositoryToolbar;
 class SheetDialog;
 class SignInSheet;
@@ -70,6 +71,8 @@ public:
     GitErrorBanner *refreshBanner() const { return m_refreshBanner; }
     QWidget *inProgressBanner() const { return m_inProgressBanner; }
     QWidget *shownScreen() const;
+    // The loading placeholder on screen, null while another content shows.
+    RepositorySkeleton *shownPlaceholder() const;
     SheetDialog *publishConfirmation() const { return m_publish; }
     SignInSheet *signInSheet() const { return m_signIn; }
     QDialog *inspectionSheet() const { return m_inspection; }
