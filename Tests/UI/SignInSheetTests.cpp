@@ -256,7 +256,7 @@ void SignInSheetTests::wrongPasswordShowsTheRedLineAndAsksAgain()
     QVERIFY(QTest::qWaitFor([&] { return !sheet.isSigningIn(); }, 60000));
     QVERIFY(sheet.isVisible());
     QCOMPARE(sheet.request().reason.kind, Kind::wrongPassword);
-    QVERIFY(sheet.reasonText().contains(QStringLiteral("Wrong username, password or token.")));
+    QCOMPARE(sheet.reasonText(), QStringLiteral("Wrong username, password or token."));
     QCOMPARE(sheet.usernameField()->text(), QStringLiteral("  alice\t"));
     QVERIFY(sheet.passwordField()->text().isEmpty());
     QCOMPARE(sheet.focusWidget(), sheet.passwordField());

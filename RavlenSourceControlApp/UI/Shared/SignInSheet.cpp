@@ -2,6 +2,7 @@
 
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
 #include "RavlenSourceControlApp/UI/Shared/Spinner.h"
+#include "RavlenSourceControlApp/UI/Shared/Symbols.h"
 #include "RavlenSourceControlCore/Process/GitCredential.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ namespace rsc {
 namespace {
 
 constexpr int sheetWidth = 460;
+constexpr int symbolSize = 14;
 const QString gitHubHost = QStringLiteral("github.com");
 const QString gitHubTokensPage = QStringLiteral("https://github.com/settings/tokens");
 
@@ -82,9 +84,14 @@ QWidget *SignInSheet::buildForm()
 
     auto *reason = new QVBoxLayout;
     reason->setSpacing(4);
+    auto *reasonRow = new QHBoxLayout;
+    reasonRow->setSpacing(6);
+    m_reasonSymbol = new QLabel(form);
+    reasonRow->addWidget(m_reasonSymbol, 0, Qt::AlignTop);
     m_reason = plainLabel(form);
     m_reason->setWordWrap(true);
-    reason->addWidget(m_reason);
+    reasonRow->addWidget(m_reason, 1);
+    reason->addLayout(reasonRow);
     m_reasonMessage = plainLabel(form);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSizeF(font().pointSizeF() * 0.85);
@@ -129,10 +136,14 @@ QWidget *SignInSheet::buildForm()
         stack->addWidget(m_gitHubNote);
     }
     if (isUnencrypted(m_request.url)) {
+        auto *warning = new QHBoxLayout;
+        warning->setSpacing(6);
+        m_unencryptedSymbol = new QLabel(form);
+        warning->addWidget(m_unencryptedSymbol);
         m_unencrypted = plainLabel(form);
         m_unencrypted->setFont(captionFont(font()));
-        setColor(m_unencrypted, Colors::orange(palette()));
-        stack->addWidget(m_unencrypted);
+        warning->addWidget(m_unencrypted, 1);
+        stack->addLayout(warning);
     }
     m_footnote = plainLabel(form);
     m_footnote->setFont(captionFont(font()));
@@ -280,7 +291,7 @@ void SignInSheet::retranslate()
                 + QStringLiteral(" <a href=\"%1\">%2</a>")
                       .arg(gitHubTokensPage, tr("Create a Token…").toHtmlEscaped()));
         if (m_unencrypted)
-            m_unencrypted->setText(QStringLiteral("⚠ ") + tr("This connection isn't encrypted."));
+            m_unencrypted->setText(tr("This connection isn't encrypted."));
 #ifdef Q_OS_MACOS
         m_footnote->setText(tr("Saved by git's credential helper (the Keychain on this Mac), the "
                                "same as signing in from Terminal. Ravlen Source Control keeps no "
@@ -307,16 +318,28 @@ void SignInSheet::updateReason()
         m_reason->setText(tr("The saved account no longer works. Sign in again."));
         break;
     case Kind::wrongPassword:
-        m_reason->setText(QStringLiteral("✖ ") + tr("Wrong username, password or token."));
+        m_reason->setText(tr("Wrong username, password or token."));
         break;
     case Kind::failed:
-        m_reason->setText(QStringLiteral("✖ ") + tr("The account couldn't be saved."));
+        m_reason->setText(tr("The account couldn't be saved."));
         break;
     }
     if (red)
         setColor(m_reason, Colors::red(palette()));
     else
         m_reason->setPalette(palette());
+    if (m_reasonSymbol) {
+        m_reasonSymbol->setVisible(red);
+        m_reasonSymbol->setPixmap(
+            Symbols::pixmap(QStringLiteral("xmark.octagon.fill"), Colors::red(palette()),
+                            QSize(symbolSize, symbolSize), devicePixelRatioF()));
+    }
+    if (m_unencrypted) {
+        setColor(m_unencrypted, Colors::orange(palette()));
+        m_unencryptedSymbol->setPixmap(Symbols::pixmap(
+            QStringLiteral("exclamationmark.triangle.fill"), Colors::orange(palette()),
+            QSize(symbolSize, symbolSize), devicePixelRatioF()));
+    }
     if (m_reasonMessage) {
         m_reasonMessage->setText(m_request.reason.message);
         m_reasonMessage->setVisible(kind == Kind::failed && !m_request.reason.message.isEmpty());

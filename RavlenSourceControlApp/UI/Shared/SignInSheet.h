@@ -77,6 +77,7 @@ private:
     bool m_noHelper;
 
     QWidget *m_grid = nullptr;
+    QLabel *m_reasonSymbol = nullptr;
     QLabel *m_reason = nullptr;
     QLabel *m_reasonMessage = nullptr;
     QLabel *m_usernameLabel = nullptr;
@@ -85,6 +86,7 @@ private:
     QLineEdit *m_password = nullptr;
     QLabel *m_passwordHint = nullptr;
     QLabel *m_gitHubNote = nullptr;
+    QLabel *m_unencryptedSymbol = nullptr;
     QLabel *m_unencrypted = nullptr;
     QLabel *m_footnote = nullptr;
     QLabel *m_noHelperText = nullptr;
