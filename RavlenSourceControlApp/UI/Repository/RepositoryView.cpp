@@ -377,4 +377,19 @@ void RepositoryView::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
+SheetDialog *RepositoryView::publishConfirmation() const
+{
+    return m_publish;
+}
+
+SignInSheet *RepositoryView::signInSheet() const
+{
+    return m_signIn;
+}
+
+QDialog *RepositoryView::inspectionSheet() const
+{
+    return m_inspection;
+}
+
 } // namespace rsc

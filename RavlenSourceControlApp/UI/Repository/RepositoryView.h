@@ -73,9 +73,9 @@ public:
     QWidget *shownScreen() const;
     // The loading placeholder on screen, null while another content shows.
     RepositorySkeleton *shownPlaceholder() const;
-    SheetDialog *publishConfirmation() const { return m_publish; }
-    SignInSheet *signInSheet() const { return m_signIn; }
-    QDialog *inspectionSheet() const { return m_inspection; }
+    SheetDialog *publishConfirmation() const;
+    SignInSheet *signInSheet() const;
+    QDialog *inspectionSheet() const;
 
 Q_SIGNALS:
     // The banner's "Show Log": the window shows its git output column.

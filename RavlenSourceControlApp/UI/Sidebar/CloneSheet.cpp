@@ -381,4 +381,9 @@ void CloneSheet::changeEvent(QEvent *event)
     SheetDialog::changeEvent(event);
 }
 
+SignInSheet *CloneSheet::signInSheet() const
+{
+    return m_signIn;
+}
+
 } // namespace rsc

@@ -62,7 +62,7 @@ public:
     QString destinationLine() const;
     bool destinationLineIsWarning() const { return m_destinationIsWarning; }
     GitErrorBanner *banner() const { return m_banner; }
-    SignInSheet *signInSheet() const { return m_signIn; }
+    SignInSheet *signInSheet() const;
 
     void reject() override;
 
