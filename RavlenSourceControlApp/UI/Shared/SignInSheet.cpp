@@ -173,7 +173,10 @@ QWidget *SignInSheet::buildNoHelperBlock()
     row->setContentsMargins(8, 8, 8, 8);
     auto *command = plainLabel(box);
     command->setText(helperCommand());
-    command->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // Small enough for the whole command and the button to share the row.
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPointSizeF(font().pointSizeF() * 0.85);
+    command->setFont(mono);
     command->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     row->addWidget(command);
     row->addStretch(1);
