@@ -1,5 +1,6 @@
 #include "RavlenSourceControlApp/App/Background.h"
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
+#include "RavlenSourceControlApp/UI/Sidebar/ScanFolderRowDelegate.h"
 #include "RavlenSourceControlApp/UI/Sidebar/ScanFolderSheet.h"
 #include "Support/App/TestPlatform.h"
 #include "Support/TemporaryRepository.h"
@@ -115,7 +116,9 @@ void ScanFolderSheetTests::listedRepositoryIsTickedAndFixed()
     QVERIFY(row);
     QCOMPARE(row->checkState(), Qt::Checked);
     QVERIFY(!(row->flags() & Qt::ItemIsEnabled));
-    QVERIFY(row->text().contains(QStringLiteral("Already in the list")));
+    QCOMPARE(row->text(), QStringLiteral("a"));
+    QCOMPARE(row->data(ScanFolderRowDelegate::captionRole).toString(),
+             QStringLiteral("Already in the list"));
     QCOMPARE(sheet.chosen().size(), 1);
     QVERIFY(!sheet.chosen().contains(listed));
 }

@@ -103,6 +103,12 @@ RepositoryToolbar::RepositoryToolbar(QWidget *parent)
         row->addLayout(control.stack);
 
     m_openIn->setMenu(m_openInMenu);
+    // Built as it opens, so that the GitHub item follows the model's address.
+    connect(m_openInMenu, &QMenu::aboutToShow, this, [this] {
+        m_openInMenu->clear();
+        if (m_model && m_openInItems)
+            m_openInItems(m_openInMenu, m_model);
+    });
     m_openIn->setPopupMode(QToolButton::InstantPopup);
     row->addWidget(m_openIn);
 

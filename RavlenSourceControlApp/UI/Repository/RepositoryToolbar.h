@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -35,7 +36,9 @@ public:
     void setModel(RepositoryModel *model);
     // The window's git-output toggle, shown last.
     void setLogAction(QAction *action);
-    // The "Open In" button's menu, filled when it is about to show.
+    // Fills the "Open In" menu for the model each time it is about to show.
+    using OpenInItems = std::function<void(QMenu *menu, RepositoryModel *model)>;
+    void setOpenInItems(OpenInItems items) { m_openInItems = std::move(items); }
     QMenu *openInMenu() const { return m_openInMenu; }
 
     // What an operation button shows: enabled, its tooltip and whether it spins.
@@ -88,6 +91,7 @@ private:
     QList<OperationControl> m_operations;
     QToolButton *m_openIn;
     QMenu *m_openInMenu;
+    OpenInItems m_openInItems;
     QToolButton *m_log = nullptr;
 };
 

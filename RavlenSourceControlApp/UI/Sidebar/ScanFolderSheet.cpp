@@ -7,6 +7,7 @@
 #include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
 #include "RavlenSourceControlApp/UI/Shared/Spinner.h"
 #include "RavlenSourceControlApp/UI/Shared/Symbols.h"
+#include "RavlenSourceControlApp/UI/Sidebar/ScanFolderRowDelegate.h"
 #include "RavlenSourceControlCore/Domain/RepositoryDiscovery.h"
 
 #include <QDir>
@@ -59,6 +60,7 @@ ScanFolderSheet::ScanFolderSheet(RepositoryList &list, QWidget *parent)
     m_result->addWidget(m_empty);
     m_list->setAlternatingRowColors(false);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setItemDelegate(new ScanFolderRowDelegate(m_list));
     m_result->addWidget(m_list);
     m_result->setMinimumHeight(resultHeight);
     contentLayout()->addWidget(m_result, 1);
@@ -151,8 +153,9 @@ void ScanFolderSheet::updateRows()
         const bool isListed = listed.contains(path);
         auto *item = new QListWidgetItem(m_list);
         item->setData(Qt::UserRole, path);
-        item->setText(QFileInfo(path).fileName() + u'\n'
-                      + (isListed ? tr("Already in the list") : path));
+        item->setText(QFileInfo(path).fileName());
+        item->setData(ScanFolderRowDelegate::captionRole,
+                      isListed ? tr("Already in the list") : path);
         item->setCheckState(isListed || m_chosen.contains(path) ? Qt::Checked : Qt::Unchecked);
         // A listed repository stays ticked and cannot be changed.
         item->setFlags(isListed ? Qt::ItemFlags(Qt::NoItemFlags)
