@@ -82,6 +82,9 @@ void RepositoryView::stopWatching()
 
 void RepositoryView::setModel(RepositoryModel *model)
 {
+    // The same repository again keeps its watch, screens and sheets.
+    if (model && model == m_model)
+        return;
     stopWatching();
     for (const QMetaObject::Connection &connection : std::as_const(m_connections))
         disconnect(connection);
