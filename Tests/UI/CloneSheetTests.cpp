@@ -72,6 +72,7 @@ private Q_SLOTS:
     void nameMustNameOneNewFolder();
     void destinationMustBeFreeOrEmpty();
     void fieldsDecideWhetherCloneIsEnabled();
+    void chosenParentIsRememberedForTheNextSheet();
     void successIsSelectedLoggedAndClosesTheSheet();
     void stopEndsGitWithoutABanner();
     void signInClonesAgainAndClosesBothSheets();
@@ -179,6 +180,26 @@ void CloneSheetTests::fieldsDecideWhetherCloneIsEnabled()
     sheet.urlField()->setText(QStringLiteral("   "));
     QCOMPARE(sheet.nameField()->text(), QStringLiteral("fine"));
     QVERIFY(!sheet.cloneButton()->isEnabled());
+}
+
+void CloneSheetTests::chosenParentIsRememberedForTheNextSheet()
+{
+    Fixture fixture;
+    const QString other = fixture.repo.scratch(QStringLiteral("elsewhere"));
+    {
+        CloneSheet sheet(*fixture.list);
+        QTest::mouseClick(sheet.chooseFolderButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !fixture.platform.dialogs->folderPrompts().isEmpty(); }, deadline));
+        QCOMPARE(sheet.parentPath(), fixture.parent);
+        fixture.platform.dialogs->queueFolders({ QUrl::fromLocalFile(other) });
+        QTest::mouseClick(sheet.chooseFolderButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return sheet.parentPath() == other; }, deadline));
+        QCOMPARE(fixture.platform.dialogs->folderPrompts().last(), QStringLiteral("Choose"));
+    }
+    CloneSheet next(*fixture.list);
+    QCOMPARE(next.parentPath(), other);
+    QCOMPARE(QSettings().value(CloneSheet::parentFolderKey).toString(), other);
 }
 
 void CloneSheetTests::successIsSelectedLoggedAndClosesTheSheet()

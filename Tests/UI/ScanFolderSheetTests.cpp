@@ -81,6 +81,7 @@ private Q_SLOTS:
     void findsTwoLevelsDownAndChoosesAll();
     void listedRepositoryIsTickedAndFixed();
     void untickingAllDisablesAdding();
+    void choosingTheShownFolderScansNothingNew();
     void addsTheChosenInPathOrderWithoutSelecting();
     void onlyTheNewestScanIsShown();
     void aClosedSheetTakesNoResult();
@@ -135,6 +136,22 @@ void ScanFolderSheetTests::untickingAllDisablesAdding()
     QVERIFY(!sheet.addButton()->isEnabled());
     sheet.resultList()->item(1)->setCheckState(Qt::Checked);
     QVERIFY(sheet.addButton()->isEnabled());
+}
+
+void ScanFolderSheetTests::choosingTheShownFolderScansNothingNew()
+{
+    Fixture fixture;
+    ScanFolderSheet sheet(*fixture.list);
+    sheet.setFolder(fixture.root);
+    QVERIFY(Fixture::scanned(sheet));
+    sheet.resultList()->item(0)->setCheckState(Qt::Unchecked);
+    fixture.platform.dialogs->queueFolders({ QUrl::fromLocalFile(fixture.root) });
+    QTest::mouseClick(sheet.chooseFolderButton(), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return !fixture.platform.dialogs->folderPrompts().isEmpty(); },
+                            deadline));
+    QCOMPARE(fixture.platform.dialogs->folderPrompts().first(), QStringLiteral("Scan"));
+    QVERIFY(!sheet.isScanning());
+    QCOMPARE(sheet.chosen().size(), 1);
 }
 
 void ScanFolderSheetTests::addsTheChosenInPathOrderWithoutSelecting()

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void plainHTTPWarns_data();
     void plainHTTPWarns();
     void missingAccountNamesTheWholeAddress();
+    void helperFailureShowsGitsMessage();
     void noHelperShowsTheCommandAndNoFields();
     void passwordIsForgottenWhenTheSheetCloses();
     void wrongPasswordShowsTheRedLineAndAsksAgain();
@@ -189,6 +191,24 @@ void SignInSheetTests::missingAccountNamesTheWholeAddress()
              QStringLiteral("The saved account no longer works. Sign in again."));
     SignInSheet missing(signIn, requestFor(url));
     QCOMPARE(missing.reasonText(), QStringLiteral("git needs an account for %1.").arg(url));
+}
+
+void SignInSheetTests::helperFailureShowsGitsMessage()
+{
+    OperationLog log;
+    RemoteSignIn signIn(GitProcess(GitEnvironment {}), log);
+    Request request = requestFor(QStringLiteral("https://example.com/a.git"));
+    request.reason = Request::Reason::failed(QStringLiteral("fatal: the helper refused"));
+    SignInSheet sheet(signIn, request);
+    QCOMPARE(sheet.reasonText(), QStringLiteral("The account couldn't be saved."));
+    QLabel *message = nullptr;
+    for (QLabel *label : sheet.findChildren<QLabel *>())
+        if (label->text() == QStringLiteral("fatal: the helper refused"))
+            message = label;
+    QVERIFY(message);
+    QVERIFY(!message->isHidden());
+    QCOMPARE(message->textFormat(), Qt::PlainText);
+    QVERIFY(message->textInteractionFlags() & Qt::TextSelectableByMouse);
 }
 
 void SignInSheetTests::noHelperShowsTheCommandAndNoFields()

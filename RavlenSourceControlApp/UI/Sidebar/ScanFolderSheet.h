@@ -45,6 +45,7 @@ public:
 
     QListWidget *resultList() const { return m_list; }
     QPushButton *addButton() const { return m_add; }
+    QPushButton *chooseFolderButton() const { return m_choose; }
     bool showsEmptyState() const;
 
     void done(int result) override;
