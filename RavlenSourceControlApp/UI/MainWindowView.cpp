@@ -2,17 +2,23 @@
 
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
 #include "RavlenSourceControlApp/UI/Dashboard/DashboardView.h"
+#include "RavlenSourceControlApp/UI/Operations/OperationLogView.h"
+#include "RavlenSourceControlApp/UI/Repository/RepositoryToolbar.h"
+#include "RavlenSourceControlApp/UI/Repository/RepositoryView.h"
+#include "RavlenSourceControlApp/UI/Shared/OpenInMenuItems.h"
+#include "RavlenSourceControlApp/UI/Sidebar/CloneSheet.h"
 #include "RavlenSourceControlApp/UI/Sidebar/RepositorySidebar.h"
+#include "RavlenSourceControlApp/UI/Sidebar/ScanFolderSheet.h"
 #include "RavlenSourceControlApp/UI/WindowPlacement.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace rsc {
@@ -27,15 +33,6 @@ constexpr int logMinimum = 260;
 constexpr int logIdeal = 340;
 constexpr int logMaximum = 560;
 
-// `content` fills `page` edge to edge.
-void fill(QWidget *page, QWidget *content)
-{
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(content);
-}
-
 QWidget *column(int minimum, int maximum)
 {
     auto *widget = new QWidget;
@@ -48,36 +45,29 @@ QWidget *column(int minimum, int maximum)
 
 MainWindowView::MainWindowView(RepositoryList &list, QAction *logAction, QWidget *parent)
     : QWidget(parent), m_list(list), m_columns(new QSplitter(Qt::Horizontal, this)),
-      m_sidebar(column(sidebarMinimum, sidebarMaximum)), m_toolbar(new QToolBar),
-      m_detail(new QStackedWidget), m_dashboard(new QWidget), m_repository(new QWidget),
-      m_log(column(logMinimum, logMaximum))
+      m_sidebar(column(sidebarMinimum, sidebarMaximum)), m_detail(new QStackedWidget),
+      m_dashboard(new DashboardView(&list)), m_repository(new RepositoryView),
+      m_log(column(logMinimum, logMaximum)), m_logView(new OperationLogView(list.log()))
 {
-    auto *detailColumn = new QWidget;
-    detailColumn->setMinimumWidth(detailMinimum);
-    auto *detailStack = new QVBoxLayout(detailColumn);
-    detailStack->setContentsMargins(0, 0, 0, 0);
-    detailStack->setSpacing(0);
-    m_toolbar->setMovable(false);
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    auto *spacer = new QWidget;
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_toolbar->addWidget(spacer);
-    m_toolbar->addAction(logAction);
-    detailStack->addWidget(m_toolbar);
-    fill(m_sidebar, new RepositorySidebar(&list));
-    // The dashboard has a toolbar of its own, with the Log command at its end: its keys are the
-    // repository toolbar's too, so they may only be live while it shows.
-    m_dashboardView = new DashboardView(&list);
-    m_dashboardView->addWindowAction(logAction);
-    fill(m_dashboard, m_dashboardView);
-    connect(m_dashboardView, &QWidget::windowTitleChanged, this, &MainWindowView::showSelection);
+    auto *sidebarStack = new QVBoxLayout(m_sidebar);
+    sidebarStack->setContentsMargins(0, 0, 0, 0);
+    sidebarStack->addWidget(new RepositorySidebar(&list));
+    m_detail->setMinimumWidth(detailMinimum);
     m_detail->addWidget(m_dashboard);
     m_detail->addWidget(m_repository);
-    detailStack->addWidget(m_detail, 1);
+    // Each page has a toolbar of its own, which ends with the same Log action: their keys
+    // (Ctrl+R is Refresh All on one, Refresh on the other) are live only while their page shows.
+    m_dashboard->addWindowAction(logAction);
+    m_repository->toolbar()->setLogAction(logAction);
+    m_repository->toolbar()->setOpenInItems(
+        [](QMenu *menu, RepositoryModel *model) { OpenInMenuItems::add(menu, model); });
+    auto *logStack = new QVBoxLayout(m_log);
+    logStack->setContentsMargins(0, 0, 0, 0);
+    logStack->addWidget(m_logView);
 
     m_columns->setChildrenCollapsible(false);
     m_columns->addWidget(m_sidebar);
-    m_columns->addWidget(detailColumn);
+    m_columns->addWidget(m_detail);
     m_columns->addWidget(m_log);
     m_columns->setStretchFactor(1, 1);
     m_columns->setSizes({ sidebarIdeal, detailMinimum, logIdeal });
@@ -91,6 +81,13 @@ MainWindowView::MainWindowView(RepositoryList &list, QAction *logAction, QWidget
     m_log->setVisible(showsLog());
     connect(logAction, &QAction::triggered, this, [this] { setShowsLog(!showsLog()); });
     connect(&list, &RepositoryList::selectedModelChanged, this, &MainWindowView::showSelection);
+    connect(m_repository, &RepositoryView::showLogRequested, this, [this] { setShowsLog(true); });
+    connect(m_repository, &QWidget::windowTitleChanged, this, &MainWindowView::updateWindowTitle);
+    connect(m_dashboard, &QWidget::windowTitleChanged, this, &MainWindowView::updateWindowTitle);
+    connect(&list, &RepositoryList::isCloneSheetPresentedChanged, this,
+            &MainWindowView::presentCloneSheet);
+    connect(&list, &RepositoryList::isScanSheetPresentedChanged, this,
+            &MainWindowView::presentScanSheet);
     connect(&list, &RepositoryList::rejectedFoldersChanged, this,
             &MainWindowView::reportRejectedFolders);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
@@ -100,6 +97,13 @@ MainWindowView::MainWindowView(RepositoryList &list, QAction *logAction, QWidget
             });
     showSelection();
     reportRejectedFolders();
+    presentCloneSheet();
+    presentScanSheet();
+}
+
+QWidget *MainWindowView::dashboardPage() const
+{
+    return m_dashboard;
 }
 
 bool MainWindowView::showsLog() const
@@ -113,20 +117,66 @@ void MainWindowView::setShowsLog(bool shows)
     m_log->setVisible(shows);
 }
 
+void MainWindowView::showSelection()
+{
+    RepositoryModel *model = m_list.selectedModel();
+    // Only the repository on screen is watched: the view stops the previous model's watch.
+    m_repository->setModel(model);
+    m_detail->setCurrentWidget(model ? static_cast<QWidget *>(m_repository) : m_dashboard);
+    updateWindowTitle();
+}
+
 void MainWindowView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // The window it sits in is known now: it takes the title of the page on show.
-    showSelection();
+    updateWindowTitle();
 }
 
-void MainWindowView::showSelection()
+void MainWindowView::updateWindowTitle()
 {
-    m_detail->setCurrentWidget(m_list.selectedModel() ? m_repository : m_dashboard);
-    const bool dashboard = m_detail->currentWidget() == m_dashboard;
-    m_toolbar->setVisible(!dashboard);
-    if (dashboard && window() != this)
-        window()->setWindowTitle(m_dashboardView->windowTitle());
+    if (window() == this)
+        return;
+    window()->setWindowTitle(m_repository->model() ? m_repository->windowTitle()
+                                                   : m_dashboard->windowTitle());
+}
+
+void MainWindowView::presentCloneSheet()
+{
+    if (!m_list.isCloneSheetPresented()) {
+        if (m_cloneSheet && !m_cloneSheet->isBusy())
+            m_cloneSheet->reject();
+        return;
+    }
+    if (m_cloneSheet)
+        return;
+    auto *sheet = new CloneSheet(m_list, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &QDialog::finished, this, [this] {
+        m_cloneSheet = nullptr;
+        m_list.setCloneSheetPresented(false);
+    });
+    m_cloneSheet = sheet;
+    sheet->open();
+}
+
+void MainWindowView::presentScanSheet()
+{
+    if (!m_list.isScanSheetPresented()) {
+        if (m_scanSheet)
+            m_scanSheet->reject();
+        return;
+    }
+    if (m_scanSheet)
+        return;
+    auto *sheet = new ScanFolderSheet(m_list, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &QDialog::finished, this, [this] {
+        m_scanSheet = nullptr;
+        m_list.setScanSheetPresented(false);
+    });
+    m_scanSheet = sheet;
+    sheet->open();
 }
 
 void MainWindowView::reportRejectedFolders()
@@ -151,6 +201,16 @@ QCoro::Task<> MainWindowView::presentRejectedFolders()
         co_return;
     m_presentingRejected = false;
     m_list.setRejectedFolders({});
+}
+
+SheetDialog *MainWindowView::cloneSheet() const
+{
+    return m_cloneSheet;
+}
+
+SheetDialog *MainWindowView::scanSheet() const
+{
+    return m_scanSheet;
 }
 
 } // namespace rsc

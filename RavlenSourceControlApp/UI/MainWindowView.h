@@ -1,23 +1,26 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
 class QAction;
 class QSplitter;
 class QStackedWidget;
-class QToolBar;
 
 namespace rsc {
 
 class DashboardView;
+class OperationLogView;
 class RepositoryList;
+class RepositoryView;
+class SheetDialog;
 
 // The main window once the repository list exists: the sidebar column, the detail column with
 // the dashboard or the one repository page, and the git-output column on the trailing side,
 // shown while "showsOperationLog" is on. It reports folders that could not be added, refreshes
 // every repository when the application becomes active and keeps resized windows on screen.
-// What the repository and log columns show comes with their views.
+// It presents the clone and scan sheets while the list asks for them.
 class MainWindowView : public QWidget
 {
     Q_OBJECT
@@ -34,29 +37,34 @@ public:
     QSplitter *columns() const { return m_columns; }
     QWidget *sidebarColumn() const { return m_sidebar; }
     QStackedWidget *detail() const { return m_detail; }
-    QWidget *dashboardPage() const { return m_dashboard; }
-    DashboardView *dashboardView() const { return m_dashboardView; }
-    QWidget *repositoryPage() const { return m_repository; }
+    QWidget *dashboardPage() const;
+    RepositoryView *repositoryPage() const { return m_repository; }
     QWidget *logColumn() const { return m_log; }
-    QToolBar *detailToolbar() const { return m_toolbar; }
+    OperationLogView *logView() const { return m_logView; }
+    SheetDialog *cloneSheet() const;
+    SheetDialog *scanSheet() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void showSelection();
+    void updateWindowTitle();
+    void presentCloneSheet();
+    void presentScanSheet();
     void reportRejectedFolders();
     QCoro::Task<> presentRejectedFolders();
 
     RepositoryList &m_list;
     QSplitter *m_columns;
     QWidget *m_sidebar;
-    QToolBar *m_toolbar;
     QStackedWidget *m_detail;
-    QWidget *m_dashboard;
-    DashboardView *m_dashboardView;
-    QWidget *m_repository;
+    DashboardView *m_dashboard;
+    RepositoryView *m_repository;
     QWidget *m_log;
+    OperationLogView *m_logView;
+    QPointer<SheetDialog> m_cloneSheet;
+    QPointer<SheetDialog> m_scanSheet;
     bool m_presentingRejected = false;
 };
 

@@ -1,5 +1,8 @@
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
 #include "RavlenSourceControlApp/Services/ExternalApp.h"
+#include "RavlenSourceControlApp/UI/MainWindowView.h"
+#include "RavlenSourceControlApp/UI/Repository/RepositoryToolbar.h"
+#include "RavlenSourceControlApp/UI/Repository/RepositoryView.h"
 #include "RavlenSourceControlApp/UI/Shared/AvatarMenuItems.h"
 #include "RavlenSourceControlApp/UI/Shared/OpenInMenuItems.h"
 #include "RavlenSourceControlApp/UI/Sidebar/AddMenuButton.h"
@@ -153,6 +156,7 @@ private Q_SLOTS:
     void contextMenuOrder();
     void addMenuStartsTheThreeFlows();
     void openInItemsFollowTheAppsAndTheGitHubRemote();
+    void repositoryToolbarOffersTheOpenInItems();
     void choosingAPictureStoresItOrSaysItCouldNotBeRead();
     void loadingBarShowsOnlyAfterTheDelay();
 };
@@ -404,6 +408,19 @@ void SidebarTests::openInItemsFollowTheAppsAndTheGitHubRemote()
     QCOMPARE(fixture.platform.workspace->requests().last(),
              (test::RecordingWorkspace::Request { model->record().path, "ed.desktop", false }));
     QCOMPARE(fixture.platform.workspace->openedURLs(), QList<QUrl> { *model->gitHubURL() });
+}
+
+void SidebarTests::repositoryToolbarOffersTheOpenInItems()
+{
+    Fixture fixture(1);
+    QVERIFY(fixture.modelsFollow(1));
+    fixture.list->setSelection(Selection::repository(fixture.list->models().at(0)->id()));
+    QAction log;
+    MainWindowView main(*fixture.list, &log);
+    QMenu *menu = main.repositoryPage()->toolbar()->openInMenu();
+    emit menu->aboutToShow();
+    QVERIFY(!menu->actions().isEmpty());
+    QCOMPARE(menu->actions().first()->text(), QStringLiteral("Show in File Manager"));
 }
 
 void SidebarTests::choosingAPictureStoresItOrSaysItCouldNotBeRead()
