@@ -1,6 +1,8 @@
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
+#include "RavlenSourceControlApp/Services/ReduceMotion.h"
 #include "RavlenSourceControlApp/UI/Dashboard/DashboardView.h"
 #include "RavlenSourceControlApp/UI/Dashboard/RepositoryCard.h"
+#include "RavlenSourceControlApp/UI/Dashboard/RepositoryCardSkeleton.h"
 #include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
 #include "Support/App/TestPlatform.h"
@@ -120,6 +122,8 @@ private Q_SLOTS:
     void missingFolderBeatsAnOperationError();
     void cardShowsBranchChangesAndCommit();
     void newRepositoryShowsThePlaceholderUntilItsFirstStatus();
+    void placeholderFadesInWithoutItsBandUnderLessMotion_data();
+    void placeholderFadesInWithoutItsBandUnderLessMotion();
     void clickingACardOpensItsRepository();
     void titleAndShortcuts();
     void keysRefreshAndFetchEveryRepository();
@@ -246,6 +250,26 @@ void DashboardTests::newRepositoryShowsThePlaceholderUntilItsFirstStatus()
     QVERIFY(!card->showsPlaceholder());
     QVERIFY(card->showsStatus());
     QCOMPARE(card->branchText(), QStringLiteral("main (no commits yet)"));
+}
+
+void DashboardTests::placeholderFadesInWithoutItsBandUnderLessMotion_data()
+{
+    QTest::addColumn<bool>("lessMotion");
+    QTest::newRow("motion") << false;
+    QTest::newRow("less motion") << true;
+}
+
+void DashboardTests::placeholderFadesInWithoutItsBandUnderLessMotion()
+{
+    QFETCH(bool, lessMotion);
+    ReduceMotion::setOverride(lessMotion);
+    RepositoryCardSkeleton placeholder;
+    placeholder.resize(300, 60);
+    placeholder.show();
+    QVERIFY(!placeholder.isShown());
+    QTRY_VERIFY_WITH_TIMEOUT(placeholder.isShown(), 30000);
+    QCOMPARE(placeholder.isShimmering(), !lessMotion);
+    ReduceMotion::setOverride(std::nullopt);
 }
 
 void DashboardTests::clickingACardOpensItsRepository()

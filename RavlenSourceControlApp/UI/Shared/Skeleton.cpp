@@ -1,5 +1,6 @@
 #include "RavlenSourceControlApp/UI/Shared/Skeleton.h"
 
+#include "RavlenSourceControlApp/Services/ReduceMotion.h"
 #include "RavlenSourceControlApp/UI/Shared/SkeletonBlock.h"
 #include "RavlenSourceControlApp/UI/Shared/Spinner.h"
 
@@ -42,12 +43,17 @@ Skeleton::Bar Skeleton::bar(qreal x, qreal y, qreal width, qreal height)
     return { QRectF(x, y, width, height), SkeletonBlock { width, height }.cornerRadius() };
 }
 
+bool Skeleton::isShimmering() const
+{
+    return m_shimmer->state() == QAbstractAnimation::Running;
+}
+
 void Skeleton::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!m_shown)
         m_delay.start(delayMs, this);
-    else if (!Spinner::animationsFrozen())
+    else if (!Spinner::animationsFrozen() && !ReduceMotion::isOn())
         m_shimmer->start();
 }
 
@@ -69,7 +75,9 @@ void Skeleton::timerEvent(QTimerEvent *event)
         return;
     }
     m_fade->start();
-    m_shimmer->start();
+    // Less motion keeps the band away; the group still fades in.
+    if (!ReduceMotion::isOn())
+        m_shimmer->start();
 }
 
 void Skeleton::changeEvent(QEvent *event)

@@ -31,6 +31,9 @@ public:
 
     // Whether the delay has passed and the group shows.
     bool isShown() const { return m_shown; }
+    // Whether the light band sweeps over the bars: not while animations are frozen or the
+    // desktop asks for less motion.
+    bool isShimmering() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
