@@ -137,7 +137,8 @@ Qt::ItemFlags SidebarModel::flags(const QModelIndex &index) const
         return Qt::ItemIsDropEnabled;
     switch (kind(index)) {
     case Kind::dashboard:
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        // Folders dropped on it are added like anywhere else on the list.
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled;
     case Kind::header:
         return Qt::ItemIsEnabled | Qt::ItemIsDropEnabled;
     case Kind::repository:
