@@ -74,10 +74,11 @@ QString RepositoryModel::Inspection::id() const
 }
 
 RepositoryModel::RepositoryModel(const RepositoryRecord &record, const GitProcess &git,
-                                 OperationLog &log, const CommitDraftStore &drafts, QObject *parent)
+                                 OperationLog &log, const CommitDraftStore &drafts,
+                                 const PlatformServices &platform, QObject *parent)
     : QObject(parent), m_record(record), m_avatarImage(decodedPicture(record.avatar)),
       m_repository(GitRepository::create(record.path, git, &gitThreadPool())), m_log(log),
-      m_drafts(drafts), m_id(record.id)
+      m_drafts(drafts), m_platform(platform), m_id(record.id)
 {
 }
 

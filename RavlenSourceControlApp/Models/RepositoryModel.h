@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RavlenSourceControlApp/Services/PlatformServices.h"
 #include "RavlenSourceControlCore/Data/CommitDraftStore.h"
 #include "RavlenSourceControlCore/Data/RepositoryRecord.h"
 #include "RavlenSourceControlCore/Domain/GitRepository.h"
@@ -95,9 +96,10 @@ public:
     using WriteBody = std::function<QFuture<OperationOutput>()>;
 
     // Reads nothing yet: the list calls refresh() once after making the model. `log` is the
-    // list's shared log and outlives the model.
+    // list's shared log and outlives the model; `platform` is the list's bundle, kept.
     RepositoryModel(const RepositoryRecord &record, const GitProcess &git, OperationLog &log,
-                    const CommitDraftStore &drafts, QObject *parent = nullptr);
+                    const CommitDraftStore &drafts, const PlatformServices &platform,
+                    QObject *parent = nullptr);
 
     const QString &id() const { return m_id; }
     const RepositoryRecord &record() const { return m_record; }
@@ -115,6 +117,7 @@ public:
     const std::optional<Inspection> &inspection() const { return m_inspection; }
     Tab tab() const { return m_tab; }
     const CommitDraftStore &drafts() const { return m_drafts; }
+    const PlatformServices &platform() const { return m_platform; }
     // Writes started and not yet finished; a write stops counting before its refresh.
     std::int64_t writesInFlight() const { return m_writesInFlight; }
 
@@ -188,6 +191,7 @@ private:
     std::int64_t m_writesInFlight = 0;
     OperationLog &m_log;
     const CommitDraftStore m_drafts;
+    const PlatformServices m_platform;
     const QString m_id;
 };
 

@@ -2,6 +2,7 @@
 #include "RavlenSourceControlApp/Services/OperationLog.h"
 #include "RavlenSourceControlCore/Data/AppDatabase.h"
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
+#include "Support/App/TestPlatform.h"
 #include "Support/TemporaryRepository.h"
 #include "Support/WaitForTask.h"
 
@@ -47,6 +48,7 @@ struct Fixture
     test::TemporaryRepository repo;
     OperationLog log;
     AppDatabase database = AppDatabase::inMemory();
+    test::TestPlatform platform;
     std::unique_ptr<RepositoryModel> model;
 
     explicit Fixture(bool withCommit = true)
@@ -57,7 +59,8 @@ struct Fixture
         GitEnvironment environment = repo.environment();
         environment.extraVariables.insert(QStringLiteral("GIT_TRACE"), tracePath());
         model = std::make_unique<RepositoryModel>(recordFor(repo.path()), GitProcess(environment),
-                                                  log, CommitDraftStore(database.dbQueue));
+                                                  log, CommitDraftStore(database.dbQueue),
+                                                  platform.services());
     }
 
     QString tracePath() const
@@ -442,9 +445,9 @@ void RepositoryModelTests::modelDestroyedWhileItsCoroutineWaitsIsNotTouched()
     fixture.model.reset();
     test::waitForTask(std::move(refreshing));
 
-    fixture.model = std::make_unique<RepositoryModel>(recordFor(fixture.repo.path()),
-                                                      fixture.repo.process(), fixture.log,
-                                                      CommitDraftStore(fixture.database.dbQueue));
+    fixture.model = std::make_unique<RepositoryModel>(
+        recordFor(fixture.repo.path()), fixture.repo.process(), fixture.log,
+        CommitDraftStore(fixture.database.dbQueue), fixture.platform.services());
     QPromise<OperationOutput> promise;
     const QFuture<OperationOutput> future = promise.future();
     const RepositoryModel::WriteBody waiting = [future] { return future; };

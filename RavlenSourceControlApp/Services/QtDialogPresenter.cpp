@@ -1,0 +1,36 @@
+#include "RavlenSourceControlApp/Services/QtDialogPresenter.h"
+
+#include <QAbstractItemView>
+#include <QFileDialog>
+#include <memory>
+#include <qcoro/qcorosignal.h>
+
+namespace rsc {
+
+QtDialogPresenter::QtDialogPresenter(QWidget *window) : m_window(window) { }
+
+QCoro::Task<QList<QUrl>> QtDialogPresenter::chooseFolders(QString prompt)
+{
+    const std::unique_ptr<QFileDialog, void (*)(QFileDialog *)> dialog(
+        new QFileDialog(m_window), [](QFileDialog *closed) { closed->deleteLater(); });
+    // Qt's own panel: the platform's panels cannot be switched to several folders.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setLabelText(QFileDialog::Accept, prompt);
+    // QFileDialog has no mode for several folders, but in Directory mode it accepts every
+    // selected entry: its list and detail views only need to allow selecting more than one.
+    const QList<QAbstractItemView *> views = dialog->findChildren<QAbstractItemView *>();
+    for (QAbstractItemView *view : views)
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    dialog->setWindowModality(m_window ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog->open();
+    auto finished = qCoro(dialog.get(), &QDialog::finished);
+    const int result = co_await finished;
+    if (result != QDialog::Accepted)
+        co_return QList<QUrl>();
+    co_return dialog->selectedUrls();
+}
+
+} // namespace rsc
