@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPromise>
 #include <QString>
 #include <QUrl>
 #include <cstdint>
@@ -28,7 +29,9 @@
 
 namespace rsc {
 
+class CommitComposer;
 class OperationLog;
+class WorkingCopyModel;
 
 // The observable state of one repository of the list, and the one road by which every user
 // operation changes that repository: each change runs through write(), which counts it, logs it,
@@ -100,6 +103,7 @@ public:
     RepositoryModel(const RepositoryRecord &record, const GitProcess &git, OperationLog &log,
                     const CommitDraftStore &drafts, const PlatformServices &platform,
                     QObject *parent = nullptr);
+    ~RepositoryModel() override;
 
     const QString &id() const { return m_id; }
     const RepositoryRecord &record() const { return m_record; }
@@ -121,6 +125,13 @@ public:
     // Writes started and not yet finished; a write stops counting before its refresh.
     std::int64_t writesInFlight() const { return m_writesInFlight; }
 
+    // The Working Copy tab's model, made on first use and kept.
+    WorkingCopyModel &workingCopy();
+    // The commit composer once somebody has made it; null before.
+    CommitComposer *openedComposer() const { return m_openedComposer.get(); }
+    // The commit composer, made (and its stored draft loaded) when it is absent.
+    CommitComposer &composer();
+
     void setPendingPublish(std::optional<QString> branch);
     void setInspection(std::optional<Inspection> inspection);
     void setTab(Tab tab);
@@ -141,6 +152,11 @@ public:
     // Ends the merge, rebase, cherry-pick, revert or bisect that the banner shows (`shown`),
     // logged as the git command that ends it.
     QCoro::Task<bool> abortInProgress(RepositoryState shown);
+
+    // Returns once a load that began after the body of the last write had ended has finished:
+    // at once when that write's own refresh made it, later when its refresh folded into one
+    // that was already loading. Follow-ups that read the status after a write await it.
+    QCoro::Task<> loadAfterWrites();
 
 Q_SIGNALS:
     void recordChanged();
@@ -171,6 +187,8 @@ private:
     void setIsRefreshing(bool refreshing);
     void setOperationError(std::exception_ptr error);
     void setRefreshCount(qint64 count);
+    // Counts a finished load and releases the waits it satisfies.
+    void finishLoad();
 
     RepositoryRecord m_record;
     std::optional<QImage> m_avatarImage;
@@ -193,6 +211,21 @@ private:
     const CommitDraftStore m_drafts;
     const PlatformServices m_platform;
     const QString m_id;
+    // Loads are numbered in the order they start; they never overlap.
+    std::uint64_t m_loadsStarted = 0;
+    std::uint64_t m_loadsFinished = 0;
+    // Loads started when the body of the last write ended: the next one sees its change.
+    std::uint64_t m_loadsBeforeLastWrite = 0;
+    struct LoadWait
+    {
+        std::uint64_t load;
+        std::shared_ptr<QPromise<void>> reached;
+    };
+    // Destroyed with the model, which ends every wait.
+    QList<LoadWait> m_loadWaits;
+    // Last, so that they go first: they hold a reference to this model.
+    std::unique_ptr<WorkingCopyModel> m_workingCopy;
+    std::unique_ptr<CommitComposer> m_openedComposer;
 };
 
 } // namespace rsc
