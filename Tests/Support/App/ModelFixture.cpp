@@ -13,10 +13,10 @@ ModelFixture::ModelFixture()
     repo.init();
 }
 
-void ModelFixture::makeModel()
+void ModelFixture::makeModel(const QString &gitPath)
 {
     const RepositoryRecord record = RepositoryStore(database.dbQueue).add(repo.path());
-    GitEnvironment environment = repo.environment();
+    GitEnvironment environment = repo.environment(gitPath);
     environment.extraVariables.insert(QStringLiteral("GIT_TRACE"), tracePath());
     model = std::make_unique<RepositoryModel>(record, GitProcess(environment), log,
                                               CommitDraftStore(database.dbQueue),

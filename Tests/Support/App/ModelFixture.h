@@ -25,8 +25,9 @@ struct ModelFixture
     std::unique_ptr<RepositoryModel> model;
 
     ModelFixture();
-    // Makes the model; the repository's row is stored so that drafts can be saved for it.
-    void makeModel();
+    // Makes the model, running `gitPath` as git; the repository's row is stored so that drafts
+    // can be saved for it.
+    void makeModel(const QString &gitPath = QStringLiteral("/usr/bin/git"));
 
     QString tracePath() const;
     // How many times git ran the built-in command `name` for the model.
