@@ -1,9 +1,11 @@
 // Times each gateway read against the raw git command it runs, with exactly the same argument
 // list and environment, and prints the medians, their ratio and the goal it is held to; then the
-// parsers' throughput on each kind of output and the memory the whole parsed history holds.
+// parsers' throughput on each kind of output, the start of a file-event stream on the working
+// tree, and the memory the whole parsed history holds.
 
 #include "RavlenSourceControlCore/Domain/CommitGraph.h"
 #include "RavlenSourceControlCore/Domain/GitRepository.h"
+#include "RavlenSourceControlCore/Domain/WatchFilter.h"
 #include "RavlenSourceControlCore/Parsers/BlameParser.h"
 #include "RavlenSourceControlCore/Parsers/BranchParser.h"
 #include "RavlenSourceControlCore/Parsers/DiffParser.h"
@@ -12,6 +14,7 @@
 #include "RavlenSourceControlCore/Parsers/TagParser.h"
 #include "RawGit.h"
 #include "SyntheticRepository.h"
+#include "WatchStartBenchmark.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -180,7 +183,8 @@ public:
         // A first call fills the gateway's caches (the git directory) before the recording.
         call(*m_recording);
         const QStringList arguments = m_recorder.record([&] { call(*m_recording); });
-        const RawGit raw(m_environment.gitURL, arguments, m_root, m_environment.variables(true));
+        const RawGit raw(m_environment.gitURL, arguments, m_root,
+                         m_environment.variables(GitAccess::readOnly));
         const QByteArray output = raw.run();
         call(*m_repository);
         Medians rawTimes, gatewayTimes;
@@ -263,8 +267,8 @@ private:
 
 QList<Commit> wholeHistory(const GitRepository &repository, std::int64_t commitCount)
 {
-    return repository.log(QStringLiteral("HEAD"), true, std::nullopt, std::nullopt, std::nullopt,
-                          commitCount, 0);
+    return repository.log(
+        { .revision = QStringLiteral("HEAD"), .allBranches = true, .limit = commitCount });
 }
 
 // The history's graph laid out as the history pages in: one page after another.
@@ -368,8 +372,7 @@ int main(int argc, char **argv)
         ? memory.commits
         : wholeHistory(bench.repository(), std::numeric_limits<std::int32_t>::max()).size();
     const auto firstPage = [](const GitRepository &r) {
-        return r.log(QStringLiteral("HEAD"), false, std::nullopt, std::nullopt, std::nullopt,
-                     historyPage, 0);
+        return r.log({ .revision = QStringLiteral("HEAD"), .limit = historyPage });
     };
     const auto diffOf = [](const QString &path) {
         return [path](const GitRepository &r) {
@@ -409,7 +412,18 @@ int main(int argc, char **argv)
     bench.parse(QStringLiteral("branch list"), QStringLiteral("branches"), 31, BranchParser::parse);
     bench.parse(QStringLiteral("tag list"), QStringLiteral("tags"), 31, TagParser::parse);
 
+    // The file-event stream the repository view starts, leaving out what the model's filter does.
+    std::optional<WatchStart> watchStart;
+    if (QStringLiteral("watch start").contains(words.join(u' '))) {
+        std::fprintf(stderr, "  watch start ...\n");
+        const WatchFilter filter(root, bench.repository().gitDirectory(),
+                                 bench.repository().ignoredDirectories());
+        watchStart = WatchStart::measure(root, filter.excludedFolders(), 15 * repeatFactor);
+    }
+
     bench.printTables();
+    if (watchStart)
+        watchStart->print();
     if (allCases)
         memory.print();
     return 0;

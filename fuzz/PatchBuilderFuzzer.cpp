@@ -1,10 +1,11 @@
 // Patches of random choices of hunks and lines of parsed diffs of any shape. The builder must
 // never fail, and every patch it makes must be well formed:
 // - it ends with a line feed;
-// - read back with the diff reader it is one file with the file's header lines (or, for a
-//   rename or copy, the three lines that name its new path);
+// - read back with the diff reader it is one file with the file's header lines, byte for byte
+//   (or, for a rename or copy, the three lines that name its new path);
 // - a patch of whole hunks holds exactly the chosen hunks, in order, each with its own counts
-//   and lines and with its starts moved by the net growth of the hunks left out before it;
+//   and lines (their bytes, whatever the encoding) and with its starts moved by the net growth
+//   of the hunks left out before it;
 // - a patch of chosen lines holds one hunk whose lines match its header counts (context and
 //   removed lines the old count, context and added lines the new count), with one "+" or "-"
 //   line for each chosen added or removed line and no end-of-file marker.
@@ -25,12 +26,12 @@ namespace {
 constexpr qint64 noLimit = std::numeric_limits<qint64>::max();
 
 // The one file a patch reads back as.
-rsc::DiffFile readBack(const rsc::DiffFile &file, const QString &patch)
+rsc::DiffFile readBack(const rsc::DiffFile &file, const QByteArray &patch)
 {
-    check(patch.endsWith(u'\n'), "a patch ends with a line feed");
-    const QList<rsc::DiffFile> files = rsc::DiffParser::parse(patch.toUtf8(), noLimit);
+    check(patch.endsWith('\n'), "a patch ends with a line feed");
+    const QList<rsc::DiffFile> files = rsc::DiffParser::parse(patch, noLimit);
     check(files.size() == 1, "a patch reads back as one file");
-    check(files[0].headerLines == rsc::PatchBuilder::header(file),
+    check(files[0].headerBytes == rsc::PatchBuilder::header(file),
           "a patch keeps the file's header lines");
     return files[0];
 }
@@ -71,7 +72,7 @@ void checkHunkPatch(const rsc::DiffFile &file, rsc::fuzz::FuzzInput &input)
         check(copy.lines.size() == hunk.lines.size(), "a whole hunk keeps its lines");
         for (qsizetype l = 0; l < hunk.lines.size(); ++l) {
             check(copy.lines[l].kind == hunk.lines[l].kind
-                      && copy.lines[l].text == hunk.lines[l].text,
+                      && copy.lines[l].bytes == hunk.lines[l].bytes,
                   "a whole hunk keeps its lines");
         }
     }

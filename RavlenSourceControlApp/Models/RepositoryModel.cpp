@@ -162,8 +162,7 @@ QCoro::Task<> RepositoryModel::load()
     std::stop_source stopLastCommit;
     const auto readStatus = [repository] { return repository->status(); };
     const auto readLastCommit = [repository, stop = stopLastCommit.get_token()] {
-        return repository->log(QStringLiteral("HEAD"), false, std::nullopt, std::nullopt,
-                               std::nullopt, 1, 0, stop);
+        return repository->log({ .revision = QStringLiteral("HEAD"), .limit = 1 }, stop);
     };
     // Both reads start here and run at once: a status read does not wait for the log.
     QCoro::Task<RepositoryStatus> statusRead = background(readStatus);

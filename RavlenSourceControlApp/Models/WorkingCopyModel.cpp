@@ -221,10 +221,8 @@ QCoro::Task<> WorkingCopyModel::readDiff(Row row, StatusEntry entry, std::stop_t
     QList<DiffFile> sections;
     std::exception_ptr failure;
     try {
-        QCoro::Task<std::optional<DiffFile>> reading = background(read);
-        const std::optional<DiffFile> file = co_await reading;
-        if (file)
-            sections.append(*file);
+        QCoro::Task<QList<DiffFile>> reading = background(read);
+        sections = co_await reading;
     } catch (...) {
         failure = std::current_exception();
     }

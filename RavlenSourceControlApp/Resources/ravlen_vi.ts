@@ -111,6 +111,10 @@
         <translation>Đã dừng trước khi xong.</translation>
     </message>
     <message>
+        <source>This file&apos;s name isn&apos;t valid UTF-8, so it can&apos;t be read or changed here.</source>
+        <translation>Tên tệp này không phải UTF-8 hợp lệ nên không thể đọc hay thay đổi tệp ở đây.</translation>
+    </message>
+    <message>
         <source>Something went wrong.</source>
         <translation>Đã có lỗi xảy ra.</translation>
     </message>

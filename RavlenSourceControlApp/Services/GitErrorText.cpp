@@ -1,6 +1,7 @@
 #include "RavlenSourceControlApp/Services/GitErrorText.h"
 
 #include "RavlenSourceControlApp/Services/TrashService.h"
+#include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
 #include "RavlenSourceControlCore/Error.h"
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
 #include "RavlenSourceControlCore/Process/GitError.h"
@@ -123,6 +124,12 @@ LocalizableText GitErrorText::hint(const std::exception_ptr &error)
             : text(QT_TRANSLATE_NOOP("GitErrorText", "git couldn't be started."));
     } catch (const Cancelled &) {
         return text(QT_TRANSLATE_NOOP("GitErrorText", "Stopped before it finished."));
+    } catch (const GitRepositoryError &refusal) {
+        if (refusal.kind() == GitRepositoryError::Kind::pathNotValidUTF8)
+            return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                          "This file's name isn't valid UTF-8, so it can't be "
+                                          "read or changed here."));
+        return text(QT_TRANSLATE_NOOP("GitErrorText", "Something went wrong."));
     } catch (...) {
         return text(QT_TRANSLATE_NOOP("GitErrorText", "Something went wrong."));
     }

@@ -55,11 +55,11 @@ void requireFolder(const QString &folder)
 }
 
 GitResult runIn(const GitProcess &git, const QStringList &arguments, const QString &folder,
-                const std::optional<QByteArray> &stdin, bool readOnly, Duration timeout,
+                const std::optional<QByteArray> &stdin, GitAccess access, Duration timeout,
                 std::stop_token stopToken)
 {
     requireFolder(folder);
-    return git.run(arguments, folder, stdin, readOnly, timeout, std::move(stopToken));
+    return git.run(arguments, folder, stdin, access, timeout, std::move(stopToken));
 }
 
 OperationOutput operationOutput(const GitResult &result)
@@ -94,8 +94,8 @@ std::shared_ptr<GitRepository> GitRepository::open(const QString &folder, const 
 {
     const QStringList arguments { QStringLiteral("rev-parse"), QStringLiteral("--show-toplevel") };
     const TimeLimits timeLimits;
-    const GitResult result = runIn(git, arguments, folder, std::nullopt, true, timeLimits.standard,
-                                   std::move(stopToken));
+    const GitResult result = runIn(git, arguments, folder, std::nullopt, GitAccess::readOnly,
+                                   timeLimits.standard, std::move(stopToken));
     if (!result.succeeded())
         throw GitCommandError(arguments, result);
     return create(trimmingLineBreaks(result.stdoutText()), git, writePool, timeLimits);
@@ -108,8 +108,8 @@ OperationOutput GitRepository::clone(const QString &address, const QString &dest
                                   destination };
     // The folder above the destination's last component, also when the destination ends in "/".
     const QString parent = QFileInfo(QDir::cleanPath(destination)).path();
-    const GitResult result
-        = runIn(git, arguments, parent, std::nullopt, false, cloneTimeLimit, std::move(stopToken));
+    const GitResult result = runIn(git, arguments, parent, std::nullopt, GitAccess::readWrite,
+                                   cloneTimeLimit, std::move(stopToken));
     if (!result.succeeded())
         throw GitCommandError(arguments, result);
     return operationOutput(result);
@@ -139,11 +139,30 @@ void GitRepository::guard(const QString &value)
         throw GitRepositoryError::invalidArgument(value);
 }
 
+void GitRepository::guardPath(const QString &path)
+{
+    if (path.contains(QChar::ReplacementCharacter))
+        throw GitRepositoryError::pathNotValidUTF8(path);
+}
+
+void GitRepository::guardPaths(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        guardPath(path);
+}
+
+void GitRepository::guardPushName(const QString &value)
+{
+    guard(value);
+    if (value.contains(u':') || value.contains(u'*'))
+        throw GitRepositoryError::invalidArgument(value);
+}
+
 GitResult GitRepository::read(const QStringList &arguments, std::initializer_list<int> accepted,
                               std::stop_token stopToken) const
 {
-    GitResult result = runIn(m_git, arguments, m_root, std::nullopt, true, m_timeLimits.standard,
-                             std::move(stopToken));
+    GitResult result = runIn(m_git, arguments, m_root, std::nullopt, GitAccess::readOnly,
+                             m_timeLimits.standard, std::move(stopToken));
     if (std::find(accepted.begin(), accepted.end(), result.exitCode) == accepted.end())
         throw GitCommandError(arguments, result);
     return result;
@@ -177,42 +196,29 @@ QString GitRepository::gitDirectory(std::stop_token stopToken) const
 QFuture<OperationOutput> GitRepository::write(const QStringList &arguments,
                                               const std::optional<QByteArray> &stdin)
 {
-    return submit(arguments, stdin, m_timeLimits.standard);
+    return submit([arguments](const GitRepository &) { return arguments; }, stdin,
+                  m_timeLimits.standard);
 }
 
 QFuture<OperationOutput> GitRepository::networkWrite(const QStringList &arguments)
 {
-    return submit(arguments, std::nullopt, m_timeLimits.network);
+    return submit([arguments](const GitRepository &) { return arguments; }, std::nullopt,
+                  m_timeLimits.network);
 }
 
-QFuture<OperationOutput> GitRepository::submit(const QStringList &arguments,
+QFuture<OperationOutput> GitRepository::writeAfterRead(PrepareWrite prepare)
+{
+    return submit(std::move(prepare), std::nullopt, m_timeLimits.standard);
+}
+
+QFuture<OperationOutput> GitRepository::submit(PrepareWrite prepare,
                                                const std::optional<QByteArray> &stdin,
                                                Duration timeout)
 {
     auto promise = std::make_shared<QPromise<OperationOutput>>();
     promise->start();
     QFuture<OperationOutput> future = promise->future();
-    enqueue({ arguments, stdin, timeout, std::move(promise) });
-    return future;
-}
-
-QFuture<OperationOutput> GitRepository::writeWhenReady(PrepareWrite prepare)
-{
-    auto promise = std::make_shared<QPromise<OperationOutput>>();
-    promise->start();
-    QFuture<OperationOutput> future = promise->future();
-    m_writePool->start([self = shared_from_this(), prepare = std::move(prepare), promise] {
-        try {
-            if (const std::optional<QStringList> arguments = prepare(*self)) {
-                self->enqueue({ *arguments, std::nullopt, self->m_timeLimits.standard, promise });
-                return;
-            }
-            promise->addResult(OperationOutput {});
-        } catch (...) {
-            promise->setException(std::current_exception());
-        }
-        promise->finish();
-    });
+    enqueue({ std::move(prepare), stdin, timeout, std::move(promise) });
     return future;
 }
 
@@ -247,17 +253,22 @@ void GitRepository::runChain()
 void GitRepository::runWrite(const PendingWrite &write) const
 {
     try {
-        GitResult result;
-        try {
-            result = attempt(write);
-        } catch (const GitCommandError &error) {
-            if (error.kind != GitCommandError::Kind::indexLocked)
-                throw;
-            // Another git (an editor's, a hook's) holds the index for a moment.
-            std::this_thread::sleep_for(indexLockedRetryDelay);
-            result = attempt(write);
+        const std::optional<QStringList> arguments = write.prepare(*this);
+        if (!arguments) {
+            write.promise->addResult(OperationOutput {});
+        } else {
+            GitResult result;
+            try {
+                result = attempt(*arguments, write);
+            } catch (const GitCommandError &error) {
+                if (error.kind != GitCommandError::Kind::indexLocked)
+                    throw;
+                // Another git (an editor's, a hook's) holds the index for a moment.
+                std::this_thread::sleep_for(indexLockedRetryDelay);
+                result = attempt(*arguments, write);
+            }
+            write.promise->addResult(operationOutput(result));
         }
-        write.promise->addResult(operationOutput(result));
     } catch (...) {
         // The failure belongs to the write's caller; the chain goes on with the next write.
         write.promise->setException(std::current_exception());
@@ -265,12 +276,12 @@ void GitRepository::runWrite(const PendingWrite &write) const
     write.promise->finish();
 }
 
-GitResult GitRepository::attempt(const PendingWrite &write) const
+GitResult GitRepository::attempt(const QStringList &arguments, const PendingWrite &write) const
 {
     const GitResult result
-        = runIn(m_git, write.arguments, m_root, write.stdin, false, write.timeout, {});
+        = runIn(m_git, arguments, m_root, write.stdin, GitAccess::readWrite, write.timeout, {});
     if (!result.succeeded())
-        throw GitCommandError(write.arguments, result);
+        throw GitCommandError(arguments, result);
     return result;
 }
 

@@ -46,14 +46,23 @@ namespace rsc {
 //
 // Reads are synchronous: they run git at once on the caller's thread, never wait for a write,
 // and throw GitRepositoryError (a refused name), GitCommandError (an exit code the read does not
-// accept), GitError (launch failure, time-out) or Cancelled. A repository folder that is gone
+// accept), GitError (launch failure, time-out) or Cancelled.
+//
+// A path whose file name is not valid UTF-8 cannot be named to git yet: the readers decode it
+// with U+FFFD and mark its entry (StatusEntry, CommitFileChange, DiffFile: pathsAreValidUTF8),
+// and every read and write that takes paths refuses a path holding U+FFFD with
+// GitRepositoryError::pathNotValidUTF8 before git runs, instead of letting git find no such file
+// and report an empty diff or history. A name that really holds U+FFFD cannot be told apart
+// from one decoded that way and is refused too. A repository folder that is gone
 // throws std::filesystem::filesystem_error with std::errc::no_such_file_or_directory.
 //
-// Writes go through the write chain: each takes its place when its argument list is ready and
-// the chain runs them one after another on a thread pool, in that order. A write runs to its end
-// (success, failure or time limit) whatever its caller does; its future then holds the outcome or
-// the error. A failed write does not stop the chain, and the gateway lives until its last write
-// has finished. A refused name throws at the call, before the write takes a place.
+// Writes go through the write chain: each takes its place when it is called, and the chain runs
+// them one after another on a thread pool, in that order, so writes reach git in the order of the
+// user's actions. A read that a write needs first (whether HEAD exists, the git directory) runs
+// inside the write's place. A write runs to its end (success, failure or time limit) whatever its
+// caller does; its future then holds the outcome or the error. A failed write does not stop the
+// chain, and the gateway lives until its last write has finished. A refused name throws at the
+// call, before the write takes a place.
 class GitRepository : public std::enable_shared_from_this<GitRepository>
 {
     struct Passkey
@@ -131,6 +140,7 @@ public:
 
         friend bool operator==(const StashFiles &, const StashFiles &) = default;
     };
+    // The stash reference is guarded like a name.
     StashFiles stashFiles(const Stash &stash, std::stop_token stopToken = {}) const;
     // The stash's third parent, which holds what was untracked when the stash was made.
     static QString untrackedRevision(const Stash &stash);
@@ -139,12 +149,29 @@ public:
     // Every remote's fetch and push address, each once, in the order git lists them.
     QStringList remoteURLs(std::stop_token stopToken = {}) const;
 
+    // Which page of which history log reads, named at the call:
+    // `log({ .revision = QStringLiteral("HEAD"), .limit = 1 })`.
+    struct LogQuery
+    {
+        // Guarded, also when `allBranches` is set and the revision is not passed to git.
+        QString revision;
+        // Every branch, remote-tracking branch and tag, and HEAD, in place of the revision.
+        bool allBranches = false;
+        // Only commits that change this file.
+        std::optional<QString> path = std::nullopt;
+        // Words searched as typed, without regard to case, in the message and the author.
+        std::optional<QString> grep = std::nullopt;
+        std::optional<QString> author = std::nullopt;
+        std::int64_t limit = 0;
+        std::int64_t skip = 0;
+
+        friend bool operator==(const LogQuery &, const LogQuery &) = default;
+    };
+
     // Reads of history and content. `limit` and `skip` are non-negative and their sum fits 64
     // bits. With the revision "HEAD" in a repository without commits, log and fileHistory give
     // an empty list.
-    QList<Commit> log(const QString &revision, bool allBranches, const std::optional<QString> &path,
-                      const std::optional<QString> &grep, const std::optional<QString> &author,
-                      std::int64_t limit, std::int64_t skip, std::stop_token stopToken = {}) const;
+    QList<Commit> log(const LogQuery &query, std::stop_token stopToken = {}) const;
     // The file's history across renames, at most `limit` entries after the first `skip`.
     QList<FileRevision> fileHistory(const QString &path, const QString &revision,
                                     std::int64_t limit, std::int64_t skip,
@@ -157,23 +184,30 @@ public:
                             std::stop_token stopToken = {}) const;
     // A merge commit's changes against its first parent; a root commit lists every file as added.
     QList<CommitFileChange> commitFiles(const QString &oid, std::stop_token stopToken = {}) const;
-    // The diff of one file (of both paths of a rename when `originalPath` is given); absent when
-    // git prints none. A file longer than 20000 diff lines comes back too large, without hunks.
-    std::optional<DiffFile> diff(const QString &path, const std::optional<QString> &originalPath,
-                                 const DiffArea &area, const DiffOptions &options,
-                                 std::stop_token stopToken = {}) const;
+    // The diff of one file (of both paths of a rename when `originalPath` is given): one DiffFile
+    // per section git printed, in git's order (two for a path whose type changed, as from a
+    // symbolic link to a file); empty when git prints none. A file longer than 20000 diff lines
+    // comes back too large, without hunks. The context must be at least one line, as patches
+    // are built from these diffs; less is refused as "-U<context>" (invalidArgument).
+    QList<DiffFile> diff(const QString &path, const std::optional<QString> &originalPath,
+                         const DiffArea &area, const DiffOptions &options,
+                         std::stop_token stopToken = {}) const;
     // Every staged file in full, in git's order.
     QList<DiffFile> stagedDiff(std::stop_token stopToken = {}) const;
 
-    // Writes of the working copy and the commit.
+    // Writes of the working copy and the commit. A write of no paths runs no git, takes no place
+    // in the chain and returns empty output.
     QFuture<OperationOutput> stage(const QStringList &paths);
     QFuture<OperationOutput> unstage(const QStringList &paths);
     QFuture<OperationOutput> unstageAll();
-    QFuture<OperationOutput> applyPatch(const QString &patch, PatchMode mode);
+    // The patch's bytes go to git unchanged (PatchBuilder makes them of the bytes git wrote).
+    QFuture<OperationOutput> applyPatch(const QByteArray &patch, PatchMode mode);
     QFuture<OperationOutput> discard(const QStringList &paths, bool includingStaged);
     QFuture<OperationOutput> commit(const QString &message, bool amend);
 
-    // Writes of remotes, branches, tags and history.
+    // Writes of remotes, branches, tags and history. A name given for a push must not hold ":"
+    // or "*", which git would read as a refspec or a pattern; a stash reference is guarded like
+    // a name.
     QFuture<OperationOutput> fetch();
     QFuture<OperationOutput> pull(PullMode mode);
     QFuture<OperationOutput> push(const std::optional<QString> &setUpstream);
@@ -198,14 +232,18 @@ public:
     QFuture<OperationOutput> stashDrop(const Stash &stash);
     QFuture<OperationOutput> reset(const QString &revision, ResetMode mode);
     QFuture<OperationOutput> restore(const QString &path, const QString &revision);
-    // Ends the merge, rebase, cherry-pick, revert or bisect in progress. With none, runs no git
-    // and returns empty output.
+    // Ends the merge, rebase, cherry-pick, revert or bisect in progress, as found once the
+    // earlier writes have finished. With none, runs no git and returns empty output.
     QFuture<OperationOutput> abortInProgress();
 
 private:
+    // Builds a write's argument list inside its place in the chain, after every earlier write.
+    // No list: the write has nothing to do and returns empty output without running git.
+    using PrepareWrite = std::function<std::optional<QStringList>(const GitRepository &)>;
+
     struct PendingWrite
     {
-        QStringList arguments;
+        PrepareWrite prepare;
         std::optional<QByteArray> stdin;
         Duration timeout;
         std::shared_ptr<QPromise<OperationOutput>> promise;
@@ -214,6 +252,12 @@ private:
     // Throws GitRepositoryError::invalidArgument for an empty value or one that begins with "-",
     // which git would read as an option.
     static void guard(const QString &value);
+    // Throws GitRepositoryError::pathNotValidUTF8 for a path holding U+FFFD (see above).
+    static void guardPath(const QString &path);
+    static void guardPaths(const QStringList &paths);
+    // The guard, and also refuses ":" and "*": push reads a name holding them as a refspec or a
+    // pattern, which could delete or overwrite other refs on the remote.
+    static void guardPushName(const QString &value);
 
     // Runs a read in `root` and throws GitCommandError for an exit code outside `accepted`.
     GitResult read(const QStringList &arguments, std::initializer_list<int> accepted,
@@ -230,18 +274,15 @@ private:
     QFuture<OperationOutput> write(const QStringList &arguments,
                                    const std::optional<QByteArray> &stdin = std::nullopt);
     QFuture<OperationOutput> networkWrite(const QStringList &arguments);
-    QFuture<OperationOutput> submit(const QStringList &arguments,
-                                    const std::optional<QByteArray> &stdin, Duration timeout);
-    // A write whose argument list needs a read first. `prepare` runs on the write pool, outside
-    // the chain; the write takes its place only when the list is ready. No list: the write has
-    // nothing to do and returns empty output without running git.
-    using PrepareWrite = std::function<std::optional<QStringList>(GitRepository &)>;
-    QFuture<OperationOutput> writeWhenReady(PrepareWrite prepare);
+    // A write whose argument list needs a read first, with the standard time limit.
+    QFuture<OperationOutput> writeAfterRead(PrepareWrite prepare);
+    QFuture<OperationOutput> submit(PrepareWrite prepare, const std::optional<QByteArray> &stdin,
+                                    Duration timeout);
     // Takes the write's place in the chain; the chain fulfils the write's promise.
     void enqueue(PendingWrite write);
     void runChain();
     void runWrite(const PendingWrite &write) const;
-    GitResult attempt(const PendingWrite &write) const;
+    GitResult attempt(const QStringList &arguments, const PendingWrite &write) const;
 
     const QString m_root;
     const GitProcess m_git;

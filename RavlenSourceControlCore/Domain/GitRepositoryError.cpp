@@ -23,4 +23,13 @@ GitRepositoryError GitRepositoryError::notARegularFile(const QString &path)
         path);
 }
 
+GitRepositoryError GitRepositoryError::pathNotValidUTF8(const QString &path)
+{
+    return GitRepositoryError(
+        Kind::pathNotValidUTF8,
+        QStringLiteral("The file name \"%1\" is not valid UTF-8: it cannot be read or changed")
+            .arg(path),
+        path);
+}
+
 } // namespace rsc

@@ -6,20 +6,25 @@
 
 namespace rsc {
 
-// A user-given name that git could read as an option (or that is empty), refused before any
-// git process starts; or a repository file the program would write that is not a plain file
-// (a clone can make it a link to any file of the user's).
+// A value refused before any git process starts: a user-given name that git could read as an
+// option (or that is empty), or a path whose file name is not valid UTF-8; or a repository file
+// the program would write that is not a plain file (a clone can make it a link to any file of
+// the user's).
 class GitRepositoryError final : public Error
 {
 public:
-    enum class Kind { invalidArgument, notARegularFile };
+    enum class Kind { invalidArgument, notARegularFile, pathNotValidUTF8 };
 
     static GitRepositoryError invalidArgument(const QString &value);
     // `path` is the absolute path of the refused file.
     static GitRepositoryError notARegularFile(const QString &path);
+    // A path that was decoded from bytes that are not UTF-8 (it holds U+FFFD): git would not
+    // find the file it names.
+    static GitRepositoryError pathNotValidUTF8(const QString &path);
 
     Kind kind() const { return m_kind; }
-    // The refused text, exactly as the caller passed it, or the refused file's path.
+    // The refused text (the name or the path), exactly as the caller passed it, or the refused
+    // file's path.
     const QString &value() const { return m_value; }
 
     friend bool operator==(const GitRepositoryError &a, const GitRepositoryError &b)

@@ -2,6 +2,7 @@
 // files of a commit and the diffs.
 
 #include "RavlenSourceControlCore/Domain/GitRepository.h"
+#include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
 #include "RavlenSourceControlCore/Parsers/BlameParser.h"
 #include "RavlenSourceControlCore/Parsers/DiffParser.h"
 #include "RavlenSourceControlCore/Parsers/FileHistoryParser.h"
@@ -31,39 +32,37 @@ QStringList commonDiffArguments(const DiffOptions &options)
 
 } // namespace
 
-QList<Commit> GitRepository::log(const QString &revision, bool allBranches,
-                                 const std::optional<QString> &path,
-                                 const std::optional<QString> &grep,
-                                 const std::optional<QString> &author, std::int64_t limit,
-                                 std::int64_t skip, std::stop_token stopToken) const
+QList<Commit> GitRepository::log(const LogQuery &query, std::stop_token stopToken) const
 {
-    guard(revision);
+    guard(query.revision);
+    if (query.path)
+        guardPath(*query.path);
     QStringList arguments { QStringLiteral("log"),
                             QStringLiteral("-z"),
                             QStringLiteral("--decorate=full"),
                             LogParser::format(),
-                            QStringLiteral("--max-count=%1").arg(limit),
-                            QStringLiteral("--skip=%1").arg(skip) };
-    if (!path && !grep && !author)
+                            QStringLiteral("--max-count=%1").arg(query.limit),
+                            QStringLiteral("--skip=%1").arg(query.skip) };
+    if (!query.path && !query.grep && !query.author)
         arguments << QStringLiteral("--date-order");
-    if (grep || author) {
+    if (query.grep || query.author) {
         // The user's words are searched as typed, not as a pattern.
         arguments << QStringLiteral("--fixed-strings") << QStringLiteral("--regexp-ignore-case");
-        if (grep)
-            arguments << QStringLiteral("--grep=") + *grep;
-        if (author)
-            arguments << QStringLiteral("--author=") + *author;
+        if (query.grep)
+            arguments << QStringLiteral("--grep=") + *query.grep;
+        if (query.author)
+            arguments << QStringLiteral("--author=") + *query.author;
     }
-    if (allBranches)
+    if (query.allBranches)
         arguments << QStringLiteral("--branches") << QStringLiteral("--remotes")
                   << QStringLiteral("--tags") << headRevision;
     else
-        arguments << revision;
-    if (path) {
+        arguments << query.revision;
+    if (query.path) {
         arguments.prepend(literalPathspecs);
-        arguments << QStringLiteral("--") << *path;
+        arguments << QStringLiteral("--") << *query.path;
     }
-    return readHistory(arguments, revision, LogParser::parse, stopToken);
+    return readHistory(arguments, query.revision, LogParser::parse, stopToken);
 }
 
 QList<FileRevision> GitRepository::fileHistory(const QString &path, const QString &revision,
@@ -71,6 +70,7 @@ QList<FileRevision> GitRepository::fileHistory(const QString &path, const QStrin
                                                std::stop_token stopToken) const
 {
     guard(revision);
+    guardPath(path);
     // git's own skip counts commits before following renames; skipping here keeps pages exact.
     const QStringList arguments {
         literalPathspecs,
@@ -110,6 +110,7 @@ auto GitRepository::readHistory(const QStringList &arguments, const QString &rev
 QList<BlameLine> GitRepository::blame(const QString &path, const std::optional<QString> &revision,
                                       std::stop_token stopToken) const
 {
+    guardPath(path);
     QStringList arguments { literalPathspecs, QStringLiteral("blame"),
                             QStringLiteral("--porcelain") };
     if (revision) {
@@ -124,6 +125,7 @@ QByteArray GitRepository::fileContents(const QString &path, const QString &revis
                                        std::stop_token stopToken) const
 {
     guard(revision);
+    guardPath(path);
     return read({ QStringLiteral("cat-file"), QStringLiteral("blob"), revision + u':' + path },
                 { 0 }, std::move(stopToken))
         .stdout;
@@ -141,15 +143,19 @@ QList<CommitFileChange> GitRepository::commitFiles(const QString &oid,
     return NameStatusParser::parse(result.stdout);
 }
 
-std::optional<DiffFile> GitRepository::diff(const QString &path,
-                                            const std::optional<QString> &originalPath,
-                                            const DiffArea &area, const DiffOptions &options,
-                                            std::stop_token stopToken) const
+QList<DiffFile> GitRepository::diff(const QString &path, const std::optional<QString> &originalPath,
+                                    const DiffArea &area, const DiffOptions &options,
+                                    std::stop_token stopToken) const
 {
+    // git apply takes a hunk without trailing context to belong at the end of the file, so a
+    // patch cut from a diff without context would change the wrong lines.
+    if (options.context < 1)
+        throw GitRepositoryError::invalidArgument(QStringLiteral("-U%1").arg(options.context));
     QStringList paths;
     if (originalPath)
         paths << *originalPath;
     paths << path;
+    guardPaths(paths);
     const QStringList common = commonDiffArguments(options);
     const QString separator = QStringLiteral("--");
 
@@ -181,14 +187,16 @@ std::optional<DiffFile> GitRepository::diff(const QString &path,
             + QStringList { separator, QStringLiteral("/dev/null"), path };
         break;
     }
-    // For a new file, exit code 1 only says that the two sides differ, as they always do.
-    const GitResult result = area.kind == DiffArea::Kind::untracked
-        ? read(arguments, { 0, 1 }, std::move(stopToken))
-        : read(arguments, { 0 }, std::move(stopToken));
-    const QList<DiffFile> files = DiffParser::parse(result.stdout, diffLineLimit);
-    if (files.isEmpty())
-        return std::nullopt;
-    return files.first();
+    if (area.kind != DiffArea::Kind::untracked)
+        return DiffParser::parse(read(arguments, { 0 }, std::move(stopToken)).stdout,
+                                 diffLineLimit);
+    // For a new file, exit code 1 says that the two sides differ, as they always do, and git
+    // then prints their diff. A file git could not read ("Could not access") gives the same code
+    // without a diff: that is a failure, not a file without change.
+    const GitResult result = read(arguments, { 0, 1 }, std::move(stopToken));
+    if (result.exitCode == 1 && result.stdout.isEmpty())
+        throw GitCommandError(arguments, result);
+    return DiffParser::parse(result.stdout, diffLineLimit);
 }
 
 QList<DiffFile> GitRepository::stagedDiff(std::stop_token stopToken) const

@@ -1,5 +1,6 @@
-// The writes of remotes, branches, tags, stashes and history. Every user-given name is guarded
-// before the write takes its place in the chain.
+// The writes of remotes, branches, tags, stashes and history. Every user-given name and stash
+// reference is guarded before the write takes its place in the chain, so git can only read it as
+// a name.
 
 #include "RavlenSourceControlCore/Domain/GitRepository.h"
 #include "RavlenSourceControlCore/Domain/RepositoryStateDetection.h"
@@ -29,12 +30,12 @@ QFuture<OperationOutput> GitRepository::push(const std::optional<QString> &setUp
     const QStringList command { QStringLiteral("push"), QStringLiteral("--porcelain") };
     if (!setUpstream)
         return networkWrite(command + QStringList { origin, QStringLiteral("HEAD") });
-    guard(*setUpstream);
-    // "+" is a valid first character of a branch name, but push reads "+main" as a forced
-    // push of main; the full ref name pushes the branch as it is and still sets its upstream.
-    const QString ref = setUpstream->startsWith(u'+') ? QStringLiteral("refs/heads/") + *setUpstream
-                                                      : *setUpstream;
-    return networkWrite(command + QStringList { QStringLiteral("-u"), origin, ref });
+    guardPushName(*setUpstream);
+    // The full ref name pushes the branch as it is and still sets its upstream: push would read
+    // "+main" as a forced push of main.
+    return networkWrite(command
+                        + QStringList { QStringLiteral("-u"), origin,
+                                        QStringLiteral("refs/heads/") + *setUpstream });
 }
 
 QFuture<OperationOutput> GitRepository::switchBranch(const QString &name)
@@ -120,7 +121,7 @@ QFuture<OperationOutput> GitRepository::pushTag(const std::optional<QString> &na
 {
     if (!name)
         return networkWrite({ QStringLiteral("push"), origin, QStringLiteral("--tags") });
-    guard(*name);
+    guardPushName(*name);
     return networkWrite({ QStringLiteral("push"), origin, QStringLiteral("refs/tags/") + *name });
 }
 
@@ -141,28 +142,35 @@ QFuture<OperationOutput> GitRepository::stashPush(const QString &message)
 
 QFuture<OperationOutput> GitRepository::stashApply(const Stash &stash)
 {
+    guard(stash.ref);
     return write({ QStringLiteral("stash"), QStringLiteral("apply"), stash.ref });
 }
 
 QFuture<OperationOutput> GitRepository::stashPop(const Stash &stash)
 {
+    guard(stash.ref);
     return write({ QStringLiteral("stash"), QStringLiteral("pop"), stash.ref });
 }
 
 QFuture<OperationOutput> GitRepository::stashDrop(const Stash &stash)
 {
+    guard(stash.ref);
     return write({ QStringLiteral("stash"), QStringLiteral("drop"), stash.ref });
 }
 
 QFuture<OperationOutput> GitRepository::reset(const QString &revision, ResetMode mode)
 {
     guard(revision);
-    return write({ QStringLiteral("reset"), QStringLiteral("--") + mode.raw(), revision });
+    // Without "--" git reads a revision that names no commit but a file as that path, and
+    // resets the file's index entry instead.
+    return write({ QStringLiteral("reset"), QStringLiteral("--") + mode.raw(), revision,
+                   QStringLiteral("--") });
 }
 
 QFuture<OperationOutput> GitRepository::restore(const QString &path, const QString &revision)
 {
     guard(revision);
+    guardPath(path);
     return write({ QStringLiteral("--literal-pathspecs"), QStringLiteral("restore"),
                    QStringLiteral("--source=") + revision, QStringLiteral("--worktree"),
                    QStringLiteral("--"), path });
@@ -170,7 +178,7 @@ QFuture<OperationOutput> GitRepository::restore(const QString &path, const QStri
 
 QFuture<OperationOutput> GitRepository::abortInProgress()
 {
-    return writeWhenReady([](GitRepository &repository) {
+    return writeAfterRead([](const GitRepository &repository) {
         return abortArguments(RepositoryStateDetection::detect(repository.gitDirectory()));
     });
 }

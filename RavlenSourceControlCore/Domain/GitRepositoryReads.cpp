@@ -92,6 +92,7 @@ QList<Stash> GitRepository::stashes(std::stop_token stopToken) const
 GitRepository::StashFiles GitRepository::stashFiles(const Stash &stash,
                                                     std::stop_token stopToken) const
 {
+    guard(stash.ref);
     const QString untracked = untrackedRevision(stash);
     // A stash made with untracked files has a third parent holding them.
     const GitResult probe = read({ QStringLiteral("rev-parse"), QStringLiteral("--quiet"),

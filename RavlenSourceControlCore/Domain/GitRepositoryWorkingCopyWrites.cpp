@@ -1,6 +1,7 @@
 // The writes of the working copy and the commit: stage, unstage, discard, apply a patch, commit.
 // Paths always follow "--" under "--literal-pathspecs", so git takes each as a file name and
-// never as a pattern.
+// never as a pattern. A write of no paths runs no git: "add -A --" alone would stage every change
+// of the working tree, and "restore --" alone is refused.
 
 #include "RavlenSourceControlCore/Domain/GitRepository.h"
 
@@ -10,13 +11,18 @@ namespace {
 
 const QString literalPathspecs = QStringLiteral("--literal-pathspecs");
 
+QFuture<OperationOutput> nothingToWrite()
+{
+    return QtFuture::makeReadyFuture(OperationOutput {});
+}
+
 } // namespace
 
 QFuture<OperationOutput> GitRepository::stage(const QStringList &paths)
 {
-    // "add -A --" with no path would stage every change of the working tree.
+    guardPaths(paths);
     if (paths.isEmpty())
-        return QtFuture::makeReadyFuture(OperationOutput {});
+        return nothingToWrite();
     return write(QStringList { literalPathspecs, QStringLiteral("add"), QStringLiteral("-A"),
                                QStringLiteral("--") }
                  + paths);
@@ -24,7 +30,10 @@ QFuture<OperationOutput> GitRepository::stage(const QStringList &paths)
 
 QFuture<OperationOutput> GitRepository::unstage(const QStringList &paths)
 {
-    return writeWhenReady([paths](GitRepository &repository) -> std::optional<QStringList> {
+    guardPaths(paths);
+    if (paths.isEmpty())
+        return nothingToWrite();
+    return writeAfterRead([paths](const GitRepository &repository) -> std::optional<QStringList> {
         // Without a commit there is no HEAD to restore the index from: take the paths out of it.
         const QStringList command = repository.hasHead()
             ? QStringList { QStringLiteral("restore"), QStringLiteral("--staged") }
@@ -40,7 +49,7 @@ QFuture<OperationOutput> GitRepository::unstageAll()
     return write({ QStringLiteral("reset"), QStringLiteral("-q") });
 }
 
-QFuture<OperationOutput> GitRepository::applyPatch(const QString &patch, PatchMode mode)
+QFuture<OperationOutput> GitRepository::applyPatch(const QByteArray &patch, PatchMode mode)
 {
     QStringList arguments { QStringLiteral("apply") };
     switch (mode) {
@@ -55,11 +64,14 @@ QFuture<OperationOutput> GitRepository::applyPatch(const QString &patch, PatchMo
         break;
     }
     arguments << QStringLiteral("--whitespace=nowarn") << QStringLiteral("-");
-    return write(arguments, patch.toUtf8());
+    return write(arguments, patch);
 }
 
 QFuture<OperationOutput> GitRepository::discard(const QStringList &paths, bool includingStaged)
 {
+    guardPaths(paths);
+    if (paths.isEmpty())
+        return nothingToWrite();
     QStringList arguments { literalPathspecs, QStringLiteral("restore") };
     if (includingStaged)
         arguments << QStringLiteral("--source=HEAD") << QStringLiteral("--staged");

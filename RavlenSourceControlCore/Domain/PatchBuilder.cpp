@@ -1,6 +1,6 @@
 #include "RavlenSourceControlCore/Domain/PatchBuilder.h"
 
-#include <QList>
+#include "RavlenSourceControlCore/Parsers/GitPathQuoting.h"
 
 namespace rsc {
 
@@ -8,33 +8,30 @@ namespace {
 
 using Kind = DiffLine::Kind;
 
-QString hunkHeader(qint64 oldStart, qint64 oldCount, qint64 newStart, qint64 newCount)
+QByteArray hunkHeader(qint64 oldStart, qint64 oldCount, qint64 newStart, qint64 newCount)
 {
-    return QStringLiteral("@@ -%1,%2 +%3,%4 @@")
-        .arg(oldStart)
-        .arg(oldCount)
-        .arg(newStart)
-        .arg(newCount);
+    return "@@ -" + QByteArray::number(oldStart) + ',' + QByteArray::number(oldCount) + " +"
+        + QByteArray::number(newStart) + ',' + QByteArray::number(newCount) + " @@";
 }
 
-QChar prefix(Kind kind)
+char prefix(Kind kind)
 {
     switch (kind) {
     case Kind::context:
-        return u' ';
+        return ' ';
     case Kind::added:
-        return u'+';
+        return '+';
     case Kind::removed:
-        return u'-';
+        return '-';
     case Kind::noNewlineMarker:
-        return u'\\';
+        return '\\';
     }
-    return u' ';
+    return ' ';
 }
 
-QString joined(const QStringList &lines)
+QByteArray joined(const QList<QByteArray> &lines)
 {
-    return lines.join(u'\n') + u'\n';
+    return lines.join('\n') + '\n';
 }
 
 // Emits the body of a line patch, counting both sides as it goes.
@@ -68,7 +65,7 @@ public:
         flush();
     }
 
-    QStringList lines;
+    QList<QByteArray> lines;
     qint64 oldCount = 0;
     qint64 newCount = 0;
 
@@ -97,7 +94,7 @@ private:
             break;
         case Kind::added:
             if (chosen) {
-                lines.append(u'+' + line.text);
+                lines.append('+' + line.bytes);
                 ++newCount;
             } else if (m_reverse) {
                 asContext(line);
@@ -105,7 +102,7 @@ private:
             break;
         case Kind::removed:
             if (chosen) {
-                lines.append(u'-' + line.text);
+                lines.append('-' + line.bytes);
                 ++oldCount;
             } else if (!m_reverse) {
                 asContext(line);
@@ -118,7 +115,7 @@ private:
 
     void asContext(const DiffLine &line)
     {
-        lines.append(u' ' + line.text);
+        lines.append(' ' + line.bytes);
         ++oldCount;
         ++newCount;
     }
@@ -132,24 +129,28 @@ private:
 
 } // namespace
 
-QStringList PatchBuilder::header(const DiffFile &file)
+QList<QByteArray> PatchBuilder::header(const DiffFile &file)
 {
     const bool renamedOrCopied
         = file.change == DiffFile::Change::renamed || file.change == DiffFile::Change::copied;
     if (!renamedOrCopied || !file.newPath)
-        return file.headerLines;
+        return file.headerBytes;
 
     // Both sides name the new path: the patch changes the content there and renames nothing.
-    const QString &path = *file.newPath;
-    // git ends a "---"/"+++" path with a TAB when it holds a space, or apply misreads its end.
-    const QString tab = path.contains(u' ') ? QStringLiteral("\t") : QString();
-    return { QStringLiteral("diff --git a/%1 b/%1").arg(path),
-             QStringLiteral("--- a/") + path + tab, QStringLiteral("+++ b/") + path + tab };
+    const QByteArray path = file.newPath->toUtf8();
+    // Named as git names it: in C-style quotes when it holds a quote, a backslash or a control
+    // character, and a "---"/"+++" name that holds a space ends with a TAB, or apply misreads
+    // its end.
+    const QByteArray oldName = GitPathQuoting::quoted("a/" + path);
+    const QByteArray newName = GitPathQuoting::quoted("b/" + path);
+    const QByteArray tab = path.contains(' ') ? QByteArray("\t") : QByteArray();
+    return { "diff --git " + oldName + ' ' + newName, "--- " + oldName + tab,
+             "+++ " + newName + tab };
 }
 
-QString PatchBuilder::patch(const DiffFile &file, const QSet<qsizetype> &hunks, bool reverse)
+QByteArray PatchBuilder::patch(const DiffFile &file, const QSet<qsizetype> &hunks, bool reverse)
 {
-    QStringList lines = header(file);
+    QList<QByteArray> lines = header(file);
     // Net growth of the hunks left out so far: the side git does not read the patch against
     // lacks (forwards) or still has (in reverse) their changes.
     qint64 delta = 0;
@@ -163,13 +164,13 @@ QString PatchBuilder::patch(const DiffFile &file, const QSet<qsizetype> &hunks, 
         const qint64 newStart = reverse ? hunk.newStart : hunk.newStart - delta;
         lines.append(hunkHeader(oldStart, hunk.oldCount, newStart, hunk.newCount));
         for (const DiffLine &line : hunk.lines)
-            lines.append(prefix(line.kind) + line.text);
+            lines.append(prefix(line.kind) + line.bytes);
     }
     return joined(lines);
 }
 
-QString PatchBuilder::patch(const DiffFile &file, qsizetype hunk, const QSet<qsizetype> &lines,
-                            bool reverse)
+QByteArray PatchBuilder::patch(const DiffFile &file, qsizetype hunk, const QSet<qsizetype> &lines,
+                               bool reverse)
 {
     const DiffHunk &chosenHunk = file.hunks.at(hunk);
     LinePatchBody body(chosenHunk, lines, reverse);
@@ -181,7 +182,7 @@ QString PatchBuilder::patch(const DiffFile &file, qsizetype hunk, const QSet<qsi
     const qint64 oldStart = body.oldCount == 0 ? base - 1 : base;
     const qint64 newStart = body.newCount == 0 ? base - 1 : base;
 
-    QStringList text = header(file);
+    QList<QByteArray> text = header(file);
     text.append(hunkHeader(oldStart, body.oldCount, newStart, body.newCount));
     text.append(body.lines);
     return joined(text);

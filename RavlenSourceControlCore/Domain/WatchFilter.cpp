@@ -41,4 +41,11 @@ bool WatchFilter::isRelevant(const QStringList &paths) const
     });
 }
 
+QStringList WatchFilter::excludedFolders() const
+{
+    QStringList folders { objects };
+    folders.append(ignored);
+    return folders;
+}
+
 } // namespace rsc

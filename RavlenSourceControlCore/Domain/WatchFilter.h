@@ -25,6 +25,9 @@ struct WatchFilter
     void update(const QStringList &ignoredDirectories);
     // True when at least one of the absolute event paths matters; an empty batch does not.
     bool isRelevant(const QStringList &paths) const;
+    // The folders whose events never matter, so a file watcher need not enter them: the object
+    // store, then the ignored folders.
+    QStringList excludedFolders() const;
 
     friend bool operator==(const WatchFilter &, const WatchFilter &) = default;
 };

@@ -15,6 +15,8 @@ struct CommitFileChange
     // The path before a rename or copy.
     std::optional<QString> originalPath;
     FileChange change = FileChange::modified;
+    // False when the bytes of a path were not valid UTF-8 (see StatusEntry::pathsAreValidUTF8).
+    bool pathsAreValidUTF8 = true;
 
     const QString &id() const { return path; }
 

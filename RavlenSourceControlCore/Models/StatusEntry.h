@@ -20,6 +20,9 @@ struct StatusEntry
     FileChange workTree = FileChange::unmodified;
     // An unmerged path.
     bool isConflict = false;
+    // False when the bytes of `path` or `originalPath` were not valid UTF-8: the text then
+    // holds U+FFFD, names no file git knows, and the gateway refuses to read or change it.
+    bool pathsAreValidUTF8 = true;
 
     const QString &id() const { return path; }
     bool isUntracked() const { return index == FileChange::untracked; }

@@ -2,6 +2,7 @@
 
 #include "RavlenSourceControlCore/Parsers/ByteSplitting.h"
 #include "RavlenSourceControlCore/Parsers/DecimalInteger.h"
+#include "RavlenSourceControlCore/Parsers/GitPathQuoting.h"
 #include "RavlenSourceControlCore/Text/TextDecoding.h"
 
 #include <limits>
@@ -88,26 +89,41 @@ std::optional<qint64> HunkBuilder::lineNumber(QByteArrayView text)
 void HunkBuilder::add(QByteArrayView line)
 {
     const char marker = line.isEmpty() ? ' ' : line.front();
-    const auto text = [&] { return decodeUtf8(line.isEmpty() ? line : line.sliced(1)); };
+    const auto append = [&](DiffLine::Kind kind, std::optional<qint64> oldLine,
+                            std::optional<qint64> newLine) {
+        const QByteArrayView bytes = line.isEmpty() ? line : line.sliced(1);
+        m_hunk.lines.append({ kind, decodeUtf8(bytes), oldLine, newLine, bytes.toByteArray() });
+    };
     switch (marker) {
     case ' ':
-        m_hunk.lines.append({ DiffLine::Kind::context, text(), m_oldLine++, m_newLine++ });
+        append(DiffLine::Kind::context, m_oldLine++, m_newLine++);
         break;
     case '-':
-        m_hunk.lines.append({ DiffLine::Kind::removed, text(), m_oldLine++, std::nullopt });
+        append(DiffLine::Kind::removed, m_oldLine++, std::nullopt);
         break;
     case '+':
-        m_hunk.lines.append({ DiffLine::Kind::added, text(), std::nullopt, m_newLine++ });
+        append(DiffLine::Kind::added, std::nullopt, m_newLine++);
         break;
     case '\\':
         // git's "\ No newline at end of file" remark.
-        m_hunk.lines.append(
-            { DiffLine::Kind::noNewlineMarker, text(), std::nullopt, std::nullopt });
+        append(DiffLine::Kind::noNewlineMarker, std::nullopt, std::nullopt);
         break;
     default:
         break;
     }
 }
+
+// A path read from a header: its text, and whether its bytes were valid UTF-8.
+struct HeaderPath
+{
+    QString text;
+    bool isValidUTF8 = true;
+
+    static HeaderPath fromBytes(QByteArrayView bytes)
+    {
+        return { decodeUtf8(bytes), bytes.isValidUtf8() };
+    }
+};
 
 class FileBuilder
 {
@@ -121,10 +137,16 @@ public:
 
 private:
     void addHeaderLine(QByteArrayView line);
+    void setOldPath(std::optional<HeaderPath> path);
+    void setNewPath(std::optional<HeaderPath> path);
+    // The two names of the "diff --git " line, when it can be split without doubt.
+    static std::optional<std::pair<QByteArray, QByteArray>> names(QByteArrayView rest);
     // The path of a "--- " or "+++ " line; absent for /dev/null.
-    static std::optional<QString> path(QByteArrayView line, QByteArrayView prefix);
+    static std::optional<HeaderPath> path(QByteArrayView line, QByteArrayView prefix);
 
     DiffFile m_file;
+    bool m_oldPathIsValidUTF8 = true;
+    bool m_newPathIsValidUTF8 = true;
     bool m_sawMinusPlus = false;
     std::vector<HunkBuilder> m_hunks;
     qint64 m_lineCount = 0;
@@ -135,19 +157,65 @@ private:
 FileBuilder::FileBuilder(QByteArrayView firstLine, qint64 maxLines) : m_maxLines(maxLines)
 {
     m_file.headerLines.append(decodeUtf8(firstLine));
-    // Only "a/<p> b/<p>" with the same path on both sides can be split without doubt: a blank
-    // may be part of a name. Renames and copies get their paths from later header lines.
-    const QByteArrayView rest = firstLine.sliced(fileStart.size());
+    m_file.headerBytes.append(firstLine.toByteArray());
+    // Only "a/<p> b/<p>" with the same path on both sides gives the paths: renames and copies
+    // get theirs from later header lines.
+    const auto both = names(firstLine.sliced(fileStart.size()));
+    if (!both || !both->first.startsWith("a/") || !both->second.startsWith("b/"))
+        return;
+    const QByteArrayView oldSide = QByteArrayView(both->first).sliced(2);
+    if (oldSide != QByteArrayView(both->second).sliced(2))
+        return;
+    const HeaderPath shared = HeaderPath::fromBytes(oldSide);
+    setOldPath(shared);
+    setNewPath(shared);
+}
+
+std::optional<std::pair<QByteArray, QByteArray>> FileBuilder::names(QByteArrayView rest)
+{
+    // git quotes a name that holds a double quote, a backslash or a control character, with
+    // its "a/" or "b/" inside the quotes; the other name may be quoted or not.
+    if (const auto first = GitPathQuoting::unquotePrefix(rest)) {
+        if (rest.size() <= first->length || rest[first->length] != ' ')
+            return std::nullopt;
+        const QByteArrayView second = rest.sliced(first->length + 1);
+        if (second.startsWith('"')) {
+            const auto quoted = GitPathQuoting::unquotePrefix(second);
+            if (!quoted || quoted->length != second.size())
+                return std::nullopt;
+            return std::pair { first->bytes, quoted->bytes };
+        }
+        return std::pair { first->bytes, second.toByteArray() };
+    }
+    // An unquoted first name holds no double quote, so a quote starts the second name.
+    const qsizetype quote = rest.indexOf(" \"");
+    if (quote >= 0) {
+        const QByteArrayView second = rest.sliced(quote + 1);
+        const auto quoted = GitPathQuoting::unquotePrefix(second);
+        if (!quoted || quoted->length != second.size())
+            return std::nullopt;
+        return std::pair { rest.first(quote).toByteArray(), quoted->bytes };
+    }
+    // Both unquoted: a blank may be part of a name, so only equal halves split without doubt.
     const qsizetype n = rest.size();
-    if (n < 5 || n % 2 == 0 || !rest.startsWith("a/"))
-        return;
+    if (n < 5 || n % 2 == 0)
+        return std::nullopt;
     const qsizetype h = (n - 5) / 2;
-    const QByteArrayView oldSide = rest.sliced(2, h);
-    if (oldSide != rest.sliced(n - h) || rest.sliced(2 + h, 3) != " b/")
-        return;
-    const QString shared = decodeUtf8(oldSide);
-    m_file.oldPath = shared;
-    m_file.newPath = shared;
+    if (rest.sliced(2 + h, 3) != " b/")
+        return std::nullopt;
+    return std::pair { rest.first(2 + h).toByteArray(), rest.sliced(3 + h).toByteArray() };
+}
+
+void FileBuilder::setOldPath(std::optional<HeaderPath> path)
+{
+    m_oldPathIsValidUTF8 = !path || path->isValidUTF8;
+    m_file.oldPath = path ? std::optional(std::move(path->text)) : std::nullopt;
+}
+
+void FileBuilder::setNewPath(std::optional<HeaderPath> path)
+{
+    m_newPathIsValidUTF8 = !path || path->isValidUTF8;
+    m_file.newPath = path ? std::optional(std::move(path->text)) : std::nullopt;
 }
 
 void FileBuilder::add(QByteArrayView line)
@@ -176,43 +244,48 @@ void FileBuilder::add(QByteArrayView line)
 void FileBuilder::addHeaderLine(QByteArrayView line)
 {
     m_file.headerLines.append(decodeUtf8(line));
-    const auto after
-        = [&](QByteArrayView prefix) { return decodeUtf8(line.sliced(prefix.size())); };
+    m_file.headerBytes.append(line.toByteArray());
+    // The name after a rename or copy line's words, unquoted when git quoted it.
+    const auto after = [&](QByteArrayView prefix) {
+        return HeaderPath::fromBytes(GitPathQuoting::unquoted(line.sliced(prefix.size())));
+    };
     if (line.startsWith("new file mode")) {
         m_file.change = DiffFile::Change::added;
     } else if (line.startsWith("deleted file mode")) {
         m_file.change = DiffFile::Change::deleted;
     } else if (line.startsWith("rename from ")) {
         m_file.change = DiffFile::Change::renamed;
-        m_file.oldPath = after("rename from ");
+        setOldPath(after("rename from "));
     } else if (line.startsWith("rename to ")) {
-        m_file.newPath = after("rename to ");
+        setNewPath(after("rename to "));
     } else if (line.startsWith("copy from ")) {
         m_file.change = DiffFile::Change::copied;
-        m_file.oldPath = after("copy from ");
+        setOldPath(after("copy from "));
     } else if (line.startsWith("copy to ")) {
-        m_file.newPath = after("copy to ");
+        setNewPath(after("copy to "));
     } else if (line.startsWith("Binary files ") || line == "GIT binary patch") {
         m_file.isBinary = true;
     } else if (line.startsWith("--- ")) {
         m_sawMinusPlus = true;
-        m_file.oldPath = path(line, "a/");
+        setOldPath(path(line, "a/"));
     } else if (line.startsWith("+++ ")) {
-        m_file.newPath = path(line, "b/");
+        setNewPath(path(line, "b/"));
     }
 }
 
-std::optional<QString> FileBuilder::path(QByteArrayView line, QByteArrayView prefix)
+std::optional<HeaderPath> FileBuilder::path(QByteArrayView line, QByteArrayView prefix)
 {
     QByteArrayView rest = line.sliced(4);
-    // git ends a name that holds a blank with a tab.
+    // git ends a name that holds a blank with a tab, after the closing quote of a quoted one.
     if (rest.endsWith('\t'))
         rest.chop(1);
     if (rest == "/dev/null")
         return std::nullopt;
-    if (rest.startsWith(prefix))
-        rest = rest.sliced(prefix.size());
-    return decodeUtf8(rest);
+    const QByteArray name = GitPathQuoting::unquoted(rest);
+    QByteArrayView view(name);
+    if (view.startsWith(prefix))
+        view = view.sliced(prefix.size());
+    return HeaderPath::fromBytes(view);
 }
 
 DiffFile FileBuilder::build() &&
@@ -224,9 +297,10 @@ DiffFile FileBuilder::build() &&
             m_file.change = DiffFile::Change::deleted;
     }
     if (m_file.change == DiffFile::Change::added)
-        m_file.oldPath.reset();
+        setOldPath(std::nullopt);
     else if (m_file.change == DiffFile::Change::deleted)
-        m_file.newPath.reset();
+        setNewPath(std::nullopt);
+    m_file.pathsAreValidUTF8 = m_oldPathIsValidUTF8 && m_newPathIsValidUTF8;
 
     m_file.isTooLarge = m_lineCount > m_maxLines;
     if (!m_file.isTooLarge) {

@@ -35,9 +35,14 @@ std::pair<CommitFileChange, qsizetype> NameStatusParser::entry(const QList<QByte
 {
     const bool hasTwoPaths = change == FileChange::renamed || change == FileChange::copied;
     if (hasTwoPaths && status + 2 < fields.size()) {
-        return { { decodeUtf8(fields[status + 2]), decodeUtf8(fields[status + 1]), change }, 3 };
+        const QByteArrayView path = fields[status + 2];
+        const QByteArrayView source = fields[status + 1];
+        return { { decodeUtf8(path), decodeUtf8(source), change,
+                   path.isValidUtf8() && source.isValidUtf8() },
+                 3 };
     }
-    return { { decodeUtf8(fields[status + 1]), std::nullopt, change }, 2 };
+    const QByteArrayView path = fields[status + 1];
+    return { { decodeUtf8(path), std::nullopt, change, path.isValidUtf8() }, 2 };
 }
 
 } // namespace rsc

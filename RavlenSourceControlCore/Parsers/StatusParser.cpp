@@ -2,6 +2,7 @@
 
 #include "RavlenSourceControlCore/Parsers/DecimalInteger.h"
 #include "RavlenSourceControlCore/Parsers/NulFields.h"
+#include "RavlenSourceControlCore/Text/TextDecoding.h"
 
 #include <array>
 
@@ -64,29 +65,31 @@ void applyHeader(QStringView field, BranchHead &head)
 
 // A change record: `partCount` space-separated parts, the last one the path (which may hold
 // spaces, so every space after the one that starts it belongs to it), the second one the two
-// status letters. Only the letters and the path are read.
-std::optional<StatusEntry> changeRecord(QStringView field, int partCount, bool isConflict)
+// status letters. Only the letters and the path are read; the path is marked when its bytes are
+// not UTF-8.
+std::optional<StatusEntry> changeRecord(QByteArrayView field, int partCount, bool isConflict)
 {
     std::array<qsizetype, 2> statusBounds {};
     qsizetype position = 0;
     for (int space = 0; space < partCount - 1; ++space) {
-        const qsizetype end = field.indexOf(u' ', position);
+        const qsizetype end = field.indexOf(' ', position);
         if (end < 0)
             return std::nullopt;
         if (space < 2)
             statusBounds[space] = end;
         position = end + 1;
     }
-    const QStringView letters
+    const QByteArrayView letters
         = field.sliced(statusBounds[0] + 1, statusBounds[1] - statusBounds[0] - 1);
     if (letters.size() != 2)
         return std::nullopt;
-    const std::optional<FileChange> index = fileChangeFromStatusLetter(letters[0]);
-    const std::optional<FileChange> workTree = fileChangeFromStatusLetter(letters[1]);
+    const std::optional<FileChange> index = fileChangeFromStatusLetter(QLatin1Char(letters[0]));
+    const std::optional<FileChange> workTree = fileChangeFromStatusLetter(QLatin1Char(letters[1]));
     if (!index || !workTree)
         return std::nullopt;
-    return StatusEntry { field.sliced(position).toString(), std::nullopt, *index, *workTree,
-                         isConflict };
+    const QByteArrayView path = field.sliced(position);
+    return StatusEntry { decodeUtf8(path), std::nullopt, *index,
+                         *workTree,        isConflict,   path.isValidUtf8() };
 }
 
 constexpr int ordinaryParts = 9;
@@ -97,40 +100,46 @@ constexpr int unmergedParts = 11;
 
 StatusParser::Result StatusParser::parse(QByteArrayView output)
 {
-    const QList<QString> fields = nullSeparatedFields(output);
+    const QList<QByteArrayView> fields = nullSeparatedFieldViews(output);
     Result result;
     for (qsizetype i = 0; i < fields.size();) {
-        const QString &field = fields[i++];
+        const QByteArrayView field = fields[i++];
         if (field.isEmpty())
             continue;
-        switch (field.front().unicode()) {
-        case u'#':
-            applyHeader(field, result.head);
+        switch (field.front()) {
+        case '#':
+            applyHeader(decodeUtf8(field), result.head);
             break;
-        case u'1':
+        case '1':
             if (auto entry = changeRecord(field, ordinaryParts, false))
                 result.entries.append(std::move(*entry));
             break;
-        case u'2': {
+        case '2': {
             // git writes the rename's source path as a field of its own after the record; it is
             // consumed even when the record proves unreadable, so it is never read as a record.
-            std::optional<QString> source;
+            std::optional<QByteArrayView> source;
             if (i < fields.size())
                 source = fields[i++];
             if (auto entry = changeRecord(field, renameParts, false)) {
-                entry->originalPath = std::move(source);
+                entry->originalPath = source ? std::optional(decodeUtf8(*source)) : std::nullopt;
+                entry->pathsAreValidUTF8
+                    = entry->pathsAreValidUTF8 && (!source || source->isValidUtf8());
                 result.entries.append(std::move(*entry));
             }
             break;
         }
-        case u'u':
+        case 'u':
             if (auto entry = changeRecord(field, unmergedParts, true))
                 result.entries.append(std::move(*entry));
             break;
-        case u'?':
-            result.entries.append(StatusEntry { field.mid(2), std::nullopt, FileChange::untracked,
-                                                FileChange::untracked, false });
+        case '?': {
+            // "? <path>"; a record too short for a path gives an empty one.
+            const QByteArrayView path = field.size() > 2 ? field.sliced(2) : QByteArrayView();
+            result.entries.append(StatusEntry { decodeUtf8(path), std::nullopt,
+                                                FileChange::untracked, FileChange::untracked, false,
+                                                path.isValidUtf8() });
             break;
+        }
         default:
             // "!" (ignored paths) and anything git may add later.
             break;

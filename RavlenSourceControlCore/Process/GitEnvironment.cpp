@@ -88,7 +88,7 @@ std::optional<QString> GitEnvironment::parseMarkedPath(const QString &output)
     return marked;
 }
 
-QMap<QString, QString> GitEnvironment::variables(bool readOnly) const
+QMap<QString, QString> GitEnvironment::variables(GitAccess access) const
 {
     QMap<QString, QString> result;
     result.insert(QStringLiteral("HOME"), home);
@@ -96,7 +96,7 @@ QMap<QString, QString> GitEnvironment::variables(bool readOnly) const
     result.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
     result.insert(QStringLiteral("GIT_TERMINAL_PROMPT"), QStringLiteral("0"));
     result.insert(QStringLiteral("GIT_EDITOR"), QStringLiteral("true"));
-    if (readOnly)
+    if (access == GitAccess::readOnly)
         result.insert(QStringLiteral("GIT_OPTIONAL_LOCKS"), QStringLiteral("0"));
     if (sshAuthSock)
         result.insert(QStringLiteral("SSH_AUTH_SOCK"), *sshAuthSock);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RavlenSourceControlCore/Process/Duration.h"
+#include "RavlenSourceControlCore/Process/GitAccess.h"
 
 #include <QMap>
 #include <QString>
@@ -49,7 +50,7 @@ struct GitEnvironment
     static std::optional<QString> parseMarkedPath(const QString &output);
 
     // The complete environment of a git child: nothing else of the program's own reaches git.
-    QMap<QString, QString> variables(bool readOnly) const;
+    QMap<QString, QString> variables(GitAccess access) const;
 
     static std::optional<QString> readSshAuthSock();
     // The home folder from the account database, not the HOME variable.

@@ -6,14 +6,14 @@
 namespace rsc {
 
 GitResult GitProcess::run(const QStringList &arguments, const QString &folder,
-                          const std::optional<QByteArray> &stdin, bool readOnly, Duration timeout,
-                          std::stop_token stopToken) const
+                          const std::optional<QByteArray> &stdin, GitAccess access,
+                          Duration timeout, std::stop_token stopToken) const
 {
     ProcessLaunch launch;
     launch.executable = m_environment.gitURL;
     launch.arguments = argumentPrefix + arguments;
     launch.workingDirectory = folder;
-    launch.environment = m_environment.variables(readOnly);
+    launch.environment = m_environment.variables(access);
 
     const ProcessOutput output = ProcessRunner::run(launch, stdin, timeout, std::move(stopToken));
     return GitResult { output.exitCode, output.stdout, decodeUtf8(output.stderr) };
@@ -21,8 +21,9 @@ GitResult GitProcess::run(const QStringList &arguments, const QString &folder,
 
 std::optional<GitVersion> GitProcess::version(std::stop_token stopToken) const
 {
-    const GitResult result = run({ QStringLiteral("--version") }, m_environment.home, std::nullopt,
-                                 true, std::chrono::seconds(30), std::move(stopToken));
+    const GitResult result
+        = run({ QStringLiteral("--version") }, m_environment.home, std::nullopt,
+              GitAccess::readOnly, std::chrono::seconds(30), std::move(stopToken));
     if (!result.succeeded())
         return std::nullopt;
     return GitVersion::parsing(result.stdoutText());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RavlenSourceControlCore/Process/Duration.h"
+#include "RavlenSourceControlCore/Process/GitAccess.h"
 #include "RavlenSourceControlCore/Process/GitEnvironment.h"
 #include "RavlenSourceControlCore/Process/GitResult.h"
 #include "RavlenSourceControlCore/Process/GitVersion.h"
@@ -32,7 +33,7 @@ public:
     // Runs git with the prefix, in `folder`, with exactly the environment's variables.
     // Never judges the exit code. Throws GitError or Cancelled (see ProcessRunner::run).
     GitResult run(const QStringList &arguments, const QString &folder,
-                  const std::optional<QByteArray> &stdin, bool readOnly, Duration timeout,
+                  const std::optional<QByteArray> &stdin, GitAccess access, Duration timeout,
                   std::stop_token stopToken = {}) const;
 
     // git's version, absent when git exits with a non-zero code or prints no version.

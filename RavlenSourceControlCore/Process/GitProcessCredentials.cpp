@@ -13,8 +13,8 @@ void runCredentialCommand(const GitProcess &git, const QString &subcommand, cons
                           const QString &folder, std::stop_token stopToken)
 {
     const QStringList arguments = { QStringLiteral("credential"), subcommand };
-    const GitResult result
-        = git.run(arguments, folder, input, false, credentialTimeout, std::move(stopToken));
+    const GitResult result = git.run(arguments, folder, input, GitAccess::readWrite,
+                                     credentialTimeout, std::move(stopToken));
     if (!result.succeeded())
         throw GitCommandError(arguments, result);
 }
@@ -44,7 +44,7 @@ std::optional<QString> GitProcess::savedUsername(const QString &url, const QStri
     const GitResult result
         = run({ QStringLiteral("-c"), QStringLiteral("credential.interactive=false"),
                 QStringLiteral("credential"), QStringLiteral("fill") },
-              folder, request, true, credentialTimeout, std::move(stopToken));
+              folder, request, GitAccess::readOnly, credentialTimeout, std::move(stopToken));
     if (!result.succeeded())
         return std::nullopt;
 
@@ -63,7 +63,7 @@ bool GitProcess::hasCredentialHelper(const QString &url, const QString &folder,
     const GitResult result
         = run({ QStringLiteral("config"), QStringLiteral("--get-urlmatch"),
                 QStringLiteral("credential.helper"), url },
-              folder, std::nullopt, true, credentialTimeout, std::move(stopToken));
+              folder, std::nullopt, GitAccess::readOnly, credentialTimeout, std::move(stopToken));
     return result.succeeded() && !result.stdoutText().trimmed().isEmpty();
 }
 

@@ -1,5 +1,6 @@
 #include "RavlenSourceControlApp/Services/GitErrorText.h"
 #include "RavlenSourceControlApp/Services/TrashService.h"
+#include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
 #include "RavlenSourceControlCore/Error.h"
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
 #include "RavlenSourceControlCore/Process/GitError.h"
@@ -145,6 +146,11 @@ void GitErrorTextTests::hintAndOutputOfOtherErrors_data()
         << std::make_exception_ptr(std::filesystem::filesystem_error(
                "", std::make_error_code(std::errc::no_such_file_or_directory)))
         << QStringLiteral("Something went wrong.") << QStringLiteral("No such file or directory");
+    QTest::newRow("a file name that is not UTF-8")
+        << std::make_exception_ptr(GitRepositoryError::pathNotValidUTF8(u"caf\uFFFD.txt"_qs))
+        << QStringLiteral("This file's name isn't valid UTF-8, so it can't be read or changed "
+                          "here.")
+        << u"The file name \"caf\uFFFD.txt\" is not valid UTF-8: it cannot be read or changed"_qs;
     QTest::newRow("anything else")
         << std::make_exception_ptr(std::runtime_error("disk on fire"))
         << QStringLiteral("Something went wrong.") << QStringLiteral("disk on fire");

@@ -30,7 +30,15 @@ QList<DiffFile> stagedDiff(const test::TemporaryRepository &repo, const QStringL
 DiffLine line(Kind kind, const QString &text, std::optional<qint64> oldLine,
               std::optional<qint64> newLine)
 {
-    return { kind, text, oldLine, newLine };
+    return { kind, text, oldLine, newLine, text.toUtf8() };
+}
+
+QList<QByteArray> utf8Lines(const QStringList &lines)
+{
+    QList<QByteArray> bytes;
+    for (const QString &line : lines)
+        bytes.append(line.toUtf8());
+    return bytes;
 }
 
 } // namespace
@@ -43,6 +51,9 @@ private Q_SLOTS:
     void readsAModifiedFileWithCrlfAndNoFinalNewline();
     void readsAddedDeletedRenamedAndCopiedFiles();
     void readsModeChangesAndBinaryFiles();
+    void readsNamesThatGitQuotes_data();
+    void readsNamesThatGitQuotes();
+    void keepsTheBytesOfTextAndNamesThatAreNotUtf8();
     void parsesSections_data();
     void parsesSections();
     void readsHunkHeaders_data();
@@ -173,6 +184,77 @@ void DiffParserTests::readsModeChangesAndBinaryFiles()
              QStringList({ "diff --git a/run.sh b/run.sh", "old mode 100644", "new mode 100755" }));
 }
 
+void DiffParserTests::readsNamesThatGitQuotes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("double quote") << QStringLiteral("quo\"te.c");
+    QTest::newRow("tab") << QStringLiteral("tab\there.c");
+    QTest::newRow("backslash and space") << QStringLiteral("back\\slash name.c");
+    QTest::newRow("line feed") << QStringLiteral("line\nfeed.c");
+    QTest::newRow("non-ASCII with a quote") << QStringLiteral("caf\u00E9 \"x\".c");
+}
+
+void DiffParserTests::readsNamesThatGitQuotes()
+{
+    QFETCH(QString, name);
+    for (const bool quotePath : { false, true }) {
+        test::TemporaryRepository repo;
+        repo.init();
+        repo.commitFiles({ { "plain.c", "one\ntwo\nthree\nfour\n" } }, "Add");
+        repo.git({ "mv", "plain.c", name });
+        repo.writeFile(name, "one\ntwo\nthree\nfour\nfive\n");
+        const QStringList prefix { "-c", "color.ui=never", "-c",
+                                   quotePath ? "core.quotepath=true" : "core.quotepath=false" };
+        repo.git({ "add", "-A" });
+        const QList<DiffFile> files = DiffParser::parse(
+            repo.git(prefix + QStringList { "diff", "--cached" } + diffOptions), noLimit);
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files[0].change, Change::renamed);
+        QCOMPARE(files[0].oldPath, QStringLiteral("plain.c"));
+        QCOMPARE(files[0].newPath, name);
+        QVERIFY(files[0].pathsAreValidUTF8);
+
+        repo.git({ "commit", "-q", "-m", "Rename" });
+        repo.writeFile(name, "ONE\n");
+        const QList<DiffFile> modified
+            = DiffParser::parse(repo.git(prefix + QStringList { "diff" } + diffOptions), noLimit);
+        QCOMPARE(modified.size(), 1);
+        QCOMPARE(modified[0].oldPath, name);
+        QCOMPARE(modified[0].newPath, name);
+    }
+}
+
+void DiffParserTests::keepsTheBytesOfTextAndNamesThatAreNotUtf8()
+{
+    test::TemporaryRepository repo;
+    repo.init();
+    const QByteArray latin1Name = "caf\xE9.txt";
+    repo.writeFileNamedByBytes(latin1Name, "caf\xE9\n");
+    repo.git({ "add", "-A" });
+    repo.git({ "commit", "-q", "-m", "Add" });
+    repo.writeFileNamedByBytes(latin1Name, "caf\xE9 cr\xE8me\n\xFF\xFE\n");
+
+    for (const char *quotePath : { "core.quotepath=false", "core.quotepath=true" }) {
+        const QList<DiffFile> files = DiffParser::parse(
+            repo.git(QStringList { "-c", quotePath, "diff" } + diffOptions), noLimit);
+        QCOMPARE(files.size(), 1);
+        const DiffFile &diff = files[0];
+        QCOMPARE(diff.path(), u"caf\uFFFD.txt"_qs);
+        QVERIFY(!diff.pathsAreValidUTF8);
+        QCOMPARE(diff.hunks.size(), 1);
+        const QList<DiffLine> &lines = diff.hunks[0].lines;
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0].bytes, QByteArray("caf\xE9"));
+        QCOMPARE(lines[0].text, u"caf\uFFFD"_qs);
+        QCOMPARE(lines[1].bytes, QByteArray("caf\xE9 cr\xE8me"));
+        QCOMPARE(lines[2].bytes, QByteArray("\xFF\xFE"));
+        QCOMPARE(diff.headerBytes.first(),
+                 qstrcmp(quotePath, "core.quotepath=true") == 0
+                     ? QByteArray("diff --git \"a/caf\\351.txt\" \"b/caf\\351.txt\"")
+                     : QByteArray("diff --git a/caf\xE9.txt b/caf\xE9.txt"));
+    }
+}
+
 void DiffParserTests::parsesSections_data()
 {
     QTest::addColumn<QByteArray>("diff");
@@ -181,8 +263,9 @@ void DiffParserTests::parsesSections_data()
     const auto file
         = [](Change change, std::optional<QString> oldPath, std::optional<QString> newPath,
              QStringList header, QList<DiffHunk> hunks = {}) {
+              const QList<QByteArray> bytes = utf8Lines(header);
               return DiffFile { std::move(oldPath), std::move(newPath), change, false, false,
-                                std::move(header),  std::move(hunks) };
+                                std::move(header),  std::move(hunks),   bytes };
           };
 
     QTest::newRow("empty") << QByteArray() << QList<DiffFile>();
@@ -199,11 +282,26 @@ void DiffParserTests::parsesSections_data()
         << QByteArray("diff --git a/a b b/c d\n--- a/a b\t\n+++ b/c d\t\n")
         << QList<DiffFile> { file(Change::modified, "a b", "c d",
                                   { "diff --git a/a b b/c d", "--- a/a b\t", "+++ b/c d\t" }) };
-    QTest::newRow("quoted names stay quoted")
+    QTest::newRow("quoted names are unquoted")
         << QByteArray("diff --git \"a/q\\\"\" \"b/q\\\"\"\n--- \"a/q\\\"\"\n+++ \"b/q\\\"\"\n")
         << QList<DiffFile> { file(
-               Change::modified, "\"a/q\\\"\"", "\"b/q\\\"\"",
+               Change::modified, "q\"", "q\"",
                { "diff --git \"a/q\\\"\" \"b/q\\\"\"", "--- \"a/q\\\"\"", "+++ \"b/q\\\"\"" }) };
+    QTest::newRow("quoted rename with a tab, a backslash and a space")
+        << QByteArray("diff --git a/old \"b/t\\tb\\\\ s\"\nrename from old\n"
+                      "rename to \"t\\tb\\\\ s\"\n--- a/old\n+++ \"b/t\\tb\\\\ s\"\t\n")
+        << QList<DiffFile> { file(Change::renamed, "old", "t\tb\\ s",
+                                  { "diff --git a/old \"b/t\\tb\\\\ s\"", "rename from old",
+                                    "rename to \"t\\tb\\\\ s\"", "--- a/old",
+                                    "+++ \"b/t\\tb\\\\ s\"\t" }) };
+    QTest::newRow("octal escapes give bytes, decoded as UTF-8")
+        << QByteArray("diff --git \"a/caf\\303\\251\" \"b/caf\\303\\251\"\n")
+        << QList<DiffFile> { file(Change::modified, u"caf\u00E9"_qs, u"caf\u00E9"_qs,
+                                  { "diff --git \"a/caf\\303\\251\" \"b/caf\\303\\251\"" }) };
+    QTest::newRow("a malformed quote is kept as it stands")
+        << QByteArray("diff --git a/x b/x\n--- \"a/x\\q\"\n")
+        << QList<DiffFile> { file(Change::modified, "\"a/x\\q\"", "x",
+                                  { "diff --git a/x b/x", "--- \"a/x\\q\"" }) };
     QTest::newRow("asymmetric first line gives no paths")
         << QByteArray("diff --git a/x b/y\n")
         << QList<DiffFile> { file(Change::modified, std::nullopt, std::nullopt,

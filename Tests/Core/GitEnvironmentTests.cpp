@@ -129,13 +129,14 @@ void GitEnvironmentTests::variablesAreTheWholeEnvironment()
         { QStringLiteral("GIT_EDITOR"), QStringLiteral("true") },
         { QStringLiteral("SSH_AUTH_SOCK"), QStringLiteral("/tmp/agent.sock") },
     };
-    QCOMPARE(environment.variables(false), expected);
+    QCOMPARE(environment.variables(GitAccess::readWrite), expected);
     expected.insert(QStringLiteral("GIT_OPTIONAL_LOCKS"), QStringLiteral("0"));
-    QCOMPARE(environment.variables(true), expected);
+    QCOMPARE(environment.variables(GitAccess::readOnly), expected);
 
     // The keyring of Linux credential helpers is reached through the session bus.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/1000/bus");
-    QCOMPARE(environment.variables(false).value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")),
+    QCOMPARE(environment.variables(GitAccess::readWrite)
+                 .value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")),
              QStringLiteral("unix:path=/run/user/1000/bus"));
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
@@ -147,10 +148,12 @@ void GitEnvironmentTests::extraVariablesReplaceFixedOnes()
         QStringLiteral("/home/ada"), std::nullopt,
         { { QStringLiteral("PATH"), QStringLiteral("/custom") },
           { QStringLiteral("GIT_OPTIONAL_LOCKS"), QStringLiteral("1") } });
-    QCOMPARE(environment.variables(true).value(QStringLiteral("PATH")), QStringLiteral("/custom"));
-    QCOMPARE(environment.variables(false).value(QStringLiteral("GIT_OPTIONAL_LOCKS")),
-             QStringLiteral("1"));
-    QVERIFY(!environment.variables(false).contains(QStringLiteral("SSH_AUTH_SOCK")));
+    QCOMPARE(environment.variables(GitAccess::readOnly).value(QStringLiteral("PATH")),
+             QStringLiteral("/custom"));
+    QCOMPARE(
+        environment.variables(GitAccess::readWrite).value(QStringLiteral("GIT_OPTIONAL_LOCKS")),
+        QStringLiteral("1"));
+    QVERIFY(!environment.variables(GitAccess::readWrite).contains(QStringLiteral("SSH_AUTH_SOCK")));
 }
 
 void GitEnvironmentTests::sshAuthSockComesFromTheProgramEnvironment()
@@ -164,7 +167,7 @@ void GitEnvironmentTests::sshAuthSockComesFromTheProgramEnvironment()
     const GitEnvironment withoutAgent(QStringLiteral("/usr/bin/git"), QStringLiteral("/usr/bin"),
                                       PathSource::fallback, QStringLiteral("/home/ada"));
     QCOMPARE(withoutAgent.sshAuthSock, std::optional<QString>());
-    QVERIFY(!withoutAgent.variables(true).contains(QStringLiteral("SSH_AUTH_SOCK")));
+    QVERIFY(!withoutAgent.variables(GitAccess::readOnly).contains(QStringLiteral("SSH_AUTH_SOCK")));
 }
 
 void GitEnvironmentTests::gitChildGetsOnlyTheseVariables()
@@ -176,13 +179,14 @@ void GitEnvironmentTests::gitChildGetsOnlyTheseVariables()
     const GitEnvironment environment(fake.path(), QStringLiteral("/usr/bin:/bin"),
                                      PathSource::fallback, repository.home(), std::nullopt);
     GitProcess(environment)
-        .run({ QStringLiteral("status") }, repository.path(), std::nullopt, true, 30s);
+        .run({ QStringLiteral("status") }, repository.path(), std::nullopt, GitAccess::readOnly,
+             30s);
 
     QMap<QString, QString> seen = fake.environment();
     seen.remove(QStringLiteral("PWD")); // set by the shell that runs the fake
     seen.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     seen.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    QCOMPARE(seen, environment.variables(true));
+    QCOMPARE(seen, environment.variables(GitAccess::readOnly));
     qunsetenv("RSC_LEAK_PROBE");
     qunsetenv("GIT_DIR");
 }

@@ -47,7 +47,8 @@ void GitProcessTests::runPutsThePrefixFirstInTheGivenFolder()
     test::FakeGit fake;
     test::TemporaryRepository repository;
     const GitProcess git(repository.environment(fake.path()));
-    git.run({ QStringLiteral("status") }, repository.path(), std::nullopt, false, 30s);
+    git.run({ QStringLiteral("status") }, repository.path(), std::nullopt, GitAccess::readWrite,
+            30s);
 
     QCOMPARE(
         fake.arguments(),
@@ -62,9 +63,9 @@ void GitProcessTests::runKeepsRawStdoutAndDecodesStderr()
 {
     test::FakeGit fake(QStringLiteral("printf 'ok\\377\\n'; printf 'bad \\377 byte' >&2"));
     test::TemporaryRepository repository;
-    const GitResult result
-        = GitProcess(repository.environment(fake.path()))
-              .run({ QStringLiteral("log") }, repository.path(), std::nullopt, true, 30s);
+    const GitResult result = GitProcess(repository.environment(fake.path()))
+                                 .run({ QStringLiteral("log") }, repository.path(), std::nullopt,
+                                      GitAccess::readOnly, 30s);
     QCOMPARE(result.stdout, QByteArray("ok\xff\n"));
     QCOMPARE(result.stderr, QStringLiteral("bad \uFFFD byte"));
     QCOMPARE(result.stdoutText(), QStringLiteral("ok\uFFFD\n"));
@@ -74,9 +75,9 @@ void GitProcessTests::runReportsExitCodesWithoutThrowing()
 {
     test::FakeGit fake(QStringLiteral("echo 'fatal: no' >&2; exit 128"));
     test::TemporaryRepository repository;
-    const GitResult result
-        = GitProcess(repository.environment(fake.path()))
-              .run({ QStringLiteral("fetch") }, repository.path(), QByteArray("in"), false, 30s);
+    const GitResult result = GitProcess(repository.environment(fake.path()))
+                                 .run({ QStringLiteral("fetch") }, repository.path(),
+                                      QByteArray("in"), GitAccess::readWrite, 30s);
     QCOMPARE(result.exitCode, 128);
     QVERIFY(!result.succeeded());
     QCOMPARE(result.stderr, QStringLiteral("fatal: no\n"));
@@ -89,7 +90,8 @@ void GitProcessTests::runOfAMissingGitIsLaunchFailed()
     const QString missing = repository.scratch(QStringLiteral("bin")) + QStringLiteral("/git");
     try {
         GitProcess(repository.environment(missing))
-            .run({ QStringLiteral("status") }, repository.path(), std::nullopt, true, 30s);
+            .run({ QStringLiteral("status") }, repository.path(), std::nullopt, GitAccess::readOnly,
+                 30s);
         QFAIL("expected launchFailed");
     } catch (const GitError &error) {
         QCOMPARE(error.kind(), GitError::Kind::launchFailed);
@@ -102,8 +104,8 @@ void GitProcessTests::runsTheRealGit()
     test::TemporaryRepository repository;
     repository.init();
     repository.commitFiles({ { QStringLiteral("ä b.txt"), "x\n" } }, QStringLiteral("first"));
-    const GitResult result = repository.process().run({ QStringLiteral("ls-files") },
-                                                      repository.path(), std::nullopt, true, 30s);
+    const GitResult result = repository.process().run(
+        { QStringLiteral("ls-files") }, repository.path(), std::nullopt, GitAccess::readOnly, 30s);
     QVERIFY(result.succeeded());
     // core.quotepath=false: non-ASCII paths come out as they are, not as octal escapes.
     QCOMPARE(result.stdoutText(), QStringLiteral("ä b.txt\n"));
@@ -139,20 +141,20 @@ void GitProcessTests::concurrentRunsFromManyThreadsKeepTheirOwnOutcomes()
                     case 1: {
                         const GitResult result
                             = git.run({ QStringLiteral("hash-object"), QStringLiteral("--stdin") },
-                                      repository.path(), QByteArray::number(run) + '\n', true, 30s,
-                                      stops[run].get_token());
+                                      repository.path(), QByteArray::number(run) + '\n',
+                                      GitAccess::readOnly, 30s, stops[run].get_token());
                         outcomes[run]
                             = result.stdout == hashes[run] ? Outcome::output : Outcome::wrong;
                         break;
                     }
                     case 2:
-                        git.run(hanging, repository.path(), std::nullopt, true, 30s,
+                        git.run(hanging, repository.path(), std::nullopt, GitAccess::readOnly, 30s,
                                 stops[run].get_token());
                         outcomes[run] = Outcome::wrong;
                         break;
                     case 3:
-                        git.run(hanging, repository.path(), std::nullopt, true, 200ms,
-                                stops[run].get_token());
+                        git.run(hanging, repository.path(), std::nullopt, GitAccess::readOnly,
+                                200ms, stops[run].get_token());
                         outcomes[run] = Outcome::wrong;
                         break;
                     }
@@ -194,7 +196,7 @@ void GitProcessTests::commitOutOfTimeLeavesNoHookBehind()
     try {
         repository.process().run({ QStringLiteral("commit"), QStringLiteral("--allow-empty"),
                                    QStringLiteral("-m"), QStringLiteral("out of time") },
-                                 repository.path(), std::nullopt, false, 2s);
+                                 repository.path(), std::nullopt, GitAccess::readWrite, 2s);
         QFAIL("expected timedOut");
     } catch (const GitError &error) {
         QCOMPARE(error.kind(), GitError::Kind::timedOut);

@@ -132,7 +132,7 @@ void GitRepositoryReadTests::guardedReadsRefuseNamesBeforeAnyProcess_data()
         << Read([](const GitRepository &r) { r.commitsAfter("--all"); }) << "--all";
     QTest::newRow("remote") << Read([](const GitRepository &r) { r.remoteURL("-v"); }) << "-v";
     QTest::newRow("log") << Read([](const GitRepository &r) {
-        r.log("-p", false, std::nullopt, std::nullopt, std::nullopt, 1, 0);
+        r.log({ .revision = "-p", .limit = 1 });
     }) << "-p";
     QTest::newRow("file history") << Read([](const GitRepository &r) {
         r.fileHistory("a", "", 1, 0);
@@ -142,12 +142,39 @@ void GitRepositoryReadTests::guardedReadsRefuseNamesBeforeAnyProcess_data()
     QTest::newRow("contents") << Read([](const GitRepository &r) { r.fileContents("a", "-"); })
                               << "-";
     QTest::newRow("commit files") << Read([](const GitRepository &r) { r.commitFiles(""); }) << "";
+    QTest::newRow("stash files") << Read([](const GitRepository &r) {
+        r.stashFiles({ "--all", "", {} });
+    }) << "--all";
     QTest::newRow("diff of a commit") << Read([](const GitRepository &r) {
         r.diff("a", std::nullopt, DiffArea::commit("--all"), DiffOptions {});
     }) << "--all";
     QTest::newRow("diff against a revision") << Read([](const GitRepository &r) {
         r.diff("a", std::nullopt, DiffArea::workingCopy(""), DiffOptions {});
     }) << "";
+    // Patches are cut from these diffs: git apply would put a hunk without context at the end.
+    QTest::newRow("diff without context") << Read([](const GitRepository &r) {
+        r.diff("a", std::nullopt, DiffArea::unstaged(), DiffOptions { 0, false });
+    }) << "-U0";
+    QTest::newRow("diff with negative context") << Read([](const GitRepository &r) {
+        r.diff("a", std::nullopt, DiffArea::staged(), DiffOptions { -1, false });
+    }) << "-U-1";
+    // A path decoded from bytes that are not UTF-8 names no file git knows.
+    const QString notUtf8 = u"caf\uFFFD.txt"_qs;
+    QTest::newRow("diff of a path that is not UTF-8") << Read([=](const GitRepository &r) {
+        r.diff(notUtf8, std::nullopt, DiffArea::untracked(), DiffOptions {});
+    }) << notUtf8;
+    QTest::newRow("diff of a rename from a path that is not UTF-8") << Read(
+        [=](const GitRepository &r) { r.diff("a", notUtf8, DiffArea::staged(), DiffOptions {}); })
+                                                                    << notUtf8;
+    QTest::newRow("log of a path that is not UTF-8") << Read([=](const GitRepository &r) {
+        r.log({ .revision = "HEAD", .path = notUtf8, .limit = 1 });
+    }) << notUtf8;
+    QTest::newRow("file history of a path that is not UTF-8")
+        << Read([=](const GitRepository &r) { r.fileHistory(notUtf8, "HEAD", 1, 0); }) << notUtf8;
+    QTest::newRow("blame of a path that is not UTF-8")
+        << Read([=](const GitRepository &r) { r.blame(notUtf8, std::nullopt); }) << notUtf8;
+    QTest::newRow("contents of a path that is not UTF-8")
+        << Read([=](const GitRepository &r) { r.fileContents(notUtf8, "HEAD"); }) << notUtf8;
 }
 
 void GitRepositoryReadTests::guardedReadsRefuseNamesBeforeAnyProcess()
@@ -186,7 +213,9 @@ void GitRepositoryReadTests::readsAcceptOnlyTheirExitCodes_data()
     row("remote address, 1", remote, 1, false);
     row("HEAD check, 1", headOnRemote, 1, true);
     row("HEAD check, 128", headOnRemote, 128, false);
-    row("untracked diff, 1", diff(DiffArea::untracked()), 1, true);
+    row("untracked diff, 0", diff(DiffArea::untracked()), 0, true);
+    // git says "Could not access" with exit code 1 and no diff: not a file without change.
+    row("untracked diff, 1 without a diff", diff(DiffArea::untracked()), 1, false);
     row("untracked diff, 2", diff(DiffArea::untracked()), 2, false);
     row("unstaged diff, 1", diff(DiffArea::unstaged()), 1, false);
     row(
@@ -453,28 +482,33 @@ void GitRepositoryReadTests::readsPassTheirArguments_data()
     row("git directory", [](const GitRepository &r) { r.gitDirectory(); },
         { { "rev-parse", "--absolute-git-dir" } });
 
-    row("last commit",
-        [](const GitRepository &r) {
-            r.log("HEAD", false, std::nullopt, std::nullopt, std::nullopt, 1, 0);
-        },
+    row("last commit", [](const GitRepository &r) { r.log({ .revision = "HEAD", .limit = 1 }); },
         { { "log", "-z", "--decorate=full", logFormat, "--max-count=1", "--skip=0", "--date-order",
             "HEAD" } });
     row("log, path, empty grep, all branches",
         [](const GitRepository &r) {
-            r.log("main", true, QStringLiteral("a*.txt"), QString(), std::nullopt, 50, 100);
+            r.log({ .revision = "main",
+                    .allBranches = true,
+                    .path = QStringLiteral("a*.txt"),
+                    .grep = QString(),
+                    .limit = 50,
+                    .skip = 100 });
         },
         { { "--literal-pathspecs", "log", "-z", "--decorate=full", logFormat, "--max-count=50",
             "--skip=100", "--fixed-strings", "--regexp-ignore-case", "--grep=", "--branches",
             "--remotes", "--tags", "HEAD", "--", "a*.txt" } });
     row("log, grep and author",
         [](const GitRepository &r) {
-            r.log("main", false, std::nullopt, QStringLiteral("fix"), QStringLiteral("Ann"), 5, 0);
+            r.log({ .revision = "main",
+                    .grep = QStringLiteral("fix"),
+                    .author = QStringLiteral("Ann"),
+                    .limit = 5 });
         },
         { { "log", "-z", "--decorate=full", logFormat, "--max-count=5", "--skip=0",
             "--fixed-strings", "--regexp-ignore-case", "--grep=fix", "--author=Ann", "main" } });
     row("log, author only",
         [](const GitRepository &r) {
-            r.log("main", false, std::nullopt, std::nullopt, QStringLiteral("Ann"), 5, 0);
+            r.log({ .revision = "main", .author = QStringLiteral("Ann"), .limit = 5 });
         },
         { { "log", "-z", "--decorate=full", logFormat, "--max-count=5", "--skip=0",
             "--fixed-strings", "--regexp-ignore-case", "--author=Ann", "main" } });
@@ -543,8 +577,8 @@ void GitRepositoryReadTests::logReadsPagesAndFilters()
     const auto log = [&](std::optional<QString> path, std::optional<QString> grep,
                          std::int64_t limit, std::int64_t skip) {
         QStringList summaries;
-        for (const Commit &commit :
-             f.gateway->log("HEAD", false, path, grep, std::nullopt, limit, skip))
+        for (const Commit &commit : f.gateway->log(
+                 { .revision = "HEAD", .path = path, .grep = grep, .limit = limit, .skip = skip }))
             summaries << commit.summary();
         return summaries;
     };
@@ -555,7 +589,7 @@ void GitRepositoryReadTests::logReadsPagesAndFilters()
     QCOMPARE(log(std::nullopt, QStringLiteral("A (FIX"), 5, 0), QStringList { "Change a (fix)" });
 
     const auto error = test::thrownBy<GitRepositoryError>(
-        [&] { f.gateway->log("", true, std::nullopt, std::nullopt, std::nullopt, 1, 0); });
+        [&] { f.gateway->log({ .revision = "", .allBranches = true, .limit = 1 }); });
     QVERIFY(error);
 }
 
@@ -564,10 +598,10 @@ void GitRepositoryReadTests::historyOfARepositoryWithoutCommitsIsEmptyOnlyForHea
     test::TemporaryRepository repository;
     repository.init();
     const auto gateway = GitRepository::create(repository.path(), repository.process());
-    QVERIFY(gateway->log("HEAD", false, std::nullopt, std::nullopt, std::nullopt, 1, 0).isEmpty());
+    QVERIFY(gateway->log({ .revision = "HEAD", .limit = 1 }).isEmpty());
     QVERIFY(gateway->fileHistory("a.txt", "HEAD", 10, 0).isEmpty());
-    QVERIFY(test::thrownBy<GitCommandError>(
-        [&] { gateway->log("main", false, std::nullopt, std::nullopt, std::nullopt, 1, 0); }));
+    QVERIFY(
+        test::thrownBy<GitCommandError>([&] { gateway->log({ .revision = "main", .limit = 1 }); }));
     QVERIFY(test::thrownBy<GitCommandError>([&] { gateway->fileHistory("a.txt", "main", 10, 0); }));
 }
 
@@ -610,28 +644,28 @@ void GitRepositoryReadTests::diffOfEachArea()
 {
     Fixture f;
     const DiffOptions options { 3, false };
-    QCOMPARE(f.gateway->diff("a.txt", std::nullopt, DiffArea::unstaged(), options), std::nullopt);
+    QVERIFY(f.gateway->diff("a.txt", std::nullopt, DiffArea::unstaged(), options).isEmpty());
 
     f.repository.writeFile("a.txt", "one\ntwo\n");
-    std::optional<DiffFile> file
-        = f.gateway->diff("a.txt", std::nullopt, DiffArea::unstaged(), options);
-    QVERIFY(file);
-    QCOMPARE(file->path(), QStringLiteral("a.txt"));
-    QCOMPARE(file->hunks.size(), 1);
+    QList<DiffFile> files = f.gateway->diff("a.txt", std::nullopt, DiffArea::unstaged(), options);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(files[0].path(), QStringLiteral("a.txt"));
+    QCOMPARE(files[0].hunks.size(), 1);
 
     f.repository.git({ "add", "a.txt" });
-    QVERIFY(f.gateway->diff("a.txt", std::nullopt, DiffArea::staged(), options));
-    QVERIFY(f.gateway->diff("a.txt", std::nullopt, DiffArea::workingCopy("HEAD"), options));
+    QCOMPARE(f.gateway->diff("a.txt", std::nullopt, DiffArea::staged(), options).size(), 1);
+    QCOMPARE(f.gateway->diff("a.txt", std::nullopt, DiffArea::workingCopy("HEAD"), options).size(),
+             1);
 
     f.repository.writeFile("new.txt", "new\n");
-    file = f.gateway->diff("new.txt", QStringLiteral("ignored"), DiffArea::untracked(), options);
-    QVERIFY(file);
-    QCOMPARE(file->change, DiffFile::Change::added);
+    files = f.gateway->diff("new.txt", QStringLiteral("ignored"), DiffArea::untracked(), options);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(files[0].change, DiffFile::Change::added);
 
     f.repository.git({ "commit", "-q", "-m", "second" });
-    file = f.gateway->diff("a.txt", std::nullopt, DiffArea::commit(f.repository.head()), options);
-    QVERIFY(file);
-    QCOMPARE(file->hunks.size(), 1);
+    files = f.gateway->diff("a.txt", std::nullopt, DiffArea::commit(f.repository.head()), options);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(files[0].hunks.size(), 1);
     QVERIFY(test::thrownBy<GitRepositoryError>(
         [&] { f.gateway->diff("a.txt", std::nullopt, DiffArea::workingCopy("-p"), options); }));
 }
@@ -648,9 +682,10 @@ void GitRepositoryReadTests::stagedDiffIsNeverCut()
     QCOMPARE(files.size(), 1);
     QVERIFY(!files.at(0).isTooLarge);
     QVERIFY(!files.at(0).hunks.isEmpty());
-    const std::optional<DiffFile> cut
+    const QList<DiffFile> cut
         = f.gateway->diff("big.txt", std::nullopt, DiffArea::staged(), DiffOptions { 3, false });
-    QVERIFY(cut && cut->isTooLarge);
+    QCOMPARE(cut.size(), 1);
+    QVERIFY(cut[0].isTooLarge);
 }
 
 QTEST_GUILESS_MAIN(GitRepositoryReadTests)

@@ -37,8 +37,10 @@ void touch(const test::FakeGit &fake, const QString &name)
 }
 
 // A fake git whose "switch" writes log the name they were given and wait for the test's
-// "release" file when the name is "hold"; other runs print a git directory.
+// "release" file when the name is "hold"; a fetch logs itself and never ends; other runs print a
+// git directory.
 const QString holdingGit = QStringLiteral(
+    "if [ \"$5\" = fetch ]; then echo fetch >> \"$FAKE_DIR/log\"; exec /bin/sleep 30; fi\n"
     "if [ \"$5\" = switch ]; then\n"
     "  echo \"$6\" >> \"$FAKE_DIR/log\"\n"
     "  if [ \"$6\" = hold ]; then\n"
@@ -46,7 +48,6 @@ const QString holdingGit = QStringLiteral(
     "    while [ ! -e \"$FAKE_DIR/release\" ]; do /bin/sleep 0.01; done\n"
     "  fi\n"
     "  if [ \"$6\" = fail ]; then echo 'fatal: invalid reference: fail' >&2; exit 128; fi\n"
-    "  if [ \"$6\" = slow ]; then exec /bin/sleep 30; fi\n"
     "  echo \"switched to $6\"\n"
     "  exit 0\n"
     "fi\n"
@@ -337,6 +338,10 @@ void GitRepositoryTests::guardRefusesNamesBeforeAnyProcess_data()
     QTest::newRow("push -f") << Call([](GitRepository &r) { r.push(QStringLiteral("-f")); })
                              << "-f";
     QTest::newRow("push empty") << Call([](GitRepository &r) { r.push(QString()); }) << "";
+    QTest::newRow("push refspec") << Call([](GitRepository &r) { r.push(QStringLiteral("a:b")); })
+                                  << "a:b";
+    QTest::newRow("push pattern") << Call([](GitRepository &r) { r.push(QStringLiteral("*")); })
+                                  << "*";
     QTest::newRow("switch") << Call([](GitRepository &r) { r.switchBranch("-x"); }) << "-x";
     QTest::newRow("create, empty start")
         << Call([](GitRepository &r) { r.createBranch("topic", QString()); }) << "";
@@ -354,9 +359,18 @@ void GitRepositoryTests::guardRefusesNamesBeforeAnyProcess_data()
     QTest::newRow("delete tag") << Call([](GitRepository &r) { r.deleteTag("-d"); }) << "-d";
     QTest::newRow("push tag") << Call([](GitRepository &r) { r.pushTag(QStringLiteral("-t")); })
                               << "-t";
+    QTest::newRow("push tag refspec")
+        << Call([](GitRepository &r) { r.pushTag(QStringLiteral("v1:main")); }) << "v1:main";
     QTest::newRow("delete branch") << Call([](GitRepository &r) { r.deleteBranch("-D"); }) << "-D";
     QTest::newRow("reset") << Call([](GitRepository &r) { r.reset("-q", ResetMode::hard); })
                            << "-q";
+    QTest::newRow("stash apply") << Call([](GitRepository &r) {
+        r.stashApply({ "--index", "", {} });
+    }) << "--index";
+    QTest::newRow("stash pop") << Call([](GitRepository &r) { r.stashPop({ "", "", {} }); }) << "";
+    QTest::newRow("stash drop") << Call([](GitRepository &r) {
+        r.stashDrop({ "-q", "", {} });
+    }) << "-q";
     QTest::newRow("restore revision")
         << Call([](GitRepository &r) { r.restore("-file", "-s"); }) << "-s";
 }
@@ -434,26 +448,29 @@ void GitRepositoryTests::readIsNotRetriedWhenTheIndexIsLocked()
 
 void GitRepositoryTests::writesKeepTheirOrderAfterAFailureAndATimeOut()
 {
+    // Only the fetch is meant to run out of time: it alone gets a short limit, so that the
+    // writes around it succeed or fail on their own however busy the machine is.
     test::FakeGit fake(holdingGit);
     test::TemporaryRepository repository;
     GitRepository::TimeLimits limits;
-    limits.standard = std::chrono::milliseconds(300);
+    limits.network = std::chrono::milliseconds(300);
     const auto gateway = GitRepository::create(
         repository.path(), GitProcess(repository.environment(fake.path())), nullptr, limits);
 
     QFuture<OperationOutput> failing = gateway->switchBranch("fail");
-    QFuture<OperationOutput> slow = gateway->switchBranch("slow");
+    QFuture<OperationOutput> slow = gateway->fetch();
     QFuture<OperationOutput> last = gateway->switchBranch("last");
 
-    QCOMPARE(last.result().stdout, QStringLiteral("switched to last\n"));
+    last.waitForFinished();
     QVERIFY(failing.isFinished() && slow.isFinished());
-    QCOMPARE(recordedLines(fake, "log"), (QStringList { "fail", "slow", "last" }));
+    QCOMPARE(recordedLines(fake, "log"), (QStringList { "fail", "fetch", "last" }));
     const auto commandError = test::thrownBy<GitCommandError>([&] { failing.waitForFinished(); });
     QVERIFY(commandError);
     QCOMPARE(commandError->arguments, (QStringList { "switch", "fail" }));
     const auto timeOut = test::thrownBy<GitError>([&] { slow.waitForFinished(); });
     QVERIFY(timeOut);
     QCOMPARE(timeOut->kind(), GitError::Kind::timedOut);
+    QCOMPARE(last.result().stdout, QStringLiteral("switched to last\n"));
 }
 
 void GitRepositoryTests::readRunsWhileAWriteRuns()

@@ -1,4 +1,5 @@
 #include "RavlenSourceControlCore/Domain/GitRepository.h"
+#include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
 #include "RavlenSourceControlCore/Process/GitError.h"
 #include "Support/FakeGit.h"
@@ -98,7 +99,14 @@ private Q_SLOTS:
     void writesAcceptOnlyExitCodeZero();
     void writesRunWithTheirTimeLimit_data();
     void writesRunWithTheirTimeLimit();
-    void stageOfNoPathsRunsNoGit();
+    void writesOfNoPathsRunNoGit_data();
+    void writesOfNoPathsRunNoGit();
+    void writesOfNoPathsChangeNothing_data();
+    void writesOfNoPathsChangeNothing();
+    void writeCalledDuringAPreliminaryReadRunsAfterIt_data();
+    void writeCalledDuringAPreliminaryReadRunsAfterIt();
+    void abortWithNothingInProgressWaitsForEarlierWrites();
+    void unstageThenStageEndsStaged();
 
     void stageTakesPathsLiterallyAndStagesDeletions();
     void unstageWithoutHeadUsesRmCached();
@@ -110,6 +118,9 @@ private Q_SLOTS:
 
     void resetModes_data();
     void resetModes();
+    void resetTakesItsRevisionAsARevisionOnly();
+    void stashReferencesAreNotReadAsOptions_data();
+    void stashReferencesAreNotReadAsOptions();
     void restoreWritesTheFileFromACommitOnly();
     void branchesAreCreatedSwitchedRenamedAndDeleted();
     void mergeConflictStopsWithConflictKind();
@@ -124,6 +135,8 @@ private Q_SLOTS:
     void publishingSetsTheUpstream();
     void branchNameBeginningWithPlusIsNotForced();
     void tagsAreCreatedPushedAndDeleted();
+    void namesGivenForAPushAreNotReadAsRefspecs_data();
+    void namesGivenForAPushAreNotReadAsRefspecs();
 };
 
 void GitRepositoryWriteTests::writesPassTheirArgumentsAndInput_data()
@@ -164,8 +177,6 @@ void GitRepositoryWriteTests::writesPassTheirArgumentsAndInput_data()
         },
         { "--literal-pathspecs", "rm", "--cached", "-r", "-q", "--", "a", "b" }, {}, false, noHead,
         {});
-    row("unstage of no paths", [](GitRepository &r) { return r.unstage({}); },
-        { "--literal-pathspecs", "restore", "--staged", "--" });
     row("unstage all", [](GitRepository &r) { return r.unstageAll(); }, { "reset", "-q" });
     row(
         "apply stage", [](GitRepository &r) { return r.applyPatch("p", PatchMode::stage); },
@@ -183,8 +194,6 @@ void GitRepositoryWriteTests::writesPassTheirArgumentsAndInput_data()
         { "--literal-pathspecs", "restore", "--worktree", "--", "a", "b" });
     row("discard staged", [](GitRepository &r) { return r.discard({ "a" }, true); },
         { "--literal-pathspecs", "restore", "--source=HEAD", "--staged", "--worktree", "--", "a" });
-    row("discard of no paths", [](GitRepository &r) { return r.discard({}, false); },
-        { "--literal-pathspecs", "restore", "--worktree", "--" });
     row(
         "commit", [](GitRepository &r) { return r.commit("m", false); },
         { "commit", "-F", "-", "--cleanup=whitespace" }, "m");
@@ -199,7 +208,7 @@ void GitRepositoryWriteTests::writesPassTheirArgumentsAndInput_data()
     networkRow("push", [](GitRepository &r) { return r.push(std::nullopt); },
                { "push", "--porcelain", "origin", "HEAD" });
     networkRow("publish", [](GitRepository &r) { return r.push(QStringLiteral("topic")); },
-               { "push", "--porcelain", "-u", "origin", "topic" });
+               { "push", "--porcelain", "-u", "origin", "refs/heads/topic" });
     networkRow("publish plus", [](GitRepository &r) { return r.push(QStringLiteral("+main")); },
                { "push", "--porcelain", "-u", "origin", "refs/heads/+main" });
     row("switch", [](GitRepository &r) { return r.switchBranch("topic"); }, { "switch", "topic" });
@@ -235,9 +244,9 @@ void GitRepositoryWriteTests::writesPassTheirArgumentsAndInput_data()
         { "stash", "push", "--include-untracked", "--message=wip x" });
     row("stash apply",
         [](GitRepository &r) {
-            return r.stashApply({ "-stash@{1}", "", {} });
+            return r.stashApply({ "stash@{1}", "", {} });
         },
-        { "stash", "apply", "-stash@{1}" });
+        { "stash", "apply", "stash@{1}" });
     row("stash pop",
         [](GitRepository &r) {
             return r.stashPop({ "stash@{0}", "", {} });
@@ -268,11 +277,11 @@ void GitRepositoryWriteTests::writesPassTheirArgumentsAndInput_data()
         },
         { "revert", "--no-commit", "-m", "1", "abc" });
     row("reset soft", [](GitRepository &r) { return r.reset("HEAD~1", ResetMode::soft); },
-        { "reset", "--soft", "HEAD~1" });
+        { "reset", "--soft", "HEAD~1", "--" });
     row("reset mixed", [](GitRepository &r) { return r.reset("HEAD~1", ResetMode::mixed); },
-        { "reset", "--mixed", "HEAD~1" });
+        { "reset", "--mixed", "HEAD~1", "--" });
     row("reset hard", [](GitRepository &r) { return r.reset("HEAD~1", ResetMode::hard); },
-        { "reset", "--hard", "HEAD~1" });
+        { "reset", "--hard", "HEAD~1", "--" });
     row("restore", [](GitRepository &r) { return r.restore("-a.txt", "abc"); },
         { "--literal-pathspecs", "restore", "--source=abc", "--worktree", "--", "-a.txt" });
     abortRow("abort merge", "MERGE_HEAD", { "merge", "--abort" });
@@ -343,14 +352,156 @@ void GitRepositoryWriteTests::writesRunWithTheirTimeLimit()
     QVERIFY(error->timeout() == (network ? limits.network : limits.standard));
 }
 
-void GitRepositoryWriteTests::stageOfNoPathsRunsNoGit()
+void GitRepositoryWriteTests::writesOfNoPathsRunNoGit_data()
 {
+    QTest::addColumn<Write>("write");
+    QTest::newRow("stage") << Write([](GitRepository &r) { return r.stage({}); });
+    QTest::newRow("unstage") << Write([](GitRepository &r) { return r.unstage({}); });
+    QTest::newRow("discard") << Write([](GitRepository &r) { return r.discard({}, false); });
+    QTest::newRow("discard staged") << Write([](GitRepository &r) { return r.discard({}, true); });
+}
+
+void GitRepositoryWriteTests::writesOfNoPathsRunNoGit()
+{
+    QFETCH(Write, write);
     test::FakeGit fake;
     test::TemporaryRepository repository;
     const auto gateway
         = GitRepository::create(repository.path(), GitProcess(repository.environment(fake.path())));
-    QCOMPARE(gateway->stage({}).result(), OperationOutput {});
+    QCOMPARE(write(*gateway).result(), OperationOutput {});
     QVERIFY(!fake.ran());
+}
+
+void GitRepositoryWriteTests::writesOfNoPathsChangeNothing_data()
+{
+    writesOfNoPathsRunNoGit_data();
+}
+
+void GitRepositoryWriteTests::writesOfNoPathsChangeNothing()
+{
+    QFETCH(Write, write);
+    Fixture f;
+    f.repository.commitFiles({ { "b.txt", "b\n" } }, "second");
+    f.repository.writeFile("a.txt", "staged\n");
+    f.repository.git({ "add", "a.txt" });
+    f.repository.writeFile("b.txt", "unstaged\n");
+    f.repository.writeFile("new.txt", "new\n");
+    const QString status = f.git({ "status", "--porcelain" });
+
+    QCOMPARE(write(*f.gateway).result(), OperationOutput {});
+    QCOMPARE(f.git({ "status", "--porcelain" }), status);
+    QCOMPARE(f.repository.readFile("a.txt"), QByteArray("staged\n"));
+    QCOMPARE(f.repository.readFile("b.txt"), QByteArray("unstaged\n"));
+}
+
+namespace {
+
+// A fake git that logs each run's first two arguments and holds its preliminary reads (whether
+// HEAD exists, the git directory) until the test's "release" file exists. The git directory it
+// names is its own folder, where a test may put an operation's marker.
+const QString holdingReadsGit
+    = QStringLiteral("echo \"$5 $6\" >> \"$FAKE_DIR/log\"\n"
+                     "if [ \"$5\" = rev-parse ]; then\n"
+                     "  : > \"$FAKE_DIR/started\"\n"
+                     "  while [ ! -e \"$FAKE_DIR/release\" ]; do /bin/sleep 0.01; done\n"
+                     "  if [ \"$6\" = --absolute-git-dir ]; then echo \"$FAKE_DIR\"; fi\n"
+                     "fi\n");
+
+QStringList loggedRuns(const test::FakeGit &fake)
+{
+    QFile file(QDir(fake.folder()).filePath("log"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+void release(const test::FakeGit &fake)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QDir(fake.folder()).filePath("started")), 10000);
+    QFile file(QDir(fake.folder()).filePath("release"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+void GitRepositoryWriteTests::writeCalledDuringAPreliminaryReadRunsAfterIt_data()
+{
+    QTest::addColumn<Write>("write");
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<QStringList>("runs");
+    QTest::newRow("unstage") << Write([](GitRepository &r) { return r.unstage({ "a" }); })
+                             << QString()
+                             << QStringList { "rev-parse --verify", "--literal-pathspecs restore",
+                                              "switch next" };
+    QTest::newRow("abort") << Write([](GitRepository &r) { return r.abortInProgress(); })
+                           << "MERGE_HEAD"
+                           << QStringList { "rev-parse --absolute-git-dir", "merge --abort",
+                                            "switch next" };
+    QTest::newRow("abort with nothing in progress")
+        << Write([](GitRepository &r) { return r.abortInProgress(); }) << QString()
+        << QStringList { "rev-parse --absolute-git-dir", "switch next" };
+}
+
+void GitRepositoryWriteTests::writeCalledDuringAPreliminaryReadRunsAfterIt()
+{
+    QFETCH(Write, write);
+    QFETCH(QString, marker);
+    QFETCH(QStringList, runs);
+    test::FakeGit fake(holdingReadsGit);
+    test::TemporaryRepository repository;
+    if (!marker.isEmpty()) {
+        QFile file(QDir(fake.folder()).filePath(marker));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const auto gateway
+        = GitRepository::create(repository.path(), GitProcess(repository.environment(fake.path())));
+
+    QFuture<OperationOutput> first = write(*gateway);
+    QFuture<OperationOutput> next = gateway->switchBranch("next");
+    release(fake);
+    next.waitForFinished();
+    QVERIFY(first.isFinished());
+    first.waitForFinished();
+    QCOMPARE(loggedRuns(fake), runs);
+}
+
+void GitRepositoryWriteTests::abortWithNothingInProgressWaitsForEarlierWrites()
+{
+    // The earlier write holds until the test releases it and logs its end.
+    test::FakeGit fake(
+        QStringLiteral("echo \"$5 $6\" >> \"$FAKE_DIR/log\"\n"
+                       "if [ \"$6\" = hold ]; then\n"
+                       "  : > \"$FAKE_DIR/started\"\n"
+                       "  while [ ! -e \"$FAKE_DIR/release\" ]; do /bin/sleep 0.01; done\n"
+                       "  echo held >> \"$FAKE_DIR/log\"\n"
+                       "fi\n"
+                       "if [ \"$5\" = rev-parse ]; then echo \"$FAKE_DIR\"; fi\n"));
+    test::TemporaryRepository repository;
+    const auto gateway
+        = GitRepository::create(repository.path(), GitProcess(repository.environment(fake.path())));
+
+    QFuture<OperationOutput> held = gateway->switchBranch("hold");
+    QFuture<OperationOutput> abort = gateway->abortInProgress();
+    release(fake);
+    QCOMPARE(abort.result(), OperationOutput {});
+    QVERIFY(held.isFinished());
+    QCOMPARE(loggedRuns(fake),
+             (QStringList { "switch hold", "held", "rev-parse --absolute-git-dir" }));
+}
+
+void GitRepositoryWriteTests::unstageThenStageEndsStaged()
+{
+    Fixture f;
+    f.repository.writeFile("a.txt", "two\n");
+    f.repository.git({ "add", "a.txt" });
+    // Two quick clicks: the stage is called while the unstage still reads whether HEAD exists.
+    for (int click = 0; click < 5; ++click) {
+        QFuture<OperationOutput> unstage = f.gateway->unstage({ "a.txt" });
+        QFuture<OperationOutput> stage = f.gateway->stage({ "a.txt" });
+        stage.waitForFinished();
+        QVERIFY(unstage.isFinished());
+        QCOMPARE(f.staged(), QStringLiteral("a.txt"));
+    }
 }
 
 void GitRepositoryWriteTests::stageTakesPathsLiterallyAndStagesDeletions()
@@ -391,7 +542,7 @@ void GitRepositoryWriteTests::applyPatchModesTouchOnlyTheirSide()
 {
     Fixture f;
     f.repository.writeFile("a.txt", "one\ntwo\n");
-    const QString patch = QString::fromUtf8(f.repository.git({ "diff" }));
+    const QByteArray patch = f.repository.git({ "diff" });
 
     f.gateway->applyPatch(patch, PatchMode::stage).waitForFinished();
     QCOMPARE(f.staged(), QStringLiteral("a.txt"));
@@ -410,7 +561,7 @@ void GitRepositoryWriteTests::applyPatchThatNoLongerFitsChangesNothing()
 {
     Fixture f;
     f.repository.writeFile("a.txt", "one\ntwo\n");
-    const QString patch = QString::fromUtf8(f.repository.git({ "diff" }));
+    const QByteArray patch = f.repository.git({ "diff" });
     f.repository.writeFile("a.txt", "changed\n");
 
     const auto error = failureOf(f.gateway->applyPatch(patch, PatchMode::discard));
@@ -480,6 +631,53 @@ void GitRepositoryWriteTests::resetModes()
     QCOMPARE(f.staged(), staged);
     QCOMPARE(f.unstaged(), unstaged);
     QCOMPARE(f.repository.readFile("a.txt"), file);
+}
+
+void GitRepositoryWriteTests::resetTakesItsRevisionAsARevisionOnly()
+{
+    // Without "--" after it, git reads a revision that names no commit as a path and resets
+    // that file's index entry instead.
+    Fixture f;
+    const QString head = f.repository.head();
+    f.repository.writeFile("a.txt", "two\n");
+    f.repository.git({ "add", "a.txt" });
+
+    const auto error = failureOf(f.gateway->reset("a.txt", ResetMode::mixed));
+    QVERIFY(error);
+    QCOMPARE(error->arguments, (QStringList { "reset", "--mixed", "a.txt", "--" }));
+    QCOMPARE(f.staged(), QStringLiteral("a.txt"));
+    QCOMPARE(f.repository.head(), head);
+}
+
+void GitRepositoryWriteTests::stashReferencesAreNotReadAsOptions_data()
+{
+    QTest::addColumn<Write>("write");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("drop -q") << Write([](GitRepository &r) {
+        return r.stashDrop({ "-q", "", {} });
+    }) << "-q";
+    QTest::newRow("pop --index") << Write([](GitRepository &r) {
+        return r.stashPop({ "--index", "", {} });
+    }) << "--index";
+    QTest::newRow("apply --quiet") << Write([](GitRepository &r) {
+        return r.stashApply({ "--quiet", "", {} });
+    }) << "--quiet";
+}
+
+void GitRepositoryWriteTests::stashReferencesAreNotReadAsOptions()
+{
+    QFETCH(Write, write);
+    QFETCH(QString, refused);
+    Fixture f;
+    f.repository.writeFile("a.txt", "stashed\n");
+    f.gateway->stashPush("first").waitForFinished();
+    const QString stashes = f.git({ "stash", "list" });
+
+    const auto error = test::thrownBy<GitRepositoryError>([&] { write(*f.gateway); });
+    QVERIFY(error);
+    QCOMPARE(error->value(), refused);
+    QCOMPARE(f.git({ "stash", "list" }), stashes);
+    QCOMPARE(f.git({ "status", "--porcelain" }), QString());
 }
 
 void GitRepositoryWriteTests::restoreWritesTheFileFromACommitOnly()
@@ -609,8 +807,7 @@ void GitRepositoryWriteTests::cherryPickConflictAndRevert()
     f.repository.commitFiles({ { "a.txt", "topic\n" } }, "on topic");
     f.repository.git({ "switch", "-q", "main" });
     f.repository.commitFiles({ { "a.txt", "main\n" } }, "on main");
-    const QList<Commit> topic
-        = f.gateway->log("topic", false, std::nullopt, std::nullopt, std::nullopt, 1, 0);
+    const QList<Commit> topic = f.gateway->log({ .revision = "topic", .limit = 1 });
 
     const auto error = failureOf(f.gateway->cherryPick(topic.at(0)));
     QVERIFY(error);
@@ -619,8 +816,7 @@ void GitRepositoryWriteTests::cherryPickConflictAndRevert()
     f.gateway->abortInProgress().waitForFinished();
     QCOMPARE(f.gateway->status().state, RepositoryState::normal);
 
-    const QList<Commit> head
-        = f.gateway->log("HEAD", false, std::nullopt, std::nullopt, std::nullopt, 1, 0);
+    const QList<Commit> head = f.gateway->log({ .revision = "HEAD", .limit = 1 });
     f.gateway->revert(head.at(0)).waitForFinished();
     QCOMPARE(f.repository.readFile("a.txt"), QByteArray("one\n"));
     QCOMPARE(f.staged(), QStringLiteral("a.txt"));
@@ -743,6 +939,42 @@ void GitRepositoryWriteTests::tagsAreCreatedPushedAndDeleted()
 
     f.gateway->deleteTag("light").waitForFinished();
     QCOMPARE(f.git({ "tag", "-l" }), QStringLiteral("release"));
+}
+
+void GitRepositoryWriteTests::namesGivenForAPushAreNotReadAsRefspecs_data()
+{
+    QTest::addColumn<Write>("write");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("upstream deleting a branch")
+        << Write([](GitRepository &r) { return r.push(QStringLiteral(":topic")); }) << ":topic";
+    QTest::newRow("upstream onto another branch")
+        << Write([](GitRepository &r) { return r.push(QStringLiteral("main:stolen")); })
+        << "main:stolen";
+    QTest::newRow("upstream pattern")
+        << Write([](GitRepository &r) { return r.push(QStringLiteral("*")); }) << "*";
+    QTest::newRow("tag onto a branch") << Write([](GitRepository &r) {
+        return r.pushTag(QStringLiteral("light:refs/heads/stolen"));
+    }) << "light:refs/heads/stolen";
+    QTest::newRow("tag pattern") << Write([](GitRepository &r) {
+        return r.pushTag(QStringLiteral("*"));
+    }) << "*";
+}
+
+void GitRepositoryWriteTests::namesGivenForAPushAreNotReadAsRefspecs()
+{
+    QFETCH(Write, write);
+    QFETCH(QString, refused);
+    RemoteFixture f;
+    f.repository.git({ "tag", "light" });
+    f.repository.git({ "branch", "topic" });
+    f.repository.git({ "push", "-q", "origin", "topic" });
+    const QString remoteRefs = f.remote({ "for-each-ref" });
+
+    const auto error
+        = test::thrownBy<GitRepositoryError>([&] { write(*f.gateway).waitForFinished(); });
+    QVERIFY(error);
+    QCOMPARE(error->value(), refused);
+    QCOMPARE(f.remote({ "for-each-ref" }), remoteRefs);
 }
 
 QTEST_GUILESS_MAIN(GitRepositoryWriteTests)

@@ -469,6 +469,10 @@ void LogParserTests::readsNameStatusFields_data()
         << "M\0\xEF\xBB\xBF"
            "a\0"_qba
         << QList<CommitFileChange> { { u"\uFEFFa"_qs, std::nullopt, FileChange::modified } };
+    QTest::newRow("paths that are not UTF-8 are marked")
+        << "M\0caf\xE9\0R100\0caf\xE9\0new\0"_qba
+        << QList<CommitFileChange> { { u"caf\uFFFD"_qs, std::nullopt, FileChange::modified, false },
+                                     { "new", u"caf\uFFFD"_qs, FileChange::renamed, false } };
     QTest::newRow("status in the last field never read")
         << "M\0a\0D"_qba << QList<CommitFileChange> { { "a", std::nullopt, FileChange::modified } };
 }

@@ -14,7 +14,15 @@ namespace {
 
 DiffLine line(Kind kind, const QString &text)
 {
-    return DiffLine { kind, text, {}, {} };
+    return DiffLine { kind, text, {}, {}, text.toUtf8() };
+}
+
+QList<QByteArray> utf8Lines(const QStringList &lines)
+{
+    QList<QByteArray> bytes;
+    for (const QString &line : lines)
+        bytes.append(line.toUtf8());
+    return bytes;
 }
 
 DiffHunk hunk(qint64 oldStart, qint64 oldCount, qint64 newStart, qint64 newCount,
@@ -32,13 +40,14 @@ DiffFile modifiedFile(const QString &path, QList<DiffHunk> hunks)
     file.headerLines = { QStringLiteral("diff --git a/%1 b/%1").arg(path),
                          QStringLiteral("index 1111111..2222222 100644"),
                          QStringLiteral("--- a/") + path, QStringLiteral("+++ b/") + path };
+    file.headerBytes = utf8Lines(file.headerLines);
     file.hunks = std::move(hunks);
     return file;
 }
 
-QString patchText(const QStringList &lines)
+QByteArray patchText(const QStringList &lines)
 {
-    return lines.join(u'\n') + u'\n';
+    return (lines.join(u'\n') + u'\n').toUtf8();
 }
 
 QByteArray numberedLines(int count, const QMap<int, QByteArray> &replacements = {})
@@ -108,6 +117,10 @@ void PatchBuilderTests::renamedFileHeaderNamesOnlyTheNewPath_data()
     QTest::newRow("rename to a path with a space")
         << int(Change::renamed) << "a b.txt"
         << QStringList { "diff --git a/a b.txt b/a b.txt", "--- a/a b.txt\t", "+++ b/a b.txt\t" };
+    QTest::newRow("rename to a name git quotes")
+        << int(Change::renamed) << "q\"u\tote s.txt"
+        << QStringList { "diff --git \"a/q\\\"u\\tote s.txt\" \"b/q\\\"u\\tote s.txt\"",
+                         "--- \"a/q\\\"u\\tote s.txt\"\t", "+++ \"b/q\\\"u\\tote s.txt\"\t" };
     QTest::newRow("copy without a space")
         << int(Change::copied) << "ab.txt"
         << QStringList { "diff --git a/ab.txt b/ab.txt", "--- a/ab.txt", "+++ b/ab.txt" };
@@ -124,7 +137,7 @@ void PatchBuilderTests::renamedFileHeaderNamesOnlyTheNewPath()
     DiffFile file = modifiedFile(path, {});
     file.oldPath = QStringLiteral("old.txt");
     file.change = Change(change);
-    QCOMPARE(PatchBuilder::header(file), header);
+    QCOMPARE(PatchBuilder::header(file), utf8Lines(header));
 }
 
 void PatchBuilderTests::linePatches_data()
@@ -202,7 +215,7 @@ void PatchBuilderTests::roundTripThroughGitApply_data()
     QTest::addColumn<QByteArray>("modified");
     QTest::addColumn<int>("hunk");
     // "+text" / "-text" names the added or removed lines to choose; empty: the whole hunk.
-    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QByteArrayList>("lines");
     // The index after stage and unstage, the working tree after discard; "<absent>": no file.
     QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<QString>("renamedFrom");
@@ -213,85 +226,159 @@ void PatchBuilderTests::roundTripThroughGitApply_data()
     const QByteArray firstAndLast = numberedLines(20, { { 2, "L2" }, { 18, "L18" } });
     QTest::newRow("stage the middle hunk of three")
         << "stage"
-        << "f.txt" << base << threeHunks << 1 << QStringList() << onlyMiddle << "";
+        << "f.txt" << base << threeHunks << 1 << QByteArrayList() << onlyMiddle << "";
     QTest::newRow("unstage the middle hunk of three")
         << "unstage"
-        << "f.txt" << base << threeHunks << 1 << QStringList() << firstAndLast << "";
+        << "f.txt" << base << threeHunks << 1 << QByteArrayList() << firstAndLast << "";
     QTest::newRow("discard the middle hunk of three")
         << "discard"
-        << "f.txt" << base << threeHunks << 1 << QStringList() << firstAndLast << "";
+        << "f.txt" << base << threeHunks << 1 << QByteArrayList() << firstAndLast << "";
 
     const QByteArray split = numberedLines(20, { { 10, "L10a\nL10b" } });
     QTest::newRow("stage one added line")
         << "stage"
-        << "f.txt" << base << split << 0 << QStringList { "+L10a" }
+        << "f.txt" << base << split << 0 << QByteArrayList { "+L10a" }
         << numberedLines(20, { { 10, "l10\nL10a" } }) << "";
     QTest::newRow("unstage one added line")
         << "unstage"
-        << "f.txt" << base << split << 0 << QStringList { "+L10a" }
+        << "f.txt" << base << split << 0 << QByteArrayList { "+L10a" }
         << numberedLines(20, { { 10, "L10b" } }) << "";
     QTest::newRow("discard one added line")
         << "discard"
-        << "f.txt" << base << split << 0 << QStringList { "+L10a" }
+        << "f.txt" << base << split << 0 << QByteArrayList { "+L10a" }
         << numberedLines(20, { { 10, "L10b" } }) << "";
     QTest::newRow("stage the removed line only")
         << "stage"
-        << "f.txt" << base << split << 0 << QStringList { "-l10" }
+        << "f.txt" << base << split << 0 << QByteArrayList { "-l10" }
         << numberedLines(20, { { 10, "" } }).replace("l9\n\n", "l9\n") << "";
     QTest::newRow("discard the removed line only")
         << "discard"
-        << "f.txt" << base << split << 0 << QStringList { "-l10" }
+        << "f.txt" << base << split << 0 << QByteArrayList { "-l10" }
         << numberedLines(20, { { 10, "l10\nL10a\nL10b" } }) << "";
 
     const QByteArray pairChange = numberedLines(20, { { 9, "A9" }, { 10, "A10" } });
     QTest::newRow("stage a mix of a removed and an added line")
         << "stage"
-        << "f.txt" << base << pairChange << 0 << QStringList { "-l9", "+A9" }
+        << "f.txt" << base << pairChange << 0 << QByteArrayList { "-l9", "+A9" }
         << numberedLines(20, { { 9, "A9" } }) << "";
     QTest::newRow("unstage a mix")
         << "unstage"
-        << "f.txt" << base << pairChange << 0 << QStringList { "-l9", "+A9" }
+        << "f.txt" << base << pairChange << 0 << QByteArrayList { "-l9", "+A9" }
         << numberedLines(20, { { 10, "A10" } }) << "";
 
     const QByteArray ends = numberedLines(20, { { 1, "FIRST" }, { 20, "LAST" } });
     QTest::newRow("stage the first line of the file")
         << "stage"
-        << "f.txt" << base << ends << 0 << QStringList { "-l1", "+FIRST" }
+        << "f.txt" << base << ends << 0 << QByteArrayList { "-l1", "+FIRST" }
         << numberedLines(20, { { 1, "FIRST" } }) << "";
     QTest::newRow("discard the last line of the file")
         << "discard"
-        << "f.txt" << base << ends << 1 << QStringList { "-l20", "+LAST" }
+        << "f.txt" << base << ends << 1 << QByteArrayList { "-l20", "+LAST" }
         << numberedLines(20, { { 1, "FIRST" } }) << "";
 
     QTest::newRow("stage a hunk that adds the final newline")
         << "stage"
-        << "f.txt" << QByteArray("a\nb") << QByteArray("a\nb\nc\n") << 0 << QStringList()
+        << "f.txt" << QByteArray("a\nb") << QByteArray("a\nb\nc\n") << 0 << QByteArrayList()
         << QByteArray("a\nb\nc\n") << "";
     QTest::newRow("discard a hunk that drops the final newline")
         << "discard"
-        << "f.txt" << QByteArray("a\nb\n") << QByteArray("a\nB") << 0 << QStringList()
+        << "f.txt" << QByteArray("a\nb\n") << QByteArray("a\nB") << 0 << QByteArrayList()
         << QByteArray("a\nb\n") << "";
 
     QTest::newRow("stage one line of a CRLF file")
         << "stage"
         << "crlf.txt" << QByteArray("a\r\nb\r\nc\r\nd\r\n") << QByteArray("a\r\nB\r\nc\r\nD\r\n")
-        << 0 << QStringList { "-b\r", "+B\r" } << QByteArray("a\r\nB\r\nc\r\nd\r\n") << "";
+        << 0 << QByteArrayList { "-b\r", "+B\r" } << QByteArray("a\r\nB\r\nc\r\nd\r\n") << "";
 
     QTest::newRow("unstage a line of a file renamed to a path with a space")
         << "unstage"
         << "new name.txt" << base << numberedLines(20, { { 3, "L3" }, { 15, "L15" } }) << 1
-        << QStringList { "-l15", "+L15" } << numberedLines(20, { { 3, "L3" } }) << "old name.txt";
+        << QByteArrayList { "-l15", "+L15" } << numberedLines(20, { { 3, "L3" } })
+        << "old name.txt";
+
+    // Text that is not UTF-8 goes back byte for byte: Latin-1, and bytes that are no encoding.
+    const QByteArray latin1
+        = numberedLines(20, { { 2, "caf\xE9" }, { 10, "cr\xE8me" }, { 18, "na\xEFve" } });
+    const QByteArray latin1Changed = numberedLines(20,
+                                                   { { 2, "CAF\xC9" },
+                                                     { 10,
+                                                       "cr\xE8me br\xFBl\xE9"
+                                                       "e" },
+                                                     { 18, "NA\xCFVE" } });
+    const QByteArray latin1Middle = numberedLines(20,
+                                                  { { 2, "caf\xE9" },
+                                                    { 10,
+                                                      "cr\xE8me br\xFBl\xE9"
+                                                      "e" },
+                                                    { 18, "na\xEFve" } });
+    const QByteArray latin1Ends
+        = numberedLines(20, { { 2, "CAF\xC9" }, { 10, "cr\xE8me" }, { 18, "NA\xCFVE" } });
+    for (const char *mode : { "stage", "unstage", "discard" }) {
+        QTest::addRow("%s the middle hunk of a Latin-1 file", mode)
+            << mode << "latin.txt" << latin1 << latin1Changed << 1 << QByteArrayList()
+            << (qstrcmp(mode, "stage") == 0 ? latin1Middle : latin1Ends) << "";
+    }
+    const QByteArray latin1Split = numberedLines(
+        20, { { 2, "caf\xE9" }, { 10, "Cr\xE8me A\nCr\xE8me B" }, { 18, "na\xEFve" } });
+    QTest::newRow("stage one line of a Latin-1 file")
+        << "stage"
+        << "latin.txt" << latin1 << latin1Split << 0 << QByteArrayList { "+Cr\xE8me A" }
+        << numberedLines(20,
+                         { { 2, "caf\xE9" }, { 10, "cr\xE8me\nCr\xE8me A" }, { 18, "na\xEFve" } })
+        << "";
+    QTest::newRow("unstage one line of a Latin-1 file")
+        << "unstage"
+        << "latin.txt" << latin1 << latin1Split << 0 << QByteArrayList { "+Cr\xE8me A" }
+        << numberedLines(20, { { 2, "caf\xE9" }, { 10, "Cr\xE8me B" }, { 18, "na\xEFve" } }) << "";
+    QTest::newRow("discard the removed line of a Latin-1 file")
+        << "discard"
+        << "latin.txt" << latin1 << latin1Split << 0 << QByteArrayList { "-cr\xE8me" }
+        << numberedLines(
+               20,
+               { { 2, "caf\xE9" }, { 10, "cr\xE8me\nCr\xE8me A\nCr\xE8me B" }, { 18, "na\xEFve" } })
+        << "";
+    const QByteArray invalid = numberedLines(20, { { 5, "\xFF\xFE half \xE2\x82" } });
+    const QByteArray invalidChanged
+        = numberedLines(20, { { 5, "\xFF\xFE \xC3 \xE2\x82" }, { 6, "\x80\x80" } });
+    QTest::newRow("stage one line of bytes that are no encoding")
+        << "stage"
+        << "bytes.txt" << invalid << invalidChanged << 0
+        << QByteArrayList { "-\xFF\xFE half \xE2\x82", "+\xFF\xFE \xC3 \xE2\x82" }
+        << numberedLines(20, { { 5, "\xFF\xFE \xC3 \xE2\x82" } }) << "";
+    QTest::newRow("unstage a hunk of bytes that are no encoding")
+        << "unstage"
+        << "bytes.txt" << invalid << invalidChanged << 0 << QByteArrayList() << invalid << "";
+    QTest::newRow("discard one line of bytes that are no encoding")
+        << "discard"
+        << "bytes.txt" << invalid << invalidChanged << 0 << QByteArrayList { "-l6", "+\x80\x80" }
+        << numberedLines(20, { { 5, "\xFF\xFE \xC3 \xE2\x82" } }) << "";
+
+    // git writes these names in C-style quotes, "a/" and "b/" inside them.
+    const QString quoted = QStringLiteral("ne\"w\tname.txt");
+    const QByteArray twoHunks = numberedLines(20, { { 3, "L3" }, { 15, "L15" } });
+    QTest::newRow("unstage a hunk of a file renamed to a name with a quote and a tab")
+        << "unstage" << quoted << base << twoHunks << 1 << QByteArrayList()
+        << numberedLines(20, { { 3, "L3" } }) << "old.txt";
+    QTest::newRow("unstage a line of a file renamed to a name with a quote and a tab")
+        << "unstage" << quoted << base << twoHunks << 0 << QByteArrayList { "-l3", "+L3" }
+        << numberedLines(20, { { 15, "L15" } }) << "old.txt";
+    QTest::newRow("stage a hunk of a renamed file named with a quote and a tab")
+        << "stage" << quoted << base << twoHunks << 1 << QByteArrayList()
+        << numberedLines(20, { { 15, "L15" } }) << "old.txt";
+    QTest::newRow("discard a hunk of a renamed file named with a quote and a tab")
+        << "discard" << quoted << base << twoHunks << 0 << QByteArrayList()
+        << numberedLines(20, { { 15, "L15" } }) << "old.txt";
 
     QTest::newRow("unstage an added file")
         << "unstage"
-        << "added.txt" << QByteArray("<none>") << QByteArray("new\n") << 0 << QStringList()
+        << "added.txt" << QByteArray("<none>") << QByteArray("new\n") << 0 << QByteArrayList()
         << QByteArray("<absent>") << "";
     QTest::newRow("stage a deleted file") << "stage"
                                           << "f.txt" << base << QByteArray("<deleted>") << 0
-                                          << QStringList() << QByteArray("<absent>") << "";
+                                          << QByteArrayList() << QByteArray("<absent>") << "";
     QTest::newRow("discard a deletion")
         << "discard"
-        << "f.txt" << base << QByteArray("<deleted>") << 0 << QStringList() << base << "";
+        << "f.txt" << base << QByteArray("<deleted>") << 0 << QByteArrayList() << base << "";
 }
 
 void PatchBuilderTests::roundTripThroughGitApply()
@@ -301,7 +388,7 @@ void PatchBuilderTests::roundTripThroughGitApply()
     QFETCH(QByteArray, base);
     QFETCH(QByteArray, modified);
     QFETCH(int, hunk);
-    QFETCH(QStringList, lines);
+    QFETCH(QByteArrayList, lines);
     QFETCH(QByteArray, expected);
     QFETCH(QString, renamedFrom);
 
@@ -331,23 +418,24 @@ void PatchBuilderTests::roundTripThroughGitApply()
     const QList<DiffFile> files = DiffParser::parse(diff, 20000);
     QCOMPARE(files.size(), 1);
     const DiffFile &file = files.first();
+    QCOMPARE(file.path(), path);
     QVERIFY(hunk < file.hunks.size());
 
     const bool reverse = mode != QStringLiteral("stage");
-    QString patch;
+    QByteArray patch;
     if (lines.isEmpty()) {
         patch = PatchBuilder::patch(file, { hunk }, reverse);
     } else {
         QVERIFY(PatchBuilder::supportsLineSelection(file, hunk));
         QSet<qsizetype> chosen;
         const QList<DiffLine> &hunkLines = file.hunks.at(hunk).lines;
-        for (const QString &wanted : lines) {
-            const Kind kind = wanted.startsWith(u'+') ? Kind::added : Kind::removed;
+        for (const QByteArray &wanted : lines) {
+            const Kind kind = wanted.startsWith('+') ? Kind::added : Kind::removed;
             const auto found
                 = std::find_if(hunkLines.cbegin(), hunkLines.cend(), [&](const DiffLine &l) {
-                      return l.kind == kind && l.text == wanted.mid(1);
+                      return l.kind == kind && l.bytes == wanted.mid(1);
                   });
-            QVERIFY2(found != hunkLines.cend(), qPrintable(wanted));
+            QVERIFY2(found != hunkLines.cend(), wanted.constData());
             chosen.insert(found - hunkLines.cbegin());
         }
         patch = PatchBuilder::patch(file, hunk, chosen, reverse);
@@ -362,9 +450,9 @@ void PatchBuilderTests::roundTripThroughGitApply()
     else
         apply << QStringLiteral("--reverse");
     apply << QStringLiteral("--whitespace=nowarn") << QStringLiteral("-");
-    const GitResult result
-        = repository.process().run(apply, repository.path(), patch.toUtf8(), false, 30s);
-    QVERIFY2(result.succeeded(), qPrintable(result.stderr + QStringLiteral("\n") + patch));
+    const GitResult result = repository.process().run(apply, repository.path(), patch,
+                                                      GitAccess::readWrite, 30s);
+    QVERIFY2(result.succeeded(), qPrintable(result.stderr + u'\n' + QString::fromUtf8(patch)));
 
     QByteArray indexContent;
     const bool inIndex = repository.gitStatus({ QStringLiteral("cat-file"), QStringLiteral("blob"),

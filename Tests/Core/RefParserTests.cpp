@@ -86,8 +86,9 @@ QDateTime fixedDate(int commits)
 QByteArray run(const test::TemporaryRepository &repository, const QStringList &arguments,
                const QString &folder = {})
 {
-    const GitResult result = repository.process().run(
-        arguments, folder.isEmpty() ? repository.path() : folder, std::nullopt, true, 30s);
+    const GitResult result
+        = repository.process().run(arguments, folder.isEmpty() ? repository.path() : folder,
+                                   std::nullopt, GitAccess::readOnly, 30s);
     if (!result.succeeded())
         qWarning("git %s failed: %s", qPrintable(arguments.join(u' ')), qPrintable(result.stderr));
     return result.stdout;

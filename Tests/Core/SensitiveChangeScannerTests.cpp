@@ -19,7 +19,7 @@ QString run(char c, int count)
 
 DiffLine addedLine(qint64 number, const QString &text)
 {
-    return { DiffLine::Kind::added, text, std::nullopt, number };
+    return { DiffLine::Kind::added, text, std::nullopt, number, text.toUtf8() };
 }
 
 DiffFile fileWithLines(const QString &path, const QList<DiffLine> &lines)
@@ -258,11 +258,12 @@ void SensitiveChangeScannerTests::scansOnlyAddedLinesAndListsNamesFirst()
     DiffFile code = fileWithLines(
         "code.js",
         {
-            DiffLine { DiffLine::Kind::context, token, 1, 1 },
-            DiffLine { DiffLine::Kind::removed, token, 2, std::nullopt },
+            DiffLine { DiffLine::Kind::context, token, 1, 1, token.toUtf8() },
+            DiffLine { DiffLine::Kind::removed, token, 2, std::nullopt, token.toUtf8() },
             addedLine(2, "safe"),
             addedLine(3, token),
-            DiffLine { DiffLine::Kind::noNewlineMarker, token, std::nullopt, std::nullopt },
+            DiffLine { DiffLine::Kind::noNewlineMarker, token, std::nullopt, std::nullopt,
+                       token.toUtf8() },
         });
     DiffFile binary;
     binary.newPath = "key.p12";

@@ -32,12 +32,13 @@ char *toString(const BranchHead &head)
 
 char *toString(const StatusEntry &entry)
 {
-    return qstrdup(
-        qPrintable(QStringLiteral("StatusEntry(\"%1\", from %2, index %3, work tree %4%5)")
-                       .arg(entry.path, describe(entry.originalPath))
-                       .arg(int(entry.index))
-                       .arg(int(entry.workTree))
-                       .arg(entry.isConflict ? QStringLiteral(", conflict") : QString())));
+    return qstrdup(qPrintable(
+        QStringLiteral("StatusEntry(\"%1\", from %2, index %3, work tree %4%5)")
+            .arg(entry.path, describe(entry.originalPath))
+            .arg(int(entry.index))
+            .arg(int(entry.workTree))
+            .arg((entry.isConflict ? QStringLiteral(", conflict") : QString())
+                 + (entry.pathsAreValidUTF8 ? QString() : QStringLiteral(", not UTF-8")))));
 }
 
 } // namespace rsc
@@ -68,9 +69,10 @@ StatusEntry conflict(const QString &path)
     return StatusEntry { path, std::nullopt, FileChange::unmerged, FileChange::unmerged, true };
 }
 
-StatusEntry untracked(const QString &path)
+StatusEntry untracked(const QString &path, bool pathsAreValidUTF8 = true)
 {
-    return StatusEntry { path, std::nullopt, FileChange::untracked, FileChange::untracked, false };
+    return StatusEntry { path,  std::nullopt,     FileChange::untracked, FileChange::untracked,
+                         false, pathsAreValidUTF8 };
 }
 
 // The fields git writes before the path of each record kind; only the status letters are read.
@@ -94,7 +96,7 @@ StatusParser::Result readStatus(const test::TemporaryRepository &repository,
 {
     const GitResult result = repository.process().run(StatusParser::arguments,
                                                       folder.isEmpty() ? repository.path() : folder,
-                                                      std::nullopt, true, 30s);
+                                                      std::nullopt, GitAccess::readOnly, 30s);
     if (!result.succeeded())
         qWarning("git status failed: %s", qPrintable(result.stderr));
     return StatusParser::parse(result.stdout);
@@ -248,9 +250,20 @@ void StatusParserTests::parsesHeadersAndRecords_data()
     QTest::newRow("ignored paths give nothing") << bytes("! build/\0") << BranchHead {} << none;
     QTest::newRow("empty fields are skipped")
         << bytes("\0\0? a\0\0\0") << BranchHead {} << QList<StatusEntry> { untracked("a") };
-    QTest::newRow("invalid UTF-8 and a leading combining mark")
+    QTest::newRow("invalid UTF-8 is marked, a leading combining mark is not")
         << bytes("? caf\xff.txt\0? \xcc\x81x\0") << BranchHead {}
-        << QList<StatusEntry> { untracked(u"caf\uFFFD.txt"_qs), untracked(u"\u0301x"_qs) };
+        << QList<StatusEntry> { untracked(u"caf\uFFFD.txt"_qs, false), untracked(u"\u0301x"_qs) };
+    QTest::newRow("a changed path or a rename source that is not UTF-8 is marked")
+        << bytes("1 .M N... 100644 100644 100644 aaaa aaaa caf\xe9\0"
+                 "2 R. N... 100644 100644 100644 aaaa aaaa R100 new\0caf\xe9\0"
+                 "2 R. N... 100644 100644 100644 aaaa aaaa R100 new2\0old\0")
+        << BranchHead {}
+        << QList<StatusEntry> { StatusEntry { u"caf\uFFFD"_qs, std::nullopt, FileChange::unmodified,
+                                              FileChange::modified, false, false },
+                                StatusEntry { "new", u"caf\uFFFD"_qs, FileChange::renamed,
+                                              FileChange::unmodified, false, false },
+                                entry("new2", FileChange::renamed, FileChange::unmodified,
+                                      QStringLiteral("old")) };
 }
 
 void StatusParserTests::parsesHeadersAndRecords()

@@ -21,6 +21,8 @@ void WatchFilterTests::buildsFolderPrefixes()
     QCOMPARE(filter.root, QStringLiteral("/r/"));
     QCOMPARE(filter.objects, QStringLiteral("/r/.git/objects/"));
     QCOMPARE(filter.ignored, (QStringList { "/r/build/", "/r/out/" }));
+    QCOMPARE(filter.excludedFolders(),
+             (QStringList { "/r/.git/objects/", "/r/build/", "/r/out/" }));
     QCOMPARE(WatchFilter("/r/", "/elsewhere/git/", {}).objects,
              QStringLiteral("/elsewhere/git/objects/"));
 }

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 
 namespace rsc::test {
 
@@ -27,6 +29,12 @@ TemporaryRepository::TemporaryRepository()
     m_home = m_root.filePath(QStringLiteral("home"));
     QDir().mkpath(m_path);
     QDir().mkpath(m_home);
+}
+
+TemporaryRepository::~TemporaryRepository()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(QFile::encodeName(m_root.path()).toStdString(), ignored);
 }
 
 QString TemporaryRepository::scratch(const QString &name) const
@@ -127,6 +135,26 @@ void TemporaryRepository::writeFile(const QString &relative, const QByteArray &c
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         QTest::qFail(qPrintable(QStringLiteral("cannot write %1").arg(target)), __FILE__, __LINE__);
     file.write(contents);
+}
+
+void TemporaryRepository::writeFileNamedByBytes(const QByteArray &name,
+                                                const QByteArray &contents) const
+{
+    // A std::string path reaches the file system byte for byte; a QString would be encoded.
+    std::ofstream file(
+        std::string(QFile::encodeName(m_path).toStdString() + '/' + name.toStdString()),
+        std::ios::binary | std::ios::trunc);
+    file.write(contents.constData(), contents.size());
+    if (!file)
+        QTest::qFail("cannot write a file named by bytes", __FILE__, __LINE__);
+}
+
+QByteArray TemporaryRepository::readFileNamedByBytes(const QByteArray &name) const
+{
+    std::ifstream file(QFile::encodeName(m_path).toStdString() + '/' + name.toStdString(),
+                       std::ios::binary);
+    return QByteArray::fromStdString(
+        std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
 }
 
 QByteArray TemporaryRepository::readFile(const QString &relative) const

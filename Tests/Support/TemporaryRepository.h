@@ -20,6 +20,9 @@ class TemporaryRepository
 public:
     // Creates an empty folder; call init() (or clone into it) to make it a repository.
     TemporaryRepository();
+    // Removes the folder also when it holds names that are not UTF-8, which QTemporaryDir
+    // cannot address.
+    ~TemporaryRepository();
 
     bool isValid() const { return m_root.isValid(); }
     // The working tree: <root>/repo.
@@ -41,6 +44,10 @@ public:
 
     void writeFile(const QString &relative, const QByteArray &contents) const;
     QByteArray readFile(const QString &relative) const;
+    // A file of the working tree's top folder whose name is given as bytes, which need not be
+    // UTF-8 (a QString path could not name it).
+    void writeFileNamedByBytes(const QByteArray &name, const QByteArray &contents) const;
+    QByteArray readFileNamedByBytes(const QByteArray &name) const;
     void removeFile(const QString &relative) const;
     // Writes, stages and commits the files; returns the new commit's id.
     QString commitFiles(const QMap<QString, QByteArray> &files, const QString &message);
