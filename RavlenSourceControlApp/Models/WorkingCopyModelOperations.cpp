@@ -3,6 +3,7 @@
 #include "RavlenSourceControlApp/Services/AppLocale.h"
 #include "RavlenSourceControlApp/Services/TrashService.h"
 #include "RavlenSourceControlCore/Domain/GitIgnore.h"
+#include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
 #include "RavlenSourceControlCore/Domain/PatchBuilder.h"
 
 #include <QFuture>
@@ -63,6 +64,15 @@ bool goesToTrash(const StatusEntry &entry, bool includingStaged)
     return includingStaged
         && (entry.index == FileChange::added || entry.index == FileChange::renamed
             || entry.index == FileChange::copied);
+}
+
+// The file operations run without git, which refuses such paths itself: a name decoded from
+// bytes that are not UTF-8 names no file on disk, so the Trash would skip it as gone and the
+// ignore file would get a pattern that matches nothing, both reported as done.
+void refuseUndecodedPaths(const QStringList &undecoded)
+{
+    if (!undecoded.isEmpty())
+        throw GitRepositoryError::pathNotValidUTF8(undecoded.first());
 }
 
 } // namespace
@@ -128,10 +138,14 @@ QCoro::Task<> WorkingCopyModel::discard(DiscardRequest request)
 {
     const bool includingStaged = request.includingStaged;
     QStringList trashPaths;
+    QStringList undecoded;
     QStringList gitPaths;
     for (const StatusEntry &entry : request.entries) {
-        if (goesToTrash(entry, includingStaged))
+        if (goesToTrash(entry, includingStaged)) {
             trashPaths.append(entry.path);
+            if (!entry.pathsAreValidUTF8)
+                undecoded.append(entry.path);
+        }
         if (entry.isUntracked())
             continue;
         if (includingStaged && entry.originalPath)
@@ -154,7 +168,8 @@ QCoro::Task<> WorkingCopyModel::discard(DiscardRequest request)
     // The Trash comes first, so that a discarded new file can be taken back out of the Trash:
     // git would delete it for good. A failed move throws before git runs.
     const RepositoryModel::WriteBody body
-        = [repository, trashPaths, gitPaths, root, includingStaged] {
+        = [repository, trashPaths, undecoded, gitPaths, root, includingStaged] {
+              refuseUndecodedPaths(undecoded);
               TrashService::moveToTrash(trashPaths, root);
               if (gitPaths.isEmpty())
                   return noOutput();
@@ -167,15 +182,20 @@ QCoro::Task<> WorkingCopyModel::discard(DiscardRequest request)
 QCoro::Task<> WorkingCopyModel::ignore(QList<StatusEntry> entries)
 {
     QStringList paths;
+    QStringList undecoded;
     for (const StatusEntry &entry : entries) {
-        if (entry.isUntracked())
-            paths.append(entry.path);
+        if (!entry.isUntracked())
+            continue;
+        paths.append(entry.path);
+        if (!entry.pathsAreValidUTF8)
+            undecoded.append(entry.path);
     }
     if (paths.isEmpty())
         co_return;
     const QString root = m_model.record().path;
     // The first append that fails ends the write; the patterns before it stay in the file.
-    const RepositoryModel::WriteBody body = [paths, root] {
+    const RepositoryModel::WriteBody body = [paths, undecoded, root] {
+        refuseUndecodedPaths(undecoded);
         for (const QString &path : paths)
             GitIgnore::append(path, root);
         return noOutput();

@@ -93,6 +93,7 @@ private Q_SLOTS:
     void filesAboveTheLimitAreNotDiffed_data();
     void filesAboveTheLimitAreNotDiffed();
     void linkToALargeFileIsDiffedAsALink();
+    void typeChangeShowsBothSections();
     void conflictIsShownWithoutRunningGit();
     void twoRowsOfOneFileAreSeveral();
     void rowWhoseFileLeftTheStatusShowsNone();
@@ -112,6 +113,7 @@ private Q_SLOTS:
     void discardRequests();
     void ignoreAppendsOnlyUntrackedFiles();
     void ignoreRefusesAPathHoldingALineBreak();
+    void namesThatAreNotUTF8AreRefusedNotSkipped();
     void emptyInputsWriteNothing();
     void stagingAHunkAndALineStagesExactlyThat();
 
@@ -288,6 +290,25 @@ void WorkingCopyModelTests::linkToALargeFileIsDiffedAsALink()
     const DiffFile &file = fixture.shownFile()->sections.first();
     QCOMPARE(file.hunks.size(), 1);
     QCOMPARE(file.hunks.first().lines.first().text, QStringLiteral("big.bin"));
+}
+
+void WorkingCopyModelTests::typeChangeShowsBothSections()
+{
+    Fixture fixture;
+    QVERIFY(QFile::link(QStringLiteral("a.txt"), fixture.repo.filePath(QStringLiteral("link"))));
+    fixture.repo.git({ QStringLiteral("add"), QStringLiteral("link") });
+    fixture.repo.git({ QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("Link") });
+    fixture.repo.removeFile(QStringLiteral("link"));
+    fixture.repo.writeFile(QStringLiteral("link"), "now a file\n");
+
+    fixture.show({ { Area::unstaged, QStringLiteral("link") } });
+
+    QVERIFY(fixture.shownFile());
+    const QList<DiffFile> &sections = fixture.shownFile()->sections;
+    QCOMPARE(sections.size(), 2);
+    QCOMPARE(sections.at(0).change, DiffFile::Change::deleted);
+    QCOMPARE(sections.at(1).change, DiffFile::Change::added);
+    QCOMPARE(sections.at(1).hunks.first().lines.first().text, QStringLiteral("now a file"));
 }
 
 void WorkingCopyModelTests::conflictIsShownWithoutRunningGit()
@@ -673,6 +694,35 @@ void WorkingCopyModelTests::ignoreRefusesAPathHoldingALineBreak()
     } catch (...) {
     }
     QFAIL("The write did not fail with invalidArgument");
+}
+
+void WorkingCopyModelTests::namesThatAreNotUTF8AreRefusedNotSkipped()
+{
+    Fixture fixture;
+    fixture.repo.writeFileNamedByBytes("caf\xe9", "latin\n");
+    fixture.refresh();
+    const QList<StatusEntry> listed = fixture.workingCopy().entries(Area::unstaged);
+    QCOMPARE(listed.size(), 1);
+    QVERIFY(!listed.first().pathsAreValidUTF8);
+    const auto refused = [&] {
+        try {
+            std::rethrow_exception(fixture.model->operationError());
+        } catch (const GitRepositoryError &error) {
+            return error.kind() == GitRepositoryError::Kind::pathNotValidUTF8;
+        } catch (...) {
+        }
+        return false;
+    };
+
+    run(fixture.workingCopy().discard({ QUuid::createUuid(), listed, false }));
+    QCOMPARE(fixture.lastEntry().succeeded, false);
+    QVERIFY(refused());
+    QCOMPARE(fixture.repo.readFileNamedByBytes("caf\xe9"), QByteArray("latin\n"));
+
+    run(fixture.workingCopy().ignore(listed));
+    QCOMPARE(fixture.lastEntry().succeeded, false);
+    QVERIFY(refused());
+    QVERIFY(!QFile::exists(fixture.repo.filePath(QStringLiteral(".gitignore"))));
 }
 
 void WorkingCopyModelTests::emptyInputsWriteNothing()
