@@ -113,6 +113,7 @@ private Q_SLOTS:
     void discardRequests();
     void ignoreAppendsOnlyUntrackedFiles();
     void ignoreRefusesAPathHoldingALineBreak();
+    void fileOperationsAreNamedInTheInterfaceLanguage();
     void namesThatAreNotUTF8AreRefusedNotSkipped();
     void emptyInputsWriteNothing();
     void stagingAHunkAndALineStagesExactlyThat();
@@ -694,6 +695,24 @@ void WorkingCopyModelTests::ignoreRefusesAPathHoldingALineBreak()
     } catch (...) {
     }
     QFAIL("The write did not fail with invalidArgument");
+}
+
+void WorkingCopyModelTests::fileOperationsAreNamedInTheInterfaceLanguage()
+{
+    QSettings().setValue(QStringLiteral("languagePreference"), QStringLiteral("vi"));
+    Fixture fixture;
+    fixture.repo.writeFile(QStringLiteral("new.txt"), "new\n");
+    fixture.repo.writeFile(QStringLiteral("old.txt"), "old\n");
+    fixture.refresh();
+    const StatusEntry newFile = fixture.workingCopy().entries(Area::unstaged).first();
+
+    run(fixture.workingCopy().ignore({ newFile }));
+    QCOMPARE(fixture.lastEntry().command, QStringLiteral("Th\u00EAm v\u00E0o .gitignore: new.txt"));
+
+    run(fixture.workingCopy().discard(
+        { QUuid::createUuid(), { untracked(QStringLiteral("old.txt")) }, false }));
+    QCOMPARE(fixture.lastEntry().command,
+             QStringLiteral("Chuy\u1EC3n v\u00E0o Th\u00F9ng r\u00E1c: old.txt"));
 }
 
 void WorkingCopyModelTests::namesThatAreNotUTF8AreRefusedNotSkipped()
