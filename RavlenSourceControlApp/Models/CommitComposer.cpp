@@ -226,6 +226,19 @@ QCoro::Task<> CommitComposer::commit(bool push, bool checkingSensitive)
         if (m_draft.message() == message)
             setDraft(freshDraft(m_draft.pushAfterCommit));
         setAmend(false);
+        if (push) {
+            // The write's refresh may have folded into one that began before the commit: push
+            // only on a status that knows the new commit, or a first commit of a new branch
+            // would be pushed without an upstream instead of asking to publish it.
+            QCoro::Task<> settling = m_model.loadAfterWrites();
+            co_await settling;
+            if (!self)
+                co_return;
+            QCoro::Task<> pushing = m_model.push();
+            co_await pushing;
+            if (!self)
+                co_return;
+        }
     }
     setIsCommitting(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RavlenSourceControlApp/Services/PlatformServices.h"
+#include "RavlenSourceControlApp/Services/RemoteSignIn.h"
 #include "RavlenSourceControlCore/Data/CommitDraftStore.h"
 #include "RavlenSourceControlCore/Data/RepositoryRecord.h"
 #include "RavlenSourceControlCore/Domain/GitRepository.h"
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QPromise>
 #include <QString>
 #include <QUrl>
@@ -57,6 +59,8 @@ class RepositoryModel final : public QObject
     Q_PROPERTY(std::optional<rsc::RepositoryModel::Inspection> inspection READ inspection WRITE
                    setInspection NOTIFY inspectionChanged)
     Q_PROPERTY(rsc::RepositoryModel::Tab tab READ tab WRITE setTab NOTIFY tabChanged)
+    Q_PROPERTY(std::optional<rsc::RemoteSignIn::Request> pendingSignIn READ pendingSignIn WRITE
+                   setPendingSignIn NOTIFY pendingSignInChanged)
 
 public:
     enum class Tab { workingCopy, history, branches };
@@ -99,10 +103,11 @@ public:
     using WriteBody = std::function<QFuture<OperationOutput>()>;
 
     // Reads nothing yet: the list calls refresh() once after making the model. `log` is the
-    // list's shared log and outlives the model; `platform` is the list's bundle, kept.
+    // list's shared log and outlives the model; `signIn` is its shared sign-in service, not
+    // owned, and null when nothing may ever be asked; `platform` is the list's bundle, kept.
     RepositoryModel(const RepositoryRecord &record, const GitProcess &git, OperationLog &log,
-                    const CommitDraftStore &drafts, const PlatformServices &platform,
-                    QObject *parent = nullptr);
+                    const CommitDraftStore &drafts, RemoteSignIn *signIn,
+                    const PlatformServices &platform, QObject *parent = nullptr);
     ~RepositoryModel() override;
 
     const QString &id() const { return m_id; }
@@ -120,6 +125,9 @@ public:
     const std::optional<QString> &pendingPublish() const { return m_pendingPublish; }
     const std::optional<Inspection> &inspection() const { return m_inspection; }
     Tab tab() const { return m_tab; }
+    RemoteSignIn *signIn() const { return m_signIn; }
+    // The request the sign-in sheet answers; the sheet shows while it is set.
+    const std::optional<RemoteSignIn::Request> &pendingSignIn() const { return m_pendingSignIn; }
     const CommitDraftStore &drafts() const { return m_drafts; }
     const PlatformServices &platform() const { return m_platform; }
     // Writes started and not yet finished; a write stops counting before its refresh.
@@ -135,6 +143,8 @@ public:
     void setPendingPublish(std::optional<QString> branch);
     void setInspection(std::optional<Inspection> inspection);
     void setTab(Tab tab);
+    // The view clears it when the sheet closes.
+    void setPendingSignIn(std::optional<RemoteSignIn::Request> request);
     // The banner's dismiss action.
     void clearOperationError();
 
@@ -157,6 +167,16 @@ public:
     // at once when that write's own refresh made it, later when its refresh folded into one
     // that was already loading. Follow-ups that read the status after a write await it.
     QCoro::Task<> loadAfterWrites();
+    // Fetches, pulls or pushes as a logged write; at most one of them runs at a time, and a call
+    // while one runs does nothing at all. `setUpstream` names a branch to publish (push only).
+    // `interactive`: a failure for want of an account asks the user to sign in.
+    QCoro::Task<> run(RemoteOperation operation, std::optional<QString> setUpstream,
+                      bool interactive);
+    // Pushes, or asks to publish a branch with commits and no upstream (pendingPublish).
+    QCoro::Task<> push();
+    // Raises a sign-in request for the last remote operation if it failed for want of an
+    // account and no request is open.
+    QCoro::Task<> askToSignIn();
 
 Q_SIGNALS:
     void recordChanged();
@@ -172,8 +192,21 @@ Q_SIGNALS:
     void pendingPublishChanged();
     void inspectionChanged();
     void tabChanged();
+    void pendingSignInChanged();
 
 private:
+    // A remote operation that failed for want of an account, to run again after a sign-in.
+    struct FailedRun
+    {
+        RemoteOperation operation;
+        std::optional<QString> setUpstream;
+    };
+
+    // The sign-in request's retry: runs the failed operation again, not interactive, and gives
+    // its error. A model that is gone runs nothing and gives no error.
+    static QCoro::Task<RemoteSignIn::Request::RetryOutcome> retry(QPointer<RepositoryModel> model,
+                                                                  FailedRun failed);
+
     // One reload: both reads at once, then the origin remote the first time both succeed.
     QCoro::Task<> load();
     QCoro::Task<> loadGitHubURL();
@@ -189,6 +222,7 @@ private:
     void setRefreshCount(qint64 count);
     // Counts a finished load and releases the waits it satisfies.
     void finishLoad();
+    void setRunningOperation(std::optional<RemoteOperation> operation);
 
     RepositoryRecord m_record;
     std::optional<QImage> m_avatarImage;
@@ -204,6 +238,9 @@ private:
     std::optional<QString> m_pendingPublish;
     std::optional<Inspection> m_inspection;
     Tab m_tab = Tab::workingCopy;
+    const QPointer<RemoteSignIn> m_signIn;
+    std::optional<RemoteSignIn::Request> m_pendingSignIn;
+    std::optional<FailedRun> m_failedForAccount;
     bool m_remoteLoaded = false;
     bool m_refreshAgain = false;
     std::int64_t m_writesInFlight = 0;

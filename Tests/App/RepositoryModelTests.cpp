@@ -59,7 +59,7 @@ struct Fixture
         GitEnvironment environment = repo.environment();
         environment.extraVariables.insert(QStringLiteral("GIT_TRACE"), tracePath());
         model = std::make_unique<RepositoryModel>(recordFor(repo.path()), GitProcess(environment),
-                                                  log, CommitDraftStore(database.dbQueue),
+                                                  log, CommitDraftStore(database.dbQueue), nullptr,
                                                   platform.services());
     }
 
@@ -482,7 +482,7 @@ void RepositoryModelTests::modelDestroyedWhileItsCoroutineWaitsIsNotTouched()
 
     fixture.model = std::make_unique<RepositoryModel>(
         recordFor(fixture.repo.path()), fixture.repo.process(), fixture.log,
-        CommitDraftStore(fixture.database.dbQueue), fixture.platform.services());
+        CommitDraftStore(fixture.database.dbQueue), nullptr, fixture.platform.services());
     QPromise<OperationOutput> promise;
     const QFuture<OperationOutput> future = promise.future();
     const RepositoryModel::WriteBody waiting = [future] { return future; };

@@ -450,8 +450,8 @@ void PatchBuilderTests::roundTripThroughGitApply()
     else
         apply << QStringLiteral("--reverse");
     apply << QStringLiteral("--whitespace=nowarn") << QStringLiteral("-");
-    const GitResult result = repository.process().run(apply, repository.path(), patch,
-                                                      GitAccess::readWrite, 30s);
+    const GitResult result
+        = repository.process().run(apply, repository.path(), patch, GitAccess::readWrite, 30s);
     QVERIFY2(result.succeeded(), qPrintable(result.stderr + u'\n' + QString::fromUtf8(patch)));
 
     QByteArray indexContent;

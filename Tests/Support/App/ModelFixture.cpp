@@ -19,7 +19,7 @@ void ModelFixture::makeModel(const QString &gitPath)
     GitEnvironment environment = repo.environment(gitPath);
     environment.extraVariables.insert(QStringLiteral("GIT_TRACE"), tracePath());
     model = std::make_unique<RepositoryModel>(record, GitProcess(environment), log,
-                                              CommitDraftStore(database.dbQueue),
+                                              CommitDraftStore(database.dbQueue), nullptr,
                                               platform.services());
 }
 
