@@ -5,6 +5,7 @@
 #include "Support/FakeGit.h"
 #include "Support/WaitForTask.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -22,14 +23,32 @@ CommitDraft outline(const QString &detail, bool pushAfterCommit = false)
 // A repository with one commit and a staged change, and the model of it, refreshed.
 struct Fixture : test::ModelFixture
 {
-    explicit Fixture(const QString &gitPath = QStringLiteral("/usr/bin/git"))
+    explicit Fixture(const QString &gitPath = QStringLiteral("/usr/bin/git"),
+                     bool withCommit = true)
     {
-        repo.commitFiles({ { QStringLiteral("a.txt"), "one\n" } },
-                         QStringLiteral("+ Create +\n - a"));
+        if (withCommit)
+            repo.commitFiles({ { QStringLiteral("a.txt"), "one\n" } },
+                             QStringLiteral("+ Create +\n - a"));
         repo.writeFile(QStringLiteral("a.txt"), "two\n");
         repo.git({ QStringLiteral("add"), QStringLiteral("a.txt") });
         makeModel(gitPath);
         refresh();
+    }
+
+    // "origin" is a bare repository beside the working tree; with `tracked`, main is on it and
+    // follows it.
+    QString useRemote(bool tracked)
+    {
+        const QString bare = repo.scratch(QStringLiteral("remote")) + QStringLiteral("/origin.git");
+        repo.git(
+            { QStringLiteral("init"), QStringLiteral("--quiet"), QStringLiteral("--bare"), bare });
+        repo.git(
+            { QStringLiteral("remote"), QStringLiteral("add"), QStringLiteral("origin"), bare });
+        if (tracked)
+            repo.git({ QStringLiteral("push"), QStringLiteral("--quiet"), QStringLiteral("-u"),
+                       QStringLiteral("origin"), QStringLiteral("main") });
+        refresh();
+        return bare;
     }
 
     CommitComposer &composer() const { return model->composer(); }
@@ -69,6 +88,8 @@ private Q_SLOTS:
     void commitGivesAFreshDraftWithThePushFlag();
     void editsDuringTheCommitAreKept();
     void failedCommitKeepsDraftAndAmend();
+    void pushAfterCommitPushesTheNewCommit();
+    void pushAfterCommitWaitsForAStatusThatKnowsTheCommit();
     void unstageFindingsUnstagesTheirFiles();
     void delayedSaveWritesTheLastDraftHalfASecondLater();
     void equalDraftIsSavedToo();
@@ -396,6 +417,57 @@ void CommitComposerTests::failedCommitKeepsDraftAndAmend()
     QVERIFY(composer.amend());
     QVERIFY(!composer.isCommitting());
     QVERIFY(!fixture.model->pendingPublish());
+}
+
+void CommitComposerTests::pushAfterCommitPushesTheNewCommit()
+{
+    Fixture fixture;
+    const QString remote = fixture.useRemote(true);
+    CommitComposer &composer = fixture.composer();
+    composer.setDraft(outline(QStringLiteral("Change a")));
+
+    test::waitForTask(composer.commit(true, true));
+
+    QCOMPARE(fixture.log.entries().size(), 2);
+    QCOMPARE(fixture.log.entries().at(1).command, QStringLiteral("git commit"));
+    QCOMPARE(fixture.log.entries().at(0).command, QStringLiteral("git push"));
+    QCOMPARE(fixture.log.entries().at(0).succeeded, true);
+    QCOMPARE(fixture.repo.gitIn(remote, { QStringLiteral("rev-parse"), QStringLiteral("main") })
+                 .trimmed(),
+             fixture.repo.head().toUtf8());
+    QVERIFY(!composer.isCommitting());
+}
+
+void CommitComposerTests::pushAfterCommitWaitsForAStatusThatKnowsTheCommit()
+{
+    // git itself, except that a status read waits while the test holds it.
+    const test::FakeGit git(QStringLiteral("case \" $* \" in *' status '*) "
+                                           "while [ -e \"$FAKE_DIR/hold\" ]; do /bin/sleep 0.05; "
+                                           "done;; esac\nexec /usr/bin/git \"$@\""),
+                            test::FakeGit::Stdin::leaveUnread);
+    Fixture fixture(git.path(), false);
+    fixture.useRemote(false);
+    QVERIFY(fixture.model->status()->head.isUnborn());
+    CommitComposer &composer = fixture.composer();
+    composer.setDraft(outline(QStringLiteral("First")));
+    const QString hold = git.folder() + QStringLiteral("/hold");
+    QFile(hold).open(QIODevice::WriteOnly);
+
+    // A refresh whose status read began before the commit is still running when the commit's
+    // write ends, so that write's refresh folds into it.
+    QCoro::Task<> refreshing = fixture.model->refresh();
+    QCoro::Task<> committing = composer.commit(true, false);
+    QTRY_VERIFY(!fixture.log.entries().isEmpty() && fixture.log.entries().first().succeeded);
+    QVERIFY(composer.isCommitting());
+    QVERIFY(!fixture.model->pendingPublish());
+    QFile::remove(hold);
+    test::waitForTask(std::move(committing));
+    test::waitForTask(std::move(refreshing));
+
+    QCOMPARE(fixture.model->pendingPublish(), QStringLiteral("main"));
+    QCOMPARE(fixture.runsOf(QStringLiteral("push")), 0);
+    QCOMPARE(fixture.log.entries().size(), 1);
+    QVERIFY(!composer.isCommitting());
 }
 
 void CommitComposerTests::unstageFindingsUnstagesTheirFiles()
