@@ -8,6 +8,7 @@
 #include "RavlenSourceControlCore/Domain/SensitiveChangeScanner.h"
 
 #include <QSet>
+#include <algorithm>
 #include <utility>
 
 namespace rsc {
