@@ -207,4 +207,15 @@
         <translation>Không có gì tại %1 trả lời `git --version`. Hãy cài Command Line Tools bằng `xcode-select --install`.</translation>
     </message>
 </context>
+<context>
+    <name>WorkingCopyModel</name>
+    <message>
+        <source>Move to Trash: %1</source>
+        <translation>Chuyển vào Thùng rác: %1</translation>
+    </message>
+    <message>
+        <source>Add to .gitignore: %1</source>
+        <translation>Thêm vào .gitignore: %1</translation>
+    </message>
+</context>
 </TS>
