@@ -17,6 +17,9 @@ public:
     // Lets the user choose one or more folders; `prompt` is the accepting button's text. The
     // chosen folders as file URLs, none when the user cancels.
     virtual QCoro::Task<QList<QUrl>> chooseFolders(QString prompt) = 0;
+    // Tells the user something that needs no answer, with one "OK" button; ends when the alert
+    // has been dismissed. Both texts are shown as plain text.
+    virtual QCoro::Task<> alert(QString title, QString message) = 0;
 };
 
 } // namespace rsc

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <memory>
 #include <qcoro/qcorosignal.h>
 
@@ -31,6 +32,22 @@ QCoro::Task<QList<QUrl>> QtDialogPresenter::chooseFolders(QString prompt)
     if (result != QDialog::Accepted)
         co_return QList<QUrl>();
     co_return dialog->selectedUrls();
+}
+
+QCoro::Task<> QtDialogPresenter::alert(QString title, QString message)
+{
+    const std::unique_ptr<QMessageBox, void (*)(QMessageBox *)> box(
+        new QMessageBox(m_window), [](QMessageBox *closed) { closed->deleteLater(); });
+    box->setTextFormat(Qt::PlainText);
+    box->setIcon(QMessageBox::Warning);
+    box->setWindowTitle(title);
+    box->setText(title);
+    box->setInformativeText(message);
+    box->setStandardButtons(QMessageBox::Ok);
+    box->setWindowModality(m_window ? Qt::WindowModal : Qt::ApplicationModal);
+    box->open();
+    auto finished = qCoro(box.get(), &QDialog::finished);
+    co_await finished;
 }
 
 } // namespace rsc

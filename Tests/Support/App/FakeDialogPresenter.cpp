@@ -8,4 +8,10 @@ QCoro::Task<QList<QUrl>> FakeDialogPresenter::chooseFolders(QString prompt)
     co_return m_folders.isEmpty() ? QList<QUrl>() : m_folders.takeFirst();
 }
 
+QCoro::Task<> FakeDialogPresenter::alert(QString title, QString)
+{
+    m_alertTitles.append(title);
+    co_return;
+}
+
 } // namespace rsc::test
