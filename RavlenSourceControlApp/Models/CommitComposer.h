@@ -79,6 +79,7 @@ public:
     // A pending save is dropped: the repository list saves open drafts at exit itself.
     ~CommitComposer() override;
 
+    RepositoryModel &model() const { return m_model; }
     const CommitDraft &draft() const { return m_draft; }
     bool isRaw() const { return m_draft.rawText.has_value(); }
     bool canAmend() const { return m_canAmend; }
