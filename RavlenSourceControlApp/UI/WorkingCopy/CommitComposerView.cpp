@@ -137,8 +137,7 @@ CommitComposerView::CommitComposerView(CommitComposer &composer, QWidget *parent
         m_previewToggle->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
         m_preview->setVisible(expanded);
     });
-    connect(m_commitShortcut, &QShortcut::activated, this,
-            [this] { startCommit(m_composer->draft().pushAfterCommit); });
+    connect(m_commitShortcut, &QShortcut::activated, this, [this] { startCommit(std::nullopt); });
     connect(m_commitAndPushShortcut, &QShortcut::activated, this, [this] { startCommit(true); });
     connect(m_indentShortcut, &QShortcut::activated, this, [this] { indentFocusedLine(true); });
     connect(m_outdentShortcut, &QShortcut::activated, this, [this] { indentFocusedLine(false); });
@@ -159,6 +158,7 @@ CommitComposerView::CommitComposerView(CommitComposer &composer, QWidget *parent
     showDraft();
     showLastCommit();
     showFindings();
+    showOutlineSwitchFailure();
 }
 
 QWidget *CommitComposerView::makeToolbar()
@@ -251,8 +251,7 @@ QWidget *CommitComposerView::makeFooter()
         draft.pushAfterCommit = on;
         m_composer->setDraft(std::move(draft));
     });
-    connect(m_commit, &QPushButton::clicked, this,
-            [this] { startCommit(m_composer->draft().pushAfterCommit); });
+    connect(m_commit, &QPushButton::clicked, this, [this] { startCommit(std::nullopt); });
     return footer;
 }
 
@@ -424,7 +423,7 @@ void CommitComposerView::showOutlineSwitchFailure()
 void CommitComposerView::indentFocusedLine(bool indent)
 {
     const std::optional<QUuid> focused = focusedLine();
-    if (!focused)
+    if (!focused || !m_composer)
         return;
     CommitDraft draft = m_composer->draft();
     for (qsizetype position = 0; position < draft.lines.size(); ++position) {
@@ -450,6 +449,8 @@ void CommitComposerView::writeRawText()
 
 void CommitComposerView::chooseKeyword(CommitKeyword keyword)
 {
+    if (!m_composer)
+        return;
     CommitDraft draft = m_composer->draft();
     draft.keyword = keyword;
     m_composer->setDraft(std::move(draft));
@@ -457,15 +458,17 @@ void CommitComposerView::chooseKeyword(CommitKeyword keyword)
 
 void CommitComposerView::clearMessage()
 {
+    if (!m_composer)
+        return;
     m_composer->setDraft(CommitDraft(CommitKeyword::update,
                                      { CommitDraft::Line::fresh(false, QString()) }, std::nullopt,
                                      m_composer->draft().pushAfterCommit));
 }
 
-void CommitComposerView::startCommit(bool push)
+void CommitComposerView::startCommit(std::optional<bool> push)
 {
     if (m_composer && !commitDisabled())
-        commitInBackground(m_composer, push);
+        commitInBackground(m_composer, push.value_or(m_composer->draft().pushAfterCommit));
 }
 
 void CommitComposerView::changeEvent(QEvent *event)

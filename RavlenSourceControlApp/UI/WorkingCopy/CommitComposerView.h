@@ -83,7 +83,8 @@ private:
     void writeRawText();
     void chooseKeyword(CommitKeyword keyword);
     void clearMessage();
-    void startCommit(bool push);
+    // Pushes after the commit when `push` says so, or else when "Push after" is on.
+    void startCommit(std::optional<bool> push);
     bool commitDisabled() const;
 
     QPointer<CommitComposer> m_composer;
