@@ -431,7 +431,7 @@ void CommitComposerViewTests::commitTitle()
         fixture.view->pushAfterBox()->click();
     QCOMPARE(fixture.composer().amend(), amend);
     QCOMPARE(fixture.composer().draft().pushAfterCommit, push);
-    QCOMPARE(fixture.view->commitButton()->text(), title);
+    QCOMPARE(fixture.view->commitButton()->text(), QString(title).replace(u'&', "&&"));
 }
 
 void CommitComposerViewTests::amendRemovesNothingStaged()

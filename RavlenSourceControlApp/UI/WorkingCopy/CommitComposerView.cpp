@@ -381,7 +381,8 @@ void CommitComposerView::showFooter()
     m_amend->setEnabled(m_composer->canAmend());
     m_amend->setToolTip(amendToolTip(m_composer->canAmend()));
     m_spinner->setVisible(m_composer->isCommitting());
-    m_commit->setText(commitTitle(amend, push));
+    // "&" would mark a mnemonic in a button's text.
+    m_commit->setText(commitTitle(amend, push).replace(u'&', QStringLiteral("&&")));
     m_commit->setEnabled(!disabled);
     m_commit->setAccessibleDescription(commitHint(m_composer->blockers()));
     // Tinted with the accent colour while it can commit, plain grey while it cannot.

@@ -23,6 +23,9 @@ CommitOutlineRow::CommitOutlineRow(const CommitDraft::Line &line, QWidget *paren
     stack->addWidget(m_field, 1);
 
     m_grip->setCursor(Qt::OpenHandCursor);
+    // Inside the editor's base-coloured viewport a label would otherwise draw in the Text role.
+    m_grip->setForegroundRole(QPalette::WindowText);
+    m_marker->setForegroundRole(QPalette::WindowText);
     m_grip->installEventFilter(this);
     QFont markerFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     markerFont.setBold(true);
@@ -118,6 +121,9 @@ bool CommitOutlineRow::eventFilter(QObject *watched, QEvent *event)
         m_pressedAt.reset();
         m_dragging = false;
         m_grip->setCursor(Qt::OpenHandCursor);
+        // Inside the editor's base-coloured viewport a label would otherwise draw in the Text role.
+        m_grip->setForegroundRole(QPalette::WindowText);
+        m_marker->setForegroundRole(QPalette::WindowText);
         if (wasDragging)
             emit dragEnded(release->globalPosition().toPoint());
         return true;

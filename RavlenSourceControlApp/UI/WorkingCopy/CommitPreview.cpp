@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -88,6 +89,8 @@ void CommitPreview::render()
     mark.setForeground(faded);
     mark.setProperty(blankMarkProperty, true);
 
+    // Redrawn on every edit: the reader's place in a long message stays where it was.
+    const int scrolled = verticalScrollBar()->value();
     document()->clear();
     QTextCursor cursor(document());
     for (const Run &run : attributed(m_message)) {
@@ -102,6 +105,8 @@ void CommitPreview::render()
             cursor.insertText(pieces.at(index), plain);
         }
     }
+    setTextCursor(QTextCursor(document()));
+    verticalScrollBar()->setValue(scrolled);
 }
 
 QMimeData *CommitPreview::createMimeDataFromSelection() const

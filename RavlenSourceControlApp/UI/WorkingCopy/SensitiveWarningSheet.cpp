@@ -157,6 +157,8 @@ QWidget *SensitiveWarningSheet::makeRow(const SensitiveFinding &finding) const
         const bool isMask = finding.maskedMatch && index == parts.size() - 1;
         part->setFont(isMask ? monospaced(caption, 1.0) : caption);
         part->setPalette(secondary);
+        // The list's viewport would otherwise have it drawn in the Text role.
+        part->setForegroundRole(QPalette::WindowText);
         detail->addWidget(part);
     }
     detail->addStretch(1);
