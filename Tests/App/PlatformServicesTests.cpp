@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -72,6 +73,7 @@ private Q_SLOTS:
     void bootTimeClockSleepEndsOnStop();
     void folderPanelReturnsEverySelectedFolder();
     void cancelledFolderPanelReturnsNothing();
+    void alertEndsWhenDismissed();
 };
 
 void PlatformServicesTests::manualSleepEndsWhenTheClockReachesItsDeadline()
@@ -214,6 +216,27 @@ void PlatformServicesTests::cancelledFolderPanelReturnsNothing()
     dialog->reject();
     test::waitForTask(std::move(choosing));
     QCOMPARE(chosen, std::optional<QList<QUrl>>(QList<QUrl>()));
+}
+
+void PlatformServicesTests::alertEndsWhenDismissed()
+{
+    QtDialogPresenter presenter;
+    QCoro::Task<> alerting
+        = presenter.alert(QStringLiteral("<b>Not bold</b>"), QStringLiteral("Keep writing."));
+    QMessageBox *box = nullptr;
+    QVERIFY(QTest::qWaitFor([&box] {
+        const QList<QWidget *> windows = QApplication::topLevelWidgets();
+        for (QWidget *window : windows)
+            if (auto *shown = qobject_cast<QMessageBox *>(window); shown && shown->isVisible())
+                box = shown;
+        return box != nullptr;
+    }));
+    QCOMPARE(box->text(), QStringLiteral("<b>Not bold</b>"));
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    QCOMPARE(box->informativeText(), QStringLiteral("Keep writing."));
+    QVERIFY(!alerting.isReady());
+    box->button(QMessageBox::Ok)->click();
+    test::waitForTask(std::move(alerting));
 }
 
 QTEST_MAIN(PlatformServicesTests)
