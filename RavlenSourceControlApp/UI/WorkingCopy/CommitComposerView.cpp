@@ -154,8 +154,8 @@ CommitComposerView::CommitComposerView(CommitComposer &composer, QWidget *parent
     connect(&composer.model(), &RepositoryModel::lastCommitChanged, this,
             &CommitComposerView::showLastCommit);
 
+    // Shows the draft as well.
     retranslate();
-    showDraft();
     showLastCommit();
     showFindings();
     showOutlineSwitchFailure();
