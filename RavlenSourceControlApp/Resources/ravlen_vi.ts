@@ -493,4 +493,11 @@
         <translation>Hãy sửa những gì được liệt kê bên dưới thông điệp, hoặc tiếp tục viết nó dưới dạng văn bản thô.</translation>
     </message>
 </context>
+<context>
+    <name>DialogPresenter</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
 </TS>

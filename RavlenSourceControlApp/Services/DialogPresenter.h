@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <qcoro/qcorotask.h>
 
@@ -17,9 +18,18 @@ public:
     // Lets the user choose one or more folders; `prompt` is the accepting button's text. The
     // chosen folders as file URLs, none when the user cancels.
     virtual QCoro::Task<QList<QUrl>> chooseFolders(QString prompt) = 0;
-    // Tells the user something that needs no answer, with one "OK" button; ends when the alert
-    // has been dismissed. Both texts are shown as plain text.
-    virtual QCoro::Task<> alert(QString title, QString message) = 0;
+
+    // Every text below is shown as plain text: messages quote names, paths and git's output.
+    struct Alert
+    {
+        QString message;
+        QString informativeText;
+        // The buttons in order, the first the default; none gives one "OK".
+        QStringList buttons;
+    };
+    // Shows the alert and returns the index of the button that closed it; Escape or closing the
+    // window answers as the last button.
+    virtual QCoro::Task<int> alert(Alert alert) = 0;
 };
 
 } // namespace rsc

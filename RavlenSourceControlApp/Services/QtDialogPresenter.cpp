@@ -2,7 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <memory>
 #include <qcoro/qcorosignal.h>
 
@@ -34,20 +36,31 @@ QCoro::Task<QList<QUrl>> QtDialogPresenter::chooseFolders(QString prompt)
     co_return dialog->selectedUrls();
 }
 
-QCoro::Task<> QtDialogPresenter::alert(QString title, QString message)
+QCoro::Task<int> QtDialogPresenter::alert(Alert alert)
 {
     const std::unique_ptr<QMessageBox, void (*)(QMessageBox *)> box(
         new QMessageBox(m_window), [](QMessageBox *closed) { closed->deleteLater(); });
-    box->setTextFormat(Qt::PlainText);
     box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(title);
-    box->setText(title);
-    box->setInformativeText(message);
-    box->setStandardButtons(QMessageBox::Ok);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(alert.message);
+    box->setInformativeText(alert.informativeText);
+    // QMessageBox guesses the format of its informative text; markup in it must not be rendered.
+    if (auto *informative = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
+    if (alert.buttons.isEmpty())
+        alert.buttons.append(QCoreApplication::translate("DialogPresenter", "OK"));
+    QList<QAbstractButton *> buttons;
+    for (const QString &title : std::as_const(alert.buttons))
+        buttons.append(box->addButton(
+            title, buttons.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
+    box->setDefaultButton(static_cast<QPushButton *>(buttons.first()));
+    box->setEscapeButton(buttons.last());
     box->setWindowModality(m_window ? Qt::WindowModal : Qt::ApplicationModal);
     box->open();
     auto finished = qCoro(box.get(), &QDialog::finished);
     co_await finished;
+    const qsizetype chosen = buttons.indexOf(box->clickedButton());
+    co_return int(chosen < 0 ? buttons.size() - 1 : chosen);
 }
 
 } // namespace rsc

@@ -16,7 +16,7 @@ public:
     explicit QtDialogPresenter(QWidget *window = nullptr);
 
     QCoro::Task<QList<QUrl>> chooseFolders(QString prompt) override;
-    QCoro::Task<> alert(QString title, QString message) override;
+    QCoro::Task<int> alert(Alert alert) override;
 
 private:
     QPointer<QWidget> m_window;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -221,8 +222,8 @@ void PlatformServicesTests::cancelledFolderPanelReturnsNothing()
 void PlatformServicesTests::alertEndsWhenDismissed()
 {
     QtDialogPresenter presenter;
-    QCoro::Task<> alerting
-        = presenter.alert(QStringLiteral("<b>Not bold</b>"), QStringLiteral("Keep writing."));
+    QCoro::Task<int> alerting = presenter.alert(
+        { QStringLiteral("<b>Not bold</b>"), QStringLiteral("<i>Keep writing.</i>"), {} });
     QMessageBox *box = nullptr;
     QVERIFY(QTest::qWaitFor([&box] {
         const QList<QWidget *> windows = QApplication::topLevelWidgets();
@@ -233,10 +234,16 @@ void PlatformServicesTests::alertEndsWhenDismissed()
     }));
     QCOMPARE(box->text(), QStringLiteral("<b>Not bold</b>"));
     QCOMPARE(box->textFormat(), Qt::PlainText);
-    QCOMPARE(box->informativeText(), QStringLiteral("Keep writing."));
+    QCOMPARE(box->informativeText(), QStringLiteral("<i>Keep writing.</i>"));
+    auto *informative = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+    QVERIFY(informative);
+    QCOMPARE(informative->textFormat(), Qt::PlainText);
     QVERIFY(!alerting.isReady());
-    box->button(QMessageBox::Ok)->click();
-    test::waitForTask(std::move(alerting));
+    const QList<QAbstractButton *> buttons = box->buttons();
+    QCOMPARE(buttons.size(), 1);
+    QCOMPARE(buttons.first()->text(), QStringLiteral("OK"));
+    buttons.first()->click();
+    QCOMPARE(test::waitForTask(std::move(alerting)), 0);
 }
 
 QTEST_MAIN(PlatformServicesTests)

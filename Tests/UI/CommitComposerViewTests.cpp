@@ -611,12 +611,17 @@ void CommitComposerViewTests::failedSwitchFromRawKeepsTheTextWithOneAlert()
     QVERIFY(fixture.view->rawModeButton()->isChecked());
     QVERIFY(!fixture.view->outlineModeButton()->isChecked());
     QVERIFY(!fixture.view->keywordButton()->isEnabled());
-    QCOMPARE(fixture.platform.dialogs->alertTitles(),
-             QStringList({ QStringLiteral("The message doesn't follow the format yet") }));
+    QCOMPARE(fixture.platform.dialogs->alerts().size(), 1);
+    const DialogPresenter::Alert &alert = fixture.platform.dialogs->alerts().first();
+    QCOMPARE(alert.message, QStringLiteral("The message doesn't follow the format yet"));
+    QCOMPARE(
+        alert.informativeText,
+        QStringLiteral("Fix what is listed under the message, or keep writing it as raw text."));
+    QVERIFY(alert.buttons.isEmpty());
     // The alert was dismissed: it comes back with the next failed switch only.
     QVERIFY(!fixture.composer().outlineSwitchFailed());
     fixture.view->outlineModeButton()->click();
-    QCOMPARE(fixture.platform.dialogs->alertTitles().size(), 2);
+    QCOMPARE(fixture.platform.dialogs->alerts().size(), 2);
 }
 
 void CommitComposerViewTests::switchToOutlineReadsAKeywordLine()
@@ -630,7 +635,7 @@ void CommitComposerViewTests::switchToOutlineReadsAKeywordLine()
     QCOMPARE(specOf(fixture.composer().draft().lines), QStringLiteral("-"));
     QCOMPARE(fixture.view->keywordButton()->text(), QStringLiteral("Fix Bug"));
     QVERIFY(fixture.view->outlineModeButton()->isChecked());
-    QVERIFY(fixture.platform.dialogs->alertTitles().isEmpty());
+    QVERIFY(fixture.platform.dialogs->alerts().isEmpty());
 }
 
 void CommitComposerViewTests::clearMessageInRawMode()

@@ -84,7 +84,7 @@ QCoro::Task<> alertOutlineSwitchFailure(QPointer<CommitComposer> composer,
                                         std::shared_ptr<DialogPresenter> dialogs, QString title,
                                         QString message)
 {
-    auto alert = dialogs->alert(title, message);
+    auto alert = dialogs->alert({ title, message, {} });
     co_await alert;
     if (composer)
         composer->setOutlineSwitchFailed(false);

@@ -8,10 +8,11 @@ QCoro::Task<QList<QUrl>> FakeDialogPresenter::chooseFolders(QString prompt)
     co_return m_folders.isEmpty() ? QList<QUrl>() : m_folders.takeFirst();
 }
 
-QCoro::Task<> FakeDialogPresenter::alert(QString title, QString)
+QCoro::Task<int> FakeDialogPresenter::alert(Alert alert)
 {
-    m_alertTitles.append(title);
-    co_return;
+    const int last = int(qMax<qsizetype>(alert.buttons.size(), 1)) - 1;
+    m_alerts.append(std::move(alert));
+    co_return m_alertAnswers.isEmpty() ? last : m_alertAnswers.takeFirst();
 }
 
 } // namespace rsc::test

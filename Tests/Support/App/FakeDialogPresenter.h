@@ -13,20 +13,21 @@ class FakeDialogPresenter final : public DialogPresenter
 public:
     // The next chooseFolders() returns these; with nothing queued it answers as a cancel.
     void queueFolders(const QList<QUrl> &folders) { m_folders.append(folders); }
+    // The next alert() answers with this button; with nothing queued, with its last button.
+    void queueAlertAnswer(int button) { m_alertAnswers.append(button); }
 
     QCoro::Task<QList<QUrl>> chooseFolders(QString prompt) override;
-    // Dismissed at once.
-    QCoro::Task<> alert(QString title, QString message) override;
+    QCoro::Task<int> alert(Alert alert) override;
 
-    // The prompts of the folder panels shown so far, in order.
+    // What was shown so far, in order.
     const QStringList &folderPrompts() const { return m_folderPrompts; }
-    // The titles of the alerts shown so far, in order.
-    const QStringList &alertTitles() const { return m_alertTitles; }
+    const QList<Alert> &alerts() const { return m_alerts; }
 
 private:
     QList<QList<QUrl>> m_folders;
     QStringList m_folderPrompts;
-    QStringList m_alertTitles;
+    QList<int> m_alertAnswers;
+    QList<Alert> m_alerts;
 };
 
 } // namespace rsc::test
