@@ -23,6 +23,18 @@
 <context>
     <name>GitErrorText</name>
     <message>
+        <source>git couldn&apos;t sign in to the remote. Check the credentials saved in git&apos;s credential helper or your SSH key.</source>
+        <translation>git không đăng nhập được vào remote. Hãy kiểm tra thông tin đăng nhập đã lưu trong trình quản lý thông tin đăng nhập của git hoặc khóa SSH của bạn.</translation>
+    </message>
+    <message>
+        <source>This computer doesn&apos;t trust the server&apos;s SSH key yet. Run “ssh -T git@github.com” once in a terminal and answer yes, or use the HTTPS URL.</source>
+        <translation>Máy tính này chưa tin khóa SSH của máy chủ. Hãy chạy “ssh -T git@github.com” một lần trong cửa sổ dòng lệnh và trả lời yes, hoặc dùng URL HTTPS.</translation>
+    </message>
+    <message>
+        <source>Your branch and the remote both have new commits. Pull with rebase (Settings › Remote) or resolve it with git in a terminal.</source>
+        <translation>Cả nhánh của bạn và remote đều có commit mới. Hãy pull bằng rebase (Cài đặt › Remote) hoặc xử lý bằng git trong cửa sổ dòng lệnh.</translation>
+    </message>
+    <message>
         <source>git needs an account for this remote. Sign in to continue.</source>
         <translation>git cần một tài khoản cho remote này. Hãy đăng nhập để tiếp tục.</translation>
     </message>
@@ -128,6 +140,82 @@
     <message>
         <source>Add to .gitignore: %1</source>
         <translation>Thêm vào .gitignore: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PaneSplit</name>
+    <message>
+        <source>Resize</source>
+        <translation>Đổi kích thước</translation>
+    </message>
+</context>
+<context>
+    <name>FolderRow</name>
+    <message>
+        <source>Expanded</source>
+        <translation>Đã mở rộng</translation>
+    </message>
+    <message>
+        <source>Collapsed</source>
+        <translation>Đã thu gọn</translation>
+    </message>
+    <message>
+        <source>Collapse</source>
+        <translation>Thu gọn</translation>
+    </message>
+    <message>
+        <source>Expand</source>
+        <translation>Mở rộng</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::FileListLayoutPicker</name>
+    <message>
+        <source>Layout</source>
+        <translation>Bố cục</translation>
+    </message>
+    <message>
+        <source>Show as List</source>
+        <translation>Hiển thị dạng danh sách</translation>
+    </message>
+    <message>
+        <source>Show as Tree</source>
+        <translation>Hiển thị dạng cây</translation>
+    </message>
+</context>
+<context>
+    <name>StartupStatusView</name>
+    <message>
+        <source>The repository list can&apos;t be opened</source>
+        <translation>Không mở được danh sách kho</translation>
+    </message>
+    <message>
+        <source>Looking for git…</source>
+        <translation>Đang tìm git…</translation>
+    </message>
+    <message>
+        <source>git %1 is too old</source>
+        <translation>git %1 đã quá cũ</translation>
+    </message>
+    <message>
+        <source>Ravlen Source Control needs git %1 or later. Install git with your system&apos;s package manager.</source>
+        <translation>Ravlen Source Control cần git %1 trở lên. Hãy cài git bằng trình quản lý gói của hệ thống.</translation>
+    </message>
+    <message>
+        <source>Ravlen Source Control needs git %1 or later. Update Xcode or the Command Line Tools.</source>
+        <translation>Ravlen Source Control cần git %1 trở lên. Hãy cập nhật Xcode hoặc Command Line Tools.</translation>
+    </message>
+    <message>
+        <source>git not found</source>
+        <translation>Không tìm thấy git</translation>
+    </message>
+    <message>
+        <source>Nothing at %1 answered `git --version`. Install git with your system&apos;s package manager.</source>
+        <translation>Không có gì tại %1 trả lời `git --version`. Hãy cài git bằng trình quản lý gói của hệ thống.</translation>
+    </message>
+    <message>
+        <source>Nothing at %1 answered `git --version`. Install the Command Line Tools with `xcode-select --install`.</source>
+        <translation>Không có gì tại %1 trả lời `git --version`. Hãy cài Command Line Tools bằng `xcode-select --install`.</translation>
     </message>
 </context>
 </TS>

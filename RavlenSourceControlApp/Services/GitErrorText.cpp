@@ -29,9 +29,15 @@ LocalizableText commandHint(const GitCommandError &error)
         return error.credentialURL
             ? text(QT_TRANSLATE_NOOP("GitErrorText",
                                      "git needs an account for this remote. Sign in to continue."))
+#ifdef Q_OS_MACOS
             : text(QT_TRANSLATE_NOOP("GitErrorText",
                                      "git couldn't sign in to the remote. Check the credentials "
                                      "saved in Keychain or your SSH key."));
+#else
+            : text(QT_TRANSLATE_NOOP("GitErrorText",
+                                     "git couldn't sign in to the remote. Check the credentials "
+                                     "saved in git's credential helper or your SSH key."));
+#endif
     case Kind::networkUnreachable:
         return text(QT_TRANSLATE_NOOP("GitErrorText",
                                       "The remote's server can't be reached. Check the network "
@@ -45,10 +51,17 @@ LocalizableText commandHint(const GitCommandError &error)
                                       "There is no repository at this address, or your account "
                                       "can't see it. Check the URL and your access."));
     case Kind::hostKeyUnverified:
+#ifdef Q_OS_MACOS
         return text(QT_TRANSLATE_NOOP("GitErrorText",
                                       "This Mac doesn't trust the server's SSH key yet. Run "
                                       "“ssh -T git@github.com” once in Terminal and answer yes, "
                                       "or use the HTTPS URL."));
+#else
+        return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                      "This computer doesn't trust the server's SSH key yet. Run "
+                                      "“ssh -T git@github.com” once in a terminal and answer "
+                                      "yes, or use the HTTPS URL."));
+#endif
     case Kind::noUpstream:
         return text(QT_TRANSLATE_NOOP("GitErrorText",
                                       "This branch has no upstream yet. Push it once to publish "
@@ -70,10 +83,18 @@ LocalizableText commandHint(const GitCommandError &error)
                                       "The server refused the push, for example a protected "
                                       "branch."));
     case Kind::diverged:
+#ifdef Q_OS_MACOS
         return text(QT_TRANSLATE_NOOP("GitErrorText",
                                       "Your branch and the remote both have new commits. Pull "
                                       "with rebase (Settings › Remote) or resolve it in "
                                       "Sourcetree."));
+#else
+        // Sourcetree has no Linux build: the advice names no client.
+        return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                      "Your branch and the remote both have new commits. Pull "
+                                      "with rebase (Settings › Remote) or resolve it with git in "
+                                      "a terminal."));
+#endif
     case Kind::localChangesWouldBeOverwritten:
         return text(QT_TRANSLATE_NOOP("GitErrorText",
                                       "Your local changes would be overwritten. Commit or stash "

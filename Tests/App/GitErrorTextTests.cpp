@@ -71,9 +71,15 @@ void GitErrorTextTests::hintOfEveryCommandErrorKind_data()
     };
     row("authenticationFailed with a credential URL", Kind::authenticationFailed,
         "git needs an account for this remote. Sign in to continue.", true);
+#ifdef Q_OS_MACOS
     row("authenticationFailed without a credential URL", Kind::authenticationFailed,
         "git couldn't sign in to the remote. Check the credentials saved in Keychain or your SSH "
         "key.");
+#else
+    row("authenticationFailed without a credential URL", Kind::authenticationFailed,
+        "git couldn't sign in to the remote. Check the credentials saved in git's credential "
+        "helper or your SSH key.");
+#endif
     row("networkUnreachable", Kind::networkUnreachable,
         "The remote's server can't be reached. Check the network connection, then try again.");
     row("remoteNotFound", Kind::remoteNotFound,
@@ -81,9 +87,15 @@ void GitErrorTextTests::hintOfEveryCommandErrorKind_data()
     row("repositoryNotFound", Kind::repositoryNotFound,
         "There is no repository at this address, or your account can't see it. Check the URL and "
         "your access.");
+#ifdef Q_OS_MACOS
     row("hostKeyUnverified", Kind::hostKeyUnverified,
         "This Mac doesn't trust the server's SSH key yet. Run “ssh -T git@github.com” once in "
         "Terminal and answer yes, or use the HTTPS URL.");
+#else
+    row("hostKeyUnverified", Kind::hostKeyUnverified,
+        "This computer doesn't trust the server's SSH key yet. Run “ssh -T git@github.com” once "
+        "in a terminal and answer yes, or use the HTTPS URL.");
+#endif
     row("noUpstream", Kind::noUpstream,
         "This branch has no upstream yet. Push it once to publish it.");
     row("detachedHead", Kind::detachedHead,
@@ -94,9 +106,15 @@ void GitErrorTextTests::hintOfEveryCommandErrorKind_data()
         "The remote has commits you don't have yet. Pull first, then push.");
     row("remoteRejected", Kind::remoteRejected,
         "The server refused the push, for example a protected branch.");
+#ifdef Q_OS_MACOS
     row("diverged", Kind::diverged,
         "Your branch and the remote both have new commits. Pull with rebase (Settings › Remote) "
         "or resolve it in Sourcetree.");
+#else
+    row("diverged", Kind::diverged,
+        "Your branch and the remote both have new commits. Pull with rebase (Settings › Remote) "
+        "or resolve it with git in a terminal.");
+#endif
     row("localChangesWouldBeOverwritten", Kind::localChangesWouldBeOverwritten,
         "Your local changes would be overwritten. Commit or stash them first.");
     row("conflict", Kind::conflict, "There are conflicts to resolve before you can continue.");

@@ -1,0 +1,114 @@
+#include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
+
+#include "RavlenSourceControlApp/UI/Shared/Colors.h"
+#include "RavlenSourceControlApp/UI/Shared/Symbols.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace rsc {
+
+namespace {
+
+constexpr int symbolSize = 44;
+constexpr int textWidth = 420;
+
+} // namespace
+
+EmptyStateWidget::EmptyStateWidget(QWidget *parent)
+    : QWidget(parent), m_image(new QLabel(this)), m_title(new QLabel(this)),
+      m_description(new QLabel(this))
+{
+    auto *stack = new QVBoxLayout(this);
+    stack->addStretch(1);
+    stack->setSpacing(10);
+    m_image->setAlignment(Qt::AlignCenter);
+    stack->addWidget(m_image, 0, Qt::AlignHCenter);
+
+    QFont titleFont = m_title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.45);
+    m_title->setFont(titleFont);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setWordWrap(true);
+    m_title->setMaximumWidth(textWidth);
+    stack->addWidget(m_title, 0, Qt::AlignHCenter);
+
+    m_description->setTextFormat(Qt::PlainText);
+    m_description->setAlignment(Qt::AlignCenter);
+    m_description->setWordWrap(true);
+    m_description->setMaximumWidth(textWidth);
+    m_description->setForegroundRole(QPalette::PlaceholderText);
+    stack->addWidget(m_description, 0, Qt::AlignHCenter);
+    stack->addStretch(1);
+}
+
+void EmptyStateWidget::setSymbol(const QString &name)
+{
+    m_symbol = name;
+    updateSymbol();
+}
+
+void EmptyStateWidget::setTitle(const QString &title)
+{
+    m_title->setText(title);
+}
+
+QString EmptyStateWidget::title() const
+{
+    return m_title->text();
+}
+
+void EmptyStateWidget::setDescription(const QString &description)
+{
+    m_description->setTextFormat(Qt::PlainText);
+    m_description->setText(description);
+}
+
+void EmptyStateWidget::setRichDescription(const QString &html)
+{
+    m_description->setTextFormat(Qt::RichText);
+    m_description->setText(html);
+}
+
+QString EmptyStateWidget::descriptionText() const
+{
+    if (m_description->textFormat() == Qt::PlainText)
+        return m_description->text();
+    QTextDocument document;
+    document.setHtml(m_description->text());
+    return document.toPlainText();
+}
+
+QString EmptyStateWidget::htmlWithCodeSpans(const QString &text)
+{
+    const QStringList parts = text.toHtmlEscaped().split(u'`');
+    QString html;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        // Odd parts lie between two back-quotes; a lone back-quote at the end stays as it is.
+        const bool isCode = i % 2 == 1 && i + 1 < parts.size();
+        if (isCode)
+            html += QStringLiteral("<code>%1</code>").arg(parts.at(i));
+        else
+            html += (i % 2 == 1 ? QStringLiteral("`") : QString()) + parts.at(i);
+    }
+    return html;
+}
+
+void EmptyStateWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        updateSymbol();
+    QWidget::changeEvent(event);
+}
+
+void EmptyStateWidget::updateSymbol()
+{
+    m_image->setPixmap(Symbols::pixmap(m_symbol, Colors::secondaryText(palette()),
+                                       QSize(symbolSize, symbolSize), devicePixelRatioF()));
+}
+
+} // namespace rsc

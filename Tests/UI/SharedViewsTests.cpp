@@ -1,0 +1,238 @@
+#include "RavlenSourceControlApp/Services/ThemePreference.h"
+#include "RavlenSourceControlApp/UI/Shared/Colors.h"
+#include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
+#include "RavlenSourceControlApp/UI/Shared/SheetDialog.h"
+#include "RavlenSourceControlApp/UI/Shared/Spinner.h"
+#include "RavlenSourceControlApp/UI/Shared/Symbols.h"
+#include "Support/UiTestMain.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+
+using namespace rsc;
+
+// The view layer every screen stands on: symbols, colours, the sheet form, the empty state and
+// the spinner.
+class SharedViewsTests : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void everyBundledSymbolDrawsSomething_data();
+    void everyBundledSymbolDrawsSomething();
+    void symbolTakesTheAskedColour();
+    void iconsAreKeptPerColourAndDisabledUsesItsOwn();
+    void unbundledNameFallsBackToTheThemeWhichOffscreenHasNot();
+    void coloursFollowTheTheme();
+    void sheetEscapeCancelsAndReturnConfirms();
+    void busySheetCannotBeClosed();
+    void sheetIsWindowModalOverItsWindow();
+    void codeSpans_data();
+    void codeSpans();
+    void emptyStateShowsPlainTextAsIs();
+    void spinnerTurnsOnlyWhileVisible();
+};
+
+void SharedViewsTests::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Ambiguous shortcut overload")));
+}
+
+void SharedViewsTests::everyBundledSymbolDrawsSomething_data()
+{
+    QTest::addColumn<QString>("name");
+    const QStringList files = QDir(QStringLiteral(":/symbols")).entryList();
+    QVERIFY(!files.isEmpty());
+    for (const QString &file : files)
+        QTest::newRow(qPrintable(file)) << file.chopped(4);
+}
+
+void SharedViewsTests::everyBundledSymbolDrawsSomething()
+{
+    QFETCH(QString, name);
+    QVERIFY(Symbols::isBundled(name));
+    const QImage image = Symbols::pixmap(name, Qt::black, QSize(24, 24)).toImage();
+    QCOMPARE(image.size(), QSize(24, 24));
+    int covered = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            covered += qAlpha(image.pixel(x, y)) > 128;
+    QVERIFY2(covered > 20, qPrintable(QStringLiteral("%1 pixels drawn").arg(covered)));
+}
+
+void SharedViewsTests::symbolTakesTheAskedColour()
+{
+    const QImage image
+        = Symbols::pixmap(QStringLiteral("folder.fill"), QColor(200, 30, 40), QSize(32, 32))
+              .toImage();
+    const QColor centre = image.pixelColor(16, 16);
+    QCOMPARE(centre.alpha(), 255);
+    QCOMPARE(centre.rgb(), QColor(200, 30, 40).rgb());
+    QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+}
+
+void SharedViewsTests::iconsAreKeptPerColourAndDisabledUsesItsOwn()
+{
+    const QString name = QStringLiteral("folder.fill");
+    const QIcon red = Symbols::icon(name, Qt::red, Qt::gray);
+    QCOMPARE(Symbols::icon(name, Qt::red, Qt::gray).cacheKey(), red.cacheKey());
+    QVERIFY(Symbols::icon(name, Qt::blue, Qt::gray).cacheKey() != red.cacheKey());
+
+    const QImage normal = red.pixmap(QSize(32, 32)).toImage();
+    const QImage disabled = red.pixmap(QSize(32, 32), QIcon::Disabled).toImage();
+    QCOMPARE(normal.pixelColor(16, 16).rgb(), QColor(Qt::red).rgb());
+    QCOMPARE(disabled.pixelColor(16, 16).rgb(), QColor(Qt::gray).rgb());
+
+    QPalette palette = ThemePreference::darkPalette();
+    const QImage fromPalette
+        = Symbols::icon(name, palette, QPalette::ButtonText).pixmap(QSize(32, 32)).toImage();
+    QCOMPARE(fromPalette.pixelColor(16, 16).rgb(), palette.color(QPalette::ButtonText).rgb());
+}
+
+void SharedViewsTests::unbundledNameFallsBackToTheThemeWhichOffscreenHasNot()
+{
+    QVERIFY(!Symbols::isBundled(QStringLiteral("no.such.symbol")));
+    QVERIFY(Symbols::icon(QStringLiteral("no.such.symbol"), Qt::black, Qt::gray).isNull());
+    QVERIFY(Symbols::pixmap(QStringLiteral("no.such.symbol"), Qt::black, QSize(16, 16)).isNull());
+}
+
+void SharedViewsTests::coloursFollowTheTheme()
+{
+    const QPalette light = ThemePreference::lightPalette();
+    const QPalette dark = ThemePreference::darkPalette();
+    QVERIFY(!Colors::isDark(light));
+    QVERIFY(Colors::isDark(dark));
+    for (auto colour : { &Colors::red, &Colors::green, &Colors::orange, &Colors::blue })
+        QVERIFY(colour(light) != colour(dark));
+    // Secondary text lies between the window and the text, on either theme.
+    for (const QPalette &palette : { light, dark }) {
+        const int window = palette.color(QPalette::Window).lightness();
+        const int text = palette.color(QPalette::WindowText).lightness();
+        const int secondary = Colors::secondaryText(palette).lightness();
+        QVERIFY(secondary > qMin(window, text) && secondary < qMax(window, text));
+        QVERIFY(qAbs(Colors::separator(palette).lightness() - window) < qAbs(secondary - window));
+    }
+}
+
+void SharedViewsTests::sheetEscapeCancelsAndReturnConfirms()
+{
+    QWidget window;
+    window.show();
+    auto *sheet = new SheetDialog(&window);
+    sheet->setTitle(QStringLiteral("Remove “a&b”?"));
+    QPushButton *cancel = sheet->addCancelButton(QStringLiteral("Cancel"));
+    QPushButton *confirm = sheet->addConfirmButton(QStringLiteral("Remove"));
+    QVERIFY(confirm->isDefault());
+    QVERIFY(!cancel->isDefault());
+    QVERIFY(!cancel->autoDefault());
+    QCOMPARE(sheet->title(), QStringLiteral("Remove “a&b”?"));
+
+    QSignalSpy confirmed(sheet, &SheetDialog::confirmed);
+    QSignalSpy rejected(sheet, &QDialog::rejected);
+    sheet->open();
+    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+    // Return goes to the default button even while the cancel button has the focus.
+    cancel->setFocus();
+    QTest::keyClick(sheet, Qt::Key_Return);
+    QCOMPARE(confirmed.size(), 1);
+    QCOMPARE(rejected.size(), 0);
+    QVERIFY(sheet->isVisible());
+
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    QCOMPARE(rejected.size(), 1);
+    QVERIFY(!sheet->isVisible());
+}
+
+void SharedViewsTests::busySheetCannotBeClosed()
+{
+    QWidget window;
+    window.show();
+    auto *sheet = new SheetDialog(&window);
+    sheet->addCancelButton(QStringLiteral("Cancel"))->setObjectName(QStringLiteral("cancel"));
+    QSignalSpy rejected(sheet, &QDialog::rejected);
+    sheet->open();
+    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+
+    sheet->setBusy(true);
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    sheet->findChild<QPushButton *>(QStringLiteral("cancel"))->click();
+    QVERIFY(!sheet->close());
+    QCOMPARE(rejected.size(), 0);
+    QVERIFY(sheet->isVisible());
+
+    sheet->setBusy(false);
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    QCOMPARE(rejected.size(), 1);
+}
+
+void SharedViewsTests::sheetIsWindowModalOverItsWindow()
+{
+    QWidget window;
+    window.show();
+    SheetDialog sheet(&window);
+    sheet.open();
+    QCOMPARE(sheet.windowModality(), Qt::WindowModal);
+    QVERIFY(sheet.isVisible());
+    sheet.reject();
+    QVERIFY(!sheet.isVisible());
+}
+
+void SharedViewsTests::codeSpans_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("html");
+    QTest::newRow("one span") << QStringLiteral("Nothing answered `git --version`.")
+                              << QStringLiteral("Nothing answered <code>git --version</code>.");
+    QTest::newRow("markup escaped first")
+        << QStringLiteral("<b>&</b> `a<b>`")
+        << QStringLiteral("&lt;b&gt;&amp;&lt;/b&gt; <code>a&lt;b&gt;</code>");
+    QTest::newRow("a lone back-quote stays") << QStringLiteral("a ` b") << QStringLiteral("a ` b");
+    QTest::newRow("no span") << QStringLiteral("plain") << QStringLiteral("plain");
+}
+
+void SharedViewsTests::codeSpans()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, html);
+    QCOMPARE(EmptyStateWidget::htmlWithCodeSpans(text), html);
+}
+
+void SharedViewsTests::emptyStateShowsPlainTextAsIs()
+{
+    EmptyStateWidget state;
+    state.setSymbol(QStringLiteral("exclamationmark.triangle"));
+    state.setTitle(QStringLiteral("<b>title</b>"));
+    state.setDescription(QStringLiteral("<i>&amp;</i>"));
+    QCOMPARE(state.title(), QStringLiteral("<b>title</b>"));
+    QCOMPARE(state.descriptionText(), QStringLiteral("<i>&amp;</i>"));
+
+    state.setRichDescription(
+        EmptyStateWidget::htmlWithCodeSpans(QStringLiteral("Nothing at %1 answered `git`."))
+            .arg(QStringLiteral("/opt/<b>&").toHtmlEscaped()));
+    QCOMPARE(state.descriptionText(), QStringLiteral("Nothing at /opt/<b>& answered git."));
+}
+
+void SharedViewsTests::spinnerTurnsOnlyWhileVisible()
+{
+    QStackedWidget pages;
+    auto *spinner = new Spinner;
+    pages.addWidget(spinner);
+    pages.addWidget(new QWidget);
+    QVERIFY(!spinner->isSpinning());
+
+    pages.show();
+    QVERIFY(spinner->isSpinning());
+    pages.setCurrentIndex(1);
+    QVERIFY(!spinner->isSpinning());
+    pages.setCurrentIndex(0);
+    QVERIFY(spinner->isSpinning());
+    pages.hide();
+    QVERIFY(!spinner->isSpinning());
+}
+
+RSC_UI_TEST_MAIN(SharedViewsTests)
+#include "SharedViewsTests.moc"

@@ -1,0 +1,91 @@
+#include "RavlenSourceControlApp/UI/WindowPlacement.h"
+#include "Support/UiTestMain.h"
+
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
+using namespace rsc;
+
+// Windows that grew past the right edge of their screen come back onto it.
+class WindowPlacementTests : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void movedOrigin_data();
+    void movedOrigin();
+    void grownWindowMovesBackOnceItSettles();
+    void windowInsideTheScreenStays();
+};
+
+void WindowPlacementTests::movedOrigin_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("visibleFrame");
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<std::optional<QPoint>>("origin");
+
+    const QRect display(0, 0, 1440, 900);
+    const QRect belowTheTopBar(0, 25, 1440, 875);
+    QTest::newRow("grown past the edge: x 240")
+        << QRect(400, 100, 1200, 700) << display << QList<QRect> { display }
+        << std::optional<QPoint>(QPoint(240, 100));
+    QTest::newRow("a second display to the right: stays")
+        << QRect(400, 100, 1200, 700) << display
+        << QList<QRect> { display, QRect(1440, 0, 1920, 1080) } << std::optional<QPoint>();
+    QTest::newRow("wider than the visible area: its left edge")
+        << QRect(300, 100, 1600, 700) << QRect(60, 25, 1380, 875) << QList<QRect> { display }
+        << std::optional<QPoint>(QPoint(60, 100));
+    QTest::newRow("right edge exactly at the visible edge: stays")
+        << QRect(240, 100, 1200, 700) << display << QList<QRect> { display }
+        << std::optional<QPoint>();
+    QTest::newRow("corner under a panel of its own screen: stays")
+        << QRect(400, 100, 1000, 700) << QRect(0, 0, 1340, 900) << QList<QRect> { display }
+        << std::optional<QPoint>();
+    QTest::newRow("visible area below a top bar: y kept")
+        << QRect(500, 30, 1200, 700) << belowTheTopBar << QList<QRect> { display }
+        << std::optional<QPoint>(QPoint(240, 30));
+}
+
+void WindowPlacementTests::movedOrigin()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QRect, visibleFrame);
+    QFETCH(QList<QRect>, screens);
+    QFETCH(std::optional<QPoint>, origin);
+    QCOMPARE(WindowPlacement::movedOrigin(frame, visibleFrame, screens), origin);
+}
+
+void WindowPlacementTests::grownWindowMovesBackOnceItSettles()
+{
+    WindowPlacement placement;
+    const QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    window.setGeometry(visible.x() + 100, visible.y() + 50, 300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // Grown by the program, or dragged past the edge by the user: both come back.
+    const QPoint before = window.frameGeometry().topLeft();
+    window.resize(visible.width() - 40, 200);
+    QCOMPARE(window.frameGeometry().topLeft(), before);
+    QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry().right(), visible.right(), 10'000);
+    QCOMPARE(window.size(), QSize(visible.width() - 40, 200));
+    QCOMPARE(window.frameGeometry().y(), before.y());
+}
+
+void WindowPlacementTests::windowInsideTheScreenStays()
+{
+    const QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    window.setGeometry(visible.x() + 10, visible.y() + 10, 300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint before = window.frameGeometry().topLeft();
+    WindowPlacement::moveBackOnScreen(&window);
+    QCOMPARE(window.frameGeometry().topLeft(), before);
+}
+
+RSC_UI_TEST_MAIN(WindowPlacementTests)
+#include "WindowPlacementTests.moc"
