@@ -218,4 +218,11 @@
         <translation>Không có gì tại %1 trả lời `git --version`. Hãy cài Command Line Tools bằng `xcode-select --install`.</translation>
     </message>
 </context>
+<context>
+    <name>RepositoryList</name>
+    <message>
+        <source>Add</source>
+        <translation>Thêm</translation>
+    </message>
+</context>
 </TS>
