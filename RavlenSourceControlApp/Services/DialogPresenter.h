@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 namespace rsc {
@@ -30,6 +31,32 @@ public:
     // Shows the alert and returns the index of the button that closed it; Escape or closing the
     // window answers as the last button.
     virtual QCoro::Task<int> alert(Alert alert) = 0;
+
+    struct Confirmation
+    {
+        QString message;
+        QString informativeText;
+        // The destructive button, e.g. "Discard"; never the default, so Return cannot confirm.
+        QString confirmTitle;
+    };
+    // True only when the user chose the destructive button.
+    virtual QCoro::Task<bool> confirmDestructive(Confirmation confirmation) = 0;
+
+    struct TextField
+    {
+        QString label;
+        QString text;
+        QString placeholder;
+    };
+    struct TextQuestion
+    {
+        QString title;
+        QString message;
+        QList<TextField> fields;
+        QString confirmTitle;
+    };
+    // The fields' texts in order when the user confirms, none when cancelled.
+    virtual QCoro::Task<std::optional<QStringList>> askText(TextQuestion question) = 0;
 };
 
 } // namespace rsc

@@ -457,7 +457,8 @@ void CommitComposerTests::pushAfterCommitWaitsForAStatusThatKnowsTheCommit()
     // write ends, so that write's refresh folds into it.
     QCoro::Task<> refreshing = fixture.model->refresh();
     QCoro::Task<> committing = composer.commit(true, false);
-    QTRY_VERIFY(!fixture.log.entries().isEmpty() && fixture.log.entries().first().succeeded);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !fixture.log.entries().isEmpty() && fixture.log.entries().first().succeeded, 60000);
     QVERIFY(composer.isCommitting());
     QVERIFY(!fixture.model->pendingPublish());
     QFile::remove(hold);

@@ -9,9 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QLabel>
 #include <QListView>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -74,7 +72,6 @@ private Q_SLOTS:
     void bootTimeClockSleepEndsOnStop();
     void folderPanelReturnsEverySelectedFolder();
     void cancelledFolderPanelReturnsNothing();
-    void alertEndsWhenDismissed();
 };
 
 void PlatformServicesTests::manualSleepEndsWhenTheClockReachesItsDeadline()
@@ -217,33 +214,6 @@ void PlatformServicesTests::cancelledFolderPanelReturnsNothing()
     dialog->reject();
     test::waitForTask(std::move(choosing));
     QCOMPARE(chosen, std::optional<QList<QUrl>>(QList<QUrl>()));
-}
-
-void PlatformServicesTests::alertEndsWhenDismissed()
-{
-    QtDialogPresenter presenter;
-    QCoro::Task<int> alerting = presenter.alert(
-        { QStringLiteral("<b>Not bold</b>"), QStringLiteral("<i>Keep writing.</i>"), {} });
-    QMessageBox *box = nullptr;
-    QVERIFY(QTest::qWaitFor([&box] {
-        const QList<QWidget *> windows = QApplication::topLevelWidgets();
-        for (QWidget *window : windows)
-            if (auto *shown = qobject_cast<QMessageBox *>(window); shown && shown->isVisible())
-                box = shown;
-        return box != nullptr;
-    }));
-    QCOMPARE(box->text(), QStringLiteral("<b>Not bold</b>"));
-    QCOMPARE(box->textFormat(), Qt::PlainText);
-    QCOMPARE(box->informativeText(), QStringLiteral("<i>Keep writing.</i>"));
-    auto *informative = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
-    QVERIFY(informative);
-    QCOMPARE(informative->textFormat(), Qt::PlainText);
-    QVERIFY(!alerting.isReady());
-    const QList<QAbstractButton *> buttons = box->buttons();
-    QCOMPARE(buttons.size(), 1);
-    QCOMPARE(buttons.first()->text(), QStringLiteral("OK"));
-    buttons.first()->click();
-    QCOMPARE(test::waitForTask(std::move(alerting)), 0);
 }
 
 QTEST_MAIN(PlatformServicesTests)

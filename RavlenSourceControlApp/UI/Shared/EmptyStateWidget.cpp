@@ -13,7 +13,7 @@ namespace rsc {
 namespace {
 
 constexpr int symbolSize = 44;
-constexpr int textWidth = 420;
+constexpr int textWidth = 460;
 
 } // namespace
 
@@ -21,11 +21,14 @@ EmptyStateWidget::EmptyStateWidget(QWidget *parent)
     : QWidget(parent), m_image(new QLabel(this)), m_title(new QLabel(this)),
       m_description(new QLabel(this))
 {
-    auto *stack = new QVBoxLayout(this);
-    stack->addStretch(1);
-    stack->setSpacing(10);
+    // The texts wrap within a column of fixed width, centred in whatever space the view has.
+    auto *column = new QWidget(this);
+    column->setFixedWidth(textWidth);
+    auto *texts = new QVBoxLayout(column);
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(10);
     m_image->setAlignment(Qt::AlignCenter);
-    stack->addWidget(m_image, 0, Qt::AlignHCenter);
+    texts->addWidget(m_image);
 
     QFont titleFont = m_title->font();
     titleFont.setBold(true);
@@ -34,15 +37,23 @@ EmptyStateWidget::EmptyStateWidget(QWidget *parent)
     m_title->setTextFormat(Qt::PlainText);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
-    m_title->setMaximumWidth(textWidth);
-    stack->addWidget(m_title, 0, Qt::AlignHCenter);
+    texts->addWidget(m_title);
 
     m_description->setTextFormat(Qt::PlainText);
     m_description->setAlignment(Qt::AlignCenter);
     m_description->setWordWrap(true);
-    m_description->setMaximumWidth(textWidth);
     m_description->setForegroundRole(QPalette::PlaceholderText);
-    stack->addWidget(m_description, 0, Qt::AlignHCenter);
+    texts->addWidget(m_description);
+
+    // Stretches rather than an alignment around the column: an aligned widget gets its size hint,
+    // which leaves no room for the lines its labels wrap into.
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(column);
+    row->addStretch(1);
+    auto *stack = new QVBoxLayout(this);
+    stack->addStretch(1);
+    stack->addLayout(row);
     stack->addStretch(1);
 }
 

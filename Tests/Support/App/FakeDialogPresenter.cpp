@@ -15,4 +15,18 @@ QCoro::Task<int> FakeDialogPresenter::alert(Alert alert)
     co_return m_alertAnswers.isEmpty() ? last : m_alertAnswers.takeFirst();
 }
 
+QCoro::Task<bool> FakeDialogPresenter::confirmDestructive(Confirmation confirmation)
+{
+    m_askedConfirmations.append(std::move(confirmation));
+    co_return !m_confirmations.isEmpty() && m_confirmations.takeFirst();
+}
+
+QCoro::Task<std::optional<QStringList>> FakeDialogPresenter::askText(TextQuestion question)
+{
+    m_questions.append(std::move(question));
+    if (m_texts.isEmpty())
+        co_return std::nullopt;
+    co_return m_texts.takeFirst();
+}
+
 } // namespace rsc::test
