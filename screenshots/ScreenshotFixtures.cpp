@@ -84,6 +84,30 @@ QStringList ScreenshotFixtures::makeRepositories() const
     return folders;
 }
 
+QString ScreenshotFixtures::makeComposerRepository(bool secrets) const
+{
+    const QString folder = m_root + QStringLiteral("/Projects/lotus-web");
+    QDir().mkpath(folder);
+    git(folder,
+        { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
+          QStringLiteral("main") });
+    write(folder + QStringLiteral("/src/cart.txt"), "Keep the cart\n");
+    git(folder, { QStringLiteral("add"), QStringLiteral("-A") });
+    git(folder,
+        { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"),
+          QStringLiteral("+ Create +\n - Add the cart") },
+        1);
+    write(folder + QStringLiteral("/src/cart.txt"), "Keep the cart across reloads\n");
+    if (secrets) {
+        write(folder + QStringLiteral("/.env"), "STRIPE_KEY=placeholder\n");
+        // An access key id of the documented shape, not a real one.
+        write(folder + QStringLiteral("/config/storage.txt"),
+              "region=ap-southeast-1\nbucket=lotus-images\nkey=AKIAIOSFODNN7EXAMPLE\n");
+    }
+    git(folder, { QStringLiteral("add"), QStringLiteral("-A") });
+    return folder;
+}
+
 QString ScreenshotFixtures::makeOldGit(const QString &version) const
 {
     const QString path = m_root + QStringLiteral("/old-git/git");

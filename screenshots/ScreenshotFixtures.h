@@ -15,6 +15,9 @@ public:
     // A few repositories with some history and a change or two in the working tree; their
     // folders in order.
     QStringList makeRepositories() const;
+    // A repository with one commit and a staged change; with `secrets`, also a staged .env file
+    // and a file holding a cloud access key on its third line. Its folder.
+    QString makeComposerRepository(bool secrets) const;
     // An executable that answers `git --version` with an old version.
     QString makeOldGit(const QString &version) const;
 

@@ -16,10 +16,13 @@
 #include "RavlenSourceControlApp/UI/Shared/Spinner.h"
 #include "RavlenSourceControlApp/UI/Sidebar/CloneSheet.h"
 #include "RavlenSourceControlApp/UI/Sidebar/ScanFolderSheet.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/CommitComposerView.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/SensitiveWarningSheet.h"
 #include "ScreenshotFixtures.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -73,6 +76,12 @@ const QList<State> &states()
         { QStringLiteral("sign-in-no-helper"), { light } },
         { QStringLiteral("clone-in-progress"), { light } },
         { QStringLiteral("scan-found"), { light } },
+        { QStringLiteral("composer-issues"),
+          { light,
+            { QStringLiteral("dark"), QStringLiteral("en") },
+            { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("secrets-sheet"),
+          { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
     };
     return all;
 }
@@ -172,6 +181,81 @@ QImage withSheets(QMainWindow &window)
     return image;
 }
 
+// The commit composer pane is not placed in the main window yet: it is drawn on its own, at the
+// width of the Working Copy tab's left column.
+constexpr QSize composerSize(640, 620);
+
+bool isComposerState(const QString &state)
+{
+    return state == QStringLiteral("composer-issues") || state == QStringLiteral("secrets-sheet");
+}
+
+CommitDraft composerDraft(const QString &state)
+{
+    using Line = CommitDraft::Line;
+    if (state == QStringLiteral("secrets-sheet"))
+        return CommitDraft(CommitKeyword::create,
+                           { Line::fresh(false, QStringLiteral("Add the image storage settings")) },
+                           std::nullopt, true);
+    // A sub-detail first blocks; an AI tool's name and a line that isn't English only warn.
+    return CommitDraft(CommitKeyword::fixBug,
+                       { Line::fresh(true, QStringLiteral("Keep the cart when the page reloads")),
+                         Line::fresh(false, QStringLiteral("Ask Copilot to review the cart code")),
+                         Line::fresh(false, QStringLiteral("Giữ giỏ hàng khi tải lại trang")),
+                         Line::fresh(false, QString()) },
+                       std::nullopt, false);
+}
+
+// The pane, and for the secrets state the sheet drawn over its top as the window shows it.
+int renderComposer(const QString &state, AppServices &services,
+                   const screenshots::ScreenshotFixtures &fixtures, const QString &file)
+{
+    RepositoryList *list = services.repositories();
+    if (!list) {
+        std::fprintf(stderr, "%s: no repository list (is git installed?)\n", qPrintable(state));
+        return 1;
+    }
+    const bool secrets = state == QStringLiteral("secrets-sheet");
+    const QString folder = fixtures.makeComposerRepository(secrets);
+    QCoro::waitFor(addRepositories(list, { QUrl::fromLocalFile(folder) }));
+    if (list->models().isEmpty())
+        return 1;
+    RepositoryModel *model = list->models().first();
+    // Adding the repository started its first refresh; a refresh asked for meanwhile folds into
+    // it and returns at once, so the status is waited for itself.
+    while (!model->status() || model->isRefreshing())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    CommitComposer &composer = model->composer();
+    QCoro::waitFor(composer.checkAmend());
+    composer.setDraft(composerDraft(state));
+
+    QWidget window;
+    window.resize(composerSize);
+    CommitComposerView view(composer, &window);
+    view.resize(composerSize);
+    window.show();
+    if (secrets)
+        QCoro::waitFor(composer.commit(composer.draft().pushAfterCommit, true));
+    QCoreApplication::processEvents();
+    QImage image = window.grab().toImage();
+    if (secrets) {
+        SensitiveWarningSheet *sheet = view.sensitiveSheet();
+        if (!sheet)
+            return 1;
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), QColor(0, 0, 0, 60));
+        const QPoint corner((image.width() - sheet->width()) / 2, 0);
+        painter.drawImage(corner, sheet->grab().toImage());
+        painter.setPen(QColor(0, 0, 0, 90));
+        painter.drawRect(QRect(corner, sheet->size()).adjusted(0, -1, -1, -1));
+    }
+    if (!image.save(file)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return 1;
+    }
+    return 0;
+}
+
 int render(const QString &state, const Variant &variant, const QString &file)
 {
     QTemporaryDir home;
@@ -216,6 +300,8 @@ int render(const QString &state, const Variant &variant, const QString &file)
     // Looking for git is the moment before the start has answered: it is never started.
     if (state != QStringLiteral("startup-looking-for-git"))
         QCoro::waitFor(services.start());
+    if (isComposerState(state))
+        return renderComposer(state, services, fixtures, file);
     // A server that takes the connection and never answers keeps a clone running.
     QTcpServer silent;
     if (state.startsWith(QStringLiteral("startup-")) == false) {
