@@ -324,4 +324,15 @@
         <translation>Cả tệp</translation>
     </message>
 </context>
+<context>
+    <name>WorkingCopyModel</name>
+    <message>
+        <source>Move to Trash: %1</source>
+        <translation>Chuyển vào Thùng rác: %1</translation>
+    </message>
+    <message>
+        <source>Add to .gitignore: %1</source>
+        <translation>Thêm vào .gitignore: %1</translation>
+    </message>
+</context>
 </TS>
