@@ -335,4 +335,55 @@
         <translation>Thêm vào .gitignore: %1</translation>
     </message>
 </context>
+<context>
+    <name>rsc::DiffView</name>
+    <message>
+        <source>Discard the selected lines?</source>
+        <translation>Hủy bỏ các dòng đã chọn?</translation>
+    </message>
+    <message>
+        <source>Discard this hunk?</source>
+        <translation>Hủy bỏ khối này?</translation>
+    </message>
+    <message>
+        <source>Their changes in the working copy are lost. This can&apos;t be undone.</source>
+        <translation>Các thay đổi của chúng trong bản làm việc sẽ mất. Không thể hoàn tác thao tác này.</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Hủy bỏ</translation>
+    </message>
+    <message>
+        <source>No file selected</source>
+        <translation>Chưa chọn tệp nào</translation>
+    </message>
+    <message>
+        <source>Select a file to see its changes.</source>
+        <translation>Hãy chọn một tệp để xem các thay đổi của nó.</translation>
+    </message>
+    <message>
+        <source>%1 files selected</source>
+        <translation>Đã chọn %1 tệp</translation>
+    </message>
+    <message>
+        <source>Conflicted file</source>
+        <translation>Tệp bị xung đột</translation>
+    </message>
+    <message>
+        <source>Resolve it in an editor, then stage it.</source>
+        <translation>Hãy giải quyết xung đột trong một trình soạn thảo, rồi đưa tệp vào chỉ mục.</translation>
+    </message>
+    <message>
+        <source>Resolve it in an editor or Sourcetree, then stage it.</source>
+        <translation>Hãy giải quyết xung đột trong một trình soạn thảo hoặc Sourcetree, rồi đưa tệp vào chỉ mục.</translation>
+    </message>
+    <message>
+        <source>No changes left</source>
+        <translation>Không còn thay đổi nào</translation>
+    </message>
+    <message>
+        <source>The change was undone meanwhile.</source>
+        <translation>Thay đổi đã được hoàn tác trong lúc đó.</translation>
+    </message>
+</context>
 </TS>

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <memory>
 #include <qcoro/qcorosignal.h>
 
@@ -31,6 +33,28 @@ QCoro::Task<QList<QUrl>> QtDialogPresenter::chooseFolders(QString prompt)
     if (result != QDialog::Accepted)
         co_return QList<QUrl>();
     co_return dialog->selectedUrls();
+}
+
+QCoro::Task<bool> QtDialogPresenter::confirm(Confirmation confirmation)
+{
+    const std::unique_ptr<QMessageBox, void (*)(QMessageBox *)> box(
+        new QMessageBox(m_window), [](QMessageBox *closed) { closed->deleteLater(); });
+    box->setIcon(QMessageBox::Warning);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(confirmation.title);
+    box->setInformativeText(confirmation.message);
+    QPushButton *action = box->addButton(confirmation.action,
+                                         confirmation.destructive ? QMessageBox::DestructiveRole
+                                                                  : QMessageBox::AcceptRole);
+    QPushButton *cancel = box->addButton(QMessageBox::Cancel);
+    box->setEscapeButton(cancel);
+    // Return must never destroy work: only a harmless action is the default.
+    box->setDefaultButton(confirmation.destructive ? cancel : action);
+    box->setWindowModality(m_window ? Qt::WindowModal : Qt::ApplicationModal);
+    box->open();
+    auto finished = qCoro(box.get(), &QDialog::finished);
+    co_await finished;
+    co_return box->clickedButton() == action;
 }
 
 } // namespace rsc

@@ -16,6 +16,7 @@ public:
     explicit QtDialogPresenter(QWidget *window = nullptr);
 
     QCoro::Task<QList<QUrl>> chooseFolders(QString prompt) override;
+    QCoro::Task<bool> confirm(Confirmation confirmation) override;
 
 private:
     QPointer<QWidget> m_window;

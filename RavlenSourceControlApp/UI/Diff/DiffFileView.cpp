@@ -80,6 +80,8 @@ void DiffFileView::replaceContent(QWidget *content)
     delete m_content;
     m_content = content;
     layout()->addWidget(content);
+    content->show();
+    layout()->activate();
 }
 
 void DiffFileView::retranslate()

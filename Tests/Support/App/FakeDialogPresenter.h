@@ -16,12 +16,20 @@ public:
 
     QCoro::Task<QList<QUrl>> chooseFolders(QString prompt) override;
 
+    // The next confirm() answers this; with nothing queued it answers as a cancel.
+    void queueConfirmation(bool confirmed) { m_confirmations.append(confirmed); }
+    QCoro::Task<bool> confirm(Confirmation confirmation) override;
+    // The confirmations asked so far, in order.
+    const QList<Confirmation> &confirmationsAsked() const { return m_confirmationsAsked; }
+
     // The prompts of the folder panels shown so far, in order.
     const QStringList &folderPrompts() const { return m_folderPrompts; }
 
 private:
     QList<QList<QUrl>> m_folders;
     QStringList m_folderPrompts;
+    QList<bool> m_confirmations;
+    QList<Confirmation> m_confirmationsAsked;
 };
 
 } // namespace rsc::test
