@@ -4,12 +4,14 @@
 #include "RavlenSourceControlApp/UI/Diff/DiffOptionsControls.h"
 #include "RavlenSourceControlApp/UI/Diff/DiffView.h"
 #include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
+#include "RavlenSourceControlApp/UI/Shared/SkeletonCode.h"
 #include "Support/App/ModelFixture.h"
 #include "Support/App/RecordingWorkspace.h"
 #include "Support/UiTestMain.h"
 #include "Support/WaitForTask.h"
 
 #include <QComboBox>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -120,6 +122,8 @@ private Q_SLOTS:
     void entryGoneFromTheStatusShowsNoFileSelected();
     void longHeaderPathKeepsItsEnd();
     void wholeFileStoresTheLargestContext();
+    void newRowLoadsBehindAPlaceholderAndStartsAtTheTop();
+    void sameRowReadAgainKeepsItsViewAndScrollPosition();
     void twoPickedLinesStageExactlyThoseLines();
     void cancelledDiscardChangesNothing();
     void confirmedDiscardRevertsThatHunkOnly();
@@ -231,6 +235,49 @@ void DiffViewTests::wholeFileStoresTheLargestContext()
     Q_EMIT picker->activated(2);
     QCOMPARE(fixture.workingCopy().diffOptions().context, 2147483647);
     QCOMPARE(QSettings().value(QStringLiteral("diffContext")).toLongLong(), 2147483647);
+}
+
+void DiffViewTests::newRowLoadsBehindAPlaceholderAndStartsAtTheTop()
+{
+    Fixture fixture;
+    QByteArray many;
+    for (int i = 0; i < 400; ++i)
+        many += "line " + QByteArray::number(i) + '\n';
+    fixture.repo.writeFile(QStringLiteral("a.txt"), many);
+    fixture.repo.writeFile(QStringLiteral("b.txt"), many);
+    fixture.show({ { Area::unstaged, QStringLiteral("a.txt") } });
+    DiffCanvas *first = fixture.canvas();
+    QVERIFY(first);
+    first->scrollToItem(300);
+    QVERIFY(first->verticalScrollBar()->value() > 0);
+
+    fixture.workingCopy().setSelection({ { Area::unstaged, QStringLiteral("b.txt") } });
+    QVERIFY(fixture.workingCopy().isLoadingDiff());
+    QVERIFY(fixture.view->findChild<SkeletonCode *>());
+    QVERIFY(fixture.view->fileViews().isEmpty());
+    QCOMPARE(fixture.view->shownTitle(), QStringLiteral("b.txt"));
+    test::waitForTask(fixture.workingCopy().loadDiff());
+    QVERIFY(!fixture.view->findChild<SkeletonCode *>());
+    QVERIFY(fixture.canvas());
+    QCOMPARE(fixture.canvas()->verticalScrollBar()->value(), 0);
+}
+
+void DiffViewTests::sameRowReadAgainKeepsItsViewAndScrollPosition()
+{
+    Fixture fixture;
+    QByteArray many;
+    for (int i = 0; i < 400; ++i)
+        many += "line " + QByteArray::number(i) + '\n';
+    fixture.repo.writeFile(QStringLiteral("a.txt"), many);
+    fixture.show({ { Area::unstaged, QStringLiteral("a.txt") } });
+    DiffCanvas *canvas = fixture.canvas();
+    canvas->scrollToItem(300);
+    const int value = canvas->verticalScrollBar()->value();
+    fixture.repo.writeFile(QStringLiteral("a.txt"), many + "one more\n");
+    fixture.show({ { Area::unstaged, QStringLiteral("a.txt") } });
+    QCOMPARE(fixture.canvas(), canvas);
+    QCOMPARE(canvas->file().hunks.first().lines.size(), 401);
+    QCOMPARE(canvas->verticalScrollBar()->value(), value);
 }
 
 void DiffViewTests::twoPickedLinesStageExactlyThoseLines()

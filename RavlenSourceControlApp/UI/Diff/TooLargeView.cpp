@@ -14,12 +14,10 @@ TooLargeView::TooLargeView(QString path, std::shared_ptr<Workspace> workspace, Q
       m_notice(new EmptyStateWidget(this)), m_open(new QPushButton(this))
 {
     auto *stack = new QVBoxLayout(this);
-    stack->addStretch(1);
-    m_notice->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    stack->setContentsMargins(0, 0, 0, 0);
     m_notice->setSymbol(QStringLiteral("doc.text"));
+    m_notice->addCentredWidget(m_open);
     stack->addWidget(m_notice);
-    stack->addWidget(m_open, 0, Qt::AlignHCenter);
-    stack->addStretch(1);
     // Whether the file still exists or has an application is the desktop's concern.
     connect(m_open, &QPushButton::clicked, this, [this] { m_workspace->open(m_path); });
     retranslate();

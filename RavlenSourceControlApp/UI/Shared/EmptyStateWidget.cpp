@@ -4,6 +4,7 @@
 #include "RavlenSourceControlApp/UI/Shared/Symbols.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -14,6 +15,17 @@ namespace {
 
 constexpr int symbolSize = 44;
 constexpr int textWidth = 420;
+
+// A wrapping label centred in a row, as wide as the row up to its maximum width. Added with an
+// alignment instead, it would keep its one-line width and lose the height its wrapped lines need.
+void addCentred(QVBoxLayout *stack, QLabel *label)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(label, 100);
+    row->addStretch(1);
+    stack->addLayout(row);
+}
 
 } // namespace
 
@@ -35,14 +47,14 @@ EmptyStateWidget::EmptyStateWidget(QWidget *parent)
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
     m_title->setMaximumWidth(textWidth);
-    stack->addWidget(m_title, 0, Qt::AlignHCenter);
+    addCentred(stack, m_title);
 
     m_description->setTextFormat(Qt::PlainText);
     m_description->setAlignment(Qt::AlignCenter);
     m_description->setWordWrap(true);
     m_description->setMaximumWidth(textWidth);
     m_description->setForegroundRole(QPalette::PlaceholderText);
-    stack->addWidget(m_description, 0, Qt::AlignHCenter);
+    addCentred(stack, m_description);
     stack->addStretch(1);
 }
 
@@ -72,6 +84,13 @@ void EmptyStateWidget::setRichDescription(const QString &html)
 {
     m_description->setTextFormat(Qt::RichText);
     m_description->setText(html);
+}
+
+void EmptyStateWidget::addCentredWidget(QWidget *widget)
+{
+    auto *stack = static_cast<QVBoxLayout *>(layout());
+    // Before the closing stretch, so that the group stays centred.
+    stack->insertWidget(stack->count() - 1, widget, 0, Qt::AlignHCenter);
 }
 
 QString EmptyStateWidget::descriptionText() const
