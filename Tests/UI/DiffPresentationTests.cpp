@@ -1,3 +1,4 @@
+#include "RavlenSourceControlApp/Services/AppLocale.h"
 #include "RavlenSourceControlApp/UI/Diff/DiffFileView.h"
 #include "RavlenSourceControlApp/UI/Diff/DiffLineRow.h"
 #include "RavlenSourceControlApp/UI/Diff/DiffLines.h"
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void highlightsStopAboveTheComparisonLimit();
     void whatTheFileViewShows_data();
     void whatTheFileViewShows();
+    void textsHaveVietnameseAndDataStaysAsItIs();
 };
 
 void DiffPresentationTests::itemsPairRemovedWithAddedLines_data()
@@ -332,6 +334,27 @@ void DiffPresentationTests::whatTheFileViewShows()
                          QStringLiteral("new mode 100755") };
     QCOMPARE(DiffFileView::shows(file), shows);
     QCOMPARE(DiffFileView::headerText(file), QStringLiteral("old mode 100644\nnew mode 100755"));
+}
+
+void DiffPresentationTests::textsHaveVietnameseAndDataStaysAsItIs()
+{
+    QSettings().setValue(QStringLiteral("languagePreference"), QStringLiteral("vi"));
+    AppLocale::install();
+    const QString title = HunkHeader::title(PatchMode::stage, 2);
+    const QString discard = HunkHeader::title(PatchMode::discard, 0);
+    const QString marker = DiffLineRow::noNewlineText();
+    DiffHunk hunk;
+    hunk.oldStart = hunk.newStart = 3;
+    hunk.oldCount = hunk.newCount = 4;
+    hunk.section = QStringLiteral("Stage Hunk");
+    const QString header = HunkHeader::text(hunk);
+    QSettings().remove(QStringLiteral("languagePreference"));
+    AppLocale::install();
+    QCOMPARE(title, QStringLiteral("Đưa dòng vào chỉ mục (2)"));
+    QCOMPARE(discard, QStringLiteral("Hủy bỏ khối…"));
+    QCOMPARE(marker, QStringLiteral("Không có dòng mới ở cuối tệp"));
+    // A hunk's section is the file's own text, never looked up.
+    QCOMPARE(header, QStringLiteral("@@ -3,4 +3,4 @@ Stage Hunk"));
 }
 
 RSC_UI_TEST_MAIN(DiffPresentationTests)

@@ -59,7 +59,10 @@ void DiffFileView::setContent(DiffFile file, std::optional<HunkActions> actions)
     case Shows::headerLines: {
         auto *text = new QPlainTextEdit;
         text->setReadOnly(true);
-        text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        // The canvas's monospaced face, a little below the body size.
+        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        mono.setPointSizeF(std::max(7.0, font().pointSizeF() - 1));
+        text->setFont(mono);
         text->setFrameShape(QFrame::NoFrame);
         text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         text->document()->setDocumentMargin(12);
