@@ -1,10 +1,11 @@
 // Times each gateway read against the raw git command it runs, with exactly the same argument
 // list and environment, and prints the medians, their ratio and the goal it is held to; then the
-// parsers' throughput on each kind of output, the start of a file-event stream on the working
+// parsers' throughput on each kind of output, the whole history with its graph in a fresh process
+// (on this repository and on a many-lane one), the start of a file-event stream on the working
 // tree, and the memory the whole parsed history holds.
 
-#include "RavlenSourceControlCore/Domain/CommitGraph.h"
-#include "RavlenSourceControlCore/Domain/GitRepository.h"
+#include "ArgumentRecorder.h"
+#include "FreshHistoryLoad.h"
 #include "RavlenSourceControlCore/Domain/WatchFilter.h"
 #include "RavlenSourceControlCore/Parsers/BlameParser.h"
 #include "RavlenSourceControlCore/Parsers/BranchParser.h"
@@ -15,6 +16,7 @@
 #include "RawGit.h"
 #include "SyntheticRepository.h"
 #include "WatchStartBenchmark.h"
+#include "WholeHistory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,8 +25,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
-#include <malloc.h>
 #include <optional>
 #include <sys/resource.h>
 #include <time.h>
@@ -37,8 +37,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The history model's page size.
-constexpr std::int64_t historyPage = 200;
 // The limit the gateway gives the parser for a diff that is shown.
 constexpr qint64 shownDiffLimit = 20000;
 
@@ -100,44 +98,6 @@ struct Medians
         processor.push_back(t.processor);
     }
     Timing medians() const { return { median(wall), median(processor) }; }
-};
-
-// A stand-in git that writes its argument list to a file and then runs the real git: the
-// gateway's exact arguments are read back from it rather than written out a second time here.
-class ArgumentRecorder
-{
-public:
-    explicit ArgumentRecorder(const QString &folder)
-        : m_script(folder + QStringLiteral("/recording-git")),
-          m_record(folder + QStringLiteral("/arguments"))
-    {
-        QFile script(m_script);
-        script.open(QIODevice::WriteOnly);
-        script.write("#!/bin/bash\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '"
-                     + m_record.toUtf8() + "'\nexec /usr/bin/git \"$@\"\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-
-    const QString &executable() const { return m_script; }
-
-    // The arguments of the last git run of `call`.
-    QStringList record(const std::function<void()> &call) const
-    {
-        QFile::remove(m_record);
-        call();
-        QFile file(m_record);
-        file.open(QIODevice::ReadOnly);
-        QStringList arguments;
-        for (const QByteArray &argument : file.readAll().split('\0'))
-            arguments.append(QString::fromUtf8(argument));
-        arguments.removeLast();
-        return arguments;
-    }
-
-private:
-    QString m_script;
-    QString m_record;
 };
 
 struct Row
@@ -265,29 +225,6 @@ private:
     QMap<QString, QByteArray> m_outputs;
 };
 
-QList<Commit> wholeHistory(const GitRepository &repository, std::int64_t commitCount)
-{
-    return repository.log(
-        { .revision = QStringLiteral("HEAD"), .allBranches = true, .limit = commitCount });
-}
-
-// The history's graph laid out as the history pages in: one page after another.
-QList<CommitGraph::Row> pagedLayout(const QList<Commit> &commits)
-{
-    CommitGraph::Layout layout;
-    QList<CommitGraph::Row> rows;
-    rows.reserve(commits.size());
-    for (qsizetype start = 0; start < commits.size(); start += historyPage)
-        rows.append(layout.append(commits.mid(start, historyPage)));
-    return rows;
-}
-
-std::size_t heapInUse()
-{
-    const struct mallinfo2 info = ::mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
 // The process's peak resident size since the last reset, in bytes.
 std::size_t peakResident()
 {
@@ -333,9 +270,8 @@ HistoryMemory measureHistoryMemory(const GitRepository &repository)
     resetPeakResident();
     memory.residentBeforeBytes = peakResident();
     const std::size_t before = heapInUse();
-    const QList<Commit> commits
-        = wholeHistory(repository, std::numeric_limits<std::int32_t>::max());
-    const QList<CommitGraph::Row> rows = pagedLayout(commits);
+    const QList<Commit> commits = wholeHistory(repository);
+    const CommitGraph graph = pagedLayout(commits);
     memory.peakResidentBytes = peakResident();
     memory.heldBytes = heapInUse() - before;
     memory.commits = commits.size();
@@ -368,9 +304,8 @@ int main(int argc, char **argv)
     const bool allCases = words.isEmpty();
     const HistoryMemory memory
         = allCases ? measureHistoryMemory(bench.repository()) : HistoryMemory {};
-    const std::int64_t commitCount = allCases
-        ? memory.commits
-        : wholeHistory(bench.repository(), std::numeric_limits<std::int32_t>::max()).size();
+    const std::int64_t commitCount
+        = allCases ? memory.commits : wholeHistory(bench.repository()).size();
     const auto firstPage = [](const GitRepository &r) {
         return r.log({ .revision = QStringLiteral("HEAD"), .limit = historyPage });
     };
@@ -412,6 +347,16 @@ int main(int argc, char **argv)
     bench.parse(QStringLiteral("branch list"), QStringLiteral("branches"), 31, BranchParser::parse);
     bench.parse(QStringLiteral("tag list"), QStringLiteral("tags"), 31, TagParser::parse);
 
+    // The whole history with its graph as a user opening the repository gets it, here and on a
+    // history that keeps hundreds of branches alive at once.
+    FreshHistoryLoad freshLoad(scratch.path(), scratch.path() + QStringLiteral("/home"), recorder);
+    const QString freshSynthetic = QStringLiteral("fresh process: synthetic repository");
+    const QString freshManyLanes = QStringLiteral("fresh process: many-lane repository");
+    if (freshSynthetic.contains(words.join(u' ')))
+        freshLoad.measure(freshSynthetic, root, 9 * repeatFactor);
+    if (freshManyLanes.contains(words.join(u' ')))
+        freshLoad.measure(freshManyLanes, SyntheticRepository::ensureManyLanes(), 9 * repeatFactor);
+
     // The file-event stream the repository view starts, leaving out what the model's filter does.
     std::optional<WatchStart> watchStart;
     if (QStringLiteral("watch start").contains(words.join(u' '))) {
@@ -422,6 +367,7 @@ int main(int argc, char **argv)
     }
 
     bench.printTables();
+    freshLoad.printTable();
     if (watchStart)
         watchStart->print();
     if (allCases)

@@ -7,9 +7,11 @@
 #include <QProcess>
 #include <QTextStream>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace rsc::bench {
 
@@ -17,6 +19,7 @@ namespace {
 
 // Bumped whenever the repository's shape changes, so a stale cache is never measured.
 constexpr int shapeVersion = 2;
+constexpr int manyLaneShapeVersion = 1;
 
 constexpr int directories = 250;
 constexpr int mergeInterval = 100;
@@ -199,6 +202,67 @@ void writeStream(QFile &file)
                      mainTip - 1000 * (b + 1));
 }
 
+// The many-lane history: branches that live long, side by side, as on a project with years of
+// topic branches. Each of `liveBranches` branches takes commits in turn and now and then merges
+// into main, going on from that merge; a few merges take several branches at once.
+void writeManyLaneStream(QFile &file)
+{
+    StreamWriter stream(file);
+    int mainTip = stream.commit("refs/heads/main", "Add the initial tree\n");
+    stream.modify(QStringLiteral("main.txt"), "version 0\n");
+    file.write("\n");
+    std::vector<int> tips(SyntheticRepository::liveBranches, mainTip);
+    // A fixed linear congruential sequence, so every build makes the same history.
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+    const auto branchRef
+        = [](std::uint32_t branch) { return "refs/heads/topic/" + QByteArray::number(branch); };
+    for (int i = 1; i < SyntheticRepository::manyLaneCommits; ++i) {
+        const std::uint32_t roll = next(1000);
+        const std::uint32_t branch = next(SyntheticRepository::liveBranches);
+        if (roll < 120 && tips[branch] != mainTip) {
+            // An octopus now and then; a parent is never listed twice.
+            std::vector<int> parents { tips[branch] };
+            std::vector<std::uint32_t> merged { branch };
+            for (std::uint32_t extra = roll < 3 ? next(6) + 1 : 0; extra > 0; --extra) {
+                const std::uint32_t other = next(SyntheticRepository::liveBranches);
+                if (tips[other] != mainTip
+                    && std::find(parents.cbegin(), parents.cend(), tips[other]) == parents.cend()) {
+                    parents.push_back(tips[other]);
+                    merged.push_back(other);
+                }
+            }
+            mainTip = stream.commit("refs/heads/main",
+                                    "Merge topic " + QByteArray::number(branch) + '\n', mainTip,
+                                    parents.front());
+            for (size_t p = 1; p < parents.size(); ++p)
+                file.write("merge :" + QByteArray::number(parents[p]) + '\n');
+            file.write("\n");
+            for (const std::uint32_t m : merged)
+                tips[m] = mainTip;
+        } else if (roll < 200) {
+            mainTip
+                = stream.commit("refs/heads/main",
+                                "Change main, revision " + QByteArray::number(i) + '\n', mainTip);
+            stream.modify(QStringLiteral("main.txt"), "version " + QByteArray::number(i) + '\n');
+            file.write("\n");
+        } else {
+            tips[branch] = stream.commit(branchRef(branch),
+                                         "Work on topic " + QByteArray::number(branch)
+                                             + ", revision " + QByteArray::number(i) + '\n',
+                                         tips[branch]);
+            stream.modify(QStringLiteral("topics/%1.txt").arg(branch),
+                          "revision " + QByteArray::number(i) + '\n');
+            file.write("\n");
+        }
+    }
+    for (std::uint32_t b = 0; b < std::uint32_t(SyntheticRepository::liveBranches); ++b)
+        stream.reset(branchRef(b), tips[b]);
+}
+
 void git(const QString &folder, const QStringList &arguments, const QString &inputFile = {},
          bool anyExitCode = false)
 {
@@ -244,28 +308,10 @@ void changeWorkingTree(const QString &root)
               numberedLines(mediumDiffFileLines, "rewritten"));
 }
 
-} // namespace
-
-QString SyntheticRepository::ensure()
+// A new repository at `folder` holding the history that `writeStream` writes for git
+// fast-import, checked out, with its commit-graph file written.
+void importHistory(const QString &folder, void (*writeStream)(QFile &))
 {
-    const QString folder
-        = QDir::tempPath() + QStringLiteral("/rsc-bench-repo-%1").arg(shapeVersion);
-    if (QFileInfo::exists(folder + QStringLiteral("/.git")))
-        return folder;
-    const QString building = folder + QStringLiteral(".building");
-    QDir(building).removeRecursively();
-    QDir(folder).removeRecursively();
-    build(building);
-    if (!QDir().rename(building, folder))
-        throw std::runtime_error("cannot move the benchmark repository into place");
-    return folder;
-}
-
-void SyntheticRepository::build(const QString &folder)
-{
-    QElapsedTimer timer;
-    timer.start();
-    std::fprintf(stderr, "Building the benchmark repository in %s ...\n", qPrintable(folder));
     QDir().mkpath(folder);
     git(folder,
         { QStringLiteral("init"), QStringLiteral("--quiet"),
@@ -282,6 +328,49 @@ void SyntheticRepository::build(const QString &folder)
     git(folder, { QStringLiteral("reset"), QStringLiteral("--hard"), QStringLiteral("--quiet") });
     git(folder,
         { QStringLiteral("commit-graph"), QStringLiteral("write"), QStringLiteral("--reachable") });
+}
+
+} // namespace
+
+QString SyntheticRepository::ensure()
+{
+    return cached(QStringLiteral("rsc-bench-repo-%1").arg(shapeVersion), build);
+}
+
+QString SyntheticRepository::ensureManyLanes()
+{
+    return cached(QStringLiteral("rsc-bench-lanes-%1").arg(manyLaneShapeVersion), buildManyLanes);
+}
+
+QString SyntheticRepository::cached(const QString &name, void (*build)(const QString &))
+{
+    const QString folder = QDir::tempPath() + u'/' + name;
+    if (QFileInfo::exists(folder + QStringLiteral("/.git")))
+        return folder;
+    const QString building = folder + QStringLiteral(".building");
+    QDir(building).removeRecursively();
+    QDir(folder).removeRecursively();
+    build(building);
+    if (!QDir().rename(building, folder))
+        throw std::runtime_error("cannot move the benchmark repository into place");
+    return folder;
+}
+
+void SyntheticRepository::buildManyLanes(const QString &folder)
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::fprintf(stderr, "Building the many-lane repository in %s ...\n", qPrintable(folder));
+    importHistory(folder, writeManyLaneStream);
+    std::fprintf(stderr, "Built in %.1f s\n", double(timer.elapsed()) / 1000);
+}
+
+void SyntheticRepository::build(const QString &folder)
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::fprintf(stderr, "Building the benchmark repository in %s ...\n", qPrintable(folder));
+    importHistory(folder, writeStream);
     changeWorkingTree(folder);
     // Files written in the same second as the index are "racily clean" and would be read again
     // by every status; a refresh after that second records their state once.

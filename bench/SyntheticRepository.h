@@ -10,11 +10,15 @@ namespace rsc::bench {
 // branches, several local and remote-tracking branches, annotated and lightweight tags, a
 // working tree of tens of thousands of files with a few thousand modified and a few thousand
 // untracked, and three large files for blame and diff reads.
+//
+// A second, many-lane repository has a history of the shape that makes the commit graph wide:
+// hundreds of topic branches alive at once, each merged into main over and over.
 class SyntheticRepository
 {
 public:
     // The repository's working-tree folder, built first when the cache holds none.
     static QString ensure();
+    static QString ensureManyLanes();
 
     static constexpr int mainCommits = 100000;
     static constexpr int trackedFiles = 50000;
@@ -27,8 +31,13 @@ public:
     // A long file changed in blocks by many commits.
     static inline const QString blamePath = QStringLiteral("big/blame.txt");
 
+    static constexpr int manyLaneCommits = 60000;
+    static constexpr int liveBranches = 250;
+
 private:
+    static QString cached(const QString &name, void (*build)(const QString &));
     static void build(const QString &folder);
+    static void buildManyLanes(const QString &folder);
 };
 
 } // namespace rsc::bench

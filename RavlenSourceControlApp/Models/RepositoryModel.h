@@ -6,6 +6,7 @@
 #include "RavlenSourceControlCore/Data/RepositoryRecord.h"
 #include "RavlenSourceControlCore/Domain/GitRepository.h"
 #include "RavlenSourceControlCore/Domain/OperationOutput.h"
+#include "RavlenSourceControlCore/Domain/WatchFilter.h"
 #include "RavlenSourceControlCore/Models/Commit.h"
 #include "RavlenSourceControlCore/Models/CommitFileChange.h"
 #include "RavlenSourceControlCore/Models/RepositoryState.h"
@@ -21,12 +22,14 @@
 #include <QPromise>
 #include <QString>
 #include <QUrl>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <stop_token>
 #include <variant>
 
 namespace rsc {
@@ -61,6 +64,7 @@ class RepositoryModel final : public QObject
     Q_PROPERTY(rsc::RepositoryModel::Tab tab READ tab WRITE setTab NOTIFY tabChanged)
     Q_PROPERTY(std::optional<rsc::RemoteSignIn::Request> pendingSignIn READ pendingSignIn WRITE
                    setPendingSignIn NOTIFY pendingSignInChanged)
+    Q_PROPERTY(bool watchIsLimited READ watchIsLimited NOTIFY watchIsLimitedChanged)
 
 public:
     enum class Tab { workingCopy, history, branches };
@@ -178,6 +182,23 @@ public:
     // account and no request is open.
     QCoro::Task<> askToSignIn();
 
+    // Watch-triggered refresh.
+    // Follows what other programs do to the working tree and to git's files until `stop` is
+    // requested (the repository view's lifetime): a relevant change refreshes the repository
+    // 0.4 seconds later, and such refreshes start at least a second apart. Returns at once,
+    // watching nothing, when git finds no repository at the folder.
+    QCoro::Task<> watchFileSystem(std::stop_token stop);
+    // True while the running watch leaves folders unwatched for the system's limit of watches.
+    bool watchIsLimited() const { return m_watchIsLimited; }
+    // The running watch's filter; absent when no watch runs.
+    const std::optional<WatchFilter> &watchFilter() const { return m_watchFilter; }
+    bool isWatchRefreshScheduled() const { return m_watchRefresh.has_value(); }
+    // True from a watch refresh's start until it has read the ignored folders again; it runs
+    // to its end even when the watch ends meanwhile.
+    bool isWatchRefreshWorking() const { return m_watchRefreshesWorking > 0; }
+    // When the last watch-triggered refresh started, on the platform's clock.
+    ContinuousClock::Instant lastWatchRefresh() const { return m_lastWatchRefresh; }
+
 Q_SIGNALS:
     void recordChanged();
     void avatarImageChanged();
@@ -193,6 +214,7 @@ Q_SIGNALS:
     void inspectionChanged();
     void tabChanged();
     void pendingSignInChanged();
+    void watchIsLimitedChanged();
 
 private:
     // A remote operation that failed for want of an account, to run again after a sign-in.
@@ -224,6 +246,12 @@ private:
     void finishLoad();
     void setRunningOperation(std::optional<RemoteOperation> operation);
 
+    // Watch-triggered refresh.
+    void receiveWatchBatch(const QStringList &directories);
+    void scheduleWatchRefresh();
+    QCoro::Task<> watchRefresh(std::chrono::milliseconds delay, std::stop_token cancelled);
+    void setWatchIsLimited(bool limited);
+
     RepositoryRecord m_record;
     std::optional<QImage> m_avatarImage;
     const std::shared_ptr<GitRepository> m_repository;
@@ -248,6 +276,18 @@ private:
     const CommitDraftStore m_drafts;
     const PlatformServices m_platform;
     const QString m_id;
+
+    // Watch-triggered refresh.
+    std::optional<WatchFilter> m_watchFilter;
+    std::unique_ptr<FileEventStream> m_watchStream;
+    // The scheduled watch refresh's own cancellation: set from scheduling until the refresh
+    // starts its work.
+    std::optional<std::stop_source> m_watchRefresh;
+    int m_watchRefreshesWorking = 0;
+    // A new model counts its previous watch refresh as a second ago, so its first one waits only
+    // the shortest delay.
+    ContinuousClock::Instant m_lastWatchRefresh = m_platform.clock->now() - std::chrono::seconds(1);
+    bool m_watchIsLimited = false;
     // Loads are numbered in the order they start; they never overlap.
     std::uint64_t m_loadsStarted = 0;
     std::uint64_t m_loadsFinished = 0;

@@ -386,4 +386,120 @@
         <translation>Thay đổi đã được hoàn tác trong lúc đó.</translation>
     </message>
 </context>
+<context>
+    <name>RepositoryList</name>
+    <message>
+        <source>Add</source>
+        <translation>Thêm</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::RavlenSourceControlApp</name>
+    <message>
+        <source>Ravlen Source Control</source>
+        <translation>Ravlen Source Control</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Cài đặt</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Tệp</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Xem</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Trợ giúp</translation>
+    </message>
+    <message>
+        <source>Clone Repository…</source>
+        <translation>Sao chép kho về…</translation>
+    </message>
+    <message>
+        <source>Add Repository…</source>
+        <translation>Thêm kho…</translation>
+    </message>
+    <message>
+        <source>Scan Folder…</source>
+        <translation>Quét thư mục…</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Cài đặt…</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Thoát</translation>
+    </message>
+    <message>
+        <source>Dashboard</source>
+        <translation>Tổng quan</translation>
+    </message>
+    <message>
+        <source>Working Copy</source>
+        <translation>Bản làm việc</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Lịch sử</translation>
+    </message>
+    <message>
+        <source>Branches</source>
+        <translation>Nhánh</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Nhật ký</translation>
+    </message>
+    <message>
+        <source>Show or hide the git output of fetch, pull, push and commit (%1)</source>
+        <translation>Hiện hoặc ẩn kết quả git của fetch, pull, push và commit (%1)</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Kiểm tra cập nhật…</translation>
+    </message>
+    <message>
+        <source>You&apos;re up to date.</source>
+        <translation>Bạn đang dùng phiên bản mới nhất.</translation>
+    </message>
+    <message>
+        <source>Version %1 is available.</source>
+        <translation>Đã có phiên bản %1.</translation>
+    </message>
+    <message>
+        <source>Open Download Page</source>
+        <translation>Mở trang tải về</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Để sau</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t check for updates.</source>
+        <translation>Không kiểm tra được bản cập nhật.</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindowView</name>
+    <message>
+        <source>Not a git repository</source>
+        <translation>Không phải kho git</translation>
+    </message>
+</context>
+<context>
+    <name>DialogPresenter</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Hủy</translation>
+    </message>
+</context>
 </TS>

@@ -65,7 +65,12 @@ const QTranslator &AppLocale::bundle()
 
 QString AppLocale::localized(const char *context, const char *key)
 {
-    const QString translated = bundle().translate(context, key);
+    return current().text(context, key);
+}
+
+QString AppLocale::text(const char *context, const char *key) const
+{
+    const QString translated = tableOf(*this).translate(context, key);
     return translated.isEmpty() ? QString::fromUtf8(key) : translated;
 }
 

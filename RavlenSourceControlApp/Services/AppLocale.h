@@ -33,6 +33,8 @@ public:
     static const QTranslator &bundle();
     // The text of an English key in the current language, the key itself when untranslated.
     static QString localized(const char *context, const char *key);
+    // The same in this language, whatever the setting says.
+    QString text(const char *context, const char *key) const;
     // Makes the current language's table the application's one translator, so that the views'
     // tr() follow it. Called at launch and when the Settings window changes the language.
     static void install();

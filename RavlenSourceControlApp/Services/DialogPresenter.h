@@ -2,7 +2,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 namespace rsc {
@@ -12,26 +14,49 @@ namespace rsc {
 class DialogPresenter
 {
 public:
-    // A question the user answers before something happens: a title, a message, the button that
-    // goes ahead and whether going ahead destroys work. Cancelling is always offered, Escape
-    // cancels, and a destructive button is never the default.
-    struct Confirmation
-    {
-        QString title;
-        QString message;
-        QString action;
-        bool destructive = false;
-
-        friend bool operator==(const Confirmation &, const Confirmation &) = default;
-    };
-
     virtual ~DialogPresenter() = default;
 
     // Lets the user choose one or more folders; `prompt` is the accepting button's text. The
     // chosen folders as file URLs, none when the user cancels.
     virtual QCoro::Task<QList<QUrl>> chooseFolders(QString prompt) = 0;
-    // True when the user pressed the action's button; false for Cancel, Escape or closing.
-    virtual QCoro::Task<bool> confirm(Confirmation confirmation) = 0;
+
+    // Every text below is shown as plain text: messages quote names, paths and git's output.
+    struct Alert
+    {
+        QString message;
+        QString informativeText;
+        // The buttons in order, the first the default; none gives one "OK".
+        QStringList buttons;
+    };
+    // Shows the alert and returns the index of the button that closed it; Escape or closing the
+    // window answers as the last button.
+    virtual QCoro::Task<int> alert(Alert alert) = 0;
+
+    struct Confirmation
+    {
+        QString message;
+        QString informativeText;
+        // The destructive button, e.g. "Discard"; never the default, so Return cannot confirm.
+        QString confirmTitle;
+    };
+    // True only when the user chose the destructive button.
+    virtual QCoro::Task<bool> confirmDestructive(Confirmation confirmation) = 0;
+
+    struct TextField
+    {
+        QString label;
+        QString text;
+        QString placeholder;
+    };
+    struct TextQuestion
+    {
+        QString title;
+        QString message;
+        QList<TextField> fields;
+        QString confirmTitle;
+    };
+    // The fields' texts in order when the user confirms, none when cancelled.
+    virtual QCoro::Task<std::optional<QStringList>> askText(TextQuestion question) = 0;
 };
 
 } // namespace rsc

@@ -2,12 +2,19 @@
 
 #include "RavlenSourceControlApp/Services/BootTimeClock.h"
 #include "RavlenSourceControlApp/Services/QtDialogPresenter.h"
+#include "RavlenSourceControlApp/Services/QtWorkspace.h"
+#include "RavlenSourceControlApp/Services/RepositoryWatcher.h"
 
 namespace rsc {
 
 PlatformServices PlatformServices::system(QWidget *window)
 {
-    return { std::make_shared<BootTimeClock>(), std::make_shared<QtDialogPresenter>(window) };
+    const auto inotify = [](const QStringList &paths,
+                            const QStringList &excluded) -> std::unique_ptr<FileEventStream> {
+        return RepositoryWatcher::events(paths, excluded);
+    };
+    return { std::make_shared<BootTimeClock>(), std::make_shared<QtDialogPresenter>(window),
+             std::make_shared<QtWorkspace>(), inotify };
 }
 
 } // namespace rsc

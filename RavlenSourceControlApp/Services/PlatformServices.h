@@ -2,6 +2,8 @@
 
 #include "RavlenSourceControlApp/Services/ContinuousClock.h"
 #include "RavlenSourceControlApp/Services/DialogPresenter.h"
+#include "RavlenSourceControlApp/Services/FileEventStream.h"
+#include "RavlenSourceControlApp/Services/Workspace.h"
 
 #include <memory>
 
@@ -15,8 +17,12 @@ struct PlatformServices
 {
     std::shared_ptr<ContinuousClock> clock;
     std::shared_ptr<DialogPresenter> dialogs;
+    std::shared_ptr<Workspace> workspace;
+    // Starts the file-event stream of the repository on screen.
+    FileEventStream::Maker fileEvents;
 
-    // The real ones: the boot-time clock, and Qt's panels over `window`.
+    // The real ones: the boot-time clock, Qt's panels over `window`, the desktop's workspace
+    // and inotify.
     static PlatformServices system(QWidget *window = nullptr);
 };
 

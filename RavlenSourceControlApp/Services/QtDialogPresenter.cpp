@@ -1,20 +1,58 @@
 #include "RavlenSourceControlApp/Services/QtDialogPresenter.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <memory>
 #include <qcoro/qcorosignal.h>
 
 namespace rsc {
 
+namespace {
+
+template<typename Dialog> using Owned = std::unique_ptr<Dialog, void (*)(QDialog *)>;
+
+template<typename Dialog> Owned<Dialog> owned(Dialog *dialog)
+{
+    return Owned<Dialog>(dialog, [](QDialog *closed) { closed->deleteLater(); });
+}
+
+// A message box whose texts are all plain: QMessageBox guesses the format of its informative
+// text, and a path or git output with markup in it must not be rendered.
+Owned<QMessageBox> plainMessageBox(QWidget *window, QMessageBox::Icon icon, const QString &message,
+                                   const QString &informativeText)
+{
+    Owned<QMessageBox> box = owned(new QMessageBox(window));
+    box->setIcon(icon);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(message);
+    box->setInformativeText(informativeText);
+    if (auto *informative = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
+    box->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    return box;
+}
+
+} // namespace
+
 QtDialogPresenter::QtDialogPresenter(QWidget *window) : m_window(window) { }
+
+QWidget *QtDialogPresenter::window() const
+{
+    return m_window ? m_window.data() : QApplication::activeWindow();
+}
 
 QCoro::Task<QList<QUrl>> QtDialogPresenter::chooseFolders(QString prompt)
 {
     const std::unique_ptr<QFileDialog, void (*)(QFileDialog *)> dialog(
-        new QFileDialog(m_window), [](QFileDialog *closed) { closed->deleteLater(); });
+        new QFileDialog(window()), [](QFileDialog *closed) { closed->deleteLater(); });
     // Qt's own panel: the platform's panels cannot be switched to several folders.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::Directory);
@@ -26,7 +64,7 @@ QCoro::Task<QList<QUrl>> QtDialogPresenter::chooseFolders(QString prompt)
     const QList<QAbstractItemView *> views = dialog->findChildren<QAbstractItemView *>();
     for (QAbstractItemView *view : views)
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    dialog->setWindowModality(m_window ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog->setWindowModality(dialog->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     dialog->open();
     auto finished = qCoro(dialog.get(), &QDialog::finished);
     const int result = co_await finished;
@@ -35,26 +73,87 @@ QCoro::Task<QList<QUrl>> QtDialogPresenter::chooseFolders(QString prompt)
     co_return dialog->selectedUrls();
 }
 
-QCoro::Task<bool> QtDialogPresenter::confirm(Confirmation confirmation)
+QCoro::Task<int> QtDialogPresenter::alert(Alert alert)
 {
-    const std::unique_ptr<QMessageBox, void (*)(QMessageBox *)> box(
-        new QMessageBox(m_window), [](QMessageBox *closed) { closed->deleteLater(); });
-    box->setIcon(QMessageBox::Warning);
-    box->setTextFormat(Qt::PlainText);
-    box->setText(confirmation.title);
-    box->setInformativeText(confirmation.message);
-    QPushButton *action = box->addButton(confirmation.action,
-                                         confirmation.destructive ? QMessageBox::DestructiveRole
-                                                                  : QMessageBox::AcceptRole);
-    QPushButton *cancel = box->addButton(QMessageBox::Cancel);
-    box->setEscapeButton(cancel);
-    // Return must never destroy work: only a harmless action is the default.
-    box->setDefaultButton(confirmation.destructive ? cancel : action);
-    box->setWindowModality(m_window ? Qt::WindowModal : Qt::ApplicationModal);
+    const Owned<QMessageBox> box
+        = plainMessageBox(window(), QMessageBox::Warning, alert.message, alert.informativeText);
+    if (alert.buttons.isEmpty())
+        alert.buttons.append(QCoreApplication::translate("DialogPresenter", "OK"));
+    QList<QAbstractButton *> buttons;
+    for (const QString &title : std::as_const(alert.buttons))
+        buttons.append(box->addButton(
+            title, buttons.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
+    box->setDefaultButton(static_cast<QPushButton *>(buttons.first()));
+    box->setEscapeButton(buttons.last());
     box->open();
     auto finished = qCoro(box.get(), &QDialog::finished);
     co_await finished;
-    co_return box->clickedButton() == action;
+    const qsizetype chosen = buttons.indexOf(box->clickedButton());
+    co_return int(chosen < 0 ? buttons.size() - 1 : chosen);
+}
+
+QCoro::Task<bool> QtDialogPresenter::confirmDestructive(Confirmation confirmation)
+{
+    const Owned<QMessageBox> box = plainMessageBox(
+        window(), QMessageBox::Warning, confirmation.message, confirmation.informativeText);
+    QPushButton *confirm = box->addButton(confirmation.confirmTitle, QMessageBox::DestructiveRole);
+    QPushButton *cancel = box->addButton(QCoreApplication::translate("DialogPresenter", "Cancel"),
+                                         QMessageBox::RejectRole);
+    // Return must never destroy anything: the default is Cancel.
+    confirm->setAutoDefault(false);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    box->open();
+    auto finished = qCoro(box.get(), &QDialog::finished);
+    co_await finished;
+    co_return box->clickedButton() == confirm;
+}
+
+QCoro::Task<std::optional<QStringList>> QtDialogPresenter::askText(TextQuestion question)
+{
+    QWidget *parent = window();
+    const Owned<QDialog> dialog = owned(new QDialog(parent));
+    dialog->setWindowTitle(question.title);
+    auto *stack = new QVBoxLayout(dialog.get());
+    stack->setContentsMargins(20, 20, 20, 20);
+    for (const QString &text : { question.title, question.message }) {
+        if (text.isEmpty())
+            continue;
+        auto *label = new QLabel(text, dialog.get());
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        stack->addWidget(label);
+    }
+    auto *form = new QFormLayout;
+    QList<QLineEdit *> edits;
+    for (const TextField &field : std::as_const(question.fields)) {
+        auto *edit = new QLineEdit(field.text, dialog.get());
+        edit->setPlaceholderText(field.placeholder);
+        auto *label = new QLabel(field.label, dialog.get());
+        label->setTextFormat(Qt::PlainText);
+        form->addRow(label, edit);
+        edits.append(edit);
+    }
+    stack->addLayout(form);
+    auto *buttons = new QDialogButtonBox(dialog.get());
+    QPushButton *cancel = buttons->addButton(
+        QCoreApplication::translate("DialogPresenter", "Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton *confirm = buttons->addButton(question.confirmTitle, QDialogButtonBox::AcceptRole);
+    cancel->setAutoDefault(false);
+    confirm->setAutoDefault(false);
+    confirm->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog.get(), &QDialog::reject);
+    stack->addWidget(buttons);
+    dialog->open();
+    auto finished = qCoro(dialog.get(), &QDialog::finished);
+    const int result = co_await finished;
+    if (result != QDialog::Accepted)
+        co_return std::nullopt;
+    QStringList texts;
+    for (const QLineEdit *edit : std::as_const(edits))
+        texts.append(edit->text());
+    co_return texts;
 }
 
 } // namespace rsc

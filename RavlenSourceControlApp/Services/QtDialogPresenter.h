@@ -7,7 +7,8 @@
 
 namespace rsc {
 
-// The panels as Qt widgets, window-modal over `window` (application-modal without one). Each is
+// The panels as Qt widgets, window-modal over `window` (over the active window without one, and
+// application-modal when there is none). Each is
 // opened with open() and awaited through its finished signal: exec() would run a nested event
 // loop that resumes waiting coroutines in the middle of their work.
 class QtDialogPresenter final : public DialogPresenter
@@ -16,9 +17,14 @@ public:
     explicit QtDialogPresenter(QWidget *window = nullptr);
 
     QCoro::Task<QList<QUrl>> chooseFolders(QString prompt) override;
-    QCoro::Task<bool> confirm(Confirmation confirmation) override;
+    QCoro::Task<int> alert(Alert alert) override;
+    QCoro::Task<bool> confirmDestructive(Confirmation confirmation) override;
+    QCoro::Task<std::optional<QStringList>> askText(TextQuestion question) override;
 
 private:
+    // The window the panels are modal over: the given one, else the active window.
+    QWidget *window() const;
+
     QPointer<QWidget> m_window;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QObject>
+#include "RavlenSourceControlApp/Services/FileEventStream.h"
+
 #include <QStringList>
 #include <chrono>
 #include <memory>
@@ -16,10 +17,9 @@ class RepositoryWatcherWorker;
 // batch by queued signal on its own thread (none is dropped, however slowly it reads), and
 // destroying it stops delivery at once. The watches of every stream live on one thread of their
 // own, so that walking a large tree never holds up the interface.
-class RepositoryWatcher final : public QObject
+class RepositoryWatcher final : public FileEventStream
 {
     Q_OBJECT
-    Q_PROPERTY(bool limited READ limited NOTIFY limitedChanged)
 
 public:
     // The name of the one thread on which the watches of every stream are made and read.
@@ -44,22 +44,16 @@ public:
                                                      const QStringList &excluded, Options options);
     ~RepositoryWatcher() override;
 
-    // Stops watching below newly excluded folders and starts again below those no longer
-    // excluded.
-    void setExcluded(const QStringList &excluded);
+    void setExcluded(const QStringList &excluded) override;
 
-    // True once the system's limit of watches kept some folders unwatched: the stream keeps the
-    // folders nearest the roots and adds no more.
-    bool limited() const { return m_limited; }
+    // The stream keeps the folders nearest the roots and adds no more once the limit is reached.
+    bool limited() const override { return m_limited; }
     // The watches the first walk made (known from started() on).
     qsizetype watchesAtStart() const { return m_watchesAtStart; }
 
 Q_SIGNALS:
-    // The directories in which something changed, each named once.
-    void batch(const QStringList &directories);
     // The first walk has ended: changes below every watched folder are now reported.
     void started();
-    void limitedChanged(bool limited);
 
 private:
     RepositoryWatcher() = default;

@@ -21,6 +21,19 @@ StartupStatus failure(const QString &symbol, const QString &title, const QString
 
 } // namespace
 
+StartupStatus StartupStatus::of(const AppServices::GitState &git,
+                                const std::optional<QString> &databaseError)
+{
+    using GitState = AppServices::GitState;
+    if (databaseError)
+        return databaseFailed(*databaseError);
+    if (const auto *unsupported = std::get_if<GitState::Unsupported>(&git.value))
+        return gitTooOld(unsupported->version);
+    if (const auto *unavailable = std::get_if<GitState::Unavailable>(&git.value))
+        return gitNotFound(unavailable->path);
+    return lookingForGit();
+}
+
 StartupStatus StartupStatus::databaseFailed(const QString &reason)
 {
     return failure(

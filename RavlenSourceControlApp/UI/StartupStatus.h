@@ -1,8 +1,10 @@
 #pragma once
 
+#include "RavlenSourceControlApp/App/AppServices.h"
 #include "RavlenSourceControlCore/Process/GitVersion.h"
 
 #include <QString>
+#include <optional>
 
 namespace rsc {
 
@@ -30,6 +32,11 @@ struct StartupStatus
     static StartupStatus gitTooOld(const GitVersion &found);
     // Nothing at `path` answered `git --version`.
     static StartupStatus gitNotFound(const QString &path);
+
+    // The one status for the state of the start: a database error hides every state of git; a
+    // ready git without the list yet still shows the spinner.
+    static StartupStatus of(const AppServices::GitState &git,
+                            const std::optional<QString> &databaseError);
 
     friend bool operator==(const StartupStatus &, const StartupStatus &) = default;
 };

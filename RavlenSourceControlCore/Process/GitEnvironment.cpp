@@ -96,6 +96,9 @@ QMap<QString, QString> GitEnvironment::variables(GitAccess access) const
     result.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
     result.insert(QStringLiteral("GIT_TERMINAL_PROMPT"), QStringLiteral("0"));
     result.insert(QStringLiteral("GIT_EDITOR"), QStringLiteral("true"));
+    // Into a pipe, git log flushes after every commit: a write and a wake-up of the reader per
+    // commit, which slow both down on a long history. Every output is read whole once git ends.
+    result.insert(QStringLiteral("GIT_FLUSH"), QStringLiteral("0"));
     if (access == GitAccess::readOnly)
         result.insert(QStringLiteral("GIT_OPTIONAL_LOCKS"), QStringLiteral("0"));
     if (sshAuthSock)

@@ -10,7 +10,6 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QListView>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -38,27 +37,6 @@ QCoro::Task<> chooseInto(QtDialogPresenter &presenter, QString prompt,
 {
     QCoro::Task<QList<QUrl>> choosing = presenter.chooseFolders(prompt);
     chosen = co_await choosing;
-}
-
-QCoro::Task<> confirmInto(QtDialogPresenter &presenter, DialogPresenter::Confirmation asked,
-                          std::optional<bool> &answer)
-{
-    QCoro::Task<bool> confirming = presenter.confirm(asked);
-    answer = co_await confirming;
-}
-
-QMessageBox *openMessageBox()
-{
-    QMessageBox *found = nullptr;
-    const bool shown = QTest::qWaitFor(
-        [&found] {
-            for (QWidget *window : QApplication::topLevelWidgets())
-                if (auto *box = qobject_cast<QMessageBox *>(window); box && box->isVisible())
-                    found = box;
-            return found != nullptr;
-        },
-        30000);
-    return shown ? found : nullptr;
 }
 
 QFileDialog *openFileDialog()
@@ -94,8 +72,6 @@ private Q_SLOTS:
     void bootTimeClockSleepEndsOnStop();
     void folderPanelReturnsEverySelectedFolder();
     void cancelledFolderPanelReturnsNothing();
-    void confirmationKeepsDestructiveButtonsFromBeingTheDefault_data();
-    void confirmationKeepsDestructiveButtonsFromBeingTheDefault();
 };
 
 void PlatformServicesTests::manualSleepEndsWhenTheClockReachesItsDeadline()
@@ -238,45 +214,6 @@ void PlatformServicesTests::cancelledFolderPanelReturnsNothing()
     dialog->reject();
     test::waitForTask(std::move(choosing));
     QCOMPARE(chosen, std::optional<QList<QUrl>>(QList<QUrl>()));
-}
-
-void PlatformServicesTests::confirmationKeepsDestructiveButtonsFromBeingTheDefault_data()
-{
-    QTest::addColumn<bool>("destructive");
-    QTest::addColumn<bool>("pressAction");
-    QTest::addColumn<QString>("defaultButton");
-    QTest::addColumn<bool>("confirmed");
-    QTest::newRow("destructive, Escape") << true << false << "Cancel" << false;
-    QTest::newRow("destructive, action") << true << true << "Cancel" << true;
-    QTest::newRow("harmless, Escape") << false << false << "Go" << false;
-}
-
-void PlatformServicesTests::confirmationKeepsDestructiveButtonsFromBeingTheDefault()
-{
-    QFETCH(bool, destructive);
-    QFETCH(bool, pressAction);
-    QFETCH(QString, defaultButton);
-    QFETCH(bool, confirmed);
-    QtDialogPresenter presenter;
-    std::optional<bool> answer;
-    QCoro::Task<> confirming
-        = confirmInto(presenter,
-                      { QStringLiteral("Title <b>?</b>"), QStringLiteral("Message"),
-                        QStringLiteral("Go"), destructive },
-                      answer);
-    QMessageBox *box = openMessageBox();
-    QVERIFY(box);
-    QCOMPARE(box->textFormat(), Qt::PlainText);
-    QCOMPARE(box->defaultButton()->text().remove(u'&'), defaultButton);
-    if (pressAction) {
-        for (QAbstractButton *button : box->buttons())
-            if (button->text() == QStringLiteral("Go"))
-                button->click();
-    } else {
-        QTest::keyClick(box, Qt::Key_Escape);
-    }
-    test::waitForTask(std::move(confirming));
-    QCOMPARE(answer, std::optional<bool>(confirmed));
 }
 
 QTEST_MAIN(PlatformServicesTests)

@@ -4,6 +4,9 @@
 
 #include <QRandomGenerator>
 #include <QTest>
+#include <algorithm>
+#include <optional>
+#include <utility>
 
 using namespace rsc;
 using Half = CommitGraph::Line::Half;
@@ -39,6 +42,141 @@ Line lower(qsizetype from, qsizetype to, qsizetype color)
     return Line { Half::lower, from, to, color };
 }
 
+// The graph laid out with one slot list that every row walks in full, each row built whole: the
+// layout the compact graph must give back row for row.
+class WholeRowLayout
+{
+public:
+    Row append(const QString &oid, const QStringList &parents)
+    {
+        Row row;
+        const auto waiting = std::find_if(m_slots.cbegin(), m_slots.cend(), [&](const Slot &slot) {
+            return slot && slot->first == oid;
+        });
+        row.lane = waiting != m_slots.cend() ? waiting - m_slots.cbegin() : freeSlot();
+        row.color = m_slots.at(row.lane) ? m_slots.at(row.lane)->second : m_nextColor++;
+        for (qsizetype i = 0; i < m_slots.size(); ++i) {
+            Slot &slot = m_slots[i];
+            if (slot && slot->first == oid) {
+                row.lines.append(upper(i, row.lane, slot->second));
+                slot.reset();
+            } else if (slot) {
+                row.lines.append(upper(i, i, slot->second));
+            }
+        }
+        if (!parents.isEmpty())
+            m_slots[row.lane] = std::pair(parents.first(), row.color);
+        QList<qsizetype> opened;
+        for (qsizetype p = 1; p < parents.size(); ++p) {
+            const auto expecting
+                = std::find_if(m_slots.cbegin(), m_slots.cend(), [&](const Slot &slot) {
+                      return slot && slot->first == parents.at(p);
+                  });
+            qsizetype target = expecting - m_slots.cbegin();
+            if (expecting == m_slots.cend()) {
+                target = freeSlot();
+                m_slots[target] = std::pair(parents.at(p), m_nextColor++);
+                opened.append(target);
+            }
+            row.lines.append(lower(row.lane, target, m_slots.at(target)->second));
+        }
+        for (qsizetype i = 0; i < m_slots.size(); ++i) {
+            if (m_slots.at(i) && !opened.contains(i))
+                row.lines.append(lower(i, i, m_slots.at(i)->second));
+        }
+        while (!m_slots.isEmpty() && !m_slots.last())
+            m_slots.removeLast();
+        row.width = row.lane + 1;
+        for (const Line &line : std::as_const(row.lines))
+            row.width = std::max({ row.width, line.from + 1, line.to + 1 });
+        return row;
+    }
+
+private:
+    using Slot = std::optional<std::pair<QString, qsizetype>>;
+
+    qsizetype freeSlot()
+    {
+        const auto free = std::find(m_slots.cbegin(), m_slots.cend(), std::nullopt);
+        if (free != m_slots.cend())
+            return free - m_slots.cbegin();
+        m_slots.append(std::nullopt);
+        return m_slots.size() - 1;
+    }
+
+    QList<Slot> m_slots;
+    qsizetype m_nextColor = 0;
+};
+
+// Lays out `commits` one page of `pageSize` after another.
+template<typename Commits> CommitGraph pagedLayout(const Commits &commits, qsizetype pageSize)
+{
+    CommitGraph graph;
+    for (qsizetype start = 0; start < commits.size(); start += pageSize)
+        graph.append(commits.mid(start, pageSize));
+    return graph;
+}
+
+// Whether every row that `graph` gives for painting equals the row of the whole-row layout.
+template<typename Commits> bool paintsWholeRows(const CommitGraph &graph, const Commits &commits)
+{
+    if (graph.size() != commits.size())
+        return false;
+    WholeRowLayout whole;
+    qsizetype widest = 0;
+    for (qsizetype i = 0; i < commits.size(); ++i) {
+        const Row expected = whole.append(commits.at(i).oid, commits.at(i).parents);
+        widest = std::max(widest, expected.width);
+        if (graph.row(i) != expected) {
+            qWarning("row %lld differs", qlonglong(i));
+            return false;
+        }
+    }
+    return graph.width() == widest;
+}
+
+// Many branches alive at once, as on a project with years of topic branches: `alive` branches
+// fork from the main line, take commits in turn, and one by one merge back and are replaced by a
+// new branch; now and then an octopus merge takes several at once. Newest first, as git lists it.
+QList<Node> manyLaneHistory(int alive, int commitCount, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QList<Node> chronological { Node { QStringLiteral("root"), {} } };
+    QString mainTip = QStringLiteral("root");
+    QStringList tips(alive, mainTip);
+    const auto commit = [&](QStringList parents) {
+        chronological.append(Node { QStringLiteral("c%1").arg(chronological.size()), parents });
+        return chronological.last().oid;
+    };
+    while (chronological.size() < commitCount) {
+        const int roll = random.bounded(20);
+        if (roll == 0) {
+            QStringList parents { mainTip };
+            QList<int> merged;
+            for (int m = random.bounded(2, 10); m > 0; --m) {
+                const int branch = random.bounded(alive);
+                if (!merged.contains(branch)) {
+                    merged.append(branch);
+                    parents.append(tips.at(branch));
+                }
+            }
+            mainTip = commit(parents);
+            for (const int branch : std::as_const(merged))
+                tips[branch] = mainTip;
+        } else if (roll < 4) {
+            const int branch = random.bounded(alive);
+            mainTip = commit({ mainTip, tips.at(branch) });
+            tips[branch] = mainTip;
+        } else if (roll < 6) {
+            mainTip = commit({ mainTip });
+        } else {
+            const int branch = random.bounded(alive);
+            tips[branch] = commit({ tips.at(branch) });
+        }
+    }
+    return QList<Node>(chronological.crbegin(), chronological.crend());
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Row>)
@@ -53,6 +191,9 @@ private Q_SLOTS:
     void colorsAreNeverReused();
     void pagedLayoutEqualsWholeLayout();
     void pagedLayoutOfARealHistoryEqualsWholeLayout();
+    void pagedLayoutOfManyLanesEqualsWholeLayout_data();
+    void pagedLayoutOfManyLanesEqualsWholeLayout();
+    void laysOutOctopusMerges();
 };
 
 void CommitGraphTests::laysOutRows_data()
@@ -119,15 +260,19 @@ void CommitGraphTests::laysOutRows()
 {
     QFETCH(QStringList, commits);
     QFETCH(QList<Row>, rows);
-    const QList<Row> actual = CommitGraph::layout(history(commits));
-    QCOMPARE(actual.size(), rows.size());
+    const CommitGraph graph = CommitGraph::layout(history(commits));
+    QCOMPARE(graph.size(), rows.size());
+    qsizetype widest = 0;
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        QCOMPARE(actual.at(i).lane, rows.at(i).lane);
-        QCOMPARE(actual.at(i).color, rows.at(i).color);
-        QCOMPARE(actual.at(i).width, rows.at(i).width);
-        QVERIFY2(actual.at(i).lines == rows.at(i).lines,
+        const Row actual = graph.row(i);
+        QCOMPARE(actual.lane, rows.at(i).lane);
+        QCOMPARE(actual.color, rows.at(i).color);
+        QCOMPARE(actual.width, rows.at(i).width);
+        QVERIFY2(actual.lines == rows.at(i).lines,
                  qPrintable(QStringLiteral("lines of row %1").arg(i)));
+        widest = std::max(widest, rows.at(i).width);
     }
+    QCOMPARE(graph.width(), widest);
 }
 
 void CommitGraphTests::colorsAreNeverReused()
@@ -140,9 +285,9 @@ void CommitGraphTests::colorsAreNeverReused()
                 << QStringLiteral("s%1:m%2").arg(i).arg(i - 1);
     }
     commits << QStringLiteral("m-1");
-    const QList<Row> rows = CommitGraph::layout(history(commits));
+    const CommitGraph graph = CommitGraph::layout(history(commits));
     for (int i = 0; i < 10; ++i)
-        QCOMPARE(rows.at(2 * i + 1).color, qsizetype(i + 1));
+        QCOMPARE(graph.row(2 * i + 1).color, qsizetype(i + 1));
 }
 
 void CommitGraphTests::pagedLayoutEqualsWholeLayout()
@@ -168,12 +313,8 @@ void CommitGraphTests::pagedLayoutEqualsWholeLayout()
     }
     const QList<Node> commits(reversed.crbegin(), reversed.crend());
 
-    const QList<Row> whole = CommitGraph::layout(commits);
-    CommitGraph::Layout layout;
-    QList<Row> paged;
-    for (qsizetype start = 0; start < commits.size(); start += 200)
-        paged += layout.append(commits.mid(start, 200));
-    QVERIFY(whole == paged);
+    QVERIFY(paintsWholeRows(CommitGraph::layout(commits), commits));
+    QVERIFY(paintsWholeRows(pagedLayout(commits, 200), commits));
 }
 
 void CommitGraphTests::pagedLayoutOfARealHistoryEqualsWholeLayout()
@@ -206,16 +347,41 @@ void CommitGraphTests::pagedLayoutOfARealHistoryEqualsWholeLayout()
         std::count_if(commits.cbegin(), commits.cend(), [](const Commit &c) { return c.isMerge(); })
         >= 5);
 
-    const QList<Row> whole = CommitGraph::layout(commits);
-    for (qsizetype pageSize : { 1, 7, 25 }) {
-        CommitGraph::Layout layout;
-        QList<Row> paged;
-        for (qsizetype start = 0; start < commits.size(); start += pageSize)
-            paged += layout.append(commits.mid(start, pageSize));
-        QVERIFY(whole == paged);
-    }
-    QVERIFY(
-        std::any_of(whole.cbegin(), whole.cend(), [](const Row &row) { return row.width > 1; }));
+    QVERIFY(paintsWholeRows(CommitGraph::layout(commits), commits));
+    for (qsizetype pageSize : { 1, 7, 25 })
+        QVERIFY(paintsWholeRows(pagedLayout(commits, pageSize), commits));
+    QVERIFY(CommitGraph::layout(commits).width() > 1);
+}
+
+void CommitGraphTests::pagedLayoutOfManyLanesEqualsWholeLayout_data()
+{
+    QTest::addColumn<qsizetype>("pageSize");
+    QTest::newRow("one commit a page") << qsizetype(1);
+    QTest::newRow("seven commits a page") << qsizetype(7);
+    QTest::newRow("the history's page") << qsizetype(200);
+}
+
+void CommitGraphTests::pagedLayoutOfManyLanesEqualsWholeLayout()
+{
+    QFETCH(qsizetype, pageSize);
+    const QList<Node> commits = manyLaneHistory(300, 4000, 7);
+    const CommitGraph whole = CommitGraph::layout(commits);
+    QVERIFY2(whole.width() > 250, qPrintable(QString::number(whole.width())));
+    QVERIFY(paintsWholeRows(whole, commits));
+    QVERIFY(paintsWholeRows(pagedLayout(commits, pageSize), commits));
+}
+
+void CommitGraphTests::laysOutOctopusMerges()
+{
+    // An octopus merge of nine branches, some of whose tips other lanes already expect, and a
+    // commit listed twice as a parent.
+    const QList<Node> commits
+        = history({ "T:B2", "U:B5", "O:M,B1,B2,B3,B4,B5,B6,B7,B8,B8", "B1:M", "B2:M", "B3:M",
+                    "B4:M", "B5:M", "B6:M", "B7:M", "B8:M", "M" });
+    const CommitGraph graph = CommitGraph::layout(commits);
+    QVERIFY(paintsWholeRows(graph, commits));
+    QCOMPARE(graph.row(2).lines.count(Line { Half::lower, 2, 0, 0 }), 1);
+    QCOMPARE(graph.width(), 9);
 }
 
 QTEST_GUILESS_MAIN(CommitGraphTests)

@@ -127,6 +127,7 @@ void GitEnvironmentTests::variablesAreTheWholeEnvironment()
         { QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8") },
         { QStringLiteral("GIT_TERMINAL_PROMPT"), QStringLiteral("0") },
         { QStringLiteral("GIT_EDITOR"), QStringLiteral("true") },
+        { QStringLiteral("GIT_FLUSH"), QStringLiteral("0") },
         { QStringLiteral("SSH_AUTH_SOCK"), QStringLiteral("/tmp/agent.sock") },
     };
     QCOMPARE(environment.variables(GitAccess::readWrite), expected);

@@ -6,7 +6,6 @@
 #include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
 #include "RavlenSourceControlApp/UI/Shared/SkeletonCode.h"
 #include "Support/App/ModelFixture.h"
-#include "Support/App/RecordingWorkspace.h"
 #include "Support/UiTestMain.h"
 #include "Support/WaitForTask.h"
 
@@ -40,7 +39,7 @@ struct Fixture : test::ModelFixture
     {
         repo.commitFiles({ { QStringLiteral("n.txt"), numbers() } }, QStringLiteral("Numbers"));
         makeModel();
-        view = std::make_unique<DiffView>(model->workingCopy(), workspace);
+        view = std::make_unique<DiffView>(model->workingCopy());
         view->resize(900, 700);
         view->show();
     }
@@ -325,11 +324,10 @@ void DiffViewTests::cancelledDiscardChangesNothing()
     fixture.platform.dialogs->queueConfirmation(false);
     QSignalSpy refreshes(fixture.model.get(), &RepositoryModel::refreshCountChanged);
     fixture.button(QStringLiteral("Discard Hunk…"))->click();
-    QCOMPARE(fixture.platform.dialogs->confirmationsAsked().size(), 1);
-    const DialogPresenter::Confirmation asked = fixture.platform.dialogs->confirmationsAsked()[0];
-    QCOMPARE(asked.title, QStringLiteral("Discard this hunk?"));
-    QCOMPARE(asked.action, QStringLiteral("Discard"));
-    QVERIFY(asked.destructive);
+    QCOMPARE(fixture.platform.dialogs->confirmations().size(), 1);
+    const DialogPresenter::Confirmation asked = fixture.platform.dialogs->confirmations()[0];
+    QCOMPARE(asked.message, QStringLiteral("Discard this hunk?"));
+    QCOMPARE(asked.confirmTitle, QStringLiteral("Discard"));
     QVERIFY(!fixture.view->discarding());
     QCOMPARE(refreshes.count(), 0);
     QCOMPARE(fixture.repo.readFile(QStringLiteral("n.txt")), changed);

@@ -34,6 +34,8 @@ private Q_SLOTS:
     void notFoundNamesThePathVerbatim_data();
     void notFoundNamesThePathVerbatim();
     void tooOldInVietnamese();
+    void oneStatusForEachState_data();
+    void oneStatusForEachState();
 };
 
 void StartupStatusTests::init()
@@ -97,6 +99,40 @@ void StartupStatusTests::tooOldInVietnamese()
     const StartupStatus status = StartupStatus::gitTooOld({ 2, 29, 2 });
     QCOMPARE(status.title, QStringLiteral("git 2.29.2 đã quá cũ"));
     QVERIFY(readable(status).contains(QStringLiteral("git 2.31.0 trở lên")));
+}
+
+void StartupStatusTests::oneStatusForEachState_data()
+{
+    using GitState = AppServices::GitState;
+    QTest::addColumn<GitState>("git");
+    QTest::addColumn<std::optional<QString>>("databaseError");
+    QTest::addColumn<QString>("title");
+
+    const GitState ready { GitState::Ready { GitProcess(GitEnvironment {}), { 2, 43, 0 } } };
+    const GitState tooOld { GitState::Unsupported { { 2, 29, 2 } } };
+    const GitState missing { GitState::Unavailable { QStringLiteral("/opt/git") } };
+    const std::optional<QString> broken(QStringLiteral("disk full"));
+    const QString databaseTitle = QStringLiteral("The repository list can't be opened");
+    for (const auto &[name, git] :
+         { std::pair { "resolving", GitState() }, std::pair { "ready", ready },
+           std::pair { "unsupported", tooOld }, std::pair { "unavailable", missing } })
+        QTest::addRow("database error beats %s", name) << git << broken << databaseTitle;
+    QTest::newRow("resolving") << GitState() << std::optional<QString>()
+                               << QStringLiteral("Looking for git…");
+    QTest::newRow("ready without the list yet")
+        << ready << std::optional<QString>() << QStringLiteral("Looking for git…");
+    QTest::newRow("unsupported") << tooOld << std::optional<QString>()
+                                 << QStringLiteral("git 2.29.2 is too old");
+    QTest::newRow("unavailable") << missing << std::optional<QString>()
+                                 << QStringLiteral("git not found");
+}
+
+void StartupStatusTests::oneStatusForEachState()
+{
+    QFETCH(AppServices::GitState, git);
+    QFETCH(std::optional<QString>, databaseError);
+    QFETCH(QString, title);
+    QCOMPARE(StartupStatus::of(git, databaseError).title, title);
 }
 
 RSC_UI_TEST_MAIN(StartupStatusTests)

@@ -32,11 +32,9 @@ const char *conflictDescription()
 
 } // namespace
 
-DiffView::DiffView(WorkingCopyModel &workingCopy, std::shared_ptr<Workspace> workspace,
-                   QWidget *parent)
-    : QWidget(parent), m_workingCopy(&workingCopy), m_workspace(std::move(workspace)),
-      m_title(new QLabel(this)), m_options(new DiffOptionsControls(this)),
-      m_contentLayout(new QVBoxLayout)
+DiffView::DiffView(WorkingCopyModel &workingCopy, QWidget *parent)
+    : QWidget(parent), m_workingCopy(&workingCopy), m_title(new QLabel(this)),
+      m_options(new DiffOptionsControls(this)), m_contentLayout(new QVBoxLayout)
 {
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -143,13 +141,13 @@ QCoro::Task<> DiffView::confirmDiscard()
     const QPointer<DiffView> self = this;
     const QPointer<WorkingCopyModel> workingCopy = m_workingCopy;
     DialogPresenter::Confirmation confirmation;
-    confirmation.title
+    confirmation.message
         = m_discarding->lines ? tr("Discard the selected lines?") : tr("Discard this hunk?");
-    confirmation.message = tr("Their changes in the working copy are lost. This can't be undone.");
-    confirmation.action = tr("Discard");
-    confirmation.destructive = true;
+    confirmation.informativeText
+        = tr("Their changes in the working copy are lost. This can't be undone.");
+    confirmation.confirmTitle = tr("Discard");
     const std::shared_ptr<DialogPresenter> dialogs = workingCopy->model().platform().dialogs;
-    auto answering = dialogs->confirm(confirmation);
+    auto answering = dialogs->confirmDestructive(confirmation);
     const bool confirmed = co_await answering;
     if (!self)
         co_return;
@@ -197,6 +195,11 @@ std::optional<QString> DiffView::titlePath(const WorkingCopyModel &workingCopy)
 QString DiffView::root() const
 {
     return m_workingCopy ? m_workingCopy->model().record().path : QString();
+}
+
+std::shared_ptr<Workspace> DiffView::workspace() const
+{
+    return m_workingCopy ? m_workingCopy->model().platform().workspace : nullptr;
 }
 
 QString DiffView::shownTitle() const
@@ -259,7 +262,7 @@ void DiffView::showModel()
     }
     if (const auto *tooLarge = std::get_if<Content::TooLarge>(&content.value))
         return showContent(Shows::tooLarge,
-                           new TooLargeView(QDir(root()).filePath(tooLarge->path), m_workspace));
+                           new TooLargeView(QDir(root()).filePath(tooLarge->path), workspace()));
     if (const auto *failed = std::get_if<Content::Failed>(&content.value)) {
         auto *frame = new QWidget;
         auto *layout = new QVBoxLayout(frame);
@@ -286,7 +289,7 @@ void DiffView::showFiles(const WorkingCopyModel::DiffContent::File &file)
     layout->setSpacing(0);
     QList<DiffFileView *> views;
     for (const DiffFile &section : file.sections) {
-        auto *view = new DiffFileView(root(), m_workspace);
+        auto *view = new DiffFileView(root(), workspace());
         view->setContent(section, hunkActions);
         layout->addWidget(view, 1);
         views.append(view);

@@ -28,8 +28,7 @@ class DiffView final : public QWidget
     Q_OBJECT
 
 public:
-    DiffView(WorkingCopyModel &workingCopy, std::shared_ptr<Workspace> workspace,
-             QWidget *parent = nullptr);
+    explicit DiffView(WorkingCopyModel &workingCopy, QWidget *parent = nullptr);
 
     // A discard waiting for confirmation.
     struct Discarding
@@ -83,9 +82,9 @@ private:
     void showFiles(const WorkingCopyModel::DiffContent::File &file);
     QCoro::Task<> confirmDiscard();
     QString root() const;
+    std::shared_ptr<Workspace> workspace() const;
 
     QPointer<WorkingCopyModel> m_workingCopy;
-    std::shared_ptr<Workspace> m_workspace;
     std::optional<Discarding> m_discarding;
     QLabel *m_title;
     QString m_titlePath;

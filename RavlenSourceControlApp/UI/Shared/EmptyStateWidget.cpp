@@ -4,7 +4,6 @@
 #include "RavlenSourceControlApp/UI/Shared/Symbols.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -14,18 +13,7 @@ namespace rsc {
 namespace {
 
 constexpr int symbolSize = 44;
-constexpr int textWidth = 420;
-
-// A wrapping label centred in a row, as wide as the row up to its maximum width. Added with an
-// alignment instead, it would keep its one-line width and lose the height its wrapped lines need.
-void addCentred(QVBoxLayout *stack, QLabel *label)
-{
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(label, 100);
-    row->addStretch(1);
-    stack->addLayout(row);
-}
+constexpr int textWidth = 460;
 
 } // namespace
 
@@ -33,11 +21,14 @@ EmptyStateWidget::EmptyStateWidget(QWidget *parent)
     : QWidget(parent), m_image(new QLabel(this)), m_title(new QLabel(this)),
       m_description(new QLabel(this))
 {
-    auto *stack = new QVBoxLayout(this);
-    stack->addStretch(1);
-    stack->setSpacing(10);
+    // The texts wrap within a column of fixed width, centred in whatever space the view has.
+    auto *column = new QWidget(this);
+    column->setFixedWidth(textWidth);
+    auto *texts = new QVBoxLayout(column);
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(10);
     m_image->setAlignment(Qt::AlignCenter);
-    stack->addWidget(m_image, 0, Qt::AlignHCenter);
+    texts->addWidget(m_image);
 
     QFont titleFont = m_title->font();
     titleFont.setBold(true);
@@ -46,15 +37,23 @@ EmptyStateWidget::EmptyStateWidget(QWidget *parent)
     m_title->setTextFormat(Qt::PlainText);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
-    m_title->setMaximumWidth(textWidth);
-    addCentred(stack, m_title);
+    texts->addWidget(m_title);
 
     m_description->setTextFormat(Qt::PlainText);
     m_description->setAlignment(Qt::AlignCenter);
     m_description->setWordWrap(true);
-    m_description->setMaximumWidth(textWidth);
     m_description->setForegroundRole(QPalette::PlaceholderText);
-    addCentred(stack, m_description);
+    texts->addWidget(m_description);
+
+    // Stretches rather than an alignment around the column: an aligned widget gets its size hint,
+    // which leaves no room for the lines its labels wrap into.
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(column);
+    row->addStretch(1);
+    auto *stack = new QVBoxLayout(this);
+    stack->addStretch(1);
+    stack->addLayout(row);
     stack->addStretch(1);
 }
 
@@ -88,9 +87,9 @@ void EmptyStateWidget::setRichDescription(const QString &html)
 
 void EmptyStateWidget::addCentredWidget(QWidget *widget)
 {
-    auto *stack = static_cast<QVBoxLayout *>(layout());
-    // Before the closing stretch, so that the group stays centred.
-    stack->insertWidget(stack->count() - 1, widget, 0, Qt::AlignHCenter);
+    // Into the column of texts, under the description.
+    m_title->parentWidget()->layout()->addWidget(widget);
+    m_title->parentWidget()->layout()->setAlignment(widget, Qt::AlignHCenter);
 }
 
 QString EmptyStateWidget::descriptionText() const

@@ -8,10 +8,25 @@ QCoro::Task<QList<QUrl>> FakeDialogPresenter::chooseFolders(QString prompt)
     co_return m_folders.isEmpty() ? QList<QUrl>() : m_folders.takeFirst();
 }
 
-QCoro::Task<bool> FakeDialogPresenter::confirm(Confirmation confirmation)
+QCoro::Task<int> FakeDialogPresenter::alert(Alert alert)
 {
-    m_confirmationsAsked.append(confirmation);
+    const int last = int(qMax<qsizetype>(alert.buttons.size(), 1)) - 1;
+    m_alerts.append(std::move(alert));
+    co_return m_alertAnswers.isEmpty() ? last : m_alertAnswers.takeFirst();
+}
+
+QCoro::Task<bool> FakeDialogPresenter::confirmDestructive(Confirmation confirmation)
+{
+    m_askedConfirmations.append(std::move(confirmation));
     co_return !m_confirmations.isEmpty() && m_confirmations.takeFirst();
+}
+
+QCoro::Task<std::optional<QStringList>> FakeDialogPresenter::askText(TextQuestion question)
+{
+    m_questions.append(std::move(question));
+    if (m_texts.isEmpty())
+        co_return std::nullopt;
+    co_return m_texts.takeFirst();
 }
 
 } // namespace rsc::test

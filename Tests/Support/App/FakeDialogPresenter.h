@@ -13,23 +13,33 @@ class FakeDialogPresenter final : public DialogPresenter
 public:
     // The next chooseFolders() returns these; with nothing queued it answers as a cancel.
     void queueFolders(const QList<QUrl> &folders) { m_folders.append(folders); }
+    // The next alert() answers with this button; with nothing queued, with its last button.
+    void queueAlertAnswer(int button) { m_alertAnswers.append(button); }
+    // The next confirmDestructive() answers this; with nothing queued it answers as a cancel.
+    void queueConfirmation(bool confirmed) { m_confirmations.append(confirmed); }
+    // The next askText() answers these texts; with nothing queued it answers as a cancel.
+    void queueTexts(const QStringList &texts) { m_texts.append(texts); }
 
     QCoro::Task<QList<QUrl>> chooseFolders(QString prompt) override;
+    QCoro::Task<int> alert(Alert alert) override;
+    QCoro::Task<bool> confirmDestructive(Confirmation confirmation) override;
+    QCoro::Task<std::optional<QStringList>> askText(TextQuestion question) override;
 
-    // The next confirm() answers this; with nothing queued it answers as a cancel.
-    void queueConfirmation(bool confirmed) { m_confirmations.append(confirmed); }
-    QCoro::Task<bool> confirm(Confirmation confirmation) override;
-    // The confirmations asked so far, in order.
-    const QList<Confirmation> &confirmationsAsked() const { return m_confirmationsAsked; }
-
-    // The prompts of the folder panels shown so far, in order.
+    // What was shown so far, in order.
     const QStringList &folderPrompts() const { return m_folderPrompts; }
+    const QList<Alert> &alerts() const { return m_alerts; }
+    const QList<Confirmation> &confirmations() const { return m_askedConfirmations; }
+    const QList<TextQuestion> &questions() const { return m_questions; }
 
 private:
     QList<QList<QUrl>> m_folders;
     QStringList m_folderPrompts;
+    QList<int> m_alertAnswers;
+    QList<Alert> m_alerts;
     QList<bool> m_confirmations;
-    QList<Confirmation> m_confirmationsAsked;
+    QList<Confirmation> m_askedConfirmations;
+    QList<QStringList> m_texts;
+    QList<TextQuestion> m_questions;
 };
 
 } // namespace rsc::test

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+class QAction;
+class QSplitter;
+class QStackedWidget;
+class QToolBar;
+
+namespace rsc {
+
+class RepositoryList;
+
+// The main window once the repository list exists: the sidebar column, the detail column with
+// the dashboard or the one repository page, and the git-output column on the trailing side,
+// shown while "showsOperationLog" is on. It reports folders that could not be added, refreshes
+// every repository when the application becomes active and keeps resized windows on screen.
+// What the columns show comes with the sidebar, dashboard, repository and log views.
+class MainWindowView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static inline const QString showsLogKey = QStringLiteral("showsOperationLog");
+
+    // `logAction` flips the git-output column; it sits in the View menu and the detail toolbar.
+    MainWindowView(RepositoryList &list, QAction *logAction, QWidget *parent = nullptr);
+
+    bool showsLog() const;
+    void setShowsLog(bool shows);
+
+    QSplitter *columns() const { return m_columns; }
+    QWidget *sidebarColumn() const { return m_sidebar; }
+    QStackedWidget *detail() const { return m_detail; }
+    QWidget *dashboardPage() const { return m_dashboard; }
+    QWidget *repositoryPage() const { return m_repository; }
+    QWidget *logColumn() const { return m_log; }
+    QToolBar *detailToolbar() const { return m_toolbar; }
+
+private:
+    void showSelection();
+    void reportRejectedFolders();
+    QCoro::Task<> presentRejectedFolders();
+
+    RepositoryList &m_list;
+    QSplitter *m_columns;
+    QWidget *m_sidebar;
+    QToolBar *m_toolbar;
+    QStackedWidget *m_detail;
+    QWidget *m_dashboard;
+    QWidget *m_repository;
+    QWidget *m_log;
+    bool m_presentingRejected = false;
+};
+
+} // namespace rsc

@@ -1,0 +1,172 @@
+#include "RavlenSourceControlApp/Services/QtDialogPresenter.h"
+#include "Support/WaitForTask.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+using namespace rsc;
+
+namespace {
+
+template<typename T, typename Result> QCoro::Task<> into(QCoro::Task<Result> task, T &result)
+{
+    result = co_await task;
+}
+
+// The visible dialog of type Dialog, waited for.
+template<typename Dialog> Dialog *shownDialog()
+{
+    Dialog *found = nullptr;
+    (void)QTest::qWaitFor(
+        [&found] {
+            const QList<QWidget *> windows = QApplication::topLevelWidgets();
+            for (QWidget *window : windows)
+                if (auto *dialog = qobject_cast<Dialog *>(window); dialog && dialog->isVisible())
+                    found = dialog;
+            return found != nullptr;
+        },
+        30000);
+    return found;
+}
+
+QPushButton *buttonTitled(QWidget *dialog, const QString &title)
+{
+    const QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
+    for (QPushButton *button : buttons)
+        if (button->text() == title)
+            return button;
+    return nullptr;
+}
+
+} // namespace
+
+// The real alerts, confirmations and questions: opened with open() and awaited, never exec().
+class DialogPresenterTests : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void alertShowsPlainTextAndAnswersTheButton();
+    void escapeAnswersAlertsLastButton();
+    void returnNeverConfirmsADestructiveAction();
+    void destructiveButtonConfirms();
+    void textQuestionReturnsTheFields();
+    void cancelledTextQuestionReturnsNothing();
+};
+
+void DialogPresenterTests::alertShowsPlainTextAndAnswersTheButton()
+{
+    QtDialogPresenter presenter;
+    int answer = -2;
+    QCoro::Task<> asking
+        = into(presenter.alert({ QStringLiteral("<b>a</b>, b"),
+                                 QStringLiteral("<i>x</i>"),
+                                 { QStringLiteral("Open"), QStringLiteral("OK") } }),
+               answer);
+    QMessageBox *box = shownDialog<QMessageBox>();
+    QVERIFY(box);
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    QCOMPARE(box->text(), QStringLiteral("<b>a</b>, b"));
+    auto *informative = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+    QVERIFY(informative);
+    QCOMPARE(informative->textFormat(), Qt::PlainText);
+    QCOMPARE(box->defaultButton()->text(), QStringLiteral("Open"));
+    buttonTitled(box, QStringLiteral("Open"))->click();
+    test::waitForTask(std::move(asking));
+    QCOMPARE(answer, 0);
+}
+
+void DialogPresenterTests::escapeAnswersAlertsLastButton()
+{
+    QtDialogPresenter presenter;
+    int answer = -2;
+    QCoro::Task<> asking
+        = into(presenter.alert({ QStringLiteral("Not a git repository"), QStringLiteral("a"), {} }),
+               answer);
+    QMessageBox *box = shownDialog<QMessageBox>();
+    QVERIFY(box);
+    QVERIFY(buttonTitled(box, QStringLiteral("OK")));
+    QTest::keyClick(box, Qt::Key_Escape);
+    test::waitForTask(std::move(asking));
+    QCOMPARE(answer, 0);
+}
+
+namespace {
+
+const DialogPresenter::Confirmation discard { QStringLiteral("Discard?"), QString(),
+                                              QStringLiteral("Discard") };
+
+const DialogPresenter::TextQuestion newTag {
+    QStringLiteral("New Tag"),
+    QString(),
+    { { QStringLiteral("Name"), QString(), QStringLiteral("v1.0") },
+      { QStringLiteral("Message"), QStringLiteral("first"), QString() } },
+    QStringLiteral("Create"),
+};
+
+} // namespace
+
+// Each test opens one dialog: a second awaited in the same test function would resume only
+// once the test returns to the event loop.
+void DialogPresenterTests::returnNeverConfirmsADestructiveAction()
+{
+    QtDialogPresenter presenter;
+    bool confirmed = true;
+    QCoro::Task<> asking = into(presenter.confirmDestructive(discard), confirmed);
+    QMessageBox *box = shownDialog<QMessageBox>();
+    QVERIFY(box);
+    QCOMPARE(box->defaultButton()->text(), QStringLiteral("Cancel"));
+    QTest::keyClick(box, Qt::Key_Return);
+    test::waitForTask(std::move(asking));
+    QVERIFY(!confirmed);
+}
+
+void DialogPresenterTests::destructiveButtonConfirms()
+{
+    QtDialogPresenter presenter;
+    bool confirmed = false;
+    QCoro::Task<> asking = into(presenter.confirmDestructive(discard), confirmed);
+    QMessageBox *box = shownDialog<QMessageBox>();
+    QVERIFY(box);
+    buttonTitled(box, QStringLiteral("Discard"))->click();
+    test::waitForTask(std::move(asking));
+    QVERIFY(confirmed);
+}
+
+void DialogPresenterTests::textQuestionReturnsTheFields()
+{
+    QtDialogPresenter presenter;
+    std::optional<QStringList> texts;
+    QCoro::Task<> asking = into(presenter.askText(newTag), texts);
+    QDialog *dialog = shownDialog<QDialog>();
+    QVERIFY(dialog);
+    const QList<QLineEdit *> edits = dialog->findChildren<QLineEdit *>();
+    QCOMPARE(edits.size(), 2);
+    QCOMPARE(edits.at(0)->placeholderText(), QStringLiteral("v1.0"));
+    edits.at(0)->setText(QStringLiteral("v2"));
+    QPushButton *create = buttonTitled(dialog, QStringLiteral("Create"));
+    QVERIFY(create->isDefault());
+    create->click();
+    test::waitForTask(std::move(asking));
+    QCOMPARE(texts, std::optional<QStringList>({ QStringLiteral("v2"), QStringLiteral("first") }));
+}
+
+void DialogPresenterTests::cancelledTextQuestionReturnsNothing()
+{
+    QtDialogPresenter presenter;
+    std::optional<QStringList> texts = QStringList();
+    QCoro::Task<> asking = into(presenter.askText(newTag), texts);
+    QDialog *dialog = shownDialog<QDialog>();
+    QVERIFY(dialog);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    test::waitForTask(std::move(asking));
+    QCOMPARE(texts, std::nullopt);
+}
+
+QTEST_MAIN(DialogPresenterTests)
+#include "DialogPresenterTests.moc"

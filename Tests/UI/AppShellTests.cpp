@@ -1,0 +1,337 @@
+#include "RavlenSourceControlApp/App/AppServices.h"
+#include "RavlenSourceControlApp/App/RavlenSourceControlApp.h"
+#include "RavlenSourceControlApp/Models/RepositoryList.h"
+#include "RavlenSourceControlApp/Services/AppLocale.h"
+#include "RavlenSourceControlApp/Services/AppUpdater.h"
+#include "RavlenSourceControlApp/UI/ContentView.h"
+#include "RavlenSourceControlApp/UI/MainWindowView.h"
+#include "RavlenSourceControlApp/UI/StartupStatusView.h"
+#include "Support/App/TestPlatform.h"
+#include "Support/TemporaryRepository.h"
+#include "Support/UiTestMain.h"
+#include "Support/WaitForTask.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace rsc;
+
+namespace {
+
+// One application as main() makes it, over a private database and answered panels.
+struct Shell
+{
+    explicit Shell(const QString &databasePath)
+        : services(databasePath, platform.services()),
+          updater(QVersionNumber(1, 0), AppUpdater::FeedRule::httpsOnly),
+          app(services, updater, platform.dialogs)
+    {
+    }
+
+    QMainWindow &window() const { return *app.mainWindow(); }
+    void start() { test::waitForTask(services.start()); }
+    RepositoryList &list() const { return *services.repositories(); }
+
+    test::TestPlatform platform;
+    AppServices services;
+    AppUpdater updater;
+    RavlenSourceControlApp app;
+};
+
+QString menuTitle(const QMainWindow &window, int index)
+{
+    return window.menuBar()->actions().at(index)->text();
+}
+
+} // namespace
+
+// The application's frame: start-up status, menus and the main window, with real git.
+class AppShellTests : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void databaseErrorBeatsAWorkingGit();
+    void workingStartShowsTheMainWindow();
+    void commandsWithoutAListDoNothing();
+    void menusOfferNoNewWindow();
+    void tabCommandsOnTheDashboardKeepIt();
+    void tabAndDashboardCommandsOnARepository();
+    void sheetCommandsRaiseTheListsFlags();
+    void unknownLanguageIsTheSystemsAndVietnameseRetitles_data();
+    void unknownLanguageIsTheSystemsAndVietnameseRetitles();
+    void logIsHiddenAtFirstAndBothKeysFlipIt();
+    void logCommandNamesBothShortcuts();
+    void rejectedFoldersAreReportedOnceAndCleared();
+    void activationRefreshesEveryRepositoryOnce();
+    void updateCheckEndsInAnAlert();
+
+private:
+    QString databasePath() const { return m_folder.filePath(QStringLiteral("ravlen.sqlite")); }
+    QTemporaryDir m_folder;
+};
+
+void AppShellTests::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Ambiguous shortcut overload")));
+    QSettings().clear();
+    QSettings().setValue(QStringLiteral("languagePreference"), QStringLiteral("en"));
+    AppLocale::install();
+    QFile::remove(databasePath());
+}
+
+void AppShellTests::databaseErrorBeatsAWorkingGit()
+{
+    QFile blocker(m_folder.filePath(QStringLiteral("blocked")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    Shell shell(blocker.fileName() + QStringLiteral("/ravlen.sqlite"));
+    shell.start();
+    QVERIFY(std::holds_alternative<AppServices::GitState::Ready>(shell.services.git().value));
+    QVERIFY(!shell.services.repositories());
+    ContentView *content = shell.app.content();
+    QVERIFY(!content->mainWindow());
+    const StartupStatus &status = content->startupStatus()->status();
+    QCOMPARE(status.title, QStringLiteral("The repository list can't be opened"));
+    QVERIFY(!status.description.isEmpty());
+    QCOMPARE(content->minimumHeight(), 700);
+}
+
+void AppShellTests::workingStartShowsTheMainWindow()
+{
+    Shell shell(databasePath());
+    ContentView *content = shell.app.content();
+    QCOMPARE(content->startupStatus()->status().title, QStringLiteral("Looking for git…"));
+    shell.start();
+    QVERIFY(content->mainWindow());
+    QCOMPARE(content->findChild<QStackedWidget *>()->currentWidget(), content->mainWindow());
+    QCOMPARE(content->minimumHeight(), 700);
+}
+
+void AppShellTests::commandsWithoutAListDoNothing()
+{
+    Shell shell(databasePath());
+    shell.window().show();
+    QVERIFY(QTest::qWaitForWindowActive(&shell.window()));
+    QCOMPARE(shell.app.cloneAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    QCOMPARE(shell.app.addAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    QCOMPARE(shell.app.scanAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    QCOMPARE(shell.app.dashboardAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+    QSignalSpy triggered(shell.app.addAction(), &QAction::triggered);
+    for (const QKeySequence &keys :
+         { QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::CTRL | Qt::Key_O),
+           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), QKeySequence(Qt::CTRL | Qt::Key_0),
+           QKeySequence(Qt::CTRL | Qt::Key_1) })
+        QTest::keySequence(&shell.window(), keys);
+    // The command ran and found nothing to act on: no panel, no window.
+    QCOMPARE(triggered.size(), 1);
+    QVERIFY(shell.platform.dialogs->folderPrompts().isEmpty());
+    QCOMPARE(QApplication::topLevelWidgets().count(&shell.window()), 1);
+    QVERIFY(!shell.app.settingsWindow()->isVisible());
+    QVERIFY(!shell.services.repositories());
+}
+
+void AppShellTests::menusOfferNoNewWindow()
+{
+    Shell shell(databasePath());
+    QStringList fileItems;
+    const QList<QAction *> items = shell.window().menuBar()->actions().first()->menu()->actions();
+    for (const QAction *item : items)
+        if (!item->isSeparator())
+            fileItems.append(item->text());
+    QCOMPARE(fileItems,
+             QStringList({ QStringLiteral("Clone Repository…"), QStringLiteral("Add Repository…"),
+                           QStringLiteral("Scan Folder…"), QStringLiteral("Settings…"),
+                           QStringLiteral("Quit") }));
+    for (QAction *action :
+         { shell.app.cloneAction(), shell.app.addAction(), shell.app.scanAction(),
+           shell.app.dashboardAction(), shell.app.logAction(), shell.app.checkForUpdatesAction() })
+        QVERIFY(action->isEnabled());
+    shell.app.settingsAction()->trigger();
+    QVERIFY(shell.app.settingsWindow()->isVisible());
+    QCOMPARE(shell.app.settingsWindow()->windowTitle(), QStringLiteral("Settings"));
+}
+
+void AppShellTests::tabCommandsOnTheDashboardKeepIt()
+{
+    test::TemporaryRepository repository;
+    repository.init();
+    repository.commit(QStringLiteral("first"));
+    Shell shell(databasePath());
+    shell.start();
+    test::waitForTask(shell.list().add({ QUrl::fromLocalFile(repository.path()) }, false));
+    QCOMPARE(shell.list().selection(), RepositoryList::Selection::dashboard());
+    for (const RepositoryModel::Tab tab : RepositoryModel::allTabs())
+        shell.app.tabAction(tab)->trigger();
+    QCOMPARE(shell.list().selection(), RepositoryList::Selection::dashboard());
+    QTRY_COMPARE(shell.list().models().size(), 1);
+    QCOMPARE(shell.list().models().first()->tab(), RepositoryModel::Tab::workingCopy);
+}
+
+void AppShellTests::tabAndDashboardCommandsOnARepository()
+{
+    test::TemporaryRepository repository;
+    repository.init();
+    repository.commit(QStringLiteral("first"));
+    Shell shell(databasePath());
+    shell.start();
+    test::waitForTask(shell.list().add({ QUrl::fromLocalFile(repository.path()) }, true));
+    QTRY_VERIFY(shell.list().selectedModel());
+    MainWindowView *main = shell.app.content()->mainWindow();
+    QCOMPARE(main->detail()->currentWidget(), main->repositoryPage());
+
+    shell.app.tabAction(RepositoryModel::Tab::history)->trigger();
+    QCOMPARE(shell.list().selectedModel()->tab(), RepositoryModel::Tab::history);
+    QSignalSpy tabChanged(shell.list().selectedModel(), &RepositoryModel::tabChanged);
+    shell.app.tabAction(RepositoryModel::Tab::history)->trigger();
+    QCOMPARE(tabChanged.size(), 0);
+
+    shell.app.dashboardAction()->trigger();
+    QCOMPARE(shell.list().selection(), RepositoryList::Selection::dashboard());
+    QCOMPARE(main->detail()->currentWidget(), main->dashboardPage());
+}
+
+void AppShellTests::sheetCommandsRaiseTheListsFlags()
+{
+    Shell shell(databasePath());
+    shell.start();
+    shell.app.cloneAction()->trigger();
+    QVERIFY(shell.list().isCloneSheetPresented());
+    shell.app.scanAction()->trigger();
+    QVERIFY(shell.list().isScanSheetPresented());
+    shell.app.addAction()->trigger();
+    QTRY_COMPARE(shell.platform.dialogs->folderPrompts(), QStringList { QStringLiteral("Add") });
+}
+
+void AppShellTests::unknownLanguageIsTheSystemsAndVietnameseRetitles_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("fr") << QStringLiteral("fr");
+    QTest::newRow("EN") << QStringLiteral("EN");
+    QTest::newRow("empty") << QString();
+}
+
+void AppShellTests::unknownLanguageIsTheSystemsAndVietnameseRetitles()
+{
+    QFETCH(QString, stored);
+    Shell shell(databasePath());
+    QSettings().setValue(QStringLiteral("languagePreference"), stored);
+    AppLocale::install();
+    QCOMPARE(AppLocale::current(), AppLocale::systemDefault());
+    // The tests run in the C locale: the system's language is English.
+    QTRY_COMPARE(menuTitle(shell.window(), 0), QStringLiteral("File"));
+
+    QSettings().setValue(QStringLiteral("languagePreference"), QStringLiteral("vi"));
+    AppLocale::install();
+    QTRY_COMPARE(menuTitle(shell.window(), 0), QStringLiteral("Tệp"));
+    QCOMPARE(menuTitle(shell.window(), 1), QStringLiteral("Xem"));
+    QCOMPARE(shell.app.dashboardAction()->text(), QStringLiteral("Tổng quan"));
+}
+
+void AppShellTests::logIsHiddenAtFirstAndBothKeysFlipIt()
+{
+    Shell shell(databasePath());
+    shell.start();
+    shell.window().show();
+    QVERIFY(QTest::qWaitForWindowActive(&shell.window()));
+    MainWindowView *main = shell.app.content()->mainWindow();
+    QVERIFY(!main->showsLog());
+    QVERIFY(main->logColumn()->isHidden());
+    QVERIFY(!main->columns()->childrenCollapsible());
+
+    QTest::keySequence(&shell.window(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L));
+    QVERIFY(main->showsLog());
+    QVERIFY(!main->logColumn()->isHidden());
+    QCOMPARE(QSettings().value(QStringLiteral("showsOperationLog")).toBool(), true);
+
+    {
+        // A new window reads the choice back.
+        MainWindowView another(shell.list(), shell.app.logAction());
+        QVERIFY(!another.logColumn()->isHidden());
+    }
+
+    QTest::keySequence(&shell.window(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+    QVERIFY(!main->showsLog());
+    QVERIFY(main->logColumn()->isHidden());
+    QCOMPARE(QSettings().value(QStringLiteral("showsOperationLog")).toBool(), false);
+}
+
+void AppShellTests::logCommandNamesBothShortcuts()
+{
+    Shell shell(databasePath());
+    QAction *log = shell.app.logAction();
+    QCOMPARE(log->shortcuts(),
+             QList<QKeySequence>({ QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L),
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G) }));
+    QCOMPARE(log->iconText(), QStringLiteral("Log"));
+    QCOMPARE(log->text(), QStringLiteral("Log\tCtrl+Alt+L, Ctrl+Shift+G"));
+    QCOMPARE(log->toolTip(),
+             QStringLiteral("Show or hide the git output of fetch, pull, push and "
+                            "commit (Ctrl+Alt+L, Ctrl+Shift+G)"));
+    QVERIFY(!log->icon().isNull());
+}
+
+void AppShellTests::rejectedFoldersAreReportedOnceAndCleared()
+{
+    Shell shell(databasePath());
+    shell.start();
+    shell.list().setRejectedFolders({ QStringLiteral("a"), QStringLiteral("b") });
+    QTRY_VERIFY(shell.list().rejectedFolders().isEmpty());
+    const QList<DialogPresenter::Alert> &alerts = shell.platform.dialogs->alerts();
+    QCOMPARE(alerts.size(), 1);
+    QCOMPARE(alerts.first().message, QStringLiteral("Not a git repository"));
+    QCOMPARE(alerts.first().informativeText, QStringLiteral("a, b"));
+}
+
+void AppShellTests::activationRefreshesEveryRepositoryOnce()
+{
+    test::TemporaryRepository first;
+    first.init();
+    first.commit(QStringLiteral("one"));
+    test::TemporaryRepository second;
+    second.init();
+    second.commit(QStringLiteral("two"));
+    Shell shell(databasePath());
+    shell.start();
+    test::waitForTask(shell.list().add(
+        { QUrl::fromLocalFile(first.path()), QUrl::fromLocalFile(second.path()) }, false));
+    QTRY_COMPARE(shell.list().models().size(), 2);
+    // The first refresh of each new model ends before the activation.
+    for (RepositoryModel *model : shell.list().models())
+        QTRY_VERIFY(model->refreshCount() >= 1 && !model->isRefreshing());
+    QList<qint64> before;
+    for (RepositoryModel *model : shell.list().models())
+        before.append(model->refreshCount());
+
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    for (qsizetype i = 0; i < before.size(); ++i)
+        QTRY_COMPARE(shell.list().models().at(i)->refreshCount(), before.at(i) + 1);
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    QCoreApplication::processEvents();
+    for (qsizetype i = 0; i < before.size(); ++i)
+        QCOMPARE(shell.list().models().at(i)->refreshCount(), before.at(i) + 1);
+}
+
+void AppShellTests::updateCheckEndsInAnAlert()
+{
+    Shell shell(databasePath());
+    QSettings().setValue(QStringLiteral("updateFeedURL"),
+                         QStringLiteral("http://example.com/feed"));
+    shell.app.checkForUpdatesAction()->trigger();
+    QTRY_COMPARE(shell.platform.dialogs->alerts().size(), 1);
+    const DialogPresenter::Alert &alert = shell.platform.dialogs->alerts().first();
+    QCOMPARE(alert.message, QStringLiteral("Couldn't check for updates."));
+    QCOMPARE(alert.informativeText, QStringLiteral("The update feed must be an https address."));
+}
+
+RSC_UI_TEST_MAIN(AppShellTests)
+#include "AppShellTests.moc"

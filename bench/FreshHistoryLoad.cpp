@@ -1,0 +1,174 @@
+#include "FreshHistoryLoad.h"
+
+#include "RavlenSourceControlCore/Process/GitEnvironment.h"
+#include "RawGit.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <sys/resource.h>
+
+namespace rsc::bench {
+
+namespace {
+
+const QString git = QStringLiteral("/usr/bin/git");
+
+// GNU time runs the measured program as its own child and writes that child's peak resident size
+// to a file. A child of this process would not do: it inherits this process's peak at its exec.
+const QString timeProgram = QStringLiteral("/usr/bin/time");
+
+struct ChildRun
+{
+    QByteArray output;
+    double milliseconds = 0;
+    double processorMilliseconds = 0;
+    double peakMegabytes = 0;
+};
+
+// The processor time of every child this process has waited for, and of their own waited-for
+// children, in ms. Unlike the wall clock it hardly moves with the machine's load.
+double childrenProcessorTime()
+{
+    rusage children {};
+    ::getrusage(RUSAGE_CHILDREN, &children);
+    const auto ms
+        = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(children.ru_utime) + ms(children.ru_stime);
+}
+
+class MeasuredChild
+{
+public:
+    MeasuredChild(const QString &program, const QStringList &arguments, const QString &folder,
+                  const QMap<QString, QString> &environment, const QString &peakFile)
+        : m_peakFile(peakFile),
+          m_child(timeProgram,
+                  QStringList { QStringLiteral("--format=%M"), QStringLiteral("--output"), peakFile,
+                                program }
+                      + arguments,
+                  folder, environment)
+    {
+    }
+
+    ChildRun run() const
+    {
+        const double processorStart = childrenProcessorTime();
+        const auto start = std::chrono::steady_clock::now();
+        ChildRun run;
+        run.output = m_child.run();
+        run.milliseconds
+            = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                  .count();
+        run.processorMilliseconds = childrenProcessorTime() - processorStart;
+        QFile peak(m_peakFile);
+        if (!peak.open(QIODevice::ReadOnly))
+            throw std::runtime_error("time wrote no peak resident size");
+        run.peakMegabytes = peak.readAll().trimmed().toDouble() * 1024 / 1e6;
+        return run;
+    }
+
+private:
+    QString m_peakFile;
+    RawGit m_child;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+} // namespace
+
+FreshHistoryLoad::FreshHistoryLoad(const QString &scratch, const QString &home,
+                                   const ArgumentRecorder &recorder)
+    : m_home(home), m_peakFile(scratch + QStringLiteral("/peak-resident")), m_recorder(recorder),
+      m_loader(QCoreApplication::applicationDirPath() + QStringLiteral("/rsc-history-load")),
+      m_environment(
+          GitEnvironment(git, QStringLiteral("/usr/bin:/bin"), GitEnvironment::PathSource::fallback,
+                         home, std::nullopt,
+                         { { QStringLiteral("GIT_CONFIG_NOSYSTEM"), QStringLiteral("1") } })
+              .variables(GitAccess::readOnly))
+{
+}
+
+void FreshHistoryLoad::measure(const QString &name, const QString &root, int repeats)
+{
+    std::fprintf(stderr, "  %s ...\n", qPrintable(name));
+    const RawGit recordingLoader(m_loader, { root, m_recorder.executable(), m_home }, root,
+                                 m_environment);
+    const QStringList arguments = m_recorder.record([&] { recordingLoader.run(); });
+    const MeasuredChild loader(m_loader, { root, git, m_home }, root, m_environment, m_peakFile);
+    const MeasuredChild log(git, arguments, root, m_environment, m_peakFile);
+
+    Result result { name };
+    const QList<QByteArray> printed = loader.run().output.trimmed().split(' ');
+    if (printed.size() != 3)
+        throw std::runtime_error("rsc-history-load printed no result");
+    result.commits = printed.at(0).toLongLong();
+    result.widestRow = printed.at(1).toLongLong();
+    result.graphBytesPerCommit
+        = printed.at(2).toDouble() / double(std::max<qsizetype>(1, result.commits));
+    log.run();
+
+    std::vector<double> gitTimes, loadTimes, gitProcessor, loadProcessor, gitPeaks, loadPeaks;
+    for (int i = 0; i < repeats; ++i) {
+        // Alternating which goes first spreads the machine's drift over both.
+        const auto runLog = [&] {
+            const ChildRun run = log.run();
+            gitTimes.push_back(run.milliseconds);
+            gitProcessor.push_back(run.processorMilliseconds);
+            gitPeaks.push_back(run.peakMegabytes);
+        };
+        const auto runLoader = [&] {
+            const ChildRun run = loader.run();
+            loadTimes.push_back(run.milliseconds);
+            loadProcessor.push_back(run.processorMilliseconds);
+            loadPeaks.push_back(run.peakMegabytes);
+        };
+        if (i % 2) {
+            runLog();
+            runLoader();
+        } else {
+            runLoader();
+            runLog();
+        }
+    }
+    result.gitMilliseconds = median(gitTimes);
+    result.loadMilliseconds = median(loadTimes);
+    result.gitProcessorMilliseconds = median(gitProcessor);
+    result.loadProcessorMilliseconds = median(loadProcessor);
+    result.gitPeakMegabytes = median(gitPeaks);
+    result.loadPeakMegabytes = median(loadPeaks);
+    m_results.push_back(result);
+}
+
+void FreshHistoryLoad::printTable() const
+{
+    if (m_results.empty())
+        return;
+    std::printf("\n%-38s %7s %6s %9s %8s %8s %7s %8s %8s %7s %7s %7s %5s\n",
+                "whole history + graph, fresh process", "commits", "widest", "graph B/c", "git ms",
+                "rsc ms", "ratio", "git cpu", "rsc cpu", "ratio", "git MB", "rsc MB", "goal");
+    for (const Result &r : m_results) {
+        const double wallRatio = r.loadMilliseconds / r.gitMilliseconds;
+        const double processorRatio = r.loadProcessorMilliseconds / r.gitProcessorMilliseconds;
+        const bool pass = wallRatio <= timeGoal && r.graphBytesPerCommit <= graphBytesGoal;
+        std::printf("%-38s %7lld %6lld %9.1f %8.1f %8.1f %6.3fx %8.1f %8.1f %6.3fx %7.1f %7.1f "
+                    "%5s\n",
+                    qPrintable(r.name), qlonglong(r.commits), qlonglong(r.widestRow),
+                    r.graphBytesPerCommit, r.gitMilliseconds, r.loadMilliseconds, wallRatio,
+                    r.gitProcessorMilliseconds, r.loadProcessorMilliseconds, processorRatio,
+                    r.gitPeakMegabytes, r.loadPeakMegabytes, pass ? "PASS" : "FAIL");
+    }
+    std::printf("goal: rsc ≤ %.2f× git's wall time and ≤ %.0f graph bytes per commit; cpu counts "
+                "the child and the git it runs; MB is the child's peak resident size\n",
+                timeGoal, graphBytesGoal);
+}
+
+} // namespace rsc::bench

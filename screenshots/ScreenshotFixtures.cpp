@@ -1,0 +1,95 @@
+#include "ScreenshotFixtures.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <stdexcept>
+
+namespace rsc::screenshots {
+
+namespace {
+
+// Commit n of a fixture is made n hours after this moment.
+const QDateTime firstCommit(QDate(2026, 3, 2), QTime(9, 30), Qt::UTC);
+
+struct Repository
+{
+    QString name;
+    QStringList messages;
+};
+
+} // namespace
+
+ScreenshotFixtures::ScreenshotFixtures(QString root) : m_root(std::move(root)) { }
+
+void ScreenshotFixtures::git(const QString &folder, const QStringList &arguments, int commit) const
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString date = firstCommit.addSecs(3600 * commit).toString(Qt::ISODate);
+    environment.insert(QStringLiteral("GIT_AUTHOR_NAME"), QStringLiteral("Mai Anh"));
+    environment.insert(QStringLiteral("GIT_AUTHOR_EMAIL"), QStringLiteral("mai@example.com"));
+    environment.insert(QStringLiteral("GIT_COMMITTER_NAME"), QStringLiteral("Mai Anh"));
+    environment.insert(QStringLiteral("GIT_COMMITTER_EMAIL"), QStringLiteral("mai@example.com"));
+    environment.insert(QStringLiteral("GIT_AUTHOR_DATE"), date);
+    environment.insert(QStringLiteral("GIT_COMMITTER_DATE"), date);
+    environment.insert(QStringLiteral("GIT_CONFIG_NOSYSTEM"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral("git"), arguments);
+    if (!process.waitForFinished(60'000) || process.exitCode() != 0)
+        throw std::runtime_error("git " + arguments.join(u' ').toStdString()
+                                 + " failed: " + process.readAllStandardError().toStdString());
+}
+
+void ScreenshotFixtures::write(const QString &path, const QByteArray &contents) const
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+QStringList ScreenshotFixtures::makeRepositories() const
+{
+    static const QList<Repository> repositories {
+        { QStringLiteral("lotus-web"),
+          { QStringLiteral("Start the storefront"), QStringLiteral("Add the product grid"),
+            QStringLiteral("Fix: keep the cart across reloads") } },
+        { QStringLiteral("pho-tracker"),
+          { QStringLiteral("Track orders per table"), QStringLiteral("Show the kitchen queue") } },
+        { QStringLiteral("notes"), { QStringLiteral("Write down the release checklist") } },
+    };
+    QStringList folders;
+    int commit = 0;
+    for (const Repository &repository : repositories) {
+        const QString folder = m_root + QStringLiteral("/Projects/") + repository.name;
+        QDir().mkpath(folder);
+        git(folder,
+            { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
+              QStringLiteral("main") });
+        for (qsizetype i = 0; i < repository.messages.size(); ++i) {
+            write(folder + QStringLiteral("/src/part%1.txt").arg(i),
+                  repository.messages.at(i).toUtf8() + '\n');
+            git(folder, { QStringLiteral("add"), QStringLiteral("-A") });
+            git(folder,
+                { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"),
+                  repository.messages.at(i) },
+                ++commit);
+        }
+        write(folder + QStringLiteral("/README.md"), "# " + repository.name.toUtf8() + '\n');
+        folders.append(folder);
+    }
+    return folders;
+}
+
+QString ScreenshotFixtures::makeOldGit(const QString &version) const
+{
+    const QString path = m_root + QStringLiteral("/old-git/git");
+    write(path, "#!/bin/sh\necho 'git version " + version.toUtf8() + "'\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+} // namespace rsc::screenshots

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace rsc::screenshots {
+
+// Real repositories made with the real git for the pictures: fixed names, authors and dates, so
+// that every run draws the same thing. HOME must already point at the temporary home.
+class ScreenshotFixtures
+{
+public:
+    explicit ScreenshotFixtures(QString root);
+
+    // A few repositories with some history and a change or two in the working tree; their
+    // folders in order.
+    QStringList makeRepositories() const;
+    // An executable that answers `git --version` with an old version.
+    QString makeOldGit(const QString &version) const;
+
+private:
+    void git(const QString &folder, const QStringList &arguments, int commit = 0) const;
+    void write(const QString &path, const QByteArray &contents) const;
+
+    QString m_root;
+};
+
+} // namespace rsc::screenshots

@@ -1,0 +1,203 @@
+// rsc-screenshots <folder> [state…]: renders every variant of the named states (all states when
+// none is named) into <folder>/<state>[-dark][-vi].png, each in a child process of its own.
+// rsc-screenshots --render <state> <light|dark> <en|vi> <file>: draws one picture.
+
+#include "RavlenSourceControlApp/App/AppServices.h"
+#include "RavlenSourceControlApp/App/RavlenSourceControlApp.h"
+#include "RavlenSourceControlApp/Models/RepositoryList.h"
+#include "RavlenSourceControlApp/Services/AppLocale.h"
+#include "RavlenSourceControlApp/Services/AppUpdater.h"
+#include "RavlenSourceControlApp/Services/PlatformServices.h"
+#include "RavlenSourceControlApp/Services/QtDialogPresenter.h"
+#include "RavlenSourceControlApp/Services/ThemePreference.h"
+#include "RavlenSourceControlApp/UI/MainWindowView.h"
+#include "RavlenSourceControlApp/UI/Shared/Spinner.h"
+#include "ScreenshotFixtures.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <cstdio>
+#include <qcoro/qcorotask.h>
+
+using namespace rsc;
+
+namespace {
+
+constexpr QSize windowSize(1440, 900);
+
+struct Variant
+{
+    QString theme;
+    QString language;
+};
+
+struct State
+{
+    QString name;
+    QList<Variant> variants;
+};
+
+const QList<State> &states()
+{
+    static const Variant light { QStringLiteral("light"), QStringLiteral("en") };
+    static const QList<State> all {
+        { QStringLiteral("startup-database-error"), { light } },
+        { QStringLiteral("startup-looking-for-git"), { light } },
+        { QStringLiteral("startup-git-too-old"),
+          { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("startup-git-not-found"), { light } },
+        { QStringLiteral("main-window"),
+          { light,
+            { QStringLiteral("dark"), QStringLiteral("en") },
+            { QStringLiteral("light"), QStringLiteral("vi") },
+            { QStringLiteral("dark"), QStringLiteral("vi") } } },
+    };
+    return all;
+}
+
+QString fileName(const QString &state, const Variant &variant)
+{
+    QString name = state;
+    if (variant.theme == QStringLiteral("dark"))
+        name += QStringLiteral("-dark");
+    if (variant.language == QStringLiteral("vi"))
+        name += QStringLiteral("-vi");
+    return name + QStringLiteral(".png");
+}
+
+// Every folder the application reads or writes goes into `home`, before Qt reads any of them.
+void useTemporaryHome(const QString &home)
+{
+    for (const char *name : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                              "XDG_STATE_HOME", "XDG_RUNTIME_DIR" }) {
+        const QString path = home + u'/' + QString::fromLatin1(name);
+        QDir().mkpath(path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv(name, path.toUtf8());
+    }
+    qputenv("HOME", home.toUtf8());
+    qunsetenv("XDG_CONFIG_DIRS");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("GIT_CONFIG_NOSYSTEM", "1");
+}
+
+QCoro::Task<> addRepositories(RepositoryList *list, QList<QUrl> folders)
+{
+    QCoro::Task<> adding = list->add(folders, true);
+    co_await adding;
+}
+
+int render(const QString &state, const Variant &variant, const QString &file)
+{
+    QTemporaryDir home;
+    useTemporaryHome(home.path());
+    int argc = 1;
+    char name[] = "rsc-screenshots";
+    char *argv[] = { name, nullptr };
+    QApplication application(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    QCoreApplication::setOrganizationName(QStringLiteral("Ravlen"));
+    QCoreApplication::setApplicationName(QStringLiteral("ravlen-source-control"));
+    Spinner::setAnimationsFrozen(true);
+
+    QSettings settings;
+    settings.setValue(QStringLiteral("languagePreference"), variant.language);
+    settings.setValue(QStringLiteral("themePreference"), variant.theme);
+    const screenshots::ScreenshotFixtures fixtures(home.path());
+    QString databasePath = home.path() + QStringLiteral("/ravlen.sqlite");
+    if (state == QStringLiteral("startup-database-error")) {
+        // A file stands where the database's folder should be.
+        QFile blocker(home.path() + QStringLiteral("/blocked"));
+        if (!blocker.open(QIODevice::WriteOnly))
+            return 1;
+        databasePath = blocker.fileName() + QStringLiteral("/ravlen.sqlite");
+    } else if (state == QStringLiteral("startup-git-too-old")) {
+        settings.setValue(QStringLiteral("gitPath"), fixtures.makeOldGit(QStringLiteral("2.29.2")));
+    } else if (state == QStringLiteral("startup-git-not-found")) {
+        settings.setValue(QStringLiteral("gitPath"), QStringLiteral("/opt/git-2.45/bin/git"));
+    } else if (state == QStringLiteral("main-window")) {
+        settings.setValue(MainWindowView::showsLogKey, true);
+    }
+    settings.sync();
+
+    AppServices services(databasePath, PlatformServices::system());
+    RavlenSourceControlApp app(services, AppUpdater::shared(),
+                               std::make_shared<QtDialogPresenter>());
+    AppLocale::install();
+    ThemePreference::apply();
+    app.mainWindow()->resize(windowSize);
+    app.mainWindow()->show();
+    // Looking for git is the moment before the start has answered: it is never started.
+    if (state != QStringLiteral("startup-looking-for-git"))
+        QCoro::waitFor(services.start());
+    if (state == QStringLiteral("main-window")) {
+        RepositoryList *list = services.repositories();
+        if (!list) {
+            std::fprintf(stderr, "main-window: no repository list (is git installed?)\n");
+            return 1;
+        }
+        QList<QUrl> folders;
+        const QStringList made = fixtures.makeRepositories();
+        for (const QString &folder : made)
+            folders.append(QUrl::fromLocalFile(folder));
+        QCoro::waitFor(addRepositories(list, folders));
+        list->setSelection(RepositoryList::Selection::dashboard());
+    }
+    app.mainWindow()->resize(windowSize);
+    QCoreApplication::processEvents();
+    const QImage image = app.mainWindow()->grab().toImage();
+    if (!image.save(file)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QStringList arguments = [argc, argv] {
+        QStringList list;
+        for (int i = 1; i < argc; ++i)
+            list.append(QString::fromLocal8Bit(argv[i]));
+        return list;
+    }();
+    if (arguments.size() == 5 && arguments.first() == QStringLiteral("--render"))
+        return render(arguments.at(1), { arguments.at(2), arguments.at(3) }, arguments.at(4));
+    if (arguments.isEmpty()) {
+        std::fprintf(stderr, "usage: rsc-screenshots <folder> [state…]\n");
+        return 2;
+    }
+
+    const QString folder = QDir(arguments.first()).absolutePath();
+    QDir().mkpath(folder);
+    const QStringList wanted = arguments.mid(1);
+    QStringList unknown = wanted;
+    int failures = 0;
+    for (const State &state : states()) {
+        unknown.removeAll(state.name);
+        if (!wanted.isEmpty() && !wanted.contains(state.name))
+            continue;
+        for (const Variant &variant : state.variants) {
+            const QString file = folder + u'/' + fileName(state.name, variant);
+            const int status = QProcess::execute(
+                QString::fromLocal8Bit(argv[0]),
+                { QStringLiteral("--render"), state.name, variant.theme, variant.language, file });
+            std::printf("%s %s\n", status == 0 ? "wrote" : "FAILED", qPrintable(file));
+            failures += status != 0;
+        }
+    }
+    for (const QString &name : std::as_const(unknown)) {
+        std::fprintf(stderr, "no state named %s\n", qPrintable(name));
+        ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}
