@@ -15,6 +15,12 @@ public:
     // A few repositories with some history and a change or two in the working tree; their
     // folders in order.
     QStringList makeRepositories() const;
+    // A repository whose working tree changes a source file word by word in two places and
+    // rewrites a data file past the size the diff pane reads; its folder.
+    QString makeDiffRepository() const;
+    // The two files of that repository.
+    static QString sourcePath();
+    static QString dataPath();
     // An executable that answers `git --version` with an old version.
     QString makeOldGit(const QString &version) const;
 
