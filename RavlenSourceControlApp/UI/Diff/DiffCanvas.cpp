@@ -476,29 +476,12 @@ void DiffCanvas::mouseMoveEvent(QMouseEvent *event)
     viewport()->update();
 }
 
-void DiffCanvas::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && m_selectionAnchor && QApplication::clipboard()
-        && QApplication::clipboard()->supportsSelection()) {
-        const QString text = selectedText();
-        if (!text.isEmpty())
-            QApplication::clipboard()->setText(text, QClipboard::Selection);
-    }
-    QAbstractScrollArea::mouseReleaseEvent(event);
-}
-
 void DiffCanvas::keyPressEvent(QKeyEvent *event)
 {
     if (event == QKeySequence::Copy) {
         const QString text = selectedText();
         if (!text.isEmpty())
             QApplication::clipboard()->setText(text);
-        return;
-    }
-    if (event == QKeySequence::SelectAll && !m_items.isEmpty()) {
-        m_selectionAnchor = TextPosition { 0, 0 };
-        m_selectionCursor = TextPosition { m_items.size() - 1, INT_MAX };
-        viewport()->update();
         return;
     }
     QAbstractScrollArea::keyPressEvent(event);
