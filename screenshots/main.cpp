@@ -11,6 +11,7 @@
 #include "RavlenSourceControlApp/Services/QtDialogPresenter.h"
 #include "RavlenSourceControlApp/Services/ThemePreference.h"
 #include "RavlenSourceControlApp/UI/ContentView.h"
+#include "RavlenSourceControlApp/UI/Diff/DiffView.h"
 #include "RavlenSourceControlApp/UI/MainWindowView.h"
 #include "RavlenSourceControlApp/UI/Shared/SheetDialog.h"
 #include "RavlenSourceControlApp/UI/Shared/Spinner.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
@@ -34,6 +36,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <qcoro/qcorotask.h>
 
 using namespace rsc;
@@ -82,6 +86,10 @@ const QList<State> &states()
             { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("secrets-sheet"),
           { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("diff-word-highlights"),
+          { light, { QStringLiteral("dark"), QStringLiteral("en") } } },
+        { QStringLiteral("diff-picked-lines"), { light } },
+        { QStringLiteral("diff-too-large"), { light } },
     };
     return all;
 }
@@ -256,6 +264,68 @@ int renderComposer(const QString &state, AppServices &services,
     return 0;
 }
 
+// Runs the event loop until `done` holds, for at most a minute.
+bool waitUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 60'000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return done();
+}
+
+// Picks the first two added lines of the first hunk that has two, as a user would by their
+// gutters.
+void pickTwoAddedLines(WorkingCopyModel &workingCopy)
+{
+    const auto *file = std::get_if<WorkingCopyModel::DiffContent::File>(&workingCopy.diff().value);
+    if (!file || file->sections.isEmpty())
+        return;
+    const QList<DiffHunk> &hunks = file->sections.first().hunks;
+    for (qsizetype h = 0; h < hunks.size(); ++h) {
+        QList<qsizetype> added;
+        for (qsizetype i = 0; i < hunks[h].lines.size(); ++i) {
+            if (hunks[h].lines[i].kind == DiffLine::Kind::added)
+                added.append(i);
+        }
+        if (added.size() >= 2) {
+            workingCopy.toggleLine(added[0], h);
+            workingCopy.toggleLine(added[1], h);
+            return;
+        }
+    }
+}
+
+// The diff pane of a fresh repository on its own at the window's size, showing the file the
+// state names. The Working Copy tab that will hold it is not built yet.
+std::unique_ptr<DiffView> showDiffPane(const QString &state, RepositoryList &list,
+                                       const screenshots::ScreenshotFixtures &fixtures)
+{
+    const QString folder = fixtures.makeDiffRepository();
+    QCoro::waitFor(addRepositories(&list, { QUrl::fromLocalFile(folder) }));
+    // The list shows its new row, and the model its first status, once their reads arrive; a
+    // model may be replaced meanwhile, so the newest one is asked each time.
+    const auto ready = [&list] {
+        const QList<RepositoryModel *> models = list.models();
+        return models.size() == 1 && models.first()->status().has_value()
+            && !models.first()->isRefreshing();
+    };
+    if (!waitUntil(ready))
+        return nullptr;
+    RepositoryModel *model = list.models().first();
+    auto pane = std::make_unique<DiffView>(model->workingCopy());
+    pane->resize(windowSize);
+    pane->show();
+    const QString path = state == QStringLiteral("diff-too-large")
+        ? screenshots::ScreenshotFixtures::dataPath()
+        : screenshots::ScreenshotFixtures::sourcePath();
+    model->workingCopy().setSelection({ { WorkingCopyModel::Area::unstaged, path } });
+    QCoro::waitFor(model->workingCopy().loadDiff());
+    if (state == QStringLiteral("diff-picked-lines"))
+        pickTwoAddedLines(model->workingCopy());
+    return pane;
+}
+
 int render(const QString &state, const Variant &variant, const QString &file)
 {
     QTemporaryDir home;
@@ -304,7 +374,8 @@ int render(const QString &state, const Variant &variant, const QString &file)
         return renderComposer(state, services, fixtures, file);
     // A server that takes the connection and never answers keeps a clone running.
     QTcpServer silent;
-    if (state.startsWith(QStringLiteral("startup-")) == false) {
+    if (!state.startsWith(QStringLiteral("startup-"))
+        && !state.startsWith(QStringLiteral("diff-"))) {
         RepositoryList *list = services.repositories();
         if (!list) {
             std::fprintf(stderr, "%s: no repository list (is git installed?)\n", qPrintable(state));
@@ -341,9 +412,21 @@ int render(const QString &state, const Variant &variant, const QString &file)
         }
     }
     app.mainWindow()->resize(windowSize);
+    QWidget *shown = app.mainWindow();
+    std::unique_ptr<DiffView> diffPane;
+    if (state.startsWith(QStringLiteral("diff-"))) {
+        RepositoryList *list = services.repositories();
+        diffPane = list ? showDiffPane(state, *list, fixtures) : nullptr;
+        if (!diffPane) {
+            std::fprintf(stderr, "%s: no repository model\n", qPrintable(state));
+            return 1;
+        }
+        shown = diffPane.get();
+    }
     QCoreApplication::processEvents();
-    const QImage image
-        = isSheetState(state) ? withSheets(*app.mainWindow()) : app.mainWindow()->grab().toImage();
+    const QImage image = diffPane ? shown->grab().toImage()
+        : isSheetState(state)     ? withSheets(*app.mainWindow())
+                                  : app.mainWindow()->grab().toImage();
     if (!image.save(file)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
         return 1;

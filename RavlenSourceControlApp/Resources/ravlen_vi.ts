@@ -925,4 +925,150 @@
         <translation>Hãy sửa những gì được liệt kê bên dưới thông điệp, hoặc tiếp tục viết nó dưới dạng văn bản thô.</translation>
     </message>
 </context>
+<context>
+    <name>HunkHeader</name>
+    <message>
+        <source>Stage Hunk</source>
+        <translation>Đưa khối vào chỉ mục</translation>
+    </message>
+    <message>
+        <source>Stage Lines (%1)</source>
+        <translation>Đưa dòng vào chỉ mục (%1)</translation>
+    </message>
+    <message>
+        <source>Unstage Hunk</source>
+        <translation>Bỏ khối khỏi chỉ mục</translation>
+    </message>
+    <message>
+        <source>Unstage Lines (%1)</source>
+        <translation>Bỏ dòng khỏi chỉ mục (%1)</translation>
+    </message>
+    <message>
+        <source>Discard Hunk…</source>
+        <translation>Hủy bỏ khối…</translation>
+    </message>
+    <message>
+        <source>Discard Lines (%1)…</source>
+        <translation>Hủy bỏ dòng (%1)…</translation>
+    </message>
+</context>
+<context>
+    <name>DiffLineRow</name>
+    <message>
+        <source>No newline at end of file</source>
+        <translation>Không có dòng mới ở cuối tệp</translation>
+    </message>
+    <message>
+        <source>Pick this line to stage, unstage or discard it alone</source>
+        <translation>Chọn dòng này để đưa vào chỉ mục, bỏ khỏi chỉ mục hoặc hủy bỏ riêng nó</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::TooLargeView</name>
+    <message>
+        <source>Too large to show</source>
+        <translation>Quá lớn để hiển thị</translation>
+    </message>
+    <message>
+        <source>Over 2 MB or 20,000 changed lines. Open it in an editor to read it.</source>
+        <translation>Lớn hơn 2 MB hoặc có hơn 20.000 dòng thay đổi. Hãy mở tệp trong một trình soạn thảo để đọc.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Mở</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::DiffFileView</name>
+    <message>
+        <source>Binary file</source>
+        <translation>Tệp nhị phân</translation>
+    </message>
+    <message>
+        <source>The file changed, but it isn&apos;t text to compare.</source>
+        <translation>Tệp đã thay đổi, nhưng đây không phải văn bản để so sánh.</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::DiffOptionsControls</name>
+    <message>
+        <source>Ignore Whitespace</source>
+        <translation>Bỏ qua khoảng trắng</translation>
+    </message>
+    <message>
+        <source>Hide changes that only add or remove spaces. Hunk buttons are off meanwhile: what is shown isn&apos;t exactly what is in the file.</source>
+        <translation>Ẩn các thay đổi chỉ thêm hoặc bớt khoảng trắng. Trong lúc đó các nút của khối bị tắt: những gì hiển thị không đúng hẳn với nội dung trong tệp.</translation>
+    </message>
+    <message>
+        <source>Context</source>
+        <translation>Ngữ cảnh</translation>
+    </message>
+    <message>
+        <source>Unchanged lines shown around each change</source>
+        <translation>Số dòng không đổi hiển thị quanh mỗi thay đổi</translation>
+    </message>
+    <message>
+        <source>3 lines</source>
+        <translation>3 dòng</translation>
+    </message>
+    <message>
+        <source>10 lines</source>
+        <translation>10 dòng</translation>
+    </message>
+    <message>
+        <source>Whole file</source>
+        <translation>Cả tệp</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::DiffView</name>
+    <message>
+        <source>Discard the selected lines?</source>
+        <translation>Hủy bỏ các dòng đã chọn?</translation>
+    </message>
+    <message>
+        <source>Discard this hunk?</source>
+        <translation>Hủy bỏ khối này?</translation>
+    </message>
+    <message>
+        <source>Their changes in the working copy are lost. This can&apos;t be undone.</source>
+        <translation>Các thay đổi của chúng trong bản làm việc sẽ mất. Không thể hoàn tác thao tác này.</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Hủy bỏ</translation>
+    </message>
+    <message>
+        <source>No file selected</source>
+        <translation>Chưa chọn tệp nào</translation>
+    </message>
+    <message>
+        <source>Select a file to see its changes.</source>
+        <translation>Hãy chọn một tệp để xem các thay đổi của nó.</translation>
+    </message>
+    <message>
+        <source>%1 files selected</source>
+        <translation>Đã chọn %1 tệp</translation>
+    </message>
+    <message>
+        <source>Conflicted file</source>
+        <translation>Tệp bị xung đột</translation>
+    </message>
+    <message>
+        <source>Resolve it in an editor, then stage it.</source>
+        <translation>Hãy giải quyết xung đột trong một trình soạn thảo, rồi đưa tệp vào chỉ mục.</translation>
+    </message>
+    <message>
+        <source>Resolve it in an editor or Sourcetree, then stage it.</source>
+        <translation>Hãy giải quyết xung đột trong một trình soạn thảo hoặc Sourcetree, rồi đưa tệp vào chỉ mục.</translation>
+    </message>
+    <message>
+        <source>No changes left</source>
+        <translation>Không còn thay đổi nào</translation>
+    </message>
+    <message>
+        <source>The change was undone meanwhile.</source>
+        <translation>Thay đổi đã được hoàn tác trong lúc đó.</translation>
+    </message>
+</context>
 </TS>
