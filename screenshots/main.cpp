@@ -10,16 +10,24 @@
 #include "RavlenSourceControlApp/Services/PlatformServices.h"
 #include "RavlenSourceControlApp/Services/QtDialogPresenter.h"
 #include "RavlenSourceControlApp/Services/ThemePreference.h"
+#include "RavlenSourceControlApp/UI/ContentView.h"
 #include "RavlenSourceControlApp/UI/MainWindowView.h"
+#include "RavlenSourceControlApp/UI/Shared/SheetDialog.h"
 #include "RavlenSourceControlApp/UI/Shared/Spinner.h"
+#include "RavlenSourceControlApp/UI/Sidebar/CloneSheet.h"
+#include "RavlenSourceControlApp/UI/Sidebar/ScanFolderSheet.h"
 #include "ScreenshotFixtures.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPainter>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <cstdio>
@@ -57,6 +65,14 @@ const QList<State> &states()
             { QStringLiteral("dark"), QStringLiteral("en") },
             { QStringLiteral("light"), QStringLiteral("vi") },
             { QStringLiteral("dark"), QStringLiteral("vi") } } },
+        { QStringLiteral("fetch-failed"),
+          { light,
+            { QStringLiteral("dark"), QStringLiteral("en") },
+            { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("sign-in"), { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("sign-in-no-helper"), { light } },
+        { QStringLiteral("clone-in-progress"), { light } },
+        { QStringLiteral("scan-found"), { light } },
     };
     return all;
 }
@@ -93,6 +109,69 @@ QCoro::Task<> addRepositories(RepositoryList *list, QList<QUrl> folders)
     co_await adding;
 }
 
+QCoro::Task<> fetch(RepositoryModel *model)
+{
+    QCoro::Task<> fetching
+        = model->run(RepositoryModel::RemoteOperation::fetch, std::nullopt, false);
+    co_await fetching;
+}
+
+bool isRepositoryState(const QString &state)
+{
+    return state == QStringLiteral("fetch-failed") || state == QStringLiteral("sign-in")
+        || state == QStringLiteral("sign-in-no-helper");
+}
+
+bool isSheetState(const QString &state)
+{
+    return state.startsWith(QStringLiteral("sign-in"))
+        || state == QStringLiteral("clone-in-progress") || state == QStringLiteral("scan-found");
+}
+
+// Sets up the state of one repository (selected, its model loaded): a fetch from an address
+// nothing answers, or a sign-in request with or without a credential helper.
+void prepareRepository(const QString &state, RepositoryModel &model)
+{
+    const QString remote = QStringLiteral("https://github.com/mai-anh/lotus-web.git");
+    if (state == QStringLiteral("fetch-failed")) {
+        // The discard port of this machine: nothing listens, so git is refused at once.
+        QProcess::execute(QStringLiteral("git"),
+                          { QStringLiteral("-C"), model.record().path, QStringLiteral("remote"),
+                            QStringLiteral("add"), QStringLiteral("origin"),
+                            QStringLiteral("https://127.0.0.1:9/mai-anh/lotus-web.git") });
+        QCoro::waitFor(fetch(&model));
+        return;
+    }
+    using Reason = RemoteSignIn::Request::Reason;
+    const Reason reason = state == QStringLiteral("sign-in") ? Reason(Reason::Kind::missing)
+                                                             : Reason(Reason::Kind::noHelper);
+    model.setPendingSignIn(
+        RemoteSignIn::Request(remote, model.record().path, QStringLiteral("mai-anh"), reason));
+}
+
+// Window-modal sheets are windows of their own: they are drawn over the main window's picture
+// where they open, centred under the toolbar.
+QImage withSheets(QMainWindow &window)
+{
+    QImage image = window.grab().toImage();
+    QPainter painter(&image);
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *sheet = qobject_cast<SheetDialog *>(widget);
+        if (!sheet || !sheet->isVisible())
+            continue;
+        sheet->adjustSize();
+        const QImage picture = sheet->grab().toImage();
+        const qreal ratio = picture.devicePixelRatio();
+        const QPoint origin(
+            int((image.width() / image.devicePixelRatio() - picture.width() / ratio) / 2), 48);
+        painter.fillRect(QRect(origin + QPoint(3, 4), picture.size() / ratio), QColor(0, 0, 0, 60));
+        painter.drawImage(origin, picture);
+        painter.setPen(sheet->palette().color(QPalette::Mid));
+        painter.drawRect(QRect(origin, picture.size() / ratio).adjusted(0, 0, -1, -1));
+    }
+    return image;
+}
+
 int render(const QString &state, const Variant &variant, const QString &file)
 {
     QTemporaryDir home;
@@ -122,7 +201,7 @@ int render(const QString &state, const Variant &variant, const QString &file)
         settings.setValue(QStringLiteral("gitPath"), fixtures.makeOldGit(QStringLiteral("2.29.2")));
     } else if (state == QStringLiteral("startup-git-not-found")) {
         settings.setValue(QStringLiteral("gitPath"), QStringLiteral("/opt/git-2.45/bin/git"));
-    } else if (state == QStringLiteral("main-window")) {
+    } else if (state == QStringLiteral("main-window") || state == QStringLiteral("fetch-failed")) {
         settings.setValue(MainWindowView::showsLogKey, true);
     }
     settings.sync();
@@ -137,22 +216,48 @@ int render(const QString &state, const Variant &variant, const QString &file)
     // Looking for git is the moment before the start has answered: it is never started.
     if (state != QStringLiteral("startup-looking-for-git"))
         QCoro::waitFor(services.start());
-    if (state == QStringLiteral("main-window")) {
+    // A server that takes the connection and never answers keeps a clone running.
+    QTcpServer silent;
+    if (state.startsWith(QStringLiteral("startup-")) == false) {
         RepositoryList *list = services.repositories();
         if (!list) {
-            std::fprintf(stderr, "main-window: no repository list (is git installed?)\n");
+            std::fprintf(stderr, "%s: no repository list (is git installed?)\n", qPrintable(state));
             return 1;
         }
         QList<QUrl> folders;
         const QStringList made = fixtures.makeRepositories();
         for (const QString &folder : made)
             folders.append(QUrl::fromLocalFile(folder));
+        // The scan finds every repository, one of them already in the list.
+        if (state == QStringLiteral("scan-found"))
+            folders = { folders.first() };
         QCoro::waitFor(addRepositories(list, folders));
         list->setSelection(RepositoryList::Selection::dashboard());
+        if (isRepositoryState(state)) {
+            RepositoryModel *model = list->models().first();
+            list->setSelection(RepositoryList::Selection::repository(model->id()));
+            QCoro::waitFor(model->refresh());
+            prepareRepository(state, *model);
+        } else if (state == QStringLiteral("clone-in-progress")) {
+            silent.listen(QHostAddress::LocalHost, 8471) || silent.listen(QHostAddress::LocalHost);
+            list->setCloneSheetPresented(true);
+            auto *sheet = qobject_cast<CloneSheet *>(app.content()->mainWindow()->cloneSheet());
+            sheet->urlField()->setText(QStringLiteral("http://127.0.0.1:%1/mai-anh/pho-tracker.git")
+                                           .arg(silent.serverPort()));
+            sheet->nameField()->setText(QStringLiteral("pho-tracker-copy"));
+            sheet->cloneButton()->click();
+        } else if (state == QStringLiteral("scan-found")) {
+            list->setScanSheetPresented(true);
+            auto *sheet = qobject_cast<ScanFolderSheet *>(app.content()->mainWindow()->scanSheet());
+            sheet->setFolder(home.path() + QStringLiteral("/Projects"));
+            while (sheet->isScanning())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
     }
     app.mainWindow()->resize(windowSize);
     QCoreApplication::processEvents();
-    const QImage image = app.mainWindow()->grab().toImage();
+    const QImage image
+        = isSheetState(state) ? withSheets(*app.mainWindow()) : app.mainWindow()->grab().toImage();
     if (!image.save(file)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
         return 1;

@@ -334,4 +334,320 @@
         <translation>Hủy</translation>
     </message>
 </context>
+<context>
+    <name>rsc::Skeleton</name>
+    <message>
+        <source>Loading</source>
+        <translation>Đang tải</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::GitErrorBanner</name>
+    <message>
+        <source>Sign In…</source>
+        <translation>Đăng nhập…</translation>
+    </message>
+    <message>
+        <source>Show Log</source>
+        <translation>Xem nhật ký</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Đóng</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::SignInSheet</name>
+    <message>
+        <source>Sign In to %1</source>
+        <translation>Đăng nhập vào %1</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Hủy</translation>
+    </message>
+    <message>
+        <source>Signing in…</source>
+        <translation>Đang đăng nhập…</translation>
+    </message>
+    <message>
+        <source>git has no credential helper to save the account in. Run this in Terminal once, then try again:</source>
+        <translation>git không có trình trợ giúp thông tin đăng nhập để lưu tài khoản. Hãy chạy lệnh này một lần trong Terminal, rồi thử lại:</translation>
+    </message>
+    <message>
+        <source>git has no credential helper to save the account in. Run this in a terminal once, then try again:</source>
+        <translation>git không có trình trợ giúp thông tin đăng nhập để lưu tài khoản. Hãy chạy lệnh này một lần trong cửa sổ dòng lệnh, rồi thử lại:</translation>
+    </message>
+    <message>
+        <source>Copy Command</source>
+        <translation>Sao chép lệnh</translation>
+    </message>
+    <message>
+        <source>To keep accounts in the desktop keyring instead, use %1.</source>
+        <translation>Để giữ tài khoản trong kho khóa của môi trường máy tính thay vào đó, hãy dùng %1.</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Đăng nhập</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Tên người dùng</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mật khẩu</translation>
+    </message>
+    <message>
+        <source>Password or access token</source>
+        <translation>Mật khẩu hoặc mã truy cập</translation>
+    </message>
+    <message>
+        <source>GitHub needs a personal access token, not your password.</source>
+        <translation>GitHub cần mã truy cập cá nhân, không phải mật khẩu của bạn.</translation>
+    </message>
+    <message>
+        <source>Create a Token…</source>
+        <translation>Tạo mã…</translation>
+    </message>
+    <message>
+        <source>This connection isn&apos;t encrypted.</source>
+        <translation>Kết nối này không được mã hóa.</translation>
+    </message>
+    <message>
+        <source>Saved by git&apos;s credential helper (the Keychain on this Mac), the same as signing in from Terminal. Ravlen Source Control keeps no copy.</source>
+        <translation>Được lưu bởi trình trợ giúp thông tin đăng nhập của git (Keychain trên máy Mac này), giống như khi đăng nhập từ Terminal. Ravlen Source Control không giữ bản sao nào.</translation>
+    </message>
+    <message>
+        <source>Saved by git&apos;s credential helper, the same as signing in from a terminal. Ravlen Source Control keeps no copy.</source>
+        <translation>Được lưu bởi trình trợ giúp thông tin đăng nhập của git, giống như khi đăng nhập từ cửa sổ dòng lệnh. Ravlen Source Control không giữ bản sao nào.</translation>
+    </message>
+    <message>
+        <source>git needs an account for %1.</source>
+        <translation>git cần một tài khoản cho %1.</translation>
+    </message>
+    <message>
+        <source>The saved account no longer works. Sign in again.</source>
+        <translation>Tài khoản đã lưu không còn dùng được. Hãy đăng nhập lại.</translation>
+    </message>
+    <message>
+        <source>Wrong username, password or token.</source>
+        <translation>Sai tên người dùng, mật khẩu hoặc mã.</translation>
+    </message>
+    <message>
+        <source>The account couldn&apos;t be saved.</source>
+        <translation>Không thể lưu tài khoản.</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::OperationLogRow</name>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 giây</translation>
+    </message>
+    <message>
+        <source>$ %1</source>
+        <translation>$ %1</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::OperationLogView</name>
+    <message>
+        <source>git output</source>
+        <translation>Kết quả của git</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Xóa</translation>
+    </message>
+    <message>
+        <source>No git output yet</source>
+        <translation>Chưa có kết quả nào của git</translation>
+    </message>
+    <message>
+        <source>Fetch, pull, push and commit show what git said here.</source>
+        <translation>Fetch, pull, push và commit hiển thị những gì git trả lời tại đây.</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::RepositoryToolbar</name>
+    <message>
+        <source>Working Copy</source>
+        <translation>Bản làm việc</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Lịch sử</translation>
+    </message>
+    <message>
+        <source>Branches</source>
+        <translation>Nhánh</translation>
+    </message>
+    <message>
+        <source>HEAD isn&apos;t on a branch. Switch to a branch in Branches first.</source>
+        <translation>HEAD không nằm trên nhánh nào. Hãy chuyển sang một nhánh trong Nhánh trước.</translation>
+    </message>
+    <message>
+        <source>Download new commits from the remote without changing your files (%1)</source>
+        <translation>Tải các commit mới từ remote mà không thay đổi tệp của bạn (%1)</translation>
+    </message>
+    <message>
+        <source>Bring the remote&apos;s new commits into this branch (%1)</source>
+        <translation>Đưa các commit mới của remote vào nhánh này (%1)</translation>
+    </message>
+    <message>
+        <source>Send this branch&apos;s new commits to the remote (%1)</source>
+        <translation>Gửi các commit mới của nhánh này lên remote (%1)</translation>
+    </message>
+    <message>
+        <source>Working Copy (%1), History (%2), Branches (%3)</source>
+        <translation>Bản làm việc (%1), Lịch sử (%2), Nhánh (%3)</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Chế độ xem</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Làm mới</translation>
+    </message>
+    <message>
+        <source>Read the repository&apos;s status again (%1)</source>
+        <translation>Đọc lại trạng thái của kho (%1)</translation>
+    </message>
+    <message>
+        <source>Fetch</source>
+        <translation>Fetch</translation>
+    </message>
+    <message>
+        <source>Pull</source>
+        <translation>Pull</translation>
+    </message>
+    <message>
+        <source>Push</source>
+        <translation>Push</translation>
+    </message>
+    <message>
+        <source>Open In</source>
+        <translation>Mở bằng</translation>
+    </message>
+    <message>
+        <source>Open the repository in the file manager, a terminal, an editor or on GitHub</source>
+        <translation>Mở kho trong trình quản lý tệp, cửa sổ dòng lệnh, trình soạn thảo hoặc trên GitHub</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::RepositoryView</name>
+    <message>
+        <source>The folder was moved or deleted</source>
+        <translation>Thư mục đã bị di chuyển hoặc bị xóa</translation>
+    </message>
+    <message>
+        <source>Publish “%1” to origin?</source>
+        <translation>Xuất bản “%1” lên origin?</translation>
+    </message>
+    <message>
+        <source>The branch has no upstream yet. It will be pushed to origin and tracked from now on.</source>
+        <translation>Nhánh này chưa có upstream. Nhánh sẽ được đẩy lên origin và được theo dõi từ bây giờ.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Hủy</translation>
+    </message>
+    <message>
+        <source>Publish</source>
+        <translation>Xuất bản</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::CloneSheet</name>
+    <message>
+        <source>A folder named “%1” already exists here and isn&apos;t empty.</source>
+        <translation>Ở đây đã có thư mục tên “%1” và thư mục đó không trống.</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Dừng</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Hủy</translation>
+    </message>
+    <message>
+        <source>The folder %1 is already taken; nothing was cloned.</source>
+        <translation>Thư mục %1 đã bị chiếm; không có gì được nhân bản.</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Chọn</translation>
+    </message>
+    <message>
+        <source>Clone Repository</source>
+        <translation>Nhân bản kho</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Clone into</source>
+        <translation>Nhân bản vào</translation>
+    </message>
+    <message>
+        <source>Choose Folder…</source>
+        <translation>Chọn thư mục…</translation>
+    </message>
+    <message>
+        <source>Folder name</source>
+        <translation>Tên thư mục</translation>
+    </message>
+    <message>
+        <source>Cloning…</source>
+        <translation>Đang nhân bản…</translation>
+    </message>
+    <message>
+        <source>Clone</source>
+        <translation>Nhân bản</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::ScanFolderSheet</name>
+    <message>
+        <source>Already in the list</source>
+        <translation>Đã có trong danh sách</translation>
+    </message>
+    <message numerus="yes">
+        <source>Add %n Repositories</source>
+        <translation>
+            <numerusform>Thêm %n kho</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Scan Folder for Repositories</source>
+        <translation>Quét thư mục tìm kho</translation>
+    </message>
+    <message>
+        <source>Choose Folder…</source>
+        <translation>Chọn thư mục…</translation>
+    </message>
+    <message>
+        <source>No repositories found</source>
+        <translation>Không tìm thấy kho nào</translation>
+    </message>
+    <message>
+        <source>Only folders up to two levels down are searched.</source>
+        <translation>Chỉ tìm trong các thư mục sâu tối đa hai cấp.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Hủy</translation>
+    </message>
+</context>
+<context>
+    <name>ScanFolderSheet</name>
+    <message>
+        <source>Scan</source>
+        <translation>Quét</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,11 @@
 #include "RavlenSourceControlApp/UI/MainWindowView.h"
 
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
+#include "RavlenSourceControlApp/UI/Operations/OperationLogView.h"
+#include "RavlenSourceControlApp/UI/Repository/RepositoryToolbar.h"
+#include "RavlenSourceControlApp/UI/Repository/RepositoryView.h"
+#include "RavlenSourceControlApp/UI/Sidebar/CloneSheet.h"
+#include "RavlenSourceControlApp/UI/Sidebar/ScanFolderSheet.h"
 #include "RavlenSourceControlApp/UI/WindowPlacement.h"
 
 #include <QAction>
@@ -38,8 +43,8 @@ QWidget *column(int minimum, int maximum)
 MainWindowView::MainWindowView(RepositoryList &list, QAction *logAction, QWidget *parent)
     : QWidget(parent), m_list(list), m_columns(new QSplitter(Qt::Horizontal, this)),
       m_sidebar(column(sidebarMinimum, sidebarMaximum)), m_toolbar(new QToolBar),
-      m_detail(new QStackedWidget), m_dashboard(new QWidget), m_repository(new QWidget),
-      m_log(column(logMinimum, logMaximum))
+      m_detail(new QStackedWidget), m_dashboard(new QWidget), m_repository(new RepositoryView),
+      m_log(column(logMinimum, logMaximum)), m_logView(new OperationLogView(list.log()))
 {
     auto *detailColumn = new QWidget;
     detailColumn->setMinimumWidth(detailMinimum);
@@ -56,6 +61,11 @@ MainWindowView::MainWindowView(RepositoryList &list, QAction *logAction, QWidget
     m_detail->addWidget(m_dashboard);
     m_detail->addWidget(m_repository);
     detailStack->addWidget(m_detail, 1);
+    // The repository page has a toolbar of its own, which ends with the same Log action.
+    m_repository->toolbar()->setLogAction(logAction);
+    auto *logStack = new QVBoxLayout(m_log);
+    logStack->setContentsMargins(0, 0, 0, 0);
+    logStack->addWidget(m_logView);
 
     m_columns->setChildrenCollapsible(false);
     m_columns->addWidget(m_sidebar);
@@ -73,6 +83,12 @@ MainWindowView::MainWindowView(RepositoryList &list, QAction *logAction, QWidget
     m_log->setVisible(showsLog());
     connect(logAction, &QAction::triggered, this, [this] { setShowsLog(!showsLog()); });
     connect(&list, &RepositoryList::selectedModelChanged, this, &MainWindowView::showSelection);
+    connect(m_repository, &RepositoryView::showLogRequested, this, [this] { setShowsLog(true); });
+    connect(m_repository, &QWidget::windowTitleChanged, this, &MainWindowView::updateWindowTitle);
+    connect(&list, &RepositoryList::isCloneSheetPresentedChanged, this,
+            &MainWindowView::presentCloneSheet);
+    connect(&list, &RepositoryList::isScanSheetPresentedChanged, this,
+            &MainWindowView::presentScanSheet);
     connect(&list, &RepositoryList::rejectedFoldersChanged, this,
             &MainWindowView::reportRejectedFolders);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
@@ -82,6 +98,8 @@ MainWindowView::MainWindowView(RepositoryList &list, QAction *logAction, QWidget
             });
     showSelection();
     reportRejectedFolders();
+    presentCloneSheet();
+    presentScanSheet();
 }
 
 bool MainWindowView::showsLog() const
@@ -97,7 +115,60 @@ void MainWindowView::setShowsLog(bool shows)
 
 void MainWindowView::showSelection()
 {
-    m_detail->setCurrentWidget(m_list.selectedModel() ? m_repository : m_dashboard);
+    RepositoryModel *model = m_list.selectedModel();
+    // Only the repository on screen is watched: the view stops the previous model's watch.
+    m_repository->setModel(model);
+    m_toolbar->setVisible(model == nullptr);
+    m_detail->setCurrentWidget(model ? static_cast<QWidget *>(m_repository) : m_dashboard);
+    updateWindowTitle();
+}
+
+void MainWindowView::updateWindowTitle()
+{
+    if (window() == this)
+        return;
+    window()->setWindowTitle(
+        m_repository->model()
+            ? m_repository->windowTitle()
+            : QCoreApplication::translate("rsc::RavlenSourceControlApp", "Ravlen Source Control"));
+}
+
+void MainWindowView::presentCloneSheet()
+{
+    if (!m_list.isCloneSheetPresented()) {
+        if (m_cloneSheet && !m_cloneSheet->isBusy())
+            m_cloneSheet->reject();
+        return;
+    }
+    if (m_cloneSheet)
+        return;
+    auto *sheet = new CloneSheet(m_list, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &QDialog::finished, this, [this] {
+        m_cloneSheet = nullptr;
+        m_list.setCloneSheetPresented(false);
+    });
+    m_cloneSheet = sheet;
+    sheet->open();
+}
+
+void MainWindowView::presentScanSheet()
+{
+    if (!m_list.isScanSheetPresented()) {
+        if (m_scanSheet)
+            m_scanSheet->reject();
+        return;
+    }
+    if (m_scanSheet)
+        return;
+    auto *sheet = new ScanFolderSheet(m_list, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &QDialog::finished, this, [this] {
+        m_scanSheet = nullptr;
+        m_list.setScanSheetPresented(false);
+    });
+    m_scanSheet = sheet;
+    sheet->open();
 }
 
 void MainWindowView::reportRejectedFolders()
@@ -122,6 +193,16 @@ QCoro::Task<> MainWindowView::presentRejectedFolders()
         co_return;
     m_presentingRejected = false;
     m_list.setRejectedFolders({});
+}
+
+SheetDialog *MainWindowView::cloneSheet() const
+{
+    return m_cloneSheet;
+}
+
+SheetDialog *MainWindowView::scanSheet() const
+{
+    return m_scanSheet;
 }
 
 } // namespace rsc

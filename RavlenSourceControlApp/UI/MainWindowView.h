@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -10,13 +11,16 @@ class QToolBar;
 
 namespace rsc {
 
+class OperationLogView;
 class RepositoryList;
+class RepositoryView;
+class SheetDialog;
 
 // The main window once the repository list exists: the sidebar column, the detail column with
 // the dashboard or the one repository page, and the git-output column on the trailing side,
 // shown while "showsOperationLog" is on. It reports folders that could not be added, refreshes
 // every repository when the application becomes active and keeps resized windows on screen.
-// What the columns show comes with the sidebar, dashboard, repository and log views.
+// It presents the clone and scan sheets while the list asks for them.
 class MainWindowView : public QWidget
 {
     Q_OBJECT
@@ -34,12 +38,18 @@ public:
     QWidget *sidebarColumn() const { return m_sidebar; }
     QStackedWidget *detail() const { return m_detail; }
     QWidget *dashboardPage() const { return m_dashboard; }
-    QWidget *repositoryPage() const { return m_repository; }
+    RepositoryView *repositoryPage() const { return m_repository; }
     QWidget *logColumn() const { return m_log; }
+    OperationLogView *logView() const { return m_logView; }
+    SheetDialog *cloneSheet() const;
+    SheetDialog *scanSheet() const;
     QToolBar *detailToolbar() const { return m_toolbar; }
 
 private:
     void showSelection();
+    void updateWindowTitle();
+    void presentCloneSheet();
+    void presentScanSheet();
     void reportRejectedFolders();
     QCoro::Task<> presentRejectedFolders();
 
@@ -49,8 +59,11 @@ private:
     QToolBar *m_toolbar;
     QStackedWidget *m_detail;
     QWidget *m_dashboard;
-    QWidget *m_repository;
+    RepositoryView *m_repository;
     QWidget *m_log;
+    OperationLogView *m_logView;
+    QPointer<SheetDialog> m_cloneSheet;
+    QPointer<SheetDialog> m_scanSheet;
     bool m_presentingRejected = false;
 };
 

@@ -6,6 +6,8 @@
 #include "RavlenSourceControlApp/Services/AppUpdater.h"
 #include "RavlenSourceControlApp/UI/ContentView.h"
 #include "RavlenSourceControlApp/UI/MainWindowView.h"
+#include "RavlenSourceControlApp/UI/Repository/RepositoryView.h"
+#include "RavlenSourceControlApp/UI/Shared/SheetDialog.h"
 #include "RavlenSourceControlApp/UI/StartupStatusView.h"
 #include "Support/App/TestPlatform.h"
 #include "Support/TemporaryRepository.h"
@@ -190,6 +192,10 @@ void AppShellTests::tabAndDashboardCommandsOnARepository()
     QTRY_VERIFY(shell.list().selectedModel());
     MainWindowView *main = shell.app.content()->mainWindow();
     QCOMPARE(main->detail()->currentWidget(), main->repositoryPage());
+    QCOMPARE(main->repositoryPage()->model(), shell.list().selectedModel());
+    QCOMPARE(main->window()->windowTitle(),
+             shell.list().selectedModel()->record().name + QStringLiteral(" — ")
+                 + shell.list().selectedModel()->record().path);
 
     shell.app.tabAction(RepositoryModel::Tab::history)->trigger();
     QCOMPARE(shell.list().selectedModel()->tab(), RepositoryModel::Tab::history);
@@ -200,16 +206,25 @@ void AppShellTests::tabAndDashboardCommandsOnARepository()
     shell.app.dashboardAction()->trigger();
     QCOMPARE(shell.list().selection(), RepositoryList::Selection::dashboard());
     QCOMPARE(main->detail()->currentWidget(), main->dashboardPage());
+    // The dashboard leaves no repository watched.
+    QVERIFY(!main->repositoryPage()->model());
 }
 
 void AppShellTests::sheetCommandsRaiseTheListsFlags()
 {
     Shell shell(databasePath());
     shell.start();
+    MainWindowView *main = shell.app.content()->mainWindow();
     shell.app.cloneAction()->trigger();
     QVERIFY(shell.list().isCloneSheetPresented());
+    QVERIFY(main->cloneSheet());
+    main->cloneSheet()->reject();
+    QVERIFY(!shell.list().isCloneSheetPresented());
     shell.app.scanAction()->trigger();
     QVERIFY(shell.list().isScanSheetPresented());
+    QVERIFY(main->scanSheet());
+    main->scanSheet()->reject();
+    QVERIFY(!shell.list().isScanSheetPresented());
     shell.app.addAction()->trigger();
     QTRY_COMPARE(shell.platform.dialogs->folderPrompts(), QStringList { QStringLiteral("Add") });
 }

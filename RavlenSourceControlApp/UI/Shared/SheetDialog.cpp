@@ -72,6 +72,14 @@ QPushButton *SheetDialog::addConfirmButton(const QString &text)
     return button;
 }
 
+void SheetDialog::addLeadingWidget(QWidget *widget)
+{
+    int stretch = 0;
+    while (m_buttons->itemAt(stretch)->spacerItem() == nullptr)
+        ++stretch;
+    m_buttons->insertWidget(stretch, widget);
+}
+
 void SheetDialog::setBusy(bool busy)
 {
     m_busy = busy;

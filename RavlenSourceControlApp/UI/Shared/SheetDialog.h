@@ -34,6 +34,9 @@ public:
     // The confirming button, the sheet's one default button. It emits confirmed() and leaves
     // closing to the caller, which may first have work to finish.
     QPushButton *addConfirmButton(const QString &text);
+    // A widget at the leading end of the button row, before its flexible space: the progress
+    // of the sheet's work.
+    void addLeadingWidget(QWidget *widget);
 
     bool isBusy() const { return m_busy; }
     void setBusy(bool busy);

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int spokes = 12;
 constexpr int stepMs = 80;
-bool animationsFrozen = false;
+bool frozenAnimations = false;
 
 } // namespace
 
@@ -26,7 +26,12 @@ QSize Spinner::sizeHint() const
 
 void Spinner::setAnimationsFrozen(bool frozen)
 {
-    animationsFrozen = frozen;
+    frozenAnimations = frozen;
+}
+
+bool Spinner::animationsFrozen()
+{
+    return frozenAnimations;
 }
 
 void Spinner::paintEvent(QPaintEvent *)
@@ -52,7 +57,7 @@ void Spinner::paintEvent(QPaintEvent *)
 
 void Spinner::showEvent(QShowEvent *event)
 {
-    if (!animationsFrozen)
+    if (!frozenAnimations)
         m_timer.start(stepMs, this);
     QWidget::showEvent(event);
 }

@@ -19,6 +19,7 @@ public:
 
     // Screenshots are taken with every animation standing still.
     static void setAnimationsFrozen(bool frozen);
+    static bool animationsFrozen();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

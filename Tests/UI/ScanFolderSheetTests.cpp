@@ -1,0 +1,202 @@
+#include "RavlenSourceControlApp/App/Background.h"
+#include "RavlenSourceControlApp/Models/RepositoryList.h"
+#include "RavlenSourceControlApp/UI/Sidebar/ScanFolderRowDelegate.h"
+#include "RavlenSourceControlApp/UI/Sidebar/ScanFolderSheet.h"
+#include "Support/App/TestPlatform.h"
+#include "Support/TemporaryRepository.h"
+#include "Support/UiTestMain.h"
+#include "Support/WaitForTask.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+using namespace rsc;
+
+namespace {
+
+constexpr int deadline = 60000;
+
+// A folder of working trees (".git" folders are enough for discovery) and a list to add to.
+struct Fixture
+{
+    test::TemporaryRepository repo;
+    AppDatabase database = AppDatabase::inMemory();
+    test::TestPlatform platform;
+    std::unique_ptr<RepositoryList> list;
+    QString root;
+
+    Fixture()
+    {
+        repo.init();
+        repo.commit(QStringLiteral("First"));
+        list = std::make_unique<RepositoryList>(database, repo.process(), platform.services());
+        root = repo.scratch(QStringLiteral("projects"));
+        makeRepository(QStringLiteral("a"));
+        makeRepository(QStringLiteral("x/b"));
+        QVERIFY(QDir(root).mkpath(QStringLiteral("p/q/deep/.git")));
+        QVERIFY(QDir(root).mkpath(QStringLiteral("node_modules/m/.git")));
+    }
+
+    void makeRepository(const QString &relative) const
+    {
+        const QString folder = root + u'/' + relative;
+        QDir().mkpath(folder);
+        repo.gitIn(folder, { QStringLiteral("init"), QStringLiteral("--quiet") });
+    }
+
+    // Lets every scan that was started end and deliver its result.
+    static void finishScans()
+    {
+        gitThreadPool().waitForDone();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    static bool scanned(const ScanFolderSheet &sheet)
+    {
+        return QTest::qWaitFor([&] { return !sheet.isScanning(); }, deadline);
+    }
+};
+
+QListWidgetItem *rowOf(const ScanFolderSheet &sheet, const QString &path)
+{
+    for (int index = 0; index < sheet.resultList()->count(); ++index)
+        if (sheet.resultList()->item(index)->data(Qt::UserRole).toString() == path)
+            return sheet.resultList()->item(index);
+    return nullptr;
+}
+
+} // namespace
+
+// The sheet that searches a folder for repositories and adds the chosen ones.
+class ScanFolderSheetTests : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void findsTwoLevelsDownAndChoosesAll();
+    void listedRepositoryIsTickedAndFixed();
+    void untickingAllDisablesAdding();
+    void choosingTheShownFolderScansNothingNew();
+    void addsTheChosenInPathOrderWithoutSelecting();
+    void onlyTheNewestScanIsShown();
+    void aClosedSheetTakesNoResult();
+};
+
+void ScanFolderSheetTests::findsTwoLevelsDownAndChoosesAll()
+{
+    Fixture fixture;
+    ScanFolderSheet sheet(*fixture.list);
+    QVERIFY(sheet.isScanning());
+    QCOMPARE(sheet.folder(), QDir::homePath());
+    sheet.setFolder(fixture.root);
+    QVERIFY(Fixture::scanned(sheet));
+    const QList<QString> expected { fixture.root + QStringLiteral("/a"),
+                                    fixture.root + QStringLiteral("/x/b") };
+    QCOMPARE(sheet.found(), expected);
+    QCOMPARE(sheet.resultList()->count(), 2);
+    QCOMPARE(sheet.addButton()->text(), QStringLiteral("Add 2 Repositories"));
+    QVERIFY(sheet.addButton()->isEnabled());
+    QVERIFY(sheet.addButton()->isDefault());
+}
+
+void ScanFolderSheetTests::listedRepositoryIsTickedAndFixed()
+{
+    Fixture fixture;
+    const QString listed = fixture.root + QStringLiteral("/a");
+    test::waitForTask(fixture.list->add({ QUrl::fromLocalFile(listed) }, false));
+    QVERIFY(QTest::qWaitFor([&] { return fixture.list->models().size() == 1; }, deadline));
+    ScanFolderSheet sheet(*fixture.list);
+    sheet.setFolder(fixture.root);
+    QVERIFY(Fixture::scanned(sheet));
+    QListWidgetItem *row = rowOf(sheet, listed);
+    QVERIFY(row);
+    QCOMPARE(row->checkState(), Qt::Checked);
+    QVERIFY(!(row->flags() & Qt::ItemIsEnabled));
+    QCOMPARE(row->text(), QStringLiteral("a"));
+    QCOMPARE(row->data(ScanFolderRowDelegate::captionRole).toString(),
+             QStringLiteral("Already in the list"));
+    QCOMPARE(sheet.chosen().size(), 1);
+    QVERIFY(!sheet.chosen().contains(listed));
+}
+
+void ScanFolderSheetTests::untickingAllDisablesAdding()
+{
+    Fixture fixture;
+    ScanFolderSheet sheet(*fixture.list);
+    sheet.setFolder(fixture.root);
+    QVERIFY(Fixture::scanned(sheet));
+    for (int index = 0; index < sheet.resultList()->count(); ++index)
+        sheet.resultList()->item(index)->setCheckState(Qt::Unchecked);
+    QVERIFY(sheet.chosen().isEmpty());
+    QVERIFY(!sheet.addButton()->isEnabled());
+    sheet.resultList()->item(1)->setCheckState(Qt::Checked);
+    QVERIFY(sheet.addButton()->isEnabled());
+}
+
+void ScanFolderSheetTests::choosingTheShownFolderScansNothingNew()
+{
+    Fixture fixture;
+    ScanFolderSheet sheet(*fixture.list);
+    sheet.setFolder(fixture.root);
+    QVERIFY(Fixture::scanned(sheet));
+    sheet.resultList()->item(0)->setCheckState(Qt::Unchecked);
+    fixture.platform.dialogs->queueFolders({ QUrl::fromLocalFile(fixture.root) });
+    QTest::mouseClick(sheet.chooseFolderButton(), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return !fixture.platform.dialogs->folderPrompts().isEmpty(); },
+                            deadline));
+    QCOMPARE(fixture.platform.dialogs->folderPrompts().first(), QStringLiteral("Scan"));
+    QVERIFY(!sheet.isScanning());
+    QCOMPARE(sheet.chosen().size(), 1);
+}
+
+void ScanFolderSheetTests::addsTheChosenInPathOrderWithoutSelecting()
+{
+    Fixture fixture;
+    ScanFolderSheet sheet(*fixture.list);
+    sheet.open();
+    sheet.setFolder(fixture.root);
+    QVERIFY(Fixture::scanned(sheet));
+    QSignalSpy accepted(&sheet, &QDialog::accepted);
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    QVERIFY(accepted.wait(deadline));
+    QVERIFY(QTest::qWaitFor([&] { return fixture.list->models().size() == 2; }, deadline));
+    QCOMPARE(fixture.list->selection(), RepositoryList::Selection::dashboard());
+}
+
+void ScanFolderSheetTests::onlyTheNewestScanIsShown()
+{
+    Fixture fixture;
+    // The older scan has much more to walk, so it tends to end after the newer one.
+    const QString crowded = fixture.repo.scratch(QStringLiteral("crowded"));
+    for (int index = 0; index < 400; ++index)
+        QDir(crowded).mkpath(QStringLiteral("f%1/g").arg(index));
+    fixture.makeRepository(QStringLiteral("../crowded/f7"));
+    ScanFolderSheet sheet(*fixture.list);
+    sheet.setFolder(crowded);
+    sheet.setFolder(fixture.root);
+    QVERIFY(sheet.isScanning());
+    Fixture::finishScans();
+    QVERIFY(Fixture::scanned(sheet));
+    QCOMPARE(sheet.found().size(), 2);
+    QCOMPARE(sheet.found().first(), fixture.root + QStringLiteral("/a"));
+}
+
+void ScanFolderSheetTests::aClosedSheetTakesNoResult()
+{
+    Fixture fixture;
+    ScanFolderSheet sheet(*fixture.list);
+    sheet.open();
+    sheet.setFolder(fixture.root);
+    sheet.reject();
+    Fixture::finishScans();
+    QVERIFY(sheet.isScanning());
+    QVERIFY(sheet.found().isEmpty());
+}
+
+RSC_UI_TEST_MAIN(ScanFolderSheetTests)
+#include "ScanFolderSheetTests.moc"
