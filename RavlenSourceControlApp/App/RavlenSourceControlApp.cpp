@@ -55,6 +55,9 @@ RavlenSourceControlApp::RavlenSourceControlApp(AppServices &services, AppUpdater
     m_window->resize(defaultWindowSize);
     m_settings->resize(640, 480);
     m_window->installEventFilter(this);
+    // The last turn of the event loop: drafts still waiting for their delayed save are written.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_delegate,
+            &AppDelegate::applicationWillTerminate);
     retranslate();
 }
 

@@ -1,5 +1,6 @@
 #include "RavlenSourceControlApp/App/AppServices.h"
 #include "RavlenSourceControlApp/App/RavlenSourceControlApp.h"
+#include "RavlenSourceControlApp/Models/CommitComposer.h"
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
 #include "RavlenSourceControlApp/Services/AppLocale.h"
 #include "RavlenSourceControlApp/Services/AppUpdater.h"
@@ -76,6 +77,7 @@ private Q_SLOTS:
     void logCommandNamesBothShortcuts();
     void rejectedFoldersAreReportedOnceAndCleared();
     void activationRefreshesEveryRepositoryOnce();
+    void quittingWritesTheOpenDrafts();
     void updateCheckEndsInAnAlert();
 
 private:
@@ -334,6 +336,31 @@ void AppShellTests::activationRefreshesEveryRepositoryOnce()
     QCoreApplication::processEvents();
     for (qsizetype i = 0; i < before.size(); ++i)
         QCOMPARE(shell.list().models().at(i)->refreshCount(), before.at(i) + 1);
+}
+
+void AppShellTests::quittingWritesTheOpenDrafts()
+{
+    test::TemporaryRepository repo;
+    repo.init();
+    repo.commit(QStringLiteral("one"));
+    Shell shell(databasePath());
+    // Before the list exists there is nothing to save.
+    QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+    shell.start();
+    test::waitForTask(shell.list().add({ QUrl::fromLocalFile(repo.path()) }, false));
+    QTRY_COMPARE(shell.list().models().size(), 1);
+    RepositoryModel *model = shell.list().models().first();
+    // No git of the new model's first refresh outlives the test.
+    QTRY_VERIFY(model->refreshCount() >= 1 && !model->isRefreshing());
+    const CommitDraft typed(CommitKeyword::fixBug,
+                            { CommitDraft::Line::fresh(false, QStringLiteral("typed")) },
+                            std::nullopt, false);
+    // The delayed save waits on the manual clock, which the test never moves.
+    model->composer().setDraft(typed);
+
+    QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+
+    QCOMPARE(shell.list().drafts().draft(model->id()), std::optional(typed));
 }
 
 void AppShellTests::updateCheckEndsInAnAlert()
