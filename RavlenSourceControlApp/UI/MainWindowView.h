@@ -44,10 +44,11 @@ public:
     SheetDialog *cloneSheet() const;
     SheetDialog *scanSheet() const;
     QToolBar *detailToolbar() const { return m_toolbar; }
+    // The shown repository's name and folder, or the application's name over the dashboard.
+    void updateWindowTitle();
 
 private:
     void showSelection();
-    void updateWindowTitle();
     void presentCloneSheet();
     void presentScanSheet();
     void reportRejectedFolders();

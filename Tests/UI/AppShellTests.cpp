@@ -193,9 +193,14 @@ void AppShellTests::tabAndDashboardCommandsOnARepository()
     MainWindowView *main = shell.app.content()->mainWindow();
     QCOMPARE(main->detail()->currentWidget(), main->repositoryPage());
     QCOMPARE(main->repositoryPage()->model(), shell.list().selectedModel());
-    QCOMPARE(main->window()->windowTitle(),
-             shell.list().selectedModel()->record().name + QStringLiteral(" — ")
-                 + shell.list().selectedModel()->record().path);
+    const QString title = shell.list().selectedModel()->record().name + QStringLiteral(" — ")
+        + shell.list().selectedModel()->record().path;
+    QCOMPARE(main->window()->windowTitle(), title);
+    // A change of language retranslates the menus but keeps the repository's title.
+    QSettings().setValue(QStringLiteral("languagePreference"), QStringLiteral("vi"));
+    AppLocale::install();
+    QTRY_COMPARE(shell.app.dashboardAction()->text(), QStringLiteral("Tổng quan"));
+    QCOMPARE(main->window()->windowTitle(), title);
 
     shell.app.tabAction(RepositoryModel::Tab::history)->trigger();
     QCOMPARE(shell.list().selectedModel()->tab(), RepositoryModel::Tab::history);
