@@ -87,6 +87,104 @@ QStringList ScreenshotFixtures::makeRepositories() const
     return folders;
 }
 
+QString ScreenshotFixtures::makeComposerRepository(bool secrets) const
+{
+    const QString folder = m_root + QStringLiteral("/Projects/lotus-web");
+    QDir().mkpath(folder);
+    git(folder,
+        { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
+          QStringLiteral("main") });
+    write(folder + QStringLiteral("/src/cart.txt"), "Keep the cart\n");
+    git(folder, { QStringLiteral("add"), QStringLiteral("-A") });
+    git(folder,
+        { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"),
+          QStringLiteral("+ Create +\n - Add the cart") },
+        1);
+    write(folder + QStringLiteral("/src/cart.txt"), "Keep the cart across reloads\n");
+    if (secrets) {
+        write(folder + QStringLiteral("/.env"), "STRIPE_KEY=placeholder\n");
+        // An access key id of the documented shape, not a real one.
+        write(folder + QStringLiteral("/config/storage.txt"),
+              "region=ap-southeast-1\nbucket=lotus-images\nkey=AKIAIOSFODNN7EXAMPLE\n");
+    }
+    git(folder, { QStringLiteral("add"), QStringLiteral("-A") });
+    return folder;
+}
+
+QString ScreenshotFixtures::sourcePath()
+{
+    return QStringLiteral("src/kitchen/OrderQueue.cpp");
+}
+
+QString ScreenshotFixtures::dataPath()
+{
+    return QStringLiteral("data/orders.csv");
+}
+
+QString ScreenshotFixtures::makeDiffRepository() const
+{
+    static const QByteArray before
+        = "#include \"OrderQueue.h\"\n"
+          "\n"
+          "namespace kitchen {\n"
+          "\n"
+          "OrderQueue::OrderQueue(int tables) : m_tables(tables) { }\n"
+          "\n"
+          "void OrderQueue::add(const Order &order)\n"
+          "{\n"
+          "    if (order.items.empty())\n"
+          "        return;\n"
+          "    m_orders.push_back(order);\n"
+          "    notify(order.table);\n"
+          "}\n"
+          "\n"
+          "int OrderQueue::waiting(int table) const\n"
+          "{\n"
+          "    int count = 0;\n"
+          "    for (const Order &order : m_orders)\n"
+          "        count += order.table == table;\n"
+          "    return count;\n"
+          "}\n"
+          "\n"
+          "void OrderQueue::serve(int table)\n"
+          "{\n"
+          "    std::erase_if(m_orders, [table](const Order &o) { return o.table == table; });\n"
+          "    notify(table);\n"
+          "}\n"
+          "\n"
+          "} // namespace kitchen\n";
+    QByteArray after = before;
+    after.replace("    if (order.items.empty())\n        return;\n",
+                  "    if (order.items.empty() || order.table >= m_tables)\n        return;\n"
+                  "    // Phở first: soups go out while they are hot.\n");
+    after.replace("    m_orders.push_back(order);\n",
+                  "    m_orders.insert(position(order), order);\n");
+    after.replace("        count += order.table == table;\n",
+                  "        count += order.table == table && !order.served;\n");
+    after.replace("    return count;\n", "    return std::min(count, m_limit);\n");
+    QByteArray rows = "table,dish,price\n";
+    QByteArray manyRows = rows;
+    for (int i = 0; manyRows.size() <= 2'100'000; ++i)
+        manyRows += QByteArray::number(i % 40) + ",pho bo tai," + QByteArray::number(45 + i % 20)
+            + "000\n";
+
+    const QString folder = m_root + QStringLiteral("/Projects/kitchen-display");
+    QDir().mkpath(folder);
+    git(folder,
+        { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
+          QStringLiteral("main") });
+    write(folder + u'/' + sourcePath(), before);
+    write(folder + u'/' + dataPath(), rows);
+    git(folder, { QStringLiteral("add"), QStringLiteral("-A") });
+    git(folder,
+        { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"),
+          QStringLiteral("Queue the orders per table") },
+        1);
+    write(folder + u'/' + sourcePath(), after);
+    write(folder + u'/' + dataPath(), manyRows);
+    return folder;
+}
+
 QString ScreenshotFixtures::makeRepository(const QString &name, const QStringList &messages,
                                            int &commit) const
 {

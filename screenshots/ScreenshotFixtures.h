@@ -21,6 +21,15 @@ public:
     QStringList makeRepositoryStates() const;
     // A square logo image file, for a repository's picture.
     QString makeLogo() const;
+    // A repository with one commit and a staged change; with `secrets`, also a staged .env file
+    // and a file holding a cloud access key on its third line. Its folder.
+    QString makeComposerRepository(bool secrets) const;
+    // A repository whose working tree changes a source file word by word in two places and
+    // rewrites a data file past the size the diff pane reads; its folder.
+    QString makeDiffRepository() const;
+    // The two files of that repository.
+    static QString sourcePath();
+    static QString dataPath();
     // An executable that answers `git --version` with an old version.
     QString makeOldGit(const QString &version) const;
 

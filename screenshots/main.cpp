@@ -11,17 +11,21 @@
 #include "RavlenSourceControlApp/Services/QtDialogPresenter.h"
 #include "RavlenSourceControlApp/Services/ThemePreference.h"
 #include "RavlenSourceControlApp/UI/ContentView.h"
+#include "RavlenSourceControlApp/UI/Diff/DiffView.h"
 #include "RavlenSourceControlApp/UI/MainWindowView.h"
 #include "RavlenSourceControlApp/UI/Shared/RepositoryAvatar.h"
 #include "RavlenSourceControlApp/UI/Shared/SheetDialog.h"
 #include "RavlenSourceControlApp/UI/Shared/Spinner.h"
 #include "RavlenSourceControlApp/UI/Sidebar/CloneSheet.h"
 #include "RavlenSourceControlApp/UI/Sidebar/ScanFolderSheet.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/CommitComposerView.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/SensitiveWarningSheet.h"
 #include "ScreenshotFixtures.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -35,6 +39,8 @@
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <numeric>
 #include <qcoro/qcorotask.h>
 
@@ -85,6 +91,16 @@ const QList<State> &states()
         { QStringLiteral("sign-in-no-helper"), { light } },
         { QStringLiteral("clone-in-progress"), { light } },
         { QStringLiteral("scan-found"), { light } },
+        { QStringLiteral("composer-issues"),
+          { light,
+            { QStringLiteral("dark"), QStringLiteral("en") },
+            { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("secrets-sheet"),
+          { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("diff-word-highlights"),
+          { light, { QStringLiteral("dark"), QStringLiteral("en") } } },
+        { QStringLiteral("diff-picked-lines"), { light } },
+        { QStringLiteral("diff-too-large"), { light } },
     };
     return all;
 }
@@ -127,16 +143,14 @@ QCoro::Task<> refreshAll(RepositoryList *list)
     co_await refreshing;
 }
 
-// Runs the event loop until `done` holds, for at most 30 seconds; whether it came to hold.
-template<typename Predicate> bool waitUntil(Predicate done)
+// Runs the event loop until `done` holds, for at most a minute.
+bool waitUntil(const std::function<bool()> &done)
 {
-    const QDeadlineTimer deadline(30'000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 60'000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return done();
 }
 
 // The repositories of every state the sidebar and dashboard tell apart, one with a picture and
@@ -223,6 +237,133 @@ QImage withSheets(QMainWindow &window)
     return image;
 }
 
+// The commit composer pane is not placed in the main window yet: it is drawn on its own, at the
+// width of the Working Copy tab's left column.
+constexpr QSize composerSize(640, 620);
+
+bool isComposerState(const QString &state)
+{
+    return state == QStringLiteral("composer-issues") || state == QStringLiteral("secrets-sheet");
+}
+
+CommitDraft composerDraft(const QString &state)
+{
+    using Line = CommitDraft::Line;
+    if (state == QStringLiteral("secrets-sheet"))
+        return CommitDraft(CommitKeyword::create,
+                           { Line::fresh(false, QStringLiteral("Add the image storage settings")) },
+                           std::nullopt, true);
+    // A sub-detail first blocks; an AI tool's name and a line that isn't English only warn.
+    return CommitDraft(CommitKeyword::fixBug,
+                       { Line::fresh(true, QStringLiteral("Keep the cart when the page reloads")),
+                         Line::fresh(false, QStringLiteral("Ask Copilot to review the cart code")),
+                         Line::fresh(false, QStringLiteral("Giữ giỏ hàng khi tải lại trang")),
+                         Line::fresh(false, QString()) },
+                       std::nullopt, false);
+}
+
+// The pane, and for the secrets state the sheet drawn over its top as the window shows it.
+int renderComposer(const QString &state, AppServices &services,
+                   const screenshots::ScreenshotFixtures &fixtures, const QString &file)
+{
+    RepositoryList *list = services.repositories();
+    if (!list) {
+        std::fprintf(stderr, "%s: no repository list (is git installed?)\n", qPrintable(state));
+        return 1;
+    }
+    const bool secrets = state == QStringLiteral("secrets-sheet");
+    const QString folder = fixtures.makeComposerRepository(secrets);
+    QCoro::waitFor(addRepositories(list, { QUrl::fromLocalFile(folder) }));
+    if (list->models().isEmpty())
+        return 1;
+    RepositoryModel *model = list->models().first();
+    // Adding the repository started its first refresh; a refresh asked for meanwhile folds into
+    // it and returns at once, so the status is waited for itself.
+    while (!model->status() || model->isRefreshing())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    CommitComposer &composer = model->composer();
+    QCoro::waitFor(composer.checkAmend());
+    composer.setDraft(composerDraft(state));
+
+    QWidget window;
+    window.resize(composerSize);
+    CommitComposerView view(composer, &window);
+    view.resize(composerSize);
+    window.show();
+    if (secrets)
+        QCoro::waitFor(composer.commit(composer.draft().pushAfterCommit, true));
+    QCoreApplication::processEvents();
+    QImage image = window.grab().toImage();
+    if (secrets) {
+        SensitiveWarningSheet *sheet = view.sensitiveSheet();
+        if (!sheet)
+            return 1;
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), QColor(0, 0, 0, 60));
+        const QPoint corner((image.width() - sheet->width()) / 2, 0);
+        painter.drawImage(corner, sheet->grab().toImage());
+        painter.setPen(QColor(0, 0, 0, 90));
+        painter.drawRect(QRect(corner, sheet->size()).adjusted(0, -1, -1, -1));
+    }
+    if (!image.save(file)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return 1;
+    }
+    return 0;
+}
+
+// Picks the first two added lines of the first hunk that has two, as a user would by their
+// gutters.
+void pickTwoAddedLines(WorkingCopyModel &workingCopy)
+{
+    const auto *file = std::get_if<WorkingCopyModel::DiffContent::File>(&workingCopy.diff().value);
+    if (!file || file->sections.isEmpty())
+        return;
+    const QList<DiffHunk> &hunks = file->sections.first().hunks;
+    for (qsizetype h = 0; h < hunks.size(); ++h) {
+        QList<qsizetype> added;
+        for (qsizetype i = 0; i < hunks[h].lines.size(); ++i) {
+            if (hunks[h].lines[i].kind == DiffLine::Kind::added)
+                added.append(i);
+        }
+        if (added.size() >= 2) {
+            workingCopy.toggleLine(added[0], h);
+            workingCopy.toggleLine(added[1], h);
+            return;
+        }
+    }
+}
+
+// The diff pane of a fresh repository on its own at the window's size, showing the file the
+// state names. The Working Copy tab that will hold it is not built yet.
+std::unique_ptr<DiffView> showDiffPane(const QString &state, RepositoryList &list,
+                                       const screenshots::ScreenshotFixtures &fixtures)
+{
+    const QString folder = fixtures.makeDiffRepository();
+    QCoro::waitFor(addRepositories(&list, { QUrl::fromLocalFile(folder) }));
+    // The list shows its new row, and the model its first status, once their reads arrive; a
+    // model may be replaced meanwhile, so the newest one is asked each time.
+    const auto ready = [&list] {
+        const QList<RepositoryModel *> models = list.models();
+        return models.size() == 1 && models.first()->status().has_value()
+            && !models.first()->isRefreshing();
+    };
+    if (!waitUntil(ready))
+        return nullptr;
+    RepositoryModel *model = list.models().first();
+    auto pane = std::make_unique<DiffView>(model->workingCopy());
+    pane->resize(windowSize);
+    pane->show();
+    const QString path = state == QStringLiteral("diff-too-large")
+        ? screenshots::ScreenshotFixtures::dataPath()
+        : screenshots::ScreenshotFixtures::sourcePath();
+    model->workingCopy().setSelection({ { WorkingCopyModel::Area::unstaged, path } });
+    QCoro::waitFor(model->workingCopy().loadDiff());
+    if (state == QStringLiteral("diff-picked-lines"))
+        pickTwoAddedLines(model->workingCopy());
+    return pane;
+}
+
 int render(const QString &state, const Variant &variant, const QString &file)
 {
     QTemporaryDir home;
@@ -268,14 +409,16 @@ int render(const QString &state, const Variant &variant, const QString &file)
     // Looking for git is the moment before the start has answered: it is never started.
     if (state != QStringLiteral("startup-looking-for-git"))
         QCoro::waitFor(services.start());
+    if (isComposerState(state))
+        return renderComposer(state, services, fixtures, file);
     // A server that takes the connection and never answers keeps a clone running.
     QTcpServer silent;
     // The sidebar and dashboard states list repositories of their own (or none).
     const bool listed = state == QStringLiteral("sidebar")
         || (state.startsWith(QStringLiteral("dashboard-"))
             && state != QStringLiteral("dashboard-empty"));
-    if (state.startsWith(QStringLiteral("startup-")) == false && !listed
-        && state != QStringLiteral("dashboard-empty")) {
+    if (!state.startsWith(QStringLiteral("startup-")) && !state.startsWith(QStringLiteral("diff-"))
+        && !listed && state != QStringLiteral("dashboard-empty")) {
         RepositoryList *list = services.repositories();
         if (!list) {
             std::fprintf(stderr, "%s: no repository list (is git installed?)\n", qPrintable(state));
@@ -317,6 +460,17 @@ int render(const QString &state, const Variant &variant, const QString &file)
         return 1;
     }
     app.mainWindow()->resize(windowSize);
+    QWidget *shown = app.mainWindow();
+    std::unique_ptr<DiffView> diffPane;
+    if (state.startsWith(QStringLiteral("diff-"))) {
+        RepositoryList *list = services.repositories();
+        diffPane = list ? showDiffPane(state, *list, fixtures) : nullptr;
+        if (!diffPane) {
+            std::fprintf(stderr, "%s: no repository model\n", qPrintable(state));
+            return 1;
+        }
+        shown = diffPane.get();
+    }
     QCoreApplication::processEvents();
     MainWindowView *main = app.content() ? app.content()->mainWindow() : nullptr;
     // The narrowest detail column: the log column takes the rest of the window.
@@ -343,7 +497,8 @@ int render(const QString &state, const Variant &variant, const QString &file)
             });
         }
     }
-    const QImage image = isSheetState(state)         ? withSheets(*app.mainWindow())
+    const QImage image = diffPane                    ? shown->grab().toImage()
+        : isSheetState(state)                        ? withSheets(*app.mainWindow())
         : main && state == QStringLiteral("sidebar") ? main->sidebarColumn()->grab().toImage()
                                                      : app.mainWindow()->grab().toImage();
     if (!image.save(file)) {

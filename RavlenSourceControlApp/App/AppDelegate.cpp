@@ -1,6 +1,7 @@
 #include "RavlenSourceControlApp/App/AppDelegate.h"
 
 #include "RavlenSourceControlApp/App/AppServices.h"
+#include "RavlenSourceControlApp/Models/RepositoryList.h"
 #include "RavlenSourceControlApp/Services/AppUpdater.h"
 #include "RavlenSourceControlApp/Services/ThemePreference.h"
 
@@ -18,6 +19,12 @@ void AppDelegate::applicationDidFinishLaunching()
     m_updater.start();
     // Neither awaited nor kept: the window follows the services' state.
     m_services.start();
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (RepositoryList *list = m_services.repositories())
+        list->saveDrafts();
 }
 
 } // namespace rsc

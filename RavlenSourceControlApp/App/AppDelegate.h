@@ -8,7 +8,8 @@ class AppServices;
 class AppUpdater;
 
 // Starts the application's work once launch has finished: the stored theme, the updater, then
-// the search for git and the repository list, in that order.
+// the search for git and the repository list, in that order; and writes the open commit drafts
+// when the application terminates.
 class AppDelegate : public QObject
 {
     Q_OBJECT
@@ -18,6 +19,9 @@ public:
 
     // Returns at once; the start of the services goes on in a task of its own.
     void applicationDidFinishLaunching();
+    // Saves the open commit drafts, a save still waiting included; nothing before the repository
+    // list exists. Settings and the list are written when they change, not here.
+    void applicationWillTerminate();
 
 private:
     AppServices &m_services;

@@ -7,6 +7,7 @@
 #include "RavlenSourceControlApp/Services/AppUpdater.h"
 #include "RavlenSourceControlApp/Services/DialogPresenter.h"
 #include "RavlenSourceControlApp/UI/ContentView.h"
+#include "RavlenSourceControlApp/UI/MainWindowView.h"
 #include "RavlenSourceControlApp/UI/Shared/Symbols.h"
 
 #include <QAction>
@@ -55,6 +56,9 @@ RavlenSourceControlApp::RavlenSourceControlApp(AppServices &services, AppUpdater
     m_window->resize(defaultWindowSize);
     m_settings->resize(640, 480);
     m_window->installEventFilter(this);
+    // The last turn of the event loop: drafts still waiting for their delayed save are written.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_delegate,
+            &AppDelegate::applicationWillTerminate);
     retranslate();
 }
 
@@ -134,7 +138,11 @@ void RavlenSourceControlApp::buildMenus()
 
 void RavlenSourceControlApp::retranslate()
 {
-    m_window->setWindowTitle(tr("Ravlen Source Control"));
+    // The main window keeps the shown repository's title across a change of language.
+    if (MainWindowView *main = m_content->mainWindow())
+        main->updateWindowTitle();
+    else
+        m_window->setWindowTitle(tr("Ravlen Source Control"));
     m_settings->setWindowTitle(tr("Settings"));
     m_fileMenu->setTitle(tr("File"));
     m_viewMenu->setTitle(tr("View"));

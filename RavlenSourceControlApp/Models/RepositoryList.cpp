@@ -3,6 +3,7 @@
 #include "RavlenSourceControlApp/App/Background.h"
 #include "RavlenSourceControlApp/App/ForEachModel.h"
 #include "RavlenSourceControlApp/App/Observable.h"
+#include "RavlenSourceControlApp/Models/CommitComposer.h"
 #include "RavlenSourceControlApp/Services/AppLocale.h"
 #include "RavlenSourceControlApp/Services/GitErrorText.h"
 #include "RavlenSourceControlCore/Domain/GitRepository.h"
@@ -324,6 +325,14 @@ QCoro::Task<> RepositoryList::fetchWaiting(QString host)
             continue;
         QCoro::Task<> fetching = fetchOf(model.data());
         co_await fetching;
+    }
+}
+
+void RepositoryList::saveDrafts()
+{
+    for (RepositoryModel *model : std::as_const(m_models)) {
+        if (CommitComposer *composer = model->openedComposer())
+            composer->saveNow();
     }
 }
 

@@ -120,6 +120,9 @@ public:
     // Fetches, one after another, the repositories whose last operation was refused for want of
     // an account on `host` (RemoteSignIn::host of the refused address).
     QCoro::Task<> fetchWaiting(QString host);
+    // Writes every open commit draft at once, a save still waiting included. The application
+    // calls it when it terminates.
+    void saveDrafts();
 
 Q_SIGNALS:
     void modelsChanged();

@@ -2,6 +2,8 @@
 
 #include "RavlenSourceControlApp/App/Background.h"
 #include "RavlenSourceControlApp/App/Observable.h"
+#include "RavlenSourceControlApp/Models/CommitComposer.h"
+#include "RavlenSourceControlApp/Models/WorkingCopyModel.h"
 #include "RavlenSourceControlApp/Services/AppSettings.h"
 #include "RavlenSourceControlApp/Services/GitErrorText.h"
 #include "RavlenSourceControlApp/Services/OperationLog.h"
@@ -114,6 +116,22 @@ RepositoryModel::RepositoryModel(const RepositoryRecord &record, const GitProces
 {
 }
 
+RepositoryModel::~RepositoryModel() = default;
+
+WorkingCopyModel &RepositoryModel::workingCopy()
+{
+    if (!m_workingCopy)
+        m_workingCopy = std::make_unique<WorkingCopyModel>(*this);
+    return *m_workingCopy;
+}
+
+CommitComposer &RepositoryModel::composer()
+{
+    if (!m_openedComposer)
+        m_openedComposer = std::make_unique<CommitComposer>(*this);
+    return *m_openedComposer;
+}
+
 void RepositoryModel::setPendingPublish(std::optional<QString> branch)
 {
     setObserved(this, m_pendingPublish, std::move(branch), &RepositoryModel::pendingPublishChanged);
@@ -157,10 +175,12 @@ QCoro::Task<> RepositoryModel::refresh()
     m_refreshAgain = true;
     while (m_refreshAgain) {
         m_refreshAgain = false;
+        ++m_loadsStarted;
         QCoro::Task<> loading = load();
         co_await loading;
         if (!self)
             co_return;
+        finishLoad();
     }
     setIsRefreshing(false);
     setRefreshCount(m_refreshCount + 1);
@@ -284,6 +304,7 @@ QCoro::Task<bool> RepositoryModel::write(QString displayCommand, bool logsSucces
     }
     if (!self)
         co_return !failure;
+    m_loadsBeforeLastWrite = m_loadsStarted;
     setOperationError(failure);
     --m_writesInFlight;
     QCoro::Task<> refreshing = refresh();
@@ -298,6 +319,29 @@ QCoro::Task<bool> RepositoryModel::abortInProgress(RepositoryState shown)
     const WriteBody abort = [repository] { return repository->abortInProgress(); };
     QCoro::Task<bool> writing = write(QStringLiteral("git ") + arguments.join(u' '), true, abort);
     co_return co_await writing;
+}
+
+QCoro::Task<> RepositoryModel::loadAfterWrites()
+{
+    const std::uint64_t load = m_loadsBeforeLastWrite + 1;
+    if (m_loadsFinished >= load)
+        co_return;
+    LoadWait wait { load, std::make_shared<QPromise<void>>() };
+    wait.reached->start();
+    QFuture<void> reached = wait.reached->future();
+    m_loadWaits.append(std::move(wait));
+    co_await reached;
+}
+
+void RepositoryModel::finishLoad()
+{
+    ++m_loadsFinished;
+    const auto due = [this](const LoadWait &wait) { return wait.load <= m_loadsFinished; };
+    for (const LoadWait &wait : m_loadWaits) {
+        if (due(wait))
+            wait.reached->finish();
+    }
+    m_loadWaits.removeIf(due);
 }
 
 QCoro::Task<> RepositoryModel::run(RemoteOperation operation, std::optional<QString> setUpstream,

@@ -19,6 +19,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QPromise>
 #include <QString>
 #include <QUrl>
 #include <chrono>
@@ -33,7 +34,9 @@
 
 namespace rsc {
 
+class CommitComposer;
 class OperationLog;
+class WorkingCopyModel;
 
 // The observable state of one repository of the list, and the one road by which every user
 // operation changes that repository: each change runs through write(), which counts it, logs it,
@@ -109,6 +112,7 @@ public:
     RepositoryModel(const RepositoryRecord &record, const GitProcess &git, OperationLog &log,
                     const CommitDraftStore &drafts, RemoteSignIn *signIn,
                     const PlatformServices &platform, QObject *parent = nullptr);
+    ~RepositoryModel() override;
 
     const QString &id() const { return m_id; }
     const RepositoryRecord &record() const { return m_record; }
@@ -133,6 +137,13 @@ public:
     // Writes started and not yet finished; a write stops counting before its refresh.
     std::int64_t writesInFlight() const { return m_writesInFlight; }
 
+    // The Working Copy tab's model, made on first use and kept.
+    WorkingCopyModel &workingCopy();
+    // The commit composer once somebody has made it; null before.
+    CommitComposer *openedComposer() const { return m_openedComposer.get(); }
+    // The commit composer, made (and its stored draft loaded) when it is absent.
+    CommitComposer &composer();
+
     void setPendingPublish(std::optional<QString> branch);
     void setInspection(std::optional<Inspection> inspection);
     void setTab(Tab tab);
@@ -156,6 +167,10 @@ public:
     // logged as the git command that ends it.
     QCoro::Task<bool> abortInProgress(RepositoryState shown);
 
+    // Returns once a load that began after the body of the last write had ended has finished:
+    // at once when that write's own refresh made it, later when its refresh folded into one
+    // that was already loading. Follow-ups that read the status after a write await it.
+    QCoro::Task<> loadAfterWrites();
     // Fetches, pulls or pushes as a logged write; at most one of them runs at a time, and a call
     // while one runs does nothing at all. `setUpstream` names a branch to publish (push only).
     // `interactive`: a failure for want of an account asks the user to sign in.
@@ -227,6 +242,8 @@ private:
     void setIsRefreshing(bool refreshing);
     void setOperationError(std::exception_ptr error);
     void setRefreshCount(qint64 count);
+    // Counts a finished load and releases the waits it satisfies.
+    void finishLoad();
     void setRunningOperation(std::optional<RemoteOperation> operation);
 
     // Watch-triggered refresh.
@@ -271,6 +288,21 @@ private:
     // the shortest delay.
     ContinuousClock::Instant m_lastWatchRefresh = m_platform.clock->now() - std::chrono::seconds(1);
     bool m_watchIsLimited = false;
+    // Loads are numbered in the order they start; they never overlap.
+    std::uint64_t m_loadsStarted = 0;
+    std::uint64_t m_loadsFinished = 0;
+    // Loads started when the body of the last write ended: the next one sees its change.
+    std::uint64_t m_loadsBeforeLastWrite = 0;
+    struct LoadWait
+    {
+        std::uint64_t load;
+        std::shared_ptr<QPromise<void>> reached;
+    };
+    // Destroyed with the model, which ends every wait.
+    QList<LoadWait> m_loadWaits;
+    // Last, so that they go first: they hold a reference to this model.
+    std::unique_ptr<WorkingCopyModel> m_workingCopy;
+    std::unique_ptr<CommitComposer> m_openedComposer;
 };
 
 } // namespace rsc

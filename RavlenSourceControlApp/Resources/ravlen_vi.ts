@@ -875,4 +875,436 @@
         <translation>Quét</translation>
     </message>
 </context>
+<context>
+    <name>WorkingCopyModel</name>
+    <message>
+        <source>Move to Trash: %1</source>
+        <translation>Chuyển vào Thùng rác: %1</translation>
+    </message>
+    <message>
+        <source>Add to .gitignore: %1</source>
+        <translation>Thêm vào .gitignore: %1</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::CommitKeyword</name>
+    <message>
+        <source>Update an existing feature</source>
+        <translation>Cập nhật một tính năng đã có</translation>
+    </message>
+    <message>
+        <source>Create a new feature</source>
+        <translation>Tạo một tính năng mới</translation>
+    </message>
+    <message>
+        <source>Integrate a large feature or external system</source>
+        <translation>Tích hợp một tính năng lớn hoặc một hệ thống bên ngoài</translation>
+    </message>
+    <message>
+        <source>Remove a feature or code</source>
+        <translation>Gỡ bỏ một tính năng hoặc đoạn mã</translation>
+    </message>
+    <message>
+        <source>Clean up unused code or refactor</source>
+        <translation>Dọn mã không dùng hoặc tái cấu trúc</translation>
+    </message>
+    <message>
+        <source>Optimize a feature&apos;s performance or logic</source>
+        <translation>Tối ưu hiệu năng hoặc logic của một tính năng</translation>
+    </message>
+    <message>
+        <source>Fix one or more bugs</source>
+        <translation>Sửa một hoặc nhiều lỗi</translation>
+    </message>
+    <message>
+        <source>Review and complete a checklist, ready to deploy</source>
+        <translation>Rà soát và hoàn tất danh sách kiểm tra, sẵn sàng triển khai</translation>
+    </message>
+    <message>
+        <source>Initialize the project</source>
+        <translation>Khởi tạo dự án</translation>
+    </message>
+    <message>
+        <source>Release a feature to production</source>
+        <translation>Phát hành một tính năng lên môi trường production</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::CommitOutlineRow</name>
+    <message>
+        <source>Detail</source>
+        <translation>Chi tiết</translation>
+    </message>
+    <message>
+        <source>Sub-detail</source>
+        <translation>Chi tiết phụ</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::CommitIssues</name>
+    <message>
+        <source>Line %1 is blank: viz-edav has no blank lines</source>
+        <translation>Dòng %1 bị trống: viz-edav không có dòng trống</translation>
+    </message>
+    <message>
+        <source>Line %1 must start with “ - ” (detail) or “  + ” (sub-detail)</source>
+        <translation>Dòng %1 phải bắt đầu bằng “ - ” (chi tiết) hoặc “  + ” (chi tiết phụ)</translation>
+    </message>
+    <message>
+        <source>Line %1 is a sub-detail with no detail above it</source>
+        <translation>Dòng %1 là chi tiết phụ nhưng không có chi tiết nào ở trên</translation>
+    </message>
+    <message>
+        <source>Line %1 is AI attribution, which viz-edav forbids</source>
+        <translation>Dòng %1 ghi công cho AI, điều viz-edav không cho phép</translation>
+    </message>
+    <message>
+        <source>Line %1 names an AI tool: fine if it is about the code</source>
+        <translation>Dòng %1 nhắc tới một công cụ AI: không sao nếu đó là nói về mã</translation>
+    </message>
+    <message>
+        <source>Line %1 isn&apos;t English: viz-edav asks for English, names are fine</source>
+        <translation>Dòng %1 không phải tiếng Anh: viz-edav yêu cầu tiếng Anh, tên riêng thì không sao</translation>
+    </message>
+    <message>
+        <source>Line %1 is longer than 200 characters</source>
+        <translation>Dòng %1 dài hơn 200 ký tự</translation>
+    </message>
+    <message>
+        <source>Line 1 must be “+ Keyword +” with one of the ten keywords</source>
+        <translation>Dòng 1 phải là “+ Keyword +” với một trong mười từ khóa</translation>
+    </message>
+    <message>
+        <source>Add at least one detail</source>
+        <translation>Hãy thêm ít nhất một chi tiết</translation>
+    </message>
+    <message>
+        <source>Resolve the conflicted files first (%1)</source>
+        <translation>Hãy giải quyết các tệp xung đột trước (%1)</translation>
+    </message>
+    <message>
+        <source>Nothing staged to commit</source>
+        <translation>Chưa có gì được stage để commit</translation>
+    </message>
+    <message>
+        <source>Write the message</source>
+        <translation>Hãy viết thông điệp</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::SensitiveWarningSheet</name>
+    <message>
+        <source>Environment file (.env)</source>
+        <translation>Tệp môi trường (.env)</translation>
+    </message>
+    <message>
+        <source>Private key file</source>
+        <translation>Tệp khóa riêng</translation>
+    </message>
+    <message>
+        <source>Signing identity or keystore</source>
+        <translation>Danh tính ký hoặc kho khóa</translation>
+    </message>
+    <message>
+        <source>Local signing settings</source>
+        <translation>Cài đặt ký cục bộ</translation>
+    </message>
+    <message>
+        <source>Credentials or secrets file</source>
+        <translation>Tệp thông tin đăng nhập hoặc bí mật</translation>
+    </message>
+    <message>
+        <source>Environment-specific app settings</source>
+        <translation>Cài đặt ứng dụng theo môi trường</translation>
+    </message>
+    <message>
+        <source>Private key</source>
+        <translation>Khóa riêng</translation>
+    </message>
+    <message>
+        <source>Resend API key</source>
+        <translation>Khóa API Resend</translation>
+    </message>
+    <message>
+        <source>GitHub token</source>
+        <translation>Token GitHub</translation>
+    </message>
+    <message>
+        <source>AWS access key</source>
+        <translation>Khóa truy cập AWS</translation>
+    </message>
+    <message>
+        <source>Secret API key</source>
+        <translation>Khóa API bí mật</translation>
+    </message>
+    <message>
+        <source>Slack token</source>
+        <translation>Token Slack</translation>
+    </message>
+    <message>
+        <source>Google API key</source>
+        <translation>Khóa API Google</translation>
+    </message>
+    <message>
+        <source>Password in the code</source>
+        <translation>Mật khẩu trong mã</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>dòng %1</translation>
+    </message>
+    <message>
+        <source>This commit may contain secrets</source>
+        <translation>Commit này có thể chứa bí mật</translation>
+    </message>
+    <message>
+        <source>Secrets, keys and .env files must be ignored, never committed. These staged changes look like one:</source>
+        <translation>Bí mật, khóa và tệp .env phải được bỏ qua, không bao giờ được commit. Những thay đổi đã stage này trông giống như vậy:</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Hủy</translation>
+    </message>
+    <message>
+        <source>Commit Anyway</source>
+        <translation>Vẫn commit</translation>
+    </message>
+    <message>
+        <source>Unstage These Files</source>
+        <translation>Bỏ stage các tệp này</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::CommitComposerView</name>
+    <message>
+        <source>Amend &amp; Push</source>
+        <translation>Sửa commit &amp; Đẩy</translation>
+    </message>
+    <message>
+        <source>Amend</source>
+        <translation>Sửa commit</translation>
+    </message>
+    <message>
+        <source>Commit &amp; Push</source>
+        <translation>Commit &amp; Đẩy</translation>
+    </message>
+    <message>
+        <source>Commit</source>
+        <translation>Commit</translation>
+    </message>
+    <message>
+        <source>Replace the last commit instead of adding one</source>
+        <translation>Thay commit cuối cùng thay vì thêm một commit mới</translation>
+    </message>
+    <message>
+        <source>The last commit is already on a remote, so it can&apos;t be amended</source>
+        <translation>Commit cuối cùng đã có trên remote nên không thể sửa</translation>
+    </message>
+    <message>
+        <source>Commit the staged changes</source>
+        <translation>Commit các thay đổi đã stage</translation>
+    </message>
+    <message>
+        <source>Make the detail a sub-detail (%1 or %2)</source>
+        <translation>Biến chi tiết thành chi tiết phụ (%1 hoặc %2)</translation>
+    </message>
+    <message>
+        <source>Make the sub-detail a detail (%1 or %2)</source>
+        <translation>Biến chi tiết phụ thành chi tiết (%1 hoặc %2)</translation>
+    </message>
+    <message>
+        <source>Keyword</source>
+        <translation>Từ khóa</translation>
+    </message>
+    <message>
+        <source>Outline</source>
+        <translation>Dàn ý</translation>
+    </message>
+    <message>
+        <source>Raw</source>
+        <translation>Văn bản thô</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Chế độ</translation>
+    </message>
+    <message>
+        <source>Use the Last Commit&apos;s Message</source>
+        <translation>Dùng thông điệp của commit cuối cùng</translation>
+    </message>
+    <message>
+        <source>Clear Message</source>
+        <translation>Xóa thông điệp</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Xem trước</translation>
+    </message>
+    <message>
+        <source>Push after</source>
+        <translation>Đẩy sau khi commit</translation>
+    </message>
+    <message>
+        <source>Push once the commit is made</source>
+        <translation>Đẩy ngay khi commit xong</translation>
+    </message>
+    <message>
+        <source>Commit the staged changes (%1), or commit and push (%2)</source>
+        <translation>Commit các thay đổi đã stage (%1), hoặc commit rồi đẩy (%2)</translation>
+    </message>
+    <message>
+        <source>The message doesn&apos;t follow the format yet</source>
+        <translation>Thông điệp chưa theo đúng định dạng</translation>
+    </message>
+    <message>
+        <source>Fix what is listed under the message, or keep writing it as raw text.</source>
+        <translation>Hãy sửa những gì được liệt kê bên dưới thông điệp, hoặc tiếp tục viết nó dưới dạng văn bản thô.</translation>
+    </message>
+</context>
+<context>
+    <name>HunkHeader</name>
+    <message>
+        <source>Stage Hunk</source>
+        <translation>Đưa khối vào chỉ mục</translation>
+    </message>
+    <message>
+        <source>Stage Lines (%1)</source>
+        <translation>Đưa dòng vào chỉ mục (%1)</translation>
+    </message>
+    <message>
+        <source>Unstage Hunk</source>
+        <translation>Bỏ khối khỏi chỉ mục</translation>
+    </message>
+    <message>
+        <source>Unstage Lines (%1)</source>
+        <translation>Bỏ dòng khỏi chỉ mục (%1)</translation>
+    </message>
+    <message>
+        <source>Discard Hunk…</source>
+        <translation>Hủy bỏ khối…</translation>
+    </message>
+    <message>
+        <source>Discard Lines (%1)…</source>
+        <translation>Hủy bỏ dòng (%1)…</translation>
+    </message>
+</context>
+<context>
+    <name>DiffLineRow</name>
+    <message>
+        <source>No newline at end of file</source>
+        <translation>Không có dòng mới ở cuối tệp</translation>
+    </message>
+    <message>
+        <source>Pick this line to stage, unstage or discard it alone</source>
+        <translation>Chọn dòng này để đưa vào chỉ mục, bỏ khỏi chỉ mục hoặc hủy bỏ riêng nó</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::TooLargeView</name>
+    <message>
+        <source>Too large to show</source>
+        <translation>Quá lớn để hiển thị</translation>
+    </message>
+    <message>
+        <source>Over 2 MB or 20,000 changed lines. Open it in an editor to read it.</source>
+        <translation>Lớn hơn 2 MB hoặc có hơn 20.000 dòng thay đổi. Hãy mở tệp trong một trình soạn thảo để đọc.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Mở</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::DiffFileView</name>
+    <message>
+        <source>Binary file</source>
+        <translation>Tệp nhị phân</translation>
+    </message>
+    <message>
+        <source>The file changed, but it isn&apos;t text to compare.</source>
+        <translation>Tệp đã thay đổi, nhưng đây không phải văn bản để so sánh.</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::DiffOptionsControls</name>
+    <message>
+        <source>Ignore Whitespace</source>
+        <translation>Bỏ qua khoảng trắng</translation>
+    </message>
+    <message>
+        <source>Hide changes that only add or remove spaces. Hunk buttons are off meanwhile: what is shown isn&apos;t exactly what is in the file.</source>
+        <translation>Ẩn các thay đổi chỉ thêm hoặc bớt khoảng trắng. Trong lúc đó các nút của khối bị tắt: những gì hiển thị không đúng hẳn với nội dung trong tệp.</translation>
+    </message>
+    <message>
+        <source>Context</source>
+        <translation>Ngữ cảnh</translation>
+    </message>
+    <message>
+        <source>Unchanged lines shown around each change</source>
+        <translation>Số dòng không đổi hiển thị quanh mỗi thay đổi</translation>
+    </message>
+    <message>
+        <source>3 lines</source>
+        <translation>3 dòng</translation>
+    </message>
+    <message>
+        <source>10 lines</source>
+        <translation>10 dòng</translation>
+    </message>
+    <message>
+        <source>Whole file</source>
+        <translation>Cả tệp</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::DiffView</name>
+    <message>
+        <source>Discard the selected lines?</source>
+        <translation>Hủy bỏ các dòng đã chọn?</translation>
+    </message>
+    <message>
+        <source>Discard this hunk?</source>
+        <translation>Hủy bỏ khối này?</translation>
+    </message>
+    <message>
+        <source>Their changes in the working copy are lost. This can&apos;t be undone.</source>
+        <translation>Các thay đổi của chúng trong bản làm việc sẽ mất. Không thể hoàn tác thao tác này.</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Hủy bỏ</translation>
+    </message>
+    <message>
+        <source>No file selected</source>
+        <translation>Chưa chọn tệp nào</translation>
+    </message>
+    <message>
+        <source>Select a file to see its changes.</source>
+        <translation>Hãy chọn một tệp để xem các thay đổi của nó.</translation>
+    </message>
+    <message>
+        <source>%1 files selected</source>
+        <translation>Đã chọn %1 tệp</translation>
+    </message>
+    <message>
+        <source>Conflicted file</source>
+        <translation>Tệp bị xung đột</translation>
+    </message>
+    <message>
+        <source>Resolve it in an editor, then stage it.</source>
+        <translation>Hãy giải quyết xung đột trong một trình soạn thảo, rồi đưa tệp vào chỉ mục.</translation>
+    </message>
+    <message>
+        <source>Resolve it in an editor or Sourcetree, then stage it.</source>
+        <translation>Hãy giải quyết xung đột trong một trình soạn thảo hoặc Sourcetree, rồi đưa tệp vào chỉ mục.</translation>
+    </message>
+    <message>
+        <source>No changes left</source>
+        <translation>Không còn thay đổi nào</translation>
+    </message>
+    <message>
+        <source>The change was undone meanwhile.</source>
+        <translation>Thay đổi đã được hoàn tác trong lúc đó.</translation>
+    </message>
+</context>
 </TS>

@@ -43,13 +43,14 @@ public:
     OperationLogView *logView() const { return m_logView; }
     SheetDialog *cloneSheet() const;
     SheetDialog *scanSheet() const;
+    // The shown repository's name and folder, or the dashboard's title.
+    void updateWindowTitle();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void showSelection();
-    void updateWindowTitle();
     void presentCloneSheet();
     void presentScanSheet();
     void reportRejectedFolders();

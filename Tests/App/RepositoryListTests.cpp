@@ -1,3 +1,4 @@
+#include "RavlenSourceControlApp/Models/CommitComposer.h"
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
 #include "RavlenSourceControlApp/Services/AppLocale.h"
 #include "RavlenSourceControlCore/Error.h"
@@ -110,6 +111,7 @@ private Q_SLOTS:
     void droppedRowsDeleteTheirModels();
     void newModelsLoadOnce();
     void refreshAllRefreshesEveryModel();
+    void saveDraftsWritesOpenDraftsAtOnce();
     void cloneIsLoggedAddedAndSelected();
     void failedCloneIsLoggedAndThrownAndAddsNothing();
     void cloneLogShowsNoPassword();
@@ -389,6 +391,42 @@ void RepositoryListTests::refreshAllRefreshesEveryModel()
     test::waitForTask(fixture.list->refreshAll());
     for (RepositoryModel *model : fixture.list->models())
         QCOMPARE(model->refreshCount(), 2);
+}
+
+void RepositoryListTests::saveDraftsWritesOpenDraftsAtOnce()
+{
+    Fixture fixture;
+    fixture.add({ folderURL(fixture.repo.path()),
+                  folderURL(fixture.makeRepository(QStringLiteral("other"))) },
+                false);
+    QVERIFY(fixture.modelsFollow(2));
+    const CommitDraftStore drafts(fixture.database.dbQueue);
+    RepositoryModel *model = fixture.list->models().first();
+    const qsizetype sleepers = fixture.platform.clock->sleepers();
+
+    // No composer is open: nothing is written.
+    fixture.list->saveDrafts();
+    QVERIFY(!drafts.draft(model->id()));
+
+    const CommitDraft typed(CommitKeyword::fixBug,
+                            { CommitDraft::Line::fresh(false, QStringLiteral("typed")) },
+                            std::nullopt, true);
+    model->composer().setDraft(typed);
+    QCOMPARE(fixture.platform.clock->sleepers(), sleepers + 1);
+
+    fixture.list->saveDrafts();
+
+    QCOMPARE(drafts.draft(model->id()), std::optional(typed));
+    QVERIFY(!drafts.draft(fixture.list->models().last()->id()));
+    // The save that was waiting is cancelled: it writes nothing when its time comes.
+    const CommitDraft later(CommitKeyword::update,
+                            { CommitDraft::Line::fresh(false, QStringLiteral("later")) },
+                            std::nullopt, false);
+    drafts.save(later, model->id());
+    QTRY_COMPARE(fixture.platform.clock->sleepers(), sleepers);
+    fixture.platform.clock->advance(CommitComposer::saveDelay);
+    QCoreApplication::processEvents();
+    QCOMPARE(drafts.draft(model->id()), std::optional(later));
 }
 
 void RepositoryListTests::cloneIsLoggedAddedAndSelected()

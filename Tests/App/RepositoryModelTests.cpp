@@ -119,6 +119,7 @@ private Q_SLOTS:
     void failedWriteKeepsItsErrorUntilAWriteSucceeds();
     void abortEndsTheOperationInProgress();
     void modelDestroyedWhileItsCoroutineWaitsIsNotTouched();
+    void loadAfterWritesWaitsForALoadThatSeesTheWrite();
     void inspectionIds_data();
     void inspectionIds();
 };
@@ -436,6 +437,40 @@ void RepositoryModelTests::abortEndsTheOperationInProgress()
     QCOMPARE(fixture.log.entries().first().command, QStringLiteral("git "));
     QCOMPARE(fixture.log.entries().first().succeeded, true);
     QCOMPARE(fixture.runsOf(QStringLiteral("merge")), mergeRuns);
+}
+
+void RepositoryModelTests::loadAfterWritesWaitsForALoadThatSeesTheWrite()
+{
+    Fixture fixture;
+    RepositoryModel &model = *fixture.model;
+    const test::TemporaryRepository &repo = fixture.repo;
+    const RepositoryModel::WriteBody addFile = [&repo] {
+        repo.writeFile(QStringLiteral("new.txt"), "new\n");
+        return QtFuture::makeReadyFuture(OperationOutput {});
+    };
+
+    // The write's own refresh read the status after it: nothing to wait for.
+    QVERIFY(fixture.write(QStringLiteral("write"), false, addFile));
+    QVERIFY(model.loadAfterWrites().isReady());
+
+    // The write's refresh folds into one whose load began before the write.
+    fixture.repo.removeFile(QStringLiteral("new.txt"));
+    QCoro::Task<> running = model.refresh();
+    QCoro::Task<bool> writing = model.write(QStringLiteral("write"), false, addFile);
+    QVERIFY(writing.isReady());
+    QCoro::Task<> waiting = model.loadAfterWrites();
+    QVERIFY(!waiting.isReady());
+    test::waitForTask(std::move(waiting));
+    QCOMPARE(model.status()->entries.size(), 1);
+    test::waitForTask(std::move(running));
+
+    // A model that goes away ends the wait.
+    QCoro::Task<> refreshing = model.refresh();
+    QCoro::Task<bool> folded = model.write(QStringLiteral("write"), false, addFile);
+    QCoro::Task<> orphaned = model.loadAfterWrites();
+    fixture.model.reset();
+    test::waitForTask(std::move(orphaned));
+    test::waitForTask(std::move(refreshing));
 }
 
 void RepositoryModelTests::modelDestroyedWhileItsCoroutineWaitsIsNotTouched()

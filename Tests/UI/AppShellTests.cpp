@@ -1,5 +1,6 @@
 #include "RavlenSourceControlApp/App/AppServices.h"
 #include "RavlenSourceControlApp/App/RavlenSourceControlApp.h"
+#include "RavlenSourceControlApp/Models/CommitComposer.h"
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
 #include "RavlenSourceControlApp/Services/AppLocale.h"
 #include "RavlenSourceControlApp/Services/AppUpdater.h"
@@ -76,6 +77,7 @@ private Q_SLOTS:
     void logCommandNamesBothShortcuts();
     void rejectedFoldersAreReportedOnceAndCleared();
     void activationRefreshesEveryRepositoryOnce();
+    void quittingWritesTheOpenDrafts();
     void updateCheckEndsInAnAlert();
 
 private:
@@ -191,9 +193,14 @@ void AppShellTests::tabAndDashboardCommandsOnARepository()
     MainWindowView *main = shell.app.content()->mainWindow();
     QCOMPARE(main->detail()->currentWidget(), main->repositoryPage());
     QCOMPARE(main->repositoryPage()->model(), shell.list().selectedModel());
-    QCOMPARE(main->window()->windowTitle(),
-             shell.list().selectedModel()->record().name + QStringLiteral(" — ")
-                 + shell.list().selectedModel()->record().path);
+    const QString title = shell.list().selectedModel()->record().name + QStringLiteral(" — ")
+        + shell.list().selectedModel()->record().path;
+    QCOMPARE(main->window()->windowTitle(), title);
+    // A change of language retranslates the menus but keeps the repository's title.
+    QSettings().setValue(QStringLiteral("languagePreference"), QStringLiteral("vi"));
+    AppLocale::install();
+    QTRY_COMPARE(shell.app.dashboardAction()->text(), QStringLiteral("Tổng quan"));
+    QCOMPARE(main->window()->windowTitle(), title);
 
     shell.app.tabAction(RepositoryModel::Tab::history)->trigger();
     QCOMPARE(shell.list().selectedModel()->tab(), RepositoryModel::Tab::history);
@@ -334,6 +341,31 @@ void AppShellTests::activationRefreshesEveryRepositoryOnce()
     QCoreApplication::processEvents();
     for (qsizetype i = 0; i < before.size(); ++i)
         QCOMPARE(shell.list().models().at(i)->refreshCount(), before.at(i) + 1);
+}
+
+void AppShellTests::quittingWritesTheOpenDrafts()
+{
+    test::TemporaryRepository repo;
+    repo.init();
+    repo.commit(QStringLiteral("one"));
+    Shell shell(databasePath());
+    // Before the list exists there is nothing to save.
+    QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+    shell.start();
+    test::waitForTask(shell.list().add({ QUrl::fromLocalFile(repo.path()) }, false));
+    QTRY_COMPARE(shell.list().models().size(), 1);
+    RepositoryModel *model = shell.list().models().first();
+    // No git of the new model's first refresh outlives the test.
+    QTRY_VERIFY(model->refreshCount() >= 1 && !model->isRefreshing());
+    const CommitDraft typed(CommitKeyword::fixBug,
+                            { CommitDraft::Line::fresh(false, QStringLiteral("typed")) },
+                            std::nullopt, false);
+    // The delayed save waits on the manual clock, which the test never moves.
+    model->composer().setDraft(typed);
+
+    QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+
+    QCOMPARE(shell.list().drafts().draft(model->id()), std::optional(typed));
 }
 
 void AppShellTests::updateCheckEndsInAnAlert()

@@ -125,8 +125,12 @@ void SharedViewsTests::sheetEscapeCancelsAndReturnConfirms()
     auto *sheet = new SheetDialog(&window);
     sheet->setTitle(QStringLiteral("Remove “a&b”?"));
     QPushButton *cancel = sheet->addCancelButton(QStringLiteral("Cancel"));
+    QPushButton *destructive = sheet->addDestructiveButton(QStringLiteral("Remove Anyway"));
     QPushButton *confirm = sheet->addConfirmButton(QStringLiteral("Remove"));
     QVERIFY(confirm->isDefault());
+    QVERIFY(!destructive->isDefault());
+    QVERIFY(!destructive->autoDefault());
+    QCOMPARE(destructive->palette().color(QPalette::ButtonText), Colors::red(sheet->palette()));
     QVERIFY(!cancel->isDefault());
     QVERIFY(!cancel->autoDefault());
     QCOMPARE(sheet->title(), QStringLiteral("Remove “a&b”?"));

@@ -85,6 +85,13 @@ void EmptyStateWidget::setRichDescription(const QString &html)
     m_description->setText(html);
 }
 
+void EmptyStateWidget::addCentredWidget(QWidget *widget)
+{
+    // Into the column of texts, under the description.
+    m_title->parentWidget()->layout()->addWidget(widget);
+    m_title->parentWidget()->layout()->setAlignment(widget, Qt::AlignHCenter);
+}
+
 QString EmptyStateWidget::descriptionText() const
 {
     if (m_description->textFormat() == Qt::PlainText)

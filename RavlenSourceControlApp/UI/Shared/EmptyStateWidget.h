@@ -25,6 +25,8 @@ public:
     void setDescription(const QString &description);
     // Rich text the caller has built with its outside parts escaped (see htmlWithCodeSpans).
     void setRichDescription(const QString &html);
+    // Places `widget` (a button) under the description, centred; the empty state takes it over.
+    void addCentredWidget(QWidget *widget);
     // The description as the user reads it, markup removed.
     QString descriptionText() const;
 

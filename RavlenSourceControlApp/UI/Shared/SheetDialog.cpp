@@ -1,5 +1,8 @@
 #include "RavlenSourceControlApp/UI/Shared/SheetDialog.h"
 
+#include "RavlenSourceControlApp/UI/Shared/Colors.h"
+#include "RavlenSourceControlApp/UI/Shared/Symbols.h"
+
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,15 +26,20 @@ void applyHeadlineFont(QLabel *label)
 } // namespace
 
 SheetDialog::SheetDialog(QWidget *parent)
-    : QDialog(parent), m_title(new QLabel(this)), m_content(new QVBoxLayout),
-      m_buttons(new QHBoxLayout)
+    : QDialog(parent), m_symbol(new QLabel(this)), m_title(new QLabel(this)),
+      m_content(new QVBoxLayout), m_buttons(new QHBoxLayout)
 {
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(padding, padding, padding, padding);
     stack->setSpacing(12);
     m_title->setTextFormat(Qt::PlainText);
     applyHeadlineFont(m_title);
-    stack->addWidget(m_title);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setSpacing(6);
+    titleRow->addWidget(m_symbol);
+    titleRow->addWidget(m_title, 1);
+    m_symbol->hide();
+    stack->addLayout(titleRow);
     stack->addLayout(m_content, 1);
     m_buttons->addStretch(1);
     stack->addLayout(m_buttons);
@@ -48,6 +56,16 @@ QString SheetDialog::title() const
     return m_title->text();
 }
 
+void SheetDialog::setTitleSymbol(const QString &symbol, const QColor &color)
+{
+    const int size = m_title->fontMetrics().height();
+    m_symbol->setPixmap(Symbols::pixmap(symbol, color, QSize(size, size), devicePixelRatioF()));
+    m_symbol->show();
+    QPalette palette = m_title->palette();
+    palette.setColor(QPalette::WindowText, color);
+    m_title->setPalette(palette);
+}
+
 QPushButton *SheetDialog::addButton(const QString &text)
 {
     auto *button = new QPushButton(text, this);
@@ -61,6 +79,15 @@ QPushButton *SheetDialog::addCancelButton(const QString &text)
 {
     QPushButton *button = addButton(text);
     connect(button, &QPushButton::clicked, this, &SheetDialog::reject);
+    return button;
+}
+
+QPushButton *SheetDialog::addDestructiveButton(const QString &text)
+{
+    QPushButton *button = addButton(text);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, Colors::red(palette));
+    button->setPalette(palette);
     return button;
 }
 

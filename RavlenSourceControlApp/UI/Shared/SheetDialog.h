@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 #include <QString>
 
@@ -26,11 +27,15 @@ public:
     // Plain text: titles may hold repository names.
     void setTitle(const QString &title);
     QString title() const;
+    // A symbol before the title, and the title in its colour, for sheets that warn.
+    void setTitleSymbol(const QString &symbol, const QColor &color);
     // Where the caller puts its content, between the title and the buttons.
     QVBoxLayout *contentLayout() const { return m_content; }
 
     // The cancelling button: rejects the sheet, as Escape does.
     QPushButton *addCancelButton(const QString &text);
+    // A button that does something that cannot be taken back: red text, never the default.
+    QPushButton *addDestructiveButton(const QString &text);
     // The confirming button, the sheet's one default button. It emits confirmed() and leaves
     // closing to the caller, which may first have work to finish.
     QPushButton *addConfirmButton(const QString &text);
@@ -52,6 +57,7 @@ protected:
 private:
     QPushButton *addButton(const QString &text);
 
+    QLabel *m_symbol;
     QLabel *m_title;
     QVBoxLayout *m_content;
     QHBoxLayout *m_buttons;

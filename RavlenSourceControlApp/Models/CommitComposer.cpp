@@ -1,0 +1,318 @@
+#include "RavlenSourceControlApp/Models/CommitComposer.h"
+
+#include "RavlenSourceControlApp/App/Background.h"
+#include "RavlenSourceControlApp/App/Observable.h"
+#include "RavlenSourceControlApp/Models/RepositoryModel.h"
+#include "RavlenSourceControlApp/Models/WorkingCopyModel.h"
+#include "RavlenSourceControlCore/Domain/CommitMessage.h"
+#include "RavlenSourceControlCore/Domain/SensitiveChangeScanner.h"
+
+#include <QSet>
+#include <algorithm>
+#include <utility>
+
+namespace rsc {
+
+namespace {
+
+CommitDraft storedDraft(const RepositoryModel &model)
+{
+    try {
+        if (std::optional<CommitDraft> stored = model.drafts().draft(model.id()))
+            return std::move(*stored);
+    } catch (...) {
+        // An unreadable stored draft is replaced by the next save; until then the user starts
+        // from the fresh one.
+    }
+    return CommitDraft(CommitKeyword::update, { CommitDraft::Line::fresh(false, QString()) },
+                       std::nullopt, false);
+}
+
+// "<oid>|<upstream>|<ahead>": what decides whether the last commit may be amended.
+QString amendKey(const std::optional<RepositoryStatus> &status)
+{
+    if (!status)
+        return QStringLiteral("||0");
+    return status->head.oid.value_or(QString()) + u'|' + status->head.upstream.value_or(QString())
+        + u'|' + QString::number(status->head.ahead);
+}
+
+QStringList stagedPaths(const std::optional<RepositoryStatus> &status)
+{
+    QStringList paths;
+    if (!status)
+        return paths;
+    for (const StatusEntry &entry : status->entries) {
+        if (entry.hasStagedChange())
+            paths.append(entry.path);
+    }
+    return paths;
+}
+
+} // namespace
+
+CommitComposer::CommitComposer(RepositoryModel &model, QObject *parent)
+    : QObject(parent), m_model(model), m_draft(storedDraft(model))
+{
+}
+
+CommitComposer::~CommitComposer()
+{
+    if (m_saveTask)
+        m_saveTask->request_stop();
+}
+
+CommitDraft CommitComposer::freshDraft(bool pushAfterCommit)
+{
+    return CommitDraft(CommitKeyword::update, { CommitDraft::Line::fresh(false, QString()) },
+                       std::nullopt, pushAfterCommit);
+}
+
+void CommitComposer::setDraft(CommitDraft draft)
+{
+    setObserved(this, m_draft, std::move(draft), &CommitComposer::draftChanged);
+    scheduleSave();
+}
+
+void CommitComposer::setRaw(bool raw)
+{
+    if (raw) {
+        if (m_draft.rawText)
+            return;
+        CommitDraft draft = m_draft;
+        draft.rawText = draft.message();
+        setDraft(std::move(draft));
+        return;
+    }
+    if (std::optional<CommitDraft> outline = m_draft.outline())
+        setDraft(std::move(*outline));
+    else
+        setOutlineSwitchFailed(true);
+}
+
+void CommitComposer::setAmend(bool amend)
+{
+    const bool switchedOn = amend && !m_amend;
+    setObserved(this, m_amend, amend, &CommitComposer::amendChanged);
+    if (switchedOn && m_draft.isEmpty() && m_model.lastCommit())
+        use(m_model.lastCommit()->message);
+}
+
+void CommitComposer::setFindings(QList<SensitiveFinding> findings)
+{
+    setObserved(this, m_findings, std::move(findings), &CommitComposer::findingsChanged);
+}
+
+void CommitComposer::setOutlineSwitchFailed(bool failed)
+{
+    setObserved(this, m_outlineSwitchFailed, failed, &CommitComposer::outlineSwitchFailedChanged);
+}
+
+QList<CommitComposer::Blocker> CommitComposer::blockers() const
+{
+    QList<Blocker> blockers;
+    if (const std::optional<RepositoryStatus> &status = m_model.status()) {
+        const auto conflicts = std::count_if(status->entries.cbegin(), status->entries.cend(),
+                                             [](const StatusEntry &e) { return e.isConflict; });
+        if (conflicts > 0)
+            blockers.append({ Blocker::Conflicts { conflicts } });
+        if (status->stagedCount() == 0 && !m_amend)
+            blockers.append({ Blocker::NothingStaged() });
+    }
+    if (m_draft.isEmpty()) {
+        blockers.append({ Blocker::EmptyMessage() });
+        return blockers;
+    }
+    for (const CommitMessageIssue &issue : CommitMessage::validate(m_draft.message())) {
+        if (issue.isBlocking())
+            blockers.append({ Blocker::Message { issue } });
+    }
+    return blockers;
+}
+
+QList<CommitMessageIssue> CommitComposer::warnings() const
+{
+    QList<CommitMessageIssue> warnings;
+    if (m_draft.isEmpty())
+        return warnings;
+    for (const CommitMessageIssue &issue : CommitMessage::validate(m_draft.message())) {
+        if (!issue.isBlocking())
+            warnings.append(issue);
+    }
+    return warnings;
+}
+
+QCoro::Task<> CommitComposer::checkAmend()
+{
+    const std::optional<RepositoryStatus> &status = m_model.status();
+    const QString key = amendKey(status);
+    if (m_amendCheckedFor == key)
+        co_return;
+    // Stored before the read, so that a failed read is not repeated until HEAD moves.
+    m_amendCheckedFor = key;
+
+    bool canAmend = false;
+    if (status && status->head.oid) {
+        QPointer<CommitComposer> self(this);
+        const std::shared_ptr<GitRepository> repository = m_model.repository();
+        const auto readOnRemote = [repository] { return repository->isHeadOnRemote(); };
+        try {
+            QCoro::Task<bool> reading = background(readOnRemote);
+            // A commit that a remote already has must not be replaced under it.
+            canAmend = !co_await reading;
+        } catch (...) {
+            canAmend = false;
+        }
+        if (!self)
+            co_return;
+    }
+    setCanAmend(canAmend);
+    if (!canAmend)
+        setAmend(false);
+}
+
+QCoro::Task<> CommitComposer::commit(bool push, bool checkingSensitive)
+{
+    if (!blockers().isEmpty() || m_isCommitting)
+        co_return;
+    QPointer<CommitComposer> self(this);
+    setIsCommitting(true);
+    const std::shared_ptr<GitRepository> repository = m_model.repository();
+
+    if (checkingSensitive) {
+        const QStringList paths = stagedPaths(m_model.status());
+        const auto readStaged = [repository] { return repository->stagedDiff(); };
+        QList<DiffFile> stagedDiffs;
+        std::exception_ptr failure;
+        try {
+            QCoro::Task<QList<DiffFile>> reading = background(readStaged);
+            stagedDiffs = co_await reading;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return;
+        if (failure) {
+            // Reported as a quiet write, so that the failure is logged, kept for the banner
+            // and followed by a refresh like every failed write.
+            const RepositoryModel::WriteBody rethrow
+                = [failure]() -> QFuture<OperationOutput> { std::rethrow_exception(failure); };
+            QCoro::Task<bool> reporting
+                = m_model.write(QStringLiteral("git diff --cached"), false, rethrow);
+            co_await reporting;
+            if (self)
+                setIsCommitting(false);
+            co_return;
+        }
+        QList<SensitiveFinding> findings = SensitiveChangeScanner::scan(paths, stagedDiffs);
+        if (!findings.isEmpty()) {
+            m_pushAfterFindings = push;
+            setFindings(std::move(findings));
+            setIsCommitting(false);
+            co_return;
+        }
+    }
+
+    const QString message = m_draft.message();
+    const bool amending = m_amend;
+    const RepositoryModel::WriteBody body
+        = [repository, message, amending] { return repository->commit(message, amending); };
+    QCoro::Task<bool> writing = m_model.write(
+        amending ? QStringLiteral("git commit --amend") : QStringLiteral("git commit"), true, body);
+    const bool committed = co_await writing;
+    if (!self)
+        co_return;
+    if (committed) {
+        // What the user typed while git committed is not part of that commit: it stays.
+        if (m_draft.message() == message)
+            setDraft(freshDraft(m_draft.pushAfterCommit));
+        setAmend(false);
+        if (push) {
+            // The write's refresh may have folded into one that began before the commit: push
+            // only on a status that knows the new commit, or a first commit of a new branch
+            // would be pushed without an upstream instead of asking to publish it.
+            QCoro::Task<> settling = m_model.loadAfterWrites();
+            co_await settling;
+            if (!self)
+                co_return;
+            QCoro::Task<> pushing = m_model.push();
+            co_await pushing;
+            if (!self)
+                co_return;
+        }
+    }
+    setIsCommitting(false);
+}
+
+QCoro::Task<> CommitComposer::unstageFindings()
+{
+    QSet<QString> paths;
+    for (const SensitiveFinding &finding : m_findings)
+        paths.insert(finding.path);
+    setFindings({});
+    QList<StatusEntry> entries;
+    if (const std::optional<RepositoryStatus> &status = m_model.status()) {
+        for (const StatusEntry &entry : status->entries) {
+            if (paths.contains(entry.path))
+                entries.append(entry);
+        }
+    }
+    QCoro::Task<> unstaging = m_model.workingCopy().unstage(entries);
+    co_await unstaging;
+}
+
+void CommitComposer::use(const QString &message)
+{
+    if (std::optional<CommitMessage> parsed = CommitMessage::parse(message)) {
+        setDraft(CommitDraft(*parsed, m_draft.pushAfterCommit));
+        return;
+    }
+    CommitDraft draft = m_draft;
+    draft.rawText = message;
+    setDraft(std::move(draft));
+}
+
+void CommitComposer::saveNow()
+{
+    if (m_saveTask) {
+        m_saveTask->request_stop();
+        m_saveTask.reset();
+    }
+    try {
+        m_model.drafts().save(m_draft, m_model.id());
+    } catch (...) {
+        // The draft stays in memory; the next change schedules another save.
+    }
+}
+
+void CommitComposer::scheduleSave()
+{
+    if (m_saveTask)
+        m_saveTask->request_stop();
+    m_saveTask.emplace();
+    // Neither awaited nor kept: the stop source is the task's handle.
+    saveLater(QPointer<CommitComposer>(this), m_model.platform().clock, m_saveTask->get_token());
+}
+
+QCoro::Task<> CommitComposer::saveLater(QPointer<CommitComposer> composer,
+                                        std::shared_ptr<ContinuousClock> clock,
+                                        std::stop_token stop)
+{
+    QCoro::Task<bool> sleeping = clock->sleep(saveDelay, stop);
+    co_await sleeping;
+    if (!composer || stop.stop_requested())
+        co_return;
+    composer->saveNow();
+}
+
+void CommitComposer::setCanAmend(bool canAmend)
+{
+    setObserved(this, m_canAmend, canAmend, &CommitComposer::canAmendChanged);
+}
+
+void CommitComposer::setIsCommitting(bool committing)
+{
+    setObserved(this, m_isCommitting, committing, &CommitComposer::isCommittingChanged);
+}
+
+} // namespace rsc

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "RavlenSourceControlApp/Services/ContinuousClock.h"
+#include "RavlenSourceControlCore/Domain/CommitDraft.h"
+#include "RavlenSourceControlCore/Domain/CommitMessageIssue.h"
+#include "RavlenSourceControlCore/Domain/SensitiveFinding.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <stop_token>
+#include <variant>
+
+namespace rsc {
+
+class RepositoryModel;
+
+// The commit pane of one repository: the draft of the next commit message, saved half a second
+// after the last change so that it survives a restart; whether the last commit may be amended;
+// what stops a commit and what only deserves a warning; the sensitive-change check; and the
+// commit itself, through the repository model's write, with a push after it when asked. Main
+// thread only; the repository model makes it on first use and keeps it.
+class CommitComposer final : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(rsc::CommitDraft draft READ draft WRITE setDraft NOTIFY draftChanged)
+    Q_PROPERTY(bool isRaw READ isRaw WRITE setRaw NOTIFY draftChanged)
+    Q_PROPERTY(bool canAmend READ canAmend NOTIFY canAmendChanged)
+    Q_PROPERTY(bool amend READ amend WRITE setAmend NOTIFY amendChanged)
+    Q_PROPERTY(bool isCommitting READ isCommitting NOTIFY isCommittingChanged)
+    Q_PROPERTY(QList<rsc::SensitiveFinding> findings READ findings WRITE setFindings NOTIFY
+                   findingsChanged)
+    Q_PROPERTY(bool outlineSwitchFailed READ outlineSwitchFailed WRITE setOutlineSwitchFailed NOTIFY
+                   outlineSwitchFailedChanged)
+
+public:
+    // What stops a commit now.
+    struct Blocker
+    {
+        // That many entries of the status are conflicted.
+        struct Conflicts
+        {
+            std::int64_t count = 0;
+            friend bool operator==(const Conflicts &, const Conflicts &) = default;
+        };
+        // A blocking finding of the message check.
+        struct Message
+        {
+            CommitMessageIssue issue;
+            friend bool operator==(const Message &, const Message &) = default;
+        };
+        // Nothing is staged and the commit does not amend.
+        struct NothingStaged
+        {
+            friend bool operator==(const NothingStaged &, const NothingStaged &) = default;
+        };
+        // The draft holds no text.
+        struct EmptyMessage
+        {
+            friend bool operator==(const EmptyMessage &, const EmptyMessage &) = default;
+        };
+
+        std::variant<Conflicts, Message, NothingStaged, EmptyMessage> value;
+
+        friend bool operator==(const Blocker &, const Blocker &) = default;
+    };
+
+    // How long the draft waits after a change before it is written.
+    static constexpr std::chrono::milliseconds saveDelay { 500 };
+
+    // Loads the stored draft, or starts from the fresh one; saves nothing.
+    explicit CommitComposer(RepositoryModel &model, QObject *parent = nullptr);
+    // A pending save is dropped: the repository list saves open drafts at exit itself.
+    ~CommitComposer() override;
+
+    RepositoryModel &model() const { return m_model; }
+    const CommitDraft &draft() const { return m_draft; }
+    bool isRaw() const { return m_draft.rawText.has_value(); }
+    bool canAmend() const { return m_canAmend; }
+    bool amend() const { return m_amend; }
+    bool isCommitting() const { return m_isCommitting; }
+    const QList<SensitiveFinding> &findings() const { return m_findings; }
+    bool outlineSwitchFailed() const { return m_outlineSwitchFailed; }
+    // The push flag of the commit that the findings stopped, for the warning's commit-anyway.
+    bool pushAfterFindings() const { return m_pushAfterFindings; }
+
+    // Every call, also with an equal draft, schedules the delayed save.
+    void setDraft(CommitDraft draft);
+    // On: the outline becomes raw text. Off: the raw text becomes the outline again, or
+    // outlineSwitchFailed is raised when it does not follow the format.
+    void setRaw(bool raw);
+    // Switching it on over an empty draft fills the draft with the last commit's message.
+    void setAmend(bool amend);
+    void setFindings(QList<SensitiveFinding> findings);
+    void setOutlineSwitchFailed(bool failed);
+
+    // Built afresh on every read: conflicts, nothing staged, then the empty message or the
+    // blocking findings of the message check.
+    QList<Blocker> blockers() const;
+    // The findings of the message check that do not block.
+    QList<CommitMessageIssue> warnings() const;
+
+    // Works out canAmend, running git only when HEAD, its upstream or its lead changed.
+    QCoro::Task<> checkAmend();
+    // Commits the draft unless something blocks it or a commit runs; with `checkingSensitive`
+    // the staged changes are scanned first and findings stop the commit. Throws nothing.
+    QCoro::Task<> commit(bool push, bool checkingSensitive);
+    // Unstages the files of the findings and forgets the findings; no commit follows.
+    QCoro::Task<> unstageFindings();
+    // Puts a message into the draft: as an outline when it follows the format, else as raw text.
+    void use(const QString &message);
+    // Writes the draft at once and drops the pending delayed save. A failure is ignored: the
+    // draft stays in memory and the next change saves again.
+    void saveNow();
+
+Q_SIGNALS:
+    void draftChanged();
+    void canAmendChanged();
+    void amendChanged();
+    void isCommittingChanged();
+    void findingsChanged();
+    void outlineSwitchFailedChanged();
+
+private:
+    static CommitDraft freshDraft(bool pushAfterCommit);
+    // Restarts the delayed save: only the last of a burst of edits is written.
+    void scheduleSave();
+    static QCoro::Task<> saveLater(QPointer<CommitComposer> composer,
+                                   std::shared_ptr<ContinuousClock> clock, std::stop_token stop);
+    void setCanAmend(bool canAmend);
+    void setIsCommitting(bool committing);
+
+    RepositoryModel &m_model;
+    CommitDraft m_draft;
+    bool m_canAmend = false;
+    bool m_amend = false;
+    bool m_isCommitting = false;
+    QList<SensitiveFinding> m_findings;
+    bool m_outlineSwitchFailed = false;
+    bool m_pushAfterFindings = false;
+    // The pending delayed save; a stop request cancels it.
+    std::optional<std::stop_source> m_saveTask;
+    std::optional<QString> m_amendCheckedFor;
+};
+
+} // namespace rsc

@@ -1,0 +1,238 @@
+#include "RavlenSourceControlApp/Models/RepositoryModel.h"
+#include "RavlenSourceControlApp/Models/WorkingCopyModel.h"
+#include "RavlenSourceControlApp/Services/AppLocale.h"
+#include "RavlenSourceControlApp/Services/TrashService.h"
+#include "RavlenSourceControlCore/Domain/GitIgnore.h"
+#include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
+#include "RavlenSourceControlCore/Domain/PatchBuilder.h"
+
+#include <QFuture>
+#include <QSet>
+#include <QtGlobal>
+#include <utility>
+
+namespace rsc {
+
+namespace {
+
+constexpr const char *context = "WorkingCopyModel";
+
+QFuture<OperationOutput> noOutput()
+{
+    return QtFuture::makeReadyFuture(OperationOutput {});
+}
+
+QStringList pathsOf(const QList<StatusEntry> &entries)
+{
+    QStringList paths;
+    for (const StatusEntry &entry : entries)
+        paths.append(entry.path);
+    return paths;
+}
+
+QString displayPrefix(PatchMode mode)
+{
+    switch (mode) {
+    case PatchMode::stage:
+        return QStringLiteral("git apply --cached");
+    case PatchMode::unstage:
+        return QStringLiteral("git apply --cached --reverse");
+    case PatchMode::discard:
+        return QStringLiteral("git apply --reverse");
+    }
+    return {};
+}
+
+// A staged change comes out of the index and a discarded one out of the working tree: both are
+// the change applied backwards. Only staging applies it as git printed it.
+bool isReverse(PatchMode mode)
+{
+    return mode != PatchMode::stage;
+}
+
+// Staging and unstaging are repeated many times in a row and log only their failures; a discard
+// loses changes, so it is logged also when it succeeds.
+bool logsSuccess(PatchMode mode)
+{
+    return mode == PatchMode::discard;
+}
+
+bool goesToTrash(const StatusEntry &entry, bool includingStaged)
+{
+    if (entry.isUntracked())
+        return true;
+    return includingStaged
+        && (entry.index == FileChange::added || entry.index == FileChange::renamed
+            || entry.index == FileChange::copied);
+}
+
+// The file operations run without git, which refuses such paths itself: a name decoded from
+// bytes that are not UTF-8 names no file on disk, so the Trash would skip it as gone and the
+// ignore file would get a pattern that matches nothing, both reported as done.
+void refuseUndecodedPaths(const QStringList &undecoded)
+{
+    if (!undecoded.isEmpty())
+        throw GitRepositoryError::pathNotValidUTF8(undecoded.first());
+}
+
+} // namespace
+
+QString WorkingCopyModel::pathList(const QStringList &paths)
+{
+    QString list = paths.mid(0, 3).join(u' ');
+    if (paths.size() > 3)
+        list += QStringLiteral(" \u2026 (+%1)").arg(paths.size() - 3);
+    return list;
+}
+
+QCoro::Task<> WorkingCopyModel::stage(QList<StatusEntry> entries)
+{
+    if (entries.isEmpty())
+        co_return;
+    const QStringList paths = pathsOf(entries);
+    const std::shared_ptr<GitRepository> repository = m_model.repository();
+    const RepositoryModel::WriteBody body
+        = [repository, paths] { return repository->stage(paths); };
+    QCoro::Task<bool> writing
+        = m_model.write(QStringLiteral("git add -A -- ") + pathList(paths), false, body);
+    co_await writing;
+}
+
+QCoro::Task<> WorkingCopyModel::unstage(QList<StatusEntry> entries)
+{
+    if (entries.isEmpty())
+        co_return;
+    // A rename leaves the index under both names: the old path comes back, the new one goes.
+    QStringList paths;
+    for (const StatusEntry &entry : entries) {
+        if (entry.originalPath)
+            paths.append(*entry.originalPath);
+        paths.append(entry.path);
+    }
+    const std::shared_ptr<GitRepository> repository = m_model.repository();
+    const RepositoryModel::WriteBody body
+        = [repository, paths] { return repository->unstage(paths); };
+    QCoro::Task<bool> writing
+        = m_model.write(QStringLiteral("git restore --staged -- ") + pathList(paths), false, body);
+    co_await writing;
+}
+
+void WorkingCopyModel::requestDiscard(const QSet<Row> &rows)
+{
+    const QList<StatusEntry> staged = selectedEntries(Area::staged, rows);
+    QSet<QString> stagedPaths;
+    for (const StatusEntry &entry : staged)
+        stagedPaths.insert(entry.path);
+    QList<StatusEntry> extra;
+    for (const StatusEntry &entry : selectedEntries(Area::unstaged, rows)) {
+        if (!stagedPaths.contains(entry.path))
+            extra.append(entry);
+    }
+    if (!staged.isEmpty())
+        setDiscardRequest(DiscardRequest { QUuid::createUuid(), staged + extra, true });
+    else if (!extra.isEmpty())
+        setDiscardRequest(DiscardRequest { QUuid::createUuid(), extra, false });
+}
+
+QCoro::Task<> WorkingCopyModel::discard(DiscardRequest request)
+{
+    const bool includingStaged = request.includingStaged;
+    QStringList trashPaths;
+    QStringList undecoded;
+    QStringList gitPaths;
+    for (const StatusEntry &entry : request.entries) {
+        if (goesToTrash(entry, includingStaged)) {
+            trashPaths.append(entry.path);
+            if (!entry.pathsAreValidUTF8)
+                undecoded.append(entry.path);
+        }
+        if (entry.isUntracked())
+            continue;
+        if (includingStaged && entry.originalPath)
+            gitPaths.append(*entry.originalPath);
+        gitPaths.append(entry.path);
+    }
+
+    QStringList lines;
+    if (!trashPaths.isEmpty())
+        lines.append(AppLocale::localized(
+                         context, QT_TRANSLATE_NOOP("WorkingCopyModel", "Move to Trash: %1"))
+                         .arg(pathList(trashPaths)));
+    if (!gitPaths.isEmpty())
+        lines.append(QStringLiteral("git restore ")
+                     + (includingStaged ? QStringLiteral("--source=HEAD --staged ") : QString())
+                     + QStringLiteral("--worktree -- ") + pathList(gitPaths));
+
+    const QString root = m_model.record().path;
+    const std::shared_ptr<GitRepository> repository = m_model.repository();
+    // The Trash comes first, so that a discarded new file can be taken back out of the Trash:
+    // git would delete it for good. A failed move throws before git runs.
+    const RepositoryModel::WriteBody body
+        = [repository, trashPaths, undecoded, gitPaths, root, includingStaged] {
+              refuseUndecodedPaths(undecoded);
+              TrashService::moveToTrash(trashPaths, root);
+              if (gitPaths.isEmpty())
+                  return noOutput();
+              return repository->discard(gitPaths, includingStaged);
+          };
+    QCoro::Task<bool> writing = m_model.write(lines.join(u'\n'), true, body);
+    co_await writing;
+}
+
+QCoro::Task<> WorkingCopyModel::ignore(QList<StatusEntry> entries)
+{
+    QStringList paths;
+    QStringList undecoded;
+    for (const StatusEntry &entry : entries) {
+        if (!entry.isUntracked())
+            continue;
+        paths.append(entry.path);
+        if (!entry.pathsAreValidUTF8)
+            undecoded.append(entry.path);
+    }
+    if (paths.isEmpty())
+        co_return;
+    const QString root = m_model.record().path;
+    // The first append that fails ends the write; the patterns before it stay in the file.
+    const RepositoryModel::WriteBody body = [paths, undecoded, root] {
+        refuseUndecodedPaths(undecoded);
+        for (const QString &path : paths)
+            GitIgnore::append(path, root);
+        return noOutput();
+    };
+    const QString command
+        = AppLocale::localized(context,
+                               QT_TRANSLATE_NOOP("WorkingCopyModel", "Add to .gitignore: %1"))
+              .arg(pathList(paths));
+    QCoro::Task<bool> writing = m_model.write(command, true, body);
+    co_await writing;
+}
+
+QCoro::Task<> WorkingCopyModel::apply(qsizetype hunk, DiffFile file, PatchMode mode)
+{
+    const auto patch = PatchBuilder::patch(file, QSet<qsizetype> { hunk }, isReverse(mode));
+    const std::shared_ptr<GitRepository> repository = m_model.repository();
+    const RepositoryModel::WriteBody body
+        = [repository, patch, mode] { return repository->applyPatch(patch, mode); };
+    const QString command = displayPrefix(mode) + QStringLiteral(" (") + file.path()
+        + QStringLiteral(", hunk ") + QString::number(hunk + 1) + u')';
+    QCoro::Task<bool> writing = m_model.write(command, logsSuccess(mode), body);
+    co_await writing;
+}
+
+QCoro::Task<> WorkingCopyModel::apply(QSet<qsizetype> lines, qsizetype hunk, DiffFile file,
+                                      PatchMode mode)
+{
+    if (lines.isEmpty())
+        co_return;
+    const auto patch = PatchBuilder::patch(file, hunk, lines, isReverse(mode));
+    const std::shared_ptr<GitRepository> repository = m_model.repository();
+    const RepositoryModel::WriteBody body
+        = [repository, patch, mode] { return repository->applyPatch(patch, mode); };
+    const QString command = displayPrefix(mode) + QStringLiteral(" (") + file.path()
+        + QStringLiteral(", ") + QString::number(lines.size()) + QStringLiteral(" lines)");
+    QCoro::Task<bool> writing = m_model.write(command, logsSuccess(mode), body);
+    co_await writing;
+}
+
+} // namespace rsc

@@ -1,0 +1,535 @@
+#include "RavlenSourceControlApp/Models/CommitComposer.h"
+#include "RavlenSourceControlApp/Models/RepositoryModel.h"
+#include "RavlenSourceControlApp/Services/OperationLog.h"
+#include "Support/App/ModelFixture.h"
+#include "Support/FakeGit.h"
+#include "Support/WaitForTask.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace rsc;
+using Blocker = CommitComposer::Blocker;
+
+namespace {
+
+CommitDraft outline(const QString &detail, bool pushAfterCommit = false)
+{
+    return CommitDraft(CommitKeyword::update, { CommitDraft::Line::fresh(false, detail) },
+                       std::nullopt, pushAfterCommit);
+}
+
+// A repository with one commit and a staged change, and the model of it, refreshed.
+struct Fixture : test::ModelFixture
+{
+    explicit Fixture(const QString &gitPath = QStringLiteral("/usr/bin/git"),
+                     bool withCommit = true)
+    {
+        if (withCommit)
+            repo.commitFiles({ { QStringLiteral("a.txt"), "one\n" } },
+                             QStringLiteral("+ Create +\n - a"));
+        repo.writeFile(QStringLiteral("a.txt"), "two\n");
+        repo.git({ QStringLiteral("add"), QStringLiteral("a.txt") });
+        makeModel(gitPath);
+        refresh();
+    }
+
+    // "origin" is a bare repository beside the working tree; with `tracked`, main is on it and
+    // follows it.
+    QString useRemote(bool tracked)
+    {
+        const QString bare = repo.scratch(QStringLiteral("remote")) + QStringLiteral("/origin.git");
+        repo.git(
+            { QStringLiteral("init"), QStringLiteral("--quiet"), QStringLiteral("--bare"), bare });
+        repo.git(
+            { QStringLiteral("remote"), QStringLiteral("add"), QStringLiteral("origin"), bare });
+        if (tracked)
+            repo.git({ QStringLiteral("push"), QStringLiteral("--quiet"), QStringLiteral("-u"),
+                       QStringLiteral("origin"), QStringLiteral("main") });
+        refresh();
+        return bare;
+    }
+
+    CommitComposer &composer() const { return model->composer(); }
+
+    std::optional<CommitDraft> stored() const
+    {
+        return CommitDraftStore(database.dbQueue).draft(model->id());
+    }
+
+    QString headMessage() const
+    {
+        return QString::fromUtf8(repo.git({ QStringLiteral("log"), QStringLiteral("-1"),
+                                            QStringLiteral("--format=%B") }))
+            .trimmed();
+    }
+};
+
+} // namespace
+
+// The commit composer on real repositories, its delayed save timed on a manual clock.
+class CommitComposerTests : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startsFromTheStoredDraftOrTheFreshOne();
+    void blockersComeInTheirOrder();
+    void blockersAndWarningsOfTheMessage();
+    void amendSwitch_data();
+    void amendSwitch();
+    void rawAndOutline();
+    void checkAmendRunsGitOnlyWhenHeadChanged();
+    void checkAmendOnAPushedCommitSwitchesAmendOff();
+    void blockedOrRunningCommitRunsNoGit();
+    void findingsStopTheCommitQuietly();
+    void failedStagedDiffReadIsOneQuietFailedWrite();
+    void commitGivesAFreshDraftWithThePushFlag();
+    void editsDuringTheCommitAreKept();
+    void failedCommitKeepsDraftAndAmend();
+    void pushAfterCommitPushesTheNewCommit();
+    void pushAfterCommitWaitsForAStatusThatKnowsTheCommit();
+    void unstageFindingsUnstagesTheirFiles();
+    void delayedSaveWritesTheLastDraftHalfASecondLater();
+    void equalDraftIsSavedToo();
+};
+
+void CommitComposerTests::startsFromTheStoredDraftOrTheFreshOne()
+{
+    Fixture fixture;
+    QVERIFY(!fixture.model->openedComposer());
+    CommitComposer &composer = fixture.composer();
+    QCOMPARE(fixture.model->openedComposer(), &composer);
+    QCOMPARE(&fixture.model->composer(), &composer);
+    QCOMPARE(composer.draft().keyword, CommitKeyword::update);
+    QCOMPARE(composer.draft().lines.size(), 1);
+    QVERIFY(composer.draft().isEmpty());
+    QVERIFY(!composer.draft().pushAfterCommit);
+    QVERIFY(!fixture.stored());
+
+    Fixture storedFixture;
+    const CommitDraft draft = outline(QStringLiteral("kept"), true);
+    CommitDraftStore(storedFixture.database.dbQueue).save(draft, storedFixture.model->id());
+    QCOMPARE(storedFixture.composer().draft(), draft);
+}
+
+void CommitComposerTests::blockersComeInTheirOrder()
+{
+    Fixture fixture;
+    fixture.repo.git({ QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("Two") });
+    fixture.repo.git({ QStringLiteral("switch"), QStringLiteral("-qc"), QStringLiteral("other"),
+                       QStringLiteral("HEAD~1") });
+    fixture.repo.commitFiles(
+        { { QStringLiteral("a.txt"), "other\n" }, { QStringLiteral("b.txt"), "other\n" } },
+        QStringLiteral("Other"));
+    fixture.repo.git({ QStringLiteral("switch"), QStringLiteral("-q"), QStringLiteral("main") });
+    fixture.repo.commitFiles({ { QStringLiteral("b.txt"), "main\n" } }, QStringLiteral("B"));
+    QVERIFY(fixture.repo.gitStatus({ QStringLiteral("merge"), QStringLiteral("other") }) != 0);
+    fixture.refresh();
+    CommitComposer &composer = fixture.composer();
+
+    QCOMPARE(composer.blockers(),
+             (QList<Blocker> { { Blocker::Conflicts { 2 } },
+                               { Blocker::NothingStaged() },
+                               { Blocker::EmptyMessage() } }));
+    QVERIFY(composer.warnings().isEmpty());
+
+    // Amending needs nothing staged.
+    composer.setDraft(outline(QStringLiteral("Merge")));
+    composer.setAmend(true);
+    QCOMPARE(composer.blockers(), QList<Blocker> { { Blocker::Conflicts { 2 } } });
+}
+
+void CommitComposerTests::blockersAndWarningsOfTheMessage()
+{
+    Fixture fixture;
+    CommitComposer &composer = fixture.composer();
+    QVERIFY(composer.blockers() == QList<Blocker> { { Blocker::EmptyMessage() } });
+
+    composer.setDraft(outline(QStringLiteral("Add the parser")));
+    QVERIFY(composer.blockers().isEmpty());
+    QVERIFY(composer.warnings().isEmpty());
+
+    composer.use(QStringLiteral("+ Update +\n - Tidy\n\n - more"));
+    QCOMPARE(composer.blockers(),
+             QList<Blocker> { { Blocker::Message { CommitMessageIssue::blankLine(3) } } });
+
+    composer.setDraft(outline(QStringLiteral("Th\u00EAm t\u1EC7p")));
+    QVERIFY(composer.blockers().isEmpty());
+    QCOMPARE(composer.warnings(),
+             QList<CommitMessageIssue> { CommitMessageIssue::nonEnglishText(2) });
+}
+
+void CommitComposerTests::amendSwitch_data()
+{
+    QTest::addColumn<bool>("withCommit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("startOn");
+    QTest::addColumn<bool>("switchTo");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("raw");
+
+    const QString last = QStringLiteral("+ Create +\n - a");
+    QTest::newRow("on over an empty draft") << true << QString() << false << true << last << false;
+    QTest::newRow("on over a draft") << true << QStringLiteral("mine") << false << true
+                                     << QStringLiteral("+ Update +\n - mine") << false;
+    QTest::newRow("off") << true << QString() << true << false << QStringLiteral("+ Update +")
+                         << false;
+    QTest::newRow("on again") << true << QString() << true << true << QStringLiteral("+ Update +")
+                              << false;
+    QTest::newRow("no last commit")
+        << false << QString() << false << true << QStringLiteral("+ Update +") << false;
+    QTest::newRow("free prose arrives raw")
+        << true << QString() << false << true << QStringLiteral("Fix it\n\nFor real") << true;
+}
+
+void CommitComposerTests::amendSwitch()
+{
+    QFETCH(bool, withCommit);
+    QFETCH(QString, typed);
+    QFETCH(bool, startOn);
+    QFETCH(bool, switchTo);
+    QFETCH(QString, message);
+    QFETCH(bool, raw);
+    Fixture fixture;
+    if (raw) {
+        fixture.repo.git({ QStringLiteral("commit"), QStringLiteral("-qm"), message });
+        fixture.refresh();
+    }
+    if (!withCommit) {
+        fixture.repo.git(
+            { QStringLiteral("update-ref"), QStringLiteral("-d"), QStringLiteral("HEAD") });
+        fixture.refresh();
+        QVERIFY(!fixture.model->lastCommit());
+    }
+    CommitComposer &composer = fixture.composer();
+    if (startOn) {
+        // Switched on over a draft that is then emptied again.
+        composer.setDraft(outline(QStringLiteral("x")));
+        composer.setAmend(true);
+        composer.setDraft(outline(QString()));
+    }
+    composer.setDraft(outline(typed));
+
+    composer.setAmend(switchTo);
+
+    QCOMPARE(composer.amend(), switchTo);
+    QCOMPARE(composer.draft().message(), message);
+    QCOMPARE(composer.isRaw(), raw);
+}
+
+void CommitComposerTests::rawAndOutline()
+{
+    Fixture fixture;
+    CommitComposer &composer = fixture.composer();
+    composer.setDraft(outline(QStringLiteral("detail")));
+
+    composer.setRaw(true);
+    QCOMPARE(composer.draft().rawText, QStringLiteral("+ Update +\n - detail"));
+    composer.setDraft([&] {
+        CommitDraft draft = composer.draft();
+        draft.rawText = QStringLiteral("+ Fix Bug +\n - the crash");
+        return draft;
+    }());
+    // Already raw: the raw text is not rendered again.
+    composer.setRaw(true);
+    QCOMPARE(composer.draft().rawText, QStringLiteral("+ Fix Bug +\n - the crash"));
+
+    composer.setRaw(false);
+    QVERIFY(!composer.isRaw());
+    QCOMPARE(composer.draft().keyword, CommitKeyword::fixBug);
+    QCOMPARE(composer.draft().lines.first().text, QStringLiteral("the crash"));
+
+    composer.use(QStringLiteral("Just prose"));
+    QVERIFY(composer.isRaw());
+    composer.setRaw(false);
+    QVERIFY(composer.outlineSwitchFailed());
+    QCOMPARE(composer.draft().rawText, QStringLiteral("Just prose"));
+}
+
+void CommitComposerTests::checkAmendRunsGitOnlyWhenHeadChanged()
+{
+    Fixture fixture;
+    CommitComposer &composer = fixture.composer();
+    const int before = fixture.runsOf(QStringLiteral("for-each-ref"));
+
+    test::waitForTask(composer.checkAmend());
+    test::waitForTask(composer.checkAmend());
+
+    QVERIFY(composer.canAmend());
+    QCOMPARE(fixture.runsOf(QStringLiteral("for-each-ref")), before + 1);
+
+    fixture.repo.git({ QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("Two") });
+    fixture.refresh();
+    test::waitForTask(composer.checkAmend());
+    QCOMPARE(fixture.runsOf(QStringLiteral("for-each-ref")), before + 2);
+
+    // Without a HEAD commit nothing can be amended, and git is not asked.
+    fixture.repo.git(
+        { QStringLiteral("update-ref"), QStringLiteral("-d"), QStringLiteral("HEAD") });
+    fixture.refresh();
+    test::waitForTask(composer.checkAmend());
+    QVERIFY(!composer.canAmend());
+    QCOMPARE(fixture.runsOf(QStringLiteral("for-each-ref")), before + 2);
+}
+
+void CommitComposerTests::checkAmendOnAPushedCommitSwitchesAmendOff()
+{
+    Fixture fixture;
+    fixture.repo.git({ QStringLiteral("update-ref"), QStringLiteral("refs/remotes/origin/main"),
+                       QStringLiteral("HEAD") });
+    CommitComposer &composer = fixture.composer();
+    composer.setAmend(true);
+
+    test::waitForTask(composer.checkAmend());
+
+    QVERIFY(!composer.canAmend());
+    QVERIFY(!composer.amend());
+}
+
+void CommitComposerTests::blockedOrRunningCommitRunsNoGit()
+{
+    Fixture fixture;
+    CommitComposer &composer = fixture.composer();
+
+    test::waitForTask(composer.commit(false, false));
+    QCOMPARE(fixture.runsOf(QStringLiteral("commit")), 0);
+    QVERIFY(!composer.isCommitting());
+
+    composer.setDraft(outline(QStringLiteral("Change a")));
+    QCoro::Task<> running = composer.commit(false, false);
+    QVERIFY(composer.isCommitting());
+    QCoro::Task<> second = composer.commit(false, true);
+    QVERIFY(second.isReady());
+    test::waitForTask(std::move(running));
+
+    QCOMPARE(fixture.runsOf(QStringLiteral("commit")), 1);
+    QCOMPARE(fixture.runsOf(QStringLiteral("diff")), 0);
+    QVERIFY(!composer.isCommitting());
+    QCOMPARE(fixture.headMessage(), QStringLiteral("+ Update +\n - Change a"));
+}
+
+void CommitComposerTests::findingsStopTheCommitQuietly()
+{
+    Fixture fixture;
+    fixture.repo.writeFile(QStringLiteral(".env"), "TOKEN=1\n");
+    fixture.repo.git({ QStringLiteral("add"), QStringLiteral(".env") });
+    fixture.refresh();
+    CommitComposer &composer = fixture.composer();
+    const CommitDraft draft = outline(QStringLiteral("Add settings"));
+    composer.setDraft(draft);
+
+    test::waitForTask(composer.commit(true, true));
+
+    QCOMPARE(composer.findings().size(), 1);
+    QCOMPARE(composer.findings().first().path, QStringLiteral(".env"));
+    QVERIFY(composer.pushAfterFindings());
+    QVERIFY(!composer.isCommitting());
+    QCOMPARE(composer.draft(), draft);
+    QVERIFY(fixture.log.entries().isEmpty());
+    QCOMPARE(fixture.runsOf(QStringLiteral("commit")), 0);
+
+    // The warning's commit-anyway action commits without the check.
+    composer.setFindings({});
+    test::waitForTask(composer.commit(false, false));
+    QCOMPARE(fixture.headMessage(), QStringLiteral("+ Update +\n - Add settings"));
+}
+
+void CommitComposerTests::failedStagedDiffReadIsOneQuietFailedWrite()
+{
+    // git itself, except that the staged diff cannot be read.
+    const test::FakeGit git(QStringLiteral("case \" $* \" in *' diff --cached '*) "
+                                           "echo 'fatal: unable to read index' >&2; exit 128;; "
+                                           "esac\nexec /usr/bin/git \"$@\""),
+                            test::FakeGit::Stdin::leaveUnread);
+    Fixture fixture(git.path());
+    CommitComposer &composer = fixture.composer();
+    const CommitDraft draft = outline(QStringLiteral("Change a"));
+    composer.setDraft(draft);
+    const qint64 refreshes = fixture.model->refreshCount();
+
+    test::waitForTask(composer.commit(false, true));
+
+    QCOMPARE(fixture.log.entries().size(), 1);
+    QCOMPARE(fixture.log.entries().first().command, QStringLiteral("git diff --cached"));
+    QCOMPARE(fixture.log.entries().first().succeeded, false);
+    QVERIFY(fixture.log.entries().first().output.contains(QStringLiteral("unable to read index")));
+    QVERIFY(fixture.model->operationError());
+    QCOMPARE(fixture.model->refreshCount(), refreshes + 1);
+    QCOMPARE(fixture.runsOf(QStringLiteral("commit")), 0);
+    QVERIFY(!composer.isCommitting());
+    QCOMPARE(composer.draft(), draft);
+}
+
+void CommitComposerTests::commitGivesAFreshDraftWithThePushFlag()
+{
+    Fixture fixture;
+    CommitComposer &composer = fixture.composer();
+    composer.setDraft(outline(QStringLiteral("Change a"), true));
+    composer.setAmend(true);
+    composer.setAmend(false);
+
+    test::waitForTask(composer.commit(false, true));
+
+    QCOMPARE(fixture.headMessage(), QStringLiteral("+ Update +\n - Change a"));
+    QCOMPARE(fixture.log.entries().first().command, QStringLiteral("git commit"));
+    QCOMPARE(fixture.log.entries().first().succeeded, true);
+    QVERIFY(composer.draft().isEmpty());
+    QVERIFY(!composer.isRaw());
+    QCOMPARE(composer.draft().keyword, CommitKeyword::update);
+    QVERIFY(composer.draft().pushAfterCommit);
+    QVERIFY(!composer.amend());
+    QVERIFY(fixture.model->status()->isClean());
+}
+
+void CommitComposerTests::editsDuringTheCommitAreKept()
+{
+    Fixture fixture;
+    CommitComposer &composer = fixture.composer();
+    composer.setDraft(outline(QStringLiteral("Change a")));
+
+    QCoro::Task<> committing = composer.commit(false, false);
+    const CommitDraft edited = outline(QStringLiteral("Next change"));
+    composer.setDraft(edited);
+    test::waitForTask(std::move(committing));
+
+    QCOMPARE(fixture.headMessage(), QStringLiteral("+ Update +\n - Change a"));
+    QCOMPARE(composer.draft(), edited);
+}
+
+void CommitComposerTests::failedCommitKeepsDraftAndAmend()
+{
+    Fixture fixture;
+    fixture.repo.writeFile(QStringLiteral(".git/hooks/pre-commit"), "#!/bin/sh\nexit 1\n");
+    QFile::setPermissions(fixture.repo.filePath(QStringLiteral(".git/hooks/pre-commit")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    CommitComposer &composer = fixture.composer();
+    const CommitDraft draft = outline(QStringLiteral("Change a"));
+    composer.setDraft(draft);
+    composer.setAmend(true);
+
+    test::waitForTask(composer.commit(true, false));
+
+    QCOMPARE(fixture.log.entries().first().command, QStringLiteral("git commit --amend"));
+    QCOMPARE(fixture.log.entries().first().succeeded, false);
+    QCOMPARE(composer.draft(), draft);
+    QVERIFY(composer.amend());
+    QVERIFY(!composer.isCommitting());
+    QVERIFY(!fixture.model->pendingPublish());
+}
+
+void CommitComposerTests::pushAfterCommitPushesTheNewCommit()
+{
+    Fixture fixture;
+    const QString remote = fixture.useRemote(true);
+    CommitComposer &composer = fixture.composer();
+    composer.setDraft(outline(QStringLiteral("Change a")));
+
+    test::waitForTask(composer.commit(true, true));
+
+    QCOMPARE(fixture.log.entries().size(), 2);
+    QCOMPARE(fixture.log.entries().at(1).command, QStringLiteral("git commit"));
+    QCOMPARE(fixture.log.entries().at(0).command, QStringLiteral("git push"));
+    QCOMPARE(fixture.log.entries().at(0).succeeded, true);
+    QCOMPARE(fixture.repo.gitIn(remote, { QStringLiteral("rev-parse"), QStringLiteral("main") })
+                 .trimmed(),
+             fixture.repo.head().toUtf8());
+    QVERIFY(!composer.isCommitting());
+}
+
+void CommitComposerTests::pushAfterCommitWaitsForAStatusThatKnowsTheCommit()
+{
+    // git itself, except that a status read waits while the test holds it.
+    const test::FakeGit git(QStringLiteral("case \" $* \" in *' status '*) "
+                                           "while [ -e \"$FAKE_DIR/hold\" ]; do /bin/sleep 0.05; "
+                                           "done;; esac\nexec /usr/bin/git \"$@\""),
+                            test::FakeGit::Stdin::leaveUnread);
+    Fixture fixture(git.path(), false);
+    fixture.useRemote(false);
+    QVERIFY(fixture.model->status()->head.isUnborn());
+    CommitComposer &composer = fixture.composer();
+    composer.setDraft(outline(QStringLiteral("First")));
+    const QString hold = git.folder() + QStringLiteral("/hold");
+    QFile(hold).open(QIODevice::WriteOnly);
+
+    // A refresh whose status read began before the commit is still running when the commit's
+    // write ends, so that write's refresh folds into it.
+    QCoro::Task<> refreshing = fixture.model->refresh();
+    QCoro::Task<> committing = composer.commit(true, false);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !fixture.log.entries().isEmpty() && fixture.log.entries().first().succeeded, 60000);
+    QVERIFY(composer.isCommitting());
+    QVERIFY(!fixture.model->pendingPublish());
+    QFile::remove(hold);
+    test::waitForTask(std::move(committing));
+    test::waitForTask(std::move(refreshing));
+
+    QCOMPARE(fixture.model->pendingPublish(), QStringLiteral("main"));
+    QCOMPARE(fixture.runsOf(QStringLiteral("push")), 0);
+    QCOMPARE(fixture.log.entries().size(), 1);
+    QVERIFY(!composer.isCommitting());
+}
+
+void CommitComposerTests::unstageFindingsUnstagesTheirFiles()
+{
+    Fixture fixture;
+    fixture.repo.writeFile(QStringLiteral("id_rsa"), "key\n");
+    fixture.repo.git({ QStringLiteral("add"), QStringLiteral("id_rsa") });
+    fixture.refresh();
+    CommitComposer &composer = fixture.composer();
+    composer.setDraft(outline(QStringLiteral("Add a key")));
+    test::waitForTask(composer.commit(false, true));
+    QVERIFY(!composer.findings().isEmpty());
+
+    test::waitForTask(composer.unstageFindings());
+
+    QVERIFY(composer.findings().isEmpty());
+    QCOMPARE(fixture.repo.git({ QStringLiteral("status"), QStringLiteral("--porcelain") }),
+             QByteArray("M  a.txt\n?? id_rsa\n"));
+
+    // Findings whose files left the status unstage nothing.
+    composer.setFindings({ { QStringLiteral("gone"), SensitiveRule::environmentFile, {}, {} } });
+    const qint64 refreshes = fixture.model->refreshCount();
+    test::waitForTask(composer.unstageFindings());
+    QCOMPARE(fixture.model->refreshCount(), refreshes);
+    QVERIFY(fixture.log.entries().isEmpty());
+}
+
+void CommitComposerTests::delayedSaveWritesTheLastDraftHalfASecondLater()
+{
+    Fixture fixture;
+    CommitComposer &composer = fixture.composer();
+    composer.setDraft(outline(QStringLiteral("first")));
+    composer.setDraft(outline(QStringLiteral("second")));
+    // The first save is cancelled: only the second one still waits.
+    QTRY_COMPARE(fixture.platform.clock->sleepers(), 1);
+
+    fixture.platform.clock->advance(std::chrono::milliseconds(499));
+    QCoreApplication::processEvents();
+    QVERIFY(!fixture.stored());
+
+    fixture.platform.clock->advance(std::chrono::milliseconds(1));
+    QTRY_VERIFY(fixture.stored());
+    QCOMPARE(fixture.stored()->lines.first().text, QStringLiteral("second"));
+    QCOMPARE(fixture.platform.clock->sleepers(), 0);
+}
+
+void CommitComposerTests::equalDraftIsSavedToo()
+{
+    Fixture fixture;
+    CommitComposer &composer = fixture.composer();
+    const CommitDraft draft = composer.draft();
+    QSignalSpy changed(&composer, &CommitComposer::draftChanged);
+
+    composer.setDraft(draft);
+
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(fixture.platform.clock->sleepers(), 1);
+    fixture.platform.clock->advance(CommitComposer::saveDelay);
+    QTRY_VERIFY(fixture.stored());
+    QCOMPARE(*fixture.stored(), draft);
+}
+
+QTEST_GUILESS_MAIN(CommitComposerTests)
+#include "CommitComposerTests.moc"
