@@ -1071,4 +1071,128 @@
         <translation>Thay đổi đã được hoàn tác trong lúc đó.</translation>
     </message>
 </context>
+<context>
+    <name>rsc::StatusLetter</name>
+    <message>
+        <source>Unchanged</source>
+        <translation>Không thay đổi</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Đã sửa</translation>
+    </message>
+    <message>
+        <source>Type changed</source>
+        <translation>Đã đổi kiểu</translation>
+    </message>
+    <message>
+        <source>Added</source>
+        <translation>Đã thêm</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>Đã xóa</translation>
+    </message>
+    <message>
+        <source>Renamed</source>
+        <translation>Đã đổi tên</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Đã sao chép</translation>
+    </message>
+    <message>
+        <source>Conflicted</source>
+        <translation>Bị xung đột</translation>
+    </message>
+    <message>
+        <source>New, not tracked yet</source>
+        <translation>Mới, chưa được theo dõi</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::ChangeRow</name>
+    <message>
+        <source>Conflicted</source>
+        <translation>Bị xung đột</translation>
+    </message>
+    <message>
+        <source>Staged</source>
+        <translation>Đã vào chỉ mục</translation>
+    </message>
+    <message>
+        <source>Not staged</source>
+        <translation>Chưa vào chỉ mục</translation>
+    </message>
+    <message>
+        <source>Unstage</source>
+        <translation>Bỏ khỏi chỉ mục</translation>
+    </message>
+    <message>
+        <source>Stage</source>
+        <translation>Đưa vào chỉ mục</translation>
+    </message>
+    <message>
+        <source>This file looks like a secret: viz-edav says it must be ignored, never committed.</source>
+        <translation>Tệp này trông giống một bí mật: viz-edav cho biết nó phải được bỏ qua, không bao giờ được commit.</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::ChangeListModel</name>
+    <message>
+        <source>Conflicts</source>
+        <translation>Xung đột</translation>
+    </message>
+    <message>
+        <source>Staged</source>
+        <translation>Đã vào chỉ mục</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>Thay đổi</translation>
+    </message>
+    <message>
+        <source>Unstage All</source>
+        <translation>Bỏ tất cả khỏi chỉ mục</translation>
+    </message>
+    <message>
+        <source>Stage All</source>
+        <translation>Đưa tất cả vào chỉ mục</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::ChangeListView</name>
+    <message>
+        <source>Discard changes to “%1”?</source>
+        <translation>Hủy bỏ các thay đổi của “%1”?</translation>
+    </message>
+    <message>
+        <source>Discard changes to %1 files, starting with “%2”?</source>
+        <translation>Hủy bỏ các thay đổi của %1 tệp, bắt đầu với “%2”?</translation>
+    </message>
+    <message>
+        <source>Staged and unstaged changes both go back to the last commit. New files go to the Trash; the rest can&apos;t be undone.</source>
+        <translation>Cả thay đổi đã và chưa vào chỉ mục đều trở về commit cuối cùng. Tệp mới được chuyển vào Thùng rác; phần còn lại không thể hoàn tác.</translation>
+    </message>
+    <message>
+        <source>Unstaged changes are thrown away. New files go to the Trash; the rest can&apos;t be undone.</source>
+        <translation>Các thay đổi chưa vào chỉ mục sẽ bị bỏ đi. Tệp mới được chuyển vào Thùng rác; phần còn lại không thể hoàn tác.</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Hủy bỏ</translation>
+    </message>
+    <message>
+        <source>Filter files</source>
+        <translation>Lọc tệp</translation>
+    </message>
+    <message>
+        <source>No changes</source>
+        <translation>Không có thay đổi</translation>
+    </message>
+    <message>
+        <source>The working copy matches the last commit.</source>
+        <translation>Bản làm việc khớp với commit cuối cùng.</translation>
+    </message>
+</context>
 </TS>

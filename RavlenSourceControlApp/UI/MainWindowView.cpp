@@ -7,6 +7,7 @@
 #include "RavlenSourceControlApp/UI/Sidebar/CloneSheet.h"
 #include "RavlenSourceControlApp/UI/Sidebar/ScanFolderSheet.h"
 #include "RavlenSourceControlApp/UI/WindowPlacement.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/WorkingCopyView.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -63,6 +64,10 @@ MainWindowView::MainWindowView(RepositoryList &list, QAction *logAction, QWidget
     detailStack->addWidget(m_detail, 1);
     // The repository page has a toolbar of its own, which ends with the same Log action.
     m_repository->toolbar()->setLogAction(logAction);
+    m_repository->setTabScreenFactory(RepositoryModel::Tab::workingCopy,
+                                      [](RepositoryModel &model, QWidget *parent) -> QWidget * {
+                                          return new WorkingCopyView(model, parent);
+                                      });
     auto *logStack = new QVBoxLayout(m_log);
     logStack->setContentsMargins(0, 0, 0, 0);
     logStack->addWidget(m_logView);
