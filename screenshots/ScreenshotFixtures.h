@@ -24,11 +24,18 @@ public:
     // The two files of that repository.
     static QString sourcePath();
     static QString dataPath();
+    // A repository in the middle of a merge: one conflicted file, a staged rename, a staged new
+    // file, changed files in folders and an untracked ".env"; its folder.
+    QString makeWorkingCopyRepository() const;
+    // The changed source file of that repository.
+    static QString workingCopySourcePath();
     // An executable that answers `git --version` with an old version.
     QString makeOldGit(const QString &version) const;
 
 private:
-    void git(const QString &folder, const QStringList &arguments, int commit = 0) const;
+    // Stops on a failing command unless `mayFail` (a merge that stops at its conflicts).
+    void git(const QString &folder, const QStringList &arguments, int commit = 0,
+             bool mayFail = false) const;
     void write(const QString &path, const QByteArray &contents) const;
 
     QString m_root;
