@@ -1195,4 +1195,75 @@
         <translation>Bản làm việc khớp với commit cuối cùng.</translation>
     </message>
 </context>
+<context>
+    <name>rsc::InProgressBanner</name>
+    <message numerus="yes">
+        <source>Conflicted files: %n. Resolve them in an editor, then stage them.</source>
+        <translation>
+            <numerusform>Tệp bị xung đột: %n. Hãy giải quyết chúng trong một trình soạn thảo, rồi đưa chúng vào chỉ mục.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Conflicted files: %n. Resolve them in an editor or Sourcetree, then stage them.</source>
+        <translation>
+            <numerusform>Tệp bị xung đột: %n. Hãy giải quyết chúng trong một trình soạn thảo hoặc Sourcetree, rồi đưa chúng vào chỉ mục.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>A merge is in progress</source>
+        <translation>Đang trong một lần merge</translation>
+    </message>
+    <message>
+        <source>A rebase is in progress</source>
+        <translation>Đang trong một lần rebase</translation>
+    </message>
+    <message>
+        <source>A cherry-pick is in progress</source>
+        <translation>Đang trong một lần cherry-pick</translation>
+    </message>
+    <message>
+        <source>A revert is in progress</source>
+        <translation>Đang trong một lần revert</translation>
+    </message>
+    <message>
+        <source>A bisect is in progress</source>
+        <translation>Đang trong một lần bisect</translation>
+    </message>
+    <message>
+        <source>Commit to finish it, or abort to go back.</source>
+        <translation>Hãy commit để hoàn tất, hoặc hủy để quay lại.</translation>
+    </message>
+    <message>
+        <source>Abort the merge?</source>
+        <translation>Hủy lần merge?</translation>
+    </message>
+    <message>
+        <source>Abort the rebase?</source>
+        <translation>Hủy lần rebase?</translation>
+    </message>
+    <message>
+        <source>Abort the cherry-pick?</source>
+        <translation>Hủy lần cherry-pick?</translation>
+    </message>
+    <message>
+        <source>Abort the revert?</source>
+        <translation>Hủy lần revert?</translation>
+    </message>
+    <message>
+        <source>End the bisect?</source>
+        <translation>Kết thúc lần bisect?</translation>
+    </message>
+    <message>
+        <source>The repository goes back to how it was before it started. Conflict resolutions made so far are lost.</source>
+        <translation>Kho quay lại trạng thái trước khi bắt đầu. Các xung đột đã giải quyết đến giờ sẽ bị mất.</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Hủy</translation>
+    </message>
+    <message>
+        <source>Abort…</source>
+        <translation>Hủy…</translation>
+    </message>
+</context>
 </TS>

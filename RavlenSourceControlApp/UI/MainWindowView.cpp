@@ -7,6 +7,7 @@
 #include "RavlenSourceControlApp/UI/Sidebar/CloneSheet.h"
 #include "RavlenSourceControlApp/UI/Sidebar/ScanFolderSheet.h"
 #include "RavlenSourceControlApp/UI/WindowPlacement.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/InProgressBanner.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/WorkingCopyView.h"
 
 #include <QAction>
@@ -68,6 +69,10 @@ MainWindowView::MainWindowView(RepositoryList &list, QAction *logAction, QWidget
                                       [](RepositoryModel &model, QWidget *parent) -> QWidget * {
                                           return new WorkingCopyView(model, parent);
                                       });
+    m_repository->setInProgressBannerFactory(
+        [](RepositoryModel &model, const RepositoryStatus &status, QWidget *parent) -> QWidget * {
+            return new InProgressBanner(model, status, parent);
+        });
     auto *logStack = new QVBoxLayout(m_log);
     logStack->setContentsMargins(0, 0, 0, 0);
     logStack->addWidget(m_logView);
