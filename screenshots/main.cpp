@@ -97,6 +97,8 @@ const QList<State> &states()
             { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("working-copy-tree"), { light } },
         { QStringLiteral("discard-three-files"), { light } },
+        { QStringLiteral("in-progress-banner"),
+          { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
     };
     return all;
 }
@@ -149,7 +151,8 @@ bool isRepositoryState(const QString &state)
 bool isWorkingCopyState(const QString &state)
 {
     return state.startsWith(QStringLiteral("working-copy-"))
-        || state == QStringLiteral("discard-three-files");
+        || state == QStringLiteral("discard-three-files")
+        || state == QStringLiteral("in-progress-banner");
 }
 
 bool isSheetState(const QString &state)
@@ -367,6 +370,8 @@ bool showWorkingCopy(const QString &state, RepositoryList &list,
         };
         workingCopy.setSelection(rows);
         workingCopy.requestDiscard(rows);
+    } else if (state == QStringLiteral("in-progress-banner")) {
+        workingCopy.setSelection({ { Area::conflicted, QStringLiteral("menu/today.txt") } });
     } else {
         workingCopy.setSelection(
             { { Area::unstaged, screenshots::ScreenshotFixtures::workingCopySourcePath() } });
