@@ -1266,4 +1266,39 @@
         <translation>Hủy…</translation>
     </message>
 </context>
+<context>
+    <name>rsc::ChangeListMenu</name>
+    <message>
+        <source>Stage</source>
+        <translation>Đưa vào chỉ mục</translation>
+    </message>
+    <message>
+        <source>Unstage</source>
+        <translation>Bỏ khỏi chỉ mục</translation>
+    </message>
+    <message>
+        <source>Discard Changes…</source>
+        <translation>Hủy bỏ thay đổi…</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Mở</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Hiện trong trình quản lý tệp</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>Sao chép đường dẫn</translation>
+    </message>
+    <message>
+        <source>Blame</source>
+        <translation>Blame</translation>
+    </message>
+    <message>
+        <source>Add to .gitignore</source>
+        <translation>Thêm vào .gitignore</translation>
+    </message>
+</context>
 </TS>

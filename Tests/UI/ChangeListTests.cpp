@@ -4,6 +4,7 @@
 #include "RavlenSourceControlApp/UI/Shared/FileListLayoutSetting.h"
 #include "RavlenSourceControlApp/UI/Shared/NativeSearchField.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListDelegate.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListMenu.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListModel.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListView.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/ChangeRow.h"
@@ -24,6 +25,7 @@ using Item = ChangeListModel::Item;
 
 Q_DECLARE_METATYPE(rsc::StatusEntry)
 Q_DECLARE_METATYPE(QSet<rsc::WorkingCopyModel::Row>)
+Q_DECLARE_METATYPE(QList<rsc::WorkingCopyModel::Row>)
 
 namespace {
 
@@ -93,6 +95,8 @@ private Q_SLOTS:
     void boxesStageAndUnstage();
     void selectionFollowsBothWays();
     void placeholder();
+    void menus_data();
+    void menus();
 };
 
 void ChangeListTests::init()
@@ -497,6 +501,83 @@ void ChangeListTests::placeholder()
     // A filter that matches nothing shows no placeholder.
     fixture.workingCopy().setSearch(QStringLiteral("nothing"));
     QVERIFY(!fixture.view->placeholder()->isVisible());
+}
+
+void ChangeListTests::menus_data()
+{
+    using Rows = QList<WorkingCopyModel::Row>;
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<QStringList>("chosen");
+
+    const QString files = QStringLiteral("Open | Show in File Manager | Copy Path");
+    QTest::newRow("nothing") << Rows() << QString() << QStringList();
+    QTest::newRow("conflicted alone") << Rows { { Area::conflicted, QStringLiteral("menu.txt") } }
+                                      << "- " + files + " | Blame" << QStringList { "menu.txt" };
+    QTest::newRow("staged rename")
+        << Rows { { Area::staged, QStringLiteral("renamed.txt") } }
+        << "Unstage | Discard Changes… - " + files << QStringList { "renamed.txt" };
+    QTest::newRow("staged new file")
+        << Rows { { Area::staged, QStringLiteral("new.txt") } }
+        << "Unstage | Discard Changes… - " + files << QStringList { "new.txt" };
+    QTest::newRow("work-tree deletion")
+        << Rows { { Area::unstaged, QStringLiteral("c.txt") } }
+        << "Stage | Discard Changes… - " + files << QStringList { "c.txt" };
+    QTest::newRow("one file in both sections")
+        << Rows { { Area::staged, QStringLiteral("b.txt") },
+                  { Area::unstaged, QStringLiteral("b.txt") } }
+        << "Stage | Unstage | Discard Changes… - " + files << QStringList { "b.txt", "b.txt" };
+    QTest::newRow("modified plus untracked")
+        << Rows { { Area::unstaged, QStringLiteral("docs/readme.md") },
+                  { Area::unstaged, QStringLiteral("untracked.txt") } }
+        << "Stage | Discard Changes… - " + files + " - Add to .gitignore"
+        << QStringList { "docs/readme.md", "untracked.txt" };
+}
+
+void ChangeListTests::menus()
+{
+    QFETCH(QList<WorkingCopyModel::Row>, rows);
+    QFETCH(QString, items);
+    QFETCH(QStringList, chosen);
+
+    Fixture fixture;
+    test::TemporaryRepository &repo = fixture.repo;
+    repo.commitFiles({ { QStringLiteral("menu.txt"), "pho\n" } }, QStringLiteral("Menu"));
+    repo.git({ QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("-b"),
+               QStringLiteral("side") });
+    repo.commitFiles({ { QStringLiteral("menu.txt"), "pho ga\n" } }, QStringLiteral("Side"));
+    repo.git({ QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("main") });
+    repo.commitFiles({ { QStringLiteral("menu.txt"), "pho bo\n" } }, QStringLiteral("Main"));
+    QVERIFY(repo.gitStatus({ QStringLiteral("merge"), QStringLiteral("side") }) != 0);
+    repo.git({ QStringLiteral("mv"), QStringLiteral("a.txt"), QStringLiteral("renamed.txt") });
+    repo.writeFile(QStringLiteral("new.txt"), "new\n");
+    repo.git({ QStringLiteral("add"), QStringLiteral("new.txt") });
+    repo.writeFile(QStringLiteral("b.txt"), "b2\n");
+    repo.git({ QStringLiteral("add"), QStringLiteral("b.txt") });
+    repo.writeFile(QStringLiteral("b.txt"), "b3\n");
+    repo.removeFile(QStringLiteral("c.txt"));
+    repo.writeFile(QStringLiteral("docs/readme.md"), "read me again\n");
+    repo.writeFile(QStringLiteral("untracked.txt"), "u\n");
+    fixture.refresh();
+
+    const ChangeListMenu menu = ChangeListMenu::of(fixture.workingCopy(), rows);
+    // Titles joined by " | ", a separator shown as " - ".
+    QString shown;
+    bool afterSeparator = true;
+    for (const ChangeListMenu::Item item : menu.items()) {
+        if (item == ChangeListMenu::Item::separator) {
+            shown += shown.isEmpty() ? QStringLiteral("- ") : QStringLiteral(" - ");
+            afterSeparator = true;
+            continue;
+        }
+        shown += (afterSeparator ? QString() : QStringLiteral(" | ")) + ChangeListMenu::title(item);
+        afterSeparator = false;
+    }
+    QCOMPARE(shown, items);
+    QStringList expected;
+    for (const QString &path : chosen)
+        expected.append(repo.path() + u'/' + path);
+    QCOMPARE(menu.chosenPaths(repo.path()), expected);
 }
 
 RSC_UI_TEST_MAIN(ChangeListTests)

@@ -3,18 +3,24 @@
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/Services/DialogPresenter.h"
 #include "RavlenSourceControlApp/Services/PlatformServices.h"
+#include "RavlenSourceControlApp/Services/Workspace.h"
 #include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
 #include "RavlenSourceControlApp/UI/Shared/FileListLayoutPicker.h"
 #include "RavlenSourceControlApp/UI/Shared/FileListLayoutSetting.h"
 #include "RavlenSourceControlApp/UI/Shared/NativeSearchField.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListDelegate.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListMenu.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListModel.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTreeView>
@@ -127,6 +133,7 @@ ChangeListView::ChangeListView(WorkingCopyModel &workingCopy, QWidget *parent)
         QCoro::Task<> toggling = toggleStage(m_workingCopy, m_workingCopy->entries(area), area);
     });
     connect(m_delegate, &ChangeListDelegate::folderToggled, this, &ChangeListView::toggleFolder);
+    connect(m_list, &QWidget::customContextMenuRequested, this, &ChangeListView::showMenu);
 
     retranslate();
     m_model->rebuild();
@@ -260,6 +267,101 @@ void ChangeListView::toggleFolder(int row)
     if (!collapsed.remove(item.folder.path))
         collapsed.insert(item.folder.path);
     m_workingCopy->setCollapsedFolders(std::move(folders));
+}
+
+QList<WorkingCopyModel::Row> ChangeListView::menuRows(const QPoint &position) const
+{
+    const QModelIndex index = m_list->indexAt(position);
+    if (!index.isValid() || m_model->item(index.row()).kind != Item::Kind::file)
+        return {};
+    const Item &clicked = m_model->item(index.row());
+    const WorkingCopyModel::Row row { clicked.area, clicked.entry.path };
+    if (!m_workingCopy->selection().contains(row))
+        return { row };
+    // The selected rows in the order the list shows them.
+    QList<std::pair<int, WorkingCopyModel::Row>> positioned;
+    for (const WorkingCopyModel::Row &selected : m_workingCopy->selection())
+        positioned.append({ m_model->rowOf(selected), selected });
+    std::sort(positioned.begin(), positioned.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<WorkingCopyModel::Row> rows;
+    for (const auto &entry : positioned)
+        rows.append(entry.second);
+    return rows;
+}
+
+void ChangeListView::showMenu(const QPoint &position)
+{
+    if (!m_workingCopy)
+        return;
+    const ChangeListMenu content = ChangeListMenu::of(*m_workingCopy, menuRows(position));
+    const QList<ChangeListMenu::Item> items = content.items();
+    if (items.isEmpty())
+        return;
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const ChangeListMenu::Item item : items) {
+        if (item == ChangeListMenu::Item::separator) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction *action = menu->addAction(ChangeListMenu::title(item));
+        connect(action, &QAction::triggered, this,
+                [this, item, content] { perform(item, content); });
+    }
+    menu->popup(m_list->viewport()->mapToGlobal(position));
+}
+
+void ChangeListView::perform(ChangeListMenu::Item item, const ChangeListMenu &content)
+{
+    if (!m_workingCopy)
+        return;
+    WorkingCopyModel &workingCopy = *m_workingCopy;
+    const QString root = workingCopy.model().record().path;
+    const std::shared_ptr<Workspace> workspace = workingCopy.model().platform().workspace;
+    switch (item) {
+    case ChangeListMenu::Item::stage: {
+        QCoro::Task<> staging = workingCopy.stage(content.unstaged);
+        return;
+    }
+    case ChangeListMenu::Item::unstage: {
+        QCoro::Task<> unstaging = workingCopy.unstage(content.staged);
+        return;
+    }
+    case ChangeListMenu::Item::discard:
+        workingCopy.requestDiscard(content.rows);
+        return;
+    case ChangeListMenu::Item::open:
+        for (const QString &path : content.chosenPaths(root))
+            workspace->open(path);
+        return;
+    case ChangeListMenu::Item::showInFileManager: {
+        // Each folder holding a chosen file, once, in order.
+        QStringList folders;
+        for (const QString &path : content.chosenPaths(root)) {
+            const QString folder = QFileInfo(path).path();
+            if (!folders.contains(folder))
+                folders.append(folder);
+        }
+        for (const QString &folder : folders)
+            workspace->open(folder);
+        return;
+    }
+    case ChangeListMenu::Item::copyPath:
+        QGuiApplication::clipboard()->setText(content.chosenPaths(root).join(u'\n'));
+        return;
+    case ChangeListMenu::Item::blame:
+        workingCopy.model().setInspection(
+            RepositoryModel::Inspection { RepositoryModel::Inspection::Blame {
+                content.chosen.constFirst().path, std::nullopt } });
+        return;
+    case ChangeListMenu::Item::addToGitignore: {
+        QCoro::Task<> ignoring = workingCopy.ignore(content.unstaged);
+        return;
+    }
+    case ChangeListMenu::Item::separator:
+        return;
+    }
 }
 
 QString ChangeListView::discardTitle(const WorkingCopyModel::DiscardRequest &request)

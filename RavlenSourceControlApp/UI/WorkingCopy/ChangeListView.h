@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RavlenSourceControlApp/Models/WorkingCopyModel.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListMenu.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -39,6 +40,11 @@ public:
     static QString discardMessage(const WorkingCopyModel::DiscardRequest &request);
 
     // The staging of the boxes and the Space key: unstages in the staged section, else stages.
+    // The rows a context click at `position` concerns, in display order: the selected rows when
+    // it lands on one of them, else the clicked row; none off the file rows.
+    QList<WorkingCopyModel::Row> menuRows(const QPoint &position) const;
+    void perform(ChangeListMenu::Item item, const ChangeListMenu &content);
+
     static QCoro::Task<> toggleStage(QPointer<WorkingCopyModel> workingCopy,
                                      QList<StatusEntry> entries, WorkingCopyModel::Area area);
 
@@ -53,6 +59,7 @@ private:
     void updatePlaceholder();
     void retranslate();
     void toggleFolder(int row);
+    void showMenu(const QPoint &position);
     void presentDiscard();
     QCoro::Task<> confirmDiscard(WorkingCopyModel::DiscardRequest request);
     static QCoro::Task<> stageSelection(QPointer<WorkingCopyModel> workingCopy,
