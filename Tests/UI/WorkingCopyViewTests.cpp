@@ -1,12 +1,20 @@
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
+#include "RavlenSourceControlApp/UI/Diff/DiffCanvas.h"
+#include "RavlenSourceControlApp/UI/Diff/DiffFileView.h"
+#include "RavlenSourceControlApp/UI/Diff/DiffView.h"
 #include "RavlenSourceControlApp/UI/Shared/PaneSplit.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListModel.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListView.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/WorkingCopyView.h"
 #include "Support/App/ModelFixture.h"
 #include "Support/FakeGit.h"
 #include "Support/UiTestMain.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeView>
 
 using namespace rsc;
 
@@ -36,6 +44,7 @@ private Q_SLOTS:
     void panes();
     void aNewSelectionDropsTheOlderDiff();
     void amendCheckFollowsRefreshesOnly();
+    void stagesTwoPickedLinesEndToEnd();
 };
 
 void WorkingCopyViewTests::panes()
@@ -114,6 +123,79 @@ void WorkingCopyViewTests::amendCheckFollowsRefreshesOnly()
 
     fixture.refresh();
     QTRY_COMPARE_WITH_TIMEOUT(fixture.runsOf(check), 2, loadDeadlineMs);
+}
+
+void WorkingCopyViewTests::stagesTwoPickedLinesEndToEnd()
+{
+    QByteArray numbers;
+    for (int i = 1; i <= 20; ++i)
+        numbers += QByteArray::number(i) + '\n';
+    test::ModelFixture fixture;
+    fixture.repo.commitFiles({ { QStringLiteral("n.txt"), numbers } }, QStringLiteral("Numbers"));
+    QByteArray changed = numbers;
+    changed.replace("2\n3\n", "2\nA\nB\nC\n3\n");
+    fixture.repo.writeFile(QStringLiteral("n.txt"), changed);
+    fixture.makeModel();
+    fixture.refresh();
+    WorkingCopyView view(*fixture.model);
+    view.resize(1200, 800);
+    view.show();
+
+    // A click on the file's row: the screen reads its diff.
+    ChangeListModel *list = view.changeList()->listModel();
+    QTreeView *rows = view.changeList()->list();
+    const int row = list->rowOf({ Area::unstaged, QStringLiteral("n.txt") });
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                      rows->visualRect(list->index(row)).center());
+    QTRY_COMPARE_WITH_TIMEOUT(shownPath(fixture.model->workingCopy()), QStringLiteral("n.txt"),
+                              loadDeadlineMs);
+    QTRY_VERIFY(!view.diffView()->fileViews().isEmpty());
+    DiffCanvas *canvas = view.diffView()->fileViews().first()->canvas();
+    const DiffHunk hunk = canvas->file().hunks.first();
+    for (const QString &text : { QStringLiteral("A"), QStringLiteral("C") }) {
+        qsizetype line = -1;
+        for (qsizetype i = 0; i < hunk.lines.size(); ++i) {
+            if (hunk.lines[i].text == text)
+                line = i;
+        }
+        const std::optional<QRect> gutter = canvas->gutterRect(canvas->itemIndex(0, line));
+        QVERIFY(gutter);
+        QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, gutter->center());
+    }
+    QToolButton *stage = nullptr;
+    for (QToolButton *button : canvas->viewport()->findChildren<QToolButton *>()) {
+        if (button->isVisible() && button->text() == QStringLiteral("Stage Lines (2)"))
+            stage = button;
+    }
+    QVERIFY(stage);
+    QSignalSpy refreshes(fixture.model.get(), &RepositoryModel::refreshCountChanged);
+    stage->click();
+    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, loadDeadlineMs);
+
+    QByteArray stagedContent = numbers;
+    stagedContent.replace("2\n3\n", "2\nA\nC\n3\n");
+    const auto blob = [&fixture](const QByteArray &content) {
+        return fixture.repo
+            .git({ QStringLiteral("hash-object"), QStringLiteral("--stdin") }, content)
+            .trimmed();
+    };
+    const QByteArray expected = "diff --git a/n.txt b/n.txt\n"
+                                "index "
+        + blob(numbers) + ".." + blob(stagedContent)
+        + " 100644\n"
+          "--- a/n.txt\n"
+          "+++ b/n.txt\n"
+          "@@ -1,5 +1,7 @@\n"
+          " 1\n"
+          " 2\n"
+          "+A\n"
+          "+C\n"
+          " 3\n"
+          " 4\n"
+          " 5\n";
+    QCOMPARE(fixture.repo.git({ QStringLiteral("diff"), QStringLiteral("--cached"),
+                                QStringLiteral("--full-index") }),
+             expected);
 }
 
 RSC_UI_TEST_MAIN(WorkingCopyViewTests)
