@@ -43,6 +43,16 @@ void paintBox(QPainter *painter, const QRect &box, bool checked, const QStyleOpt
     button.state = QStyle::State_Enabled | (checked ? QStyle::State_On : QStyle::State_Off);
     const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
     style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &button, painter, option.widget);
+    if (Colors::isDark(option.palette)) {
+        // Fusion outlines the box in a shade of the window colour, which a dark list's base
+        // swallows.
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Colors::secondaryText(option.palette));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        painter->restore();
+    }
 }
 
 const Item &itemOf(const QModelIndex &index)
@@ -162,6 +172,15 @@ void ChangeListDelegate::paintFile(QPainter *painter, const QStyleOptionViewItem
 
     if (!geometry.box.isEmpty())
         paintBox(painter, geometry.box, row.isChecked(), option);
+    if (selected) {
+        // The letter's own tint would vanish into the highlight: it stands on the list's base.
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(option.palette.color(QPalette::Base));
+        painter->drawRoundedRect(QRectF(geometry.letter), 3, 3);
+        painter->restore();
+    }
     row.letter().paint(painter, geometry.letter, option.palette, option.font);
 
     const QColor text = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
