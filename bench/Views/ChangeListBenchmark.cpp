@@ -1,12 +1,11 @@
-// The change list of a working copy with 20,000 changed files, offscreen at 420 × 900: from a
-// rebuild of its rows to the end of the frame that shows them, and one filter keystroke to the
+// The change list of a working copy with 20,000 changed files, offscreen at 420 × 900: from an
+// empty list to the end of the frame that shows every row, and one filter keystroke to the
 // frame after it, in the list layout (the goals) and the tree layout (printed beside them).
 
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/Services/OperationLog.h"
 #include "RavlenSourceControlApp/Services/PlatformServices.h"
 #include "RavlenSourceControlApp/UI/Shared/FileListLayoutSetting.h"
-#include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListModel.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListView.h"
 #include "RavlenSourceControlCore/Data/AppDatabase.h"
 #include "RavlenSourceControlCore/Data/CommitDraftStore.h"
@@ -63,11 +62,15 @@ struct Times
 
 Times measure(ChangeListView &view, WorkingCopyModel &workingCopy)
 {
+    // From an empty list (a filter that matches nothing) to every row shown.
+    const QString nothing = QStringLiteral("no such path");
     std::vector<double> populate;
     for (int i = 0; i < runs; ++i) {
+        workingCopy.setSearch(nothing);
+        view.list()->repaint();
         QElapsedTimer timer;
         timer.start();
-        view.listModel()->rebuild();
+        workingCopy.setSearch(QString());
         view.list()->repaint();
         populate.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
@@ -125,7 +128,7 @@ bool changeListRows()
                 "tree ms", "goal ms", "");
     const bool populated = list.populate <= 150;
     const bool filtered = list.keystroke <= 30;
-    std::printf("%-44s %9.2f %9.2f %9.0f %6s\n", "populate (rebuild and first frame)",
+    std::printf("%-44s %9.2f %9.2f %9.0f %6s\n", "populate (empty to all rows, first frame)",
                 list.populate, tree.populate, 150.0, populated ? "PASS" : "FAIL");
     std::printf("%-44s %9.2f %9.2f %9.0f %6s\n", "filter keystroke (to the next frame)",
                 list.keystroke, tree.keystroke, 30.0, filtered ? "PASS" : "FAIL");

@@ -81,10 +81,17 @@ QList<ChangeListModel::Item> ChangeListModel::items(const QList<StatusEntry> &co
 
 void ChangeListModel::rebuild()
 {
+    Inputs inputs { m_workingCopy.entries(Area::conflicted), m_workingCopy.entries(Area::staged),
+                    m_workingCopy.entries(Area::unstaged), m_layout,
+                    m_workingCopy.collapsedFolders() };
+    // A status read that moved only the branch, or a filter keystroke that keeps the same rows,
+    // leaves the rows, the selection and the scroll position alone.
+    if (m_built == inputs)
+        return;
     beginResetModel();
     m_items
-        = items(m_workingCopy.entries(Area::conflicted), m_workingCopy.entries(Area::staged),
-                m_workingCopy.entries(Area::unstaged), m_layout, m_workingCopy.collapsedFolders());
+        = items(inputs.conflicts, inputs.staged, inputs.unstaged, inputs.layout, inputs.collapsed);
+    m_built = std::move(inputs);
     m_rowOf.clear();
     m_rowOf.reserve(m_items.size());
     for (int row = 0; row < m_items.size(); ++row) {

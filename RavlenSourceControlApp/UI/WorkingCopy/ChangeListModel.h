@@ -60,8 +60,21 @@ public:
                              const QMap<WorkingCopyModel::Area, QSet<QString>> &collapsed);
 
 private:
+    // What the rows were last built from.
+    struct Inputs
+    {
+        QList<StatusEntry> conflicts;
+        QList<StatusEntry> staged;
+        QList<StatusEntry> unstaged;
+        FileListLayout layout;
+        QMap<WorkingCopyModel::Area, QSet<QString>> collapsed;
+
+        friend bool operator==(const Inputs &, const Inputs &) = default;
+    };
+
     WorkingCopyModel &m_workingCopy;
     FileListLayout m_layout;
+    std::optional<Inputs> m_built;
     QList<Item> m_items;
     QHash<WorkingCopyModel::Row, int> m_rowOf;
 };
