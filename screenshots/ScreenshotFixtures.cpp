@@ -287,4 +287,55 @@ QString ScreenshotFixtures::makeOldGit(const QString &version) const
     return path;
 }
 
+QString ScreenshotFixtures::makeWorkingCopyRepository() const
+{
+    const QString folder = m_root + QStringLiteral("/Projects/kitchen-display");
+    QDir().mkpath(folder);
+    const auto file = [&folder](const QString &path) { return folder + u'/' + path; };
+    git(folder,
+        { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
+          QStringLiteral("main") });
+    write(file(QStringLiteral("menu/today.txt")), "Phở bò\nBún chả\n");
+    write(file(QStringLiteral("docs/old-notes.md")), "# Notes\n\nThe kitchen opens at six.\n");
+    write(file(workingCopySourcePath()), "int tables = 12;\n");
+    write(file(QStringLiteral("src/kitchen/Printer.cpp")), "void print() { }\n");
+    write(file(QStringLiteral("README.md")), "# Kitchen display\n");
+    git(folder, { QStringLiteral("add"), QStringLiteral("-A") });
+    git(folder,
+        { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"),
+          QStringLiteral("Show the orders") },
+        1);
+    git(folder,
+        { QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("-b"),
+          QStringLiteral("lunch-menu") });
+    write(file(QStringLiteral("menu/today.txt")), "Phở gà\nBún chả\n");
+    git(folder,
+        { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-am"),
+          QStringLiteral("Serve chicken phở at lunch") },
+        2);
+    git(folder, { QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("main") });
+    write(file(QStringLiteral("menu/today.txt")), "Phở tái\nBún chả\n");
+    git(folder,
+        { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-am"),
+          QStringLiteral("Serve rare beef phở") },
+        3);
+    git(folder, { QStringLiteral("merge"), QStringLiteral("-q"), QStringLiteral("lunch-menu") }, 4,
+        true);
+    git(folder,
+        { QStringLiteral("mv"), QStringLiteral("docs/old-notes.md"),
+          QStringLiteral("docs/opening-hours.md") });
+    write(file(QStringLiteral("src/kitchen/Tables.cpp")), "int seats(int table);\n");
+    git(folder, { QStringLiteral("add"), QStringLiteral("src/kitchen/Tables.cpp") });
+    write(file(workingCopySourcePath()), "int tables = 14;\nint waiting = 0;\n");
+    write(file(QStringLiteral("src/kitchen/Printer.cpp")), "void print(int copies) { }\n");
+    write(file(QStringLiteral("README.md")), "# Kitchen display\n\nShows the orders.\n");
+    write(file(QStringLiteral(".env")), "PRINTER_TOKEN=placeholder\n");
+    return folder;
+}
+
+QString ScreenshotFixtures::workingCopySourcePath()
+{
+    return QStringLiteral("src/kitchen/OrderQueue.cpp");
+}
+
 } // namespace rsc::screenshots

@@ -30,6 +30,11 @@ public:
     // The two files of that repository.
     static QString sourcePath();
     static QString dataPath();
+    // A repository in the middle of a merge: one conflicted file, a staged rename, a staged new
+    // file, changed files in folders and an untracked ".env"; its folder.
+    QString makeWorkingCopyRepository() const;
+    // The changed source file of that repository.
+    static QString workingCopySourcePath();
     // An executable that answers `git --version` with an old version.
     QString makeOldGit(const QString &version) const;
 

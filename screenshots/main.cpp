@@ -13,6 +13,7 @@
 #include "RavlenSourceControlApp/UI/ContentView.h"
 #include "RavlenSourceControlApp/UI/Diff/DiffView.h"
 #include "RavlenSourceControlApp/UI/MainWindowView.h"
+#include "RavlenSourceControlApp/UI/Shared/FileListLayoutSetting.h"
 #include "RavlenSourceControlApp/UI/Shared/RepositoryAvatar.h"
 #include "RavlenSourceControlApp/UI/Shared/SheetDialog.h"
 #include "RavlenSourceControlApp/UI/Shared/Spinner.h"
@@ -23,6 +24,7 @@
 #include "ScreenshotFixtures.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -101,6 +103,14 @@ const QList<State> &states()
           { light, { QStringLiteral("dark"), QStringLiteral("en") } } },
         { QStringLiteral("diff-picked-lines"), { light } },
         { QStringLiteral("diff-too-large"), { light } },
+        { QStringLiteral("working-copy-list"),
+          { light,
+            { QStringLiteral("dark"), QStringLiteral("en") },
+            { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("working-copy-tree"), { light } },
+        { QStringLiteral("discard-three-files"), { light } },
+        { QStringLiteral("in-progress-banner"),
+          { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
     };
     return all;
 }
@@ -187,9 +197,17 @@ bool isRepositoryState(const QString &state)
         || state == QStringLiteral("sign-in-no-helper");
 }
 
+bool isWorkingCopyState(const QString &state)
+{
+    return state.startsWith(QStringLiteral("working-copy-"))
+        || state == QStringLiteral("discard-three-files")
+        || state == QStringLiteral("in-progress-banner");
+}
+
 bool isSheetState(const QString &state)
 {
-    return state.startsWith(QStringLiteral("sign-in"))
+    return state == QStringLiteral("discard-three-files")
+        || state.startsWith(QStringLiteral("sign-in"))
         || state == QStringLiteral("clone-in-progress") || state == QStringLiteral("scan-found");
 }
 
@@ -221,7 +239,7 @@ QImage withSheets(QMainWindow &window)
     QImage image = window.grab().toImage();
     QPainter painter(&image);
     for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *sheet = qobject_cast<SheetDialog *>(widget);
+        auto *sheet = qobject_cast<QDialog *>(widget);
         if (!sheet || !sheet->isVisible())
             continue;
         sheet->adjustSize();
@@ -237,8 +255,7 @@ QImage withSheets(QMainWindow &window)
     return image;
 }
 
-// The commit composer pane is not placed in the main window yet: it is drawn on its own, at the
-// width of the Working Copy tab's left column.
+// The commit composer pane drawn on its own, at the width of the Working Copy tab's left column.
 constexpr QSize composerSize(640, 620);
 
 bool isComposerState(const QString &state)
@@ -335,7 +352,7 @@ void pickTwoAddedLines(WorkingCopyModel &workingCopy)
 }
 
 // The diff pane of a fresh repository on its own at the window's size, showing the file the
-// state names. The Working Copy tab that will hold it is not built yet.
+// state names.
 std::unique_ptr<DiffView> showDiffPane(const QString &state, RepositoryList &list,
                                        const screenshots::ScreenshotFixtures &fixtures)
 {
@@ -362,6 +379,43 @@ std::unique_ptr<DiffView> showDiffPane(const QString &state, RepositoryList &lis
     if (state == QStringLiteral("diff-picked-lines"))
         pickTwoAddedLines(model->workingCopy());
     return pane;
+}
+
+// The Working Copy tab of a repository in the middle of a merge, in the main window: the list
+// or tree layout with the changed source file's diff, or three files on their way to a discard.
+bool showWorkingCopy(const QString &state, RepositoryList &list,
+                     const screenshots::ScreenshotFixtures &fixtures)
+{
+    const QString folder = fixtures.makeWorkingCopyRepository();
+    QCoro::waitFor(addRepositories(&list, { QUrl::fromLocalFile(folder) }));
+    const auto ready = [&list] {
+        const QList<RepositoryModel *> models = list.models();
+        return models.size() == 1 && models.first()->status().has_value()
+            && !models.first()->isRefreshing();
+    };
+    if (!waitUntil(ready))
+        return false;
+    RepositoryModel *model = list.models().first();
+    FileListLayoutSetting::shared().setLayout(
+        state == QStringLiteral("working-copy-tree") ? FileListLayout::tree : FileListLayout::list);
+    list.setSelection(RepositoryList::Selection::repository(model->id()));
+    WorkingCopyModel &workingCopy = model->workingCopy();
+    using Area = WorkingCopyModel::Area;
+    if (state == QStringLiteral("discard-three-files")) {
+        const QSet<WorkingCopyModel::Row> rows {
+            { Area::staged, QStringLiteral("src/kitchen/Tables.cpp") },
+            { Area::unstaged, QStringLiteral("README.md") },
+            { Area::unstaged, QStringLiteral("src/kitchen/Printer.cpp") }
+        };
+        workingCopy.setSelection(rows);
+        workingCopy.requestDiscard(rows);
+    } else if (state == QStringLiteral("in-progress-banner")) {
+        workingCopy.setSelection({ { Area::conflicted, QStringLiteral("menu/today.txt") } });
+    } else {
+        workingCopy.setSelection(
+            { { Area::unstaged, screenshots::ScreenshotFixtures::workingCopySourcePath() } });
+    }
+    return waitUntil([&workingCopy] { return !workingCopy.isLoadingDiff(); });
 }
 
 int render(const QString &state, const Variant &variant, const QString &file)
@@ -418,7 +472,7 @@ int render(const QString &state, const Variant &variant, const QString &file)
         || (state.startsWith(QStringLiteral("dashboard-"))
             && state != QStringLiteral("dashboard-empty"));
     if (!state.startsWith(QStringLiteral("startup-")) && !state.startsWith(QStringLiteral("diff-"))
-        && !listed && state != QStringLiteral("dashboard-empty")) {
+        && !listed && state != QStringLiteral("dashboard-empty") && !isWorkingCopyState(state)) {
         RepositoryList *list = services.repositories();
         if (!list) {
             std::fprintf(stderr, "%s: no repository list (is git installed?)\n", qPrintable(state));
@@ -458,6 +512,13 @@ int render(const QString &state, const Variant &variant, const QString &file)
         && (!services.repositories() || !listRepositoryStates(services.repositories(), fixtures))) {
         std::fprintf(stderr, "%s: the repositories could not be listed\n", qPrintable(state));
         return 1;
+    }
+    if (isWorkingCopyState(state)) {
+        RepositoryList *list = services.repositories();
+        if (!list || !showWorkingCopy(state, *list, fixtures)) {
+            std::fprintf(stderr, "%s: no repository model\n", qPrintable(state));
+            return 1;
+        }
     }
     app.mainWindow()->resize(windowSize);
     QWidget *shown = app.mainWindow();

@@ -1307,4 +1307,234 @@
         <translation>Thay đổi đã được hoàn tác trong lúc đó.</translation>
     </message>
 </context>
+<context>
+    <name>rsc::StatusLetter</name>
+    <message>
+        <source>Unchanged</source>
+        <translation>Không thay đổi</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Đã sửa</translation>
+    </message>
+    <message>
+        <source>Type changed</source>
+        <translation>Đã đổi kiểu</translation>
+    </message>
+    <message>
+        <source>Added</source>
+        <translation>Đã thêm</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>Đã xóa</translation>
+    </message>
+    <message>
+        <source>Renamed</source>
+        <translation>Đã đổi tên</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Đã sao chép</translation>
+    </message>
+    <message>
+        <source>Conflicted</source>
+        <translation>Bị xung đột</translation>
+    </message>
+    <message>
+        <source>New, not tracked yet</source>
+        <translation>Mới, chưa được theo dõi</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::ChangeRow</name>
+    <message>
+        <source>Conflicted</source>
+        <translation>Bị xung đột</translation>
+    </message>
+    <message>
+        <source>Staged</source>
+        <translation>Đã vào chỉ mục</translation>
+    </message>
+    <message>
+        <source>Not staged</source>
+        <translation>Chưa vào chỉ mục</translation>
+    </message>
+    <message>
+        <source>Unstage</source>
+        <translation>Bỏ khỏi chỉ mục</translation>
+    </message>
+    <message>
+        <source>Stage</source>
+        <translation>Đưa vào chỉ mục</translation>
+    </message>
+    <message>
+        <source>This file looks like a secret: viz-edav says it must be ignored, never committed.</source>
+        <translation>Tệp này trông giống một bí mật: viz-edav cho biết nó phải được bỏ qua, không bao giờ được commit.</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::ChangeListModel</name>
+    <message>
+        <source>Conflicts</source>
+        <translation>Xung đột</translation>
+    </message>
+    <message>
+        <source>Staged</source>
+        <translation>Đã vào chỉ mục</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>Thay đổi</translation>
+    </message>
+    <message>
+        <source>Unstage All</source>
+        <translation>Bỏ tất cả khỏi chỉ mục</translation>
+    </message>
+    <message>
+        <source>Stage All</source>
+        <translation>Đưa tất cả vào chỉ mục</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::ChangeListView</name>
+    <message>
+        <source>Discard changes to “%1”?</source>
+        <translation>Hủy bỏ các thay đổi của “%1”?</translation>
+    </message>
+    <message>
+        <source>Discard changes to %1 files, starting with “%2”?</source>
+        <translation>Hủy bỏ các thay đổi của %1 tệp, bắt đầu với “%2”?</translation>
+    </message>
+    <message>
+        <source>Staged and unstaged changes both go back to the last commit. New files go to the Trash; the rest can&apos;t be undone.</source>
+        <translation>Cả thay đổi đã và chưa vào chỉ mục đều trở về commit cuối cùng. Tệp mới được chuyển vào Thùng rác; phần còn lại không thể hoàn tác.</translation>
+    </message>
+    <message>
+        <source>Unstaged changes are thrown away. New files go to the Trash; the rest can&apos;t be undone.</source>
+        <translation>Các thay đổi chưa vào chỉ mục sẽ bị bỏ đi. Tệp mới được chuyển vào Thùng rác; phần còn lại không thể hoàn tác.</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Hủy bỏ</translation>
+    </message>
+    <message>
+        <source>Filter files</source>
+        <translation>Lọc tệp</translation>
+    </message>
+    <message>
+        <source>No changes</source>
+        <translation>Không có thay đổi</translation>
+    </message>
+    <message>
+        <source>The working copy matches the last commit.</source>
+        <translation>Bản làm việc khớp với commit cuối cùng.</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::InProgressBanner</name>
+    <message numerus="yes">
+        <source>Conflicted files: %n. Resolve them in an editor, then stage them.</source>
+        <translation>
+            <numerusform>Tệp bị xung đột: %n. Hãy giải quyết chúng trong một trình soạn thảo, rồi đưa chúng vào chỉ mục.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Conflicted files: %n. Resolve them in an editor or Sourcetree, then stage them.</source>
+        <translation>
+            <numerusform>Tệp bị xung đột: %n. Hãy giải quyết chúng trong một trình soạn thảo hoặc Sourcetree, rồi đưa chúng vào chỉ mục.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>A merge is in progress</source>
+        <translation>Đang trong một lần merge</translation>
+    </message>
+    <message>
+        <source>A rebase is in progress</source>
+        <translation>Đang trong một lần rebase</translation>
+    </message>
+    <message>
+        <source>A cherry-pick is in progress</source>
+        <translation>Đang trong một lần cherry-pick</translation>
+    </message>
+    <message>
+        <source>A revert is in progress</source>
+        <translation>Đang trong một lần revert</translation>
+    </message>
+    <message>
+        <source>A bisect is in progress</source>
+        <translation>Đang trong một lần bisect</translation>
+    </message>
+    <message>
+        <source>Commit to finish it, or abort to go back.</source>
+        <translation>Hãy commit để hoàn tất, hoặc hủy để quay lại.</translation>
+    </message>
+    <message>
+        <source>Abort the merge?</source>
+        <translation>Hủy lần merge?</translation>
+    </message>
+    <message>
+        <source>Abort the rebase?</source>
+        <translation>Hủy lần rebase?</translation>
+    </message>
+    <message>
+        <source>Abort the cherry-pick?</source>
+        <translation>Hủy lần cherry-pick?</translation>
+    </message>
+    <message>
+        <source>Abort the revert?</source>
+        <translation>Hủy lần revert?</translation>
+    </message>
+    <message>
+        <source>End the bisect?</source>
+        <translation>Kết thúc lần bisect?</translation>
+    </message>
+    <message>
+        <source>The repository goes back to how it was before it started. Conflict resolutions made so far are lost.</source>
+        <translation>Kho quay lại trạng thái trước khi bắt đầu. Các xung đột đã giải quyết đến giờ sẽ bị mất.</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Hủy</translation>
+    </message>
+    <message>
+        <source>Abort…</source>
+        <translation>Hủy…</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::ChangeListMenu</name>
+    <message>
+        <source>Stage</source>
+        <translation>Đưa vào chỉ mục</translation>
+    </message>
+    <message>
+        <source>Unstage</source>
+        <translation>Bỏ khỏi chỉ mục</translation>
+    </message>
+    <message>
+        <source>Discard Changes…</source>
+        <translation>Hủy bỏ thay đổi…</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Mở</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Hiện trong trình quản lý tệp</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>Sao chép đường dẫn</translation>
+    </message>
+    <message>
+        <source>Blame</source>
+        <translation>Blame</translation>
+    </message>
+    <message>
+        <source>Add to .gitignore</source>
+        <translation>Thêm vào .gitignore</translation>
+    </message>
+</context>
 </TS>

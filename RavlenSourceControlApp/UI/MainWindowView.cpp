@@ -10,6 +10,8 @@
 #include "RavlenSourceControlApp/UI/Sidebar/RepositorySidebar.h"
 #include "RavlenSourceControlApp/UI/Sidebar/ScanFolderSheet.h"
 #include "RavlenSourceControlApp/UI/WindowPlacement.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/InProgressBanner.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/WorkingCopyView.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -61,6 +63,14 @@ MainWindowView::MainWindowView(RepositoryList &list, QAction *logAction, QWidget
     m_repository->toolbar()->setLogAction(logAction);
     m_repository->toolbar()->setOpenInItems(
         [](QMenu *menu, RepositoryModel *model) { OpenInMenuItems::add(menu, model); });
+    m_repository->setTabScreenFactory(RepositoryModel::Tab::workingCopy,
+                                      [](RepositoryModel &model, QWidget *parent) -> QWidget * {
+                                          return new WorkingCopyView(model, parent);
+                                      });
+    m_repository->setInProgressBannerFactory(
+        [](RepositoryModel &model, const RepositoryStatus &status, QWidget *parent) -> QWidget * {
+            return new InProgressBanner(model, status, parent);
+        });
     auto *logStack = new QVBoxLayout(m_log);
     logStack->setContentsMargins(0, 0, 0, 0);
     logStack->addWidget(m_logView);

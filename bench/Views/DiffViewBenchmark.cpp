@@ -5,6 +5,7 @@
 #include "RavlenSourceControlApp/UI/Diff/DiffFileView.h"
 #include "RavlenSourceControlApp/UI/Diff/HunkActions.h"
 #include "RavlenSourceControlCore/Parsers/DiffParser.h"
+#include "ViewBenchmarks.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -146,5 +147,6 @@ int main(int argc, char **argv)
     bool passed = row("20,000-line diff (read through the parser)", read.first(), 100);
     passed = row("100,000-line DiffFile built in memory", large, 400) && passed;
     std::printf("  %d runs each, a new view per run, hunk buttons on\n", runs);
+    passed = bench::changeListRows() && passed;
     return passed ? 0 : 1;
 }

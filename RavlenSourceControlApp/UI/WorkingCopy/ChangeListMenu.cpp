@@ -1,0 +1,87 @@
+#include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListMenu.h"
+
+#include <QCoreApplication>
+
+namespace rsc {
+
+using Area = WorkingCopyModel::Area;
+
+ChangeListMenu ChangeListMenu::of(const WorkingCopyModel &workingCopy,
+                                  const QList<WorkingCopyModel::Row> &ordered)
+{
+    ChangeListMenu menu;
+    menu.rows = QSet<WorkingCopyModel::Row>(ordered.cbegin(), ordered.cend());
+    menu.unstaged = workingCopy.selectedEntries(Area::unstaged, menu.rows);
+    menu.staged = workingCopy.selectedEntries(Area::staged, menu.rows);
+    for (const WorkingCopyModel::Row &row : ordered) {
+        if (const std::optional<StatusEntry> entry = workingCopy.entry(row))
+            menu.chosen.append(*entry);
+    }
+    return menu;
+}
+
+QList<ChangeListMenu::Item> ChangeListMenu::items() const
+{
+    QList<Item> items;
+    if (!unstaged.isEmpty())
+        items.append(Item::stage);
+    if (!staged.isEmpty())
+        items.append(Item::unstage);
+    if (!unstaged.isEmpty() || !staged.isEmpty())
+        items.append(Item::discard);
+    if (!chosen.isEmpty()) {
+        items.append({ Item::separator, Item::open, Item::showInFileManager, Item::copyPath });
+        if (chosen.size() == 1) {
+            const StatusEntry &entry = chosen.constFirst();
+            const bool isNew
+                = entry.index == FileChange::added || entry.index == FileChange::untracked;
+            // Blame reads the file's history: a new file has none, a deleted one has no lines
+            // and a renamed one's lines live under its old name.
+            if (!isNew && entry.workTree != FileChange::deleted
+                && entry.index != FileChange::deleted && entry.index != FileChange::renamed)
+                items.append(Item::blame);
+        }
+    }
+    if (std::any_of(unstaged.cbegin(), unstaged.cend(),
+                    [](const StatusEntry &entry) { return entry.isUntracked(); }))
+        items.append({ Item::separator, Item::addToGitignore });
+    return items;
+}
+
+QString ChangeListMenu::title(Item item)
+{
+    const auto tr
+        = [](const char *text) { return QCoreApplication::translate("rsc::ChangeListMenu", text); };
+    switch (item) {
+    case Item::stage:
+        return tr(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Stage"));
+    case Item::unstage:
+        return tr(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Unstage"));
+    case Item::discard:
+        return tr(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Discard Changes…"));
+    case Item::separator:
+        return QString();
+    case Item::open:
+        return tr(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Open"));
+    case Item::showInFileManager:
+        return tr(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Show in File Manager"));
+    case Item::copyPath:
+        return tr(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Copy Path"));
+    case Item::blame:
+        return tr(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Blame"));
+    case Item::addToGitignore:
+        return tr(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Add to .gitignore"));
+    }
+    return QString();
+}
+
+QStringList ChangeListMenu::chosenPaths(const QString &root) const
+{
+    QStringList paths;
+    paths.reserve(chosen.size());
+    for (const StatusEntry &entry : chosen)
+        paths.append(root + u'/' + entry.path);
+    return paths;
+}
+
+} // namespace rsc

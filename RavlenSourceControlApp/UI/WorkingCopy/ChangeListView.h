@@ -1,0 +1,82 @@
+#pragma once
+
+#include "RavlenSourceControlApp/Models/WorkingCopyModel.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListMenu.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+class QLabel;
+class QShortcut;
+class QTreeView;
+
+namespace rsc {
+
+class ChangeListDelegate;
+class ChangeListModel;
+class EmptyStateWidget;
+class FileListLayoutPicker;
+class NativeSearchField;
+
+// The Working Copy tab's list of uncommitted changes: a filter field and the layout picker above
+// the sections "Conflicts", "Staged" and "Changes", in a flat list or a folder tree. Every
+// change goes through the working-copy model; the view keeps its selection and the model's in
+// step both ways.
+class ChangeListView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ChangeListView(WorkingCopyModel &workingCopy, QWidget *parent = nullptr);
+
+    QTreeView *list() const { return m_list; }
+    NativeSearchField *filterField() const { return m_filter; }
+    ChangeListModel *listModel() const { return m_model; }
+    EmptyStateWidget *placeholder() const { return m_placeholder; }
+
+    // The title of the confirmation of a discard.
+    static QString discardTitle(const WorkingCopyModel::DiscardRequest &request);
+    static QString discardMessage(const WorkingCopyModel::DiscardRequest &request);
+
+    // The staging of the boxes and the Space key: unstages in the staged section, else stages.
+    // The rows a context click at `position` concerns, in display order: the selected rows when
+    // it lands on one of them, else the clicked row; none off the file rows.
+    QList<WorkingCopyModel::Row> menuRows(const QPoint &position) const;
+    void perform(ChangeListMenu::Item item, const ChangeListMenu &content);
+
+    static QCoro::Task<> toggleStage(QPointer<WorkingCopyModel> workingCopy,
+                                     QList<StatusEntry> entries, WorkingCopyModel::Area area);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void rebuild();
+    void applySelectionToView();
+    void takeSelectionFromView();
+    void updatePlaceholder();
+    void retranslate();
+    void toggleFolder(int row);
+    void showMenu(const QPoint &position);
+    void presentDiscard();
+    QCoro::Task<> confirmDiscard(WorkingCopyModel::DiscardRequest request);
+    static QCoro::Task<> stageSelection(QPointer<WorkingCopyModel> workingCopy,
+                                        QSet<WorkingCopyModel::Row> rows);
+
+    QPointer<WorkingCopyModel> m_workingCopy;
+    NativeSearchField *m_filter;
+    FileListLayoutPicker *m_picker;
+    QTreeView *m_list;
+    ChangeListModel *m_model;
+    ChangeListDelegate *m_delegate;
+    EmptyStateWidget *m_placeholder;
+    QShortcut *m_find;
+    QShortcut *m_discard;
+    bool m_syncingSelection = false;
+    // The request on screen, so that a second notification of it opens no second dialog.
+    std::optional<QUuid> m_presentedDiscard;
+};
+
+} // namespace rsc

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "RavlenSourceControlCore/Models/RepositoryState.h"
+#include "RavlenSourceControlCore/Models/RepositoryStatus.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+class QLabel;
+class QPushButton;
+
+namespace rsc {
+
+class RepositoryModel;
+
+// The strip above every tab while git is in the middle of a merge, rebase, cherry-pick, revert
+// or bisect: which one, how many files are conflicted or what to do next, and "Abort…", which
+// ends the operation after a confirmation. The repository view builds it anew for every status
+// that is not normal.
+class InProgressBanner final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    InProgressBanner(RepositoryModel &model, RepositoryStatus status, QWidget *parent = nullptr);
+
+    QLabel *titleLabel() const { return m_title; }
+    QLabel *detailLabel() const { return m_detail; }
+    QPushButton *abortButton() const { return m_abort; }
+
+    static QString title(RepositoryState state);
+    // The second line; empty when there is none.
+    static QString detail(RepositoryState state, qsizetype conflicts);
+    static QString confirmationTitle(RepositoryState state);
+    static QString confirmationMessage();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
+    void updateIcon();
+    QCoro::Task<> confirmAbort();
+
+    QPointer<RepositoryModel> m_model;
+    RepositoryStatus m_status;
+    qsizetype m_conflicts = 0;
+    QLabel *m_icon;
+    QLabel *m_title;
+    QLabel *m_detail;
+    QPushButton *m_abort;
+};
+
+} // namespace rsc

@@ -1,0 +1,585 @@
+#include "RavlenSourceControlApp/Models/RepositoryModel.h"
+#include "RavlenSourceControlApp/UI/Shared/Colors.h"
+#include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
+#include "RavlenSourceControlApp/UI/Shared/FileListLayoutSetting.h"
+#include "RavlenSourceControlApp/UI/Shared/NativeSearchField.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListDelegate.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListMenu.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListModel.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListView.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/ChangeRow.h"
+#include "Support/App/ModelFixture.h"
+#include "Support/UiTestMain.h"
+#include "Support/WaitForTask.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+using namespace rsc;
+
+using Area = WorkingCopyModel::Area;
+using Item = ChangeListModel::Item;
+
+Q_DECLARE_METATYPE(rsc::StatusEntry)
+Q_DECLARE_METATYPE(QSet<rsc::WorkingCopyModel::Row>)
+Q_DECLARE_METATYPE(QList<rsc::WorkingCopyModel::Row>)
+
+namespace {
+
+constexpr int writeDeadlineMs = 60000;
+
+StatusEntry entryOf(const QString &path, FileChange index, FileChange workTree,
+                    std::optional<QString> originalPath = std::nullopt, bool conflict = false)
+{
+    StatusEntry entry;
+    entry.path = path;
+    entry.index = index;
+    entry.workTree = workTree;
+    entry.originalPath = std::move(originalPath);
+    entry.isConflict = conflict;
+    return entry;
+}
+
+// A repository with three committed files a.txt, b.txt, c.txt and docs/readme.md, and the list
+// on its working copy.
+struct Fixture : test::ModelFixture
+{
+    Fixture()
+    {
+        repo.commitFiles({ { QStringLiteral("a.txt"), "a\n" },
+                           { QStringLiteral("b.txt"), "b\n" },
+                           { QStringLiteral("c.txt"), "c\n" },
+                           { QStringLiteral("docs/readme.md"), "read me\n" } },
+                         QStringLiteral("Start"));
+        makeModel();
+        view = std::make_unique<ChangeListView>(model->workingCopy());
+        view->resize(420, 600);
+        view->show();
+    }
+
+    WorkingCopyModel &workingCopy() const { return model->workingCopy(); }
+
+    QString status() const
+    {
+        return QString::fromUtf8(
+            repo.git({ QStringLiteral("status"), QStringLiteral("--porcelain") }));
+    }
+
+    void select(const QSet<WorkingCopyModel::Row> &rows) const { workingCopy().setSelection(rows); }
+
+    std::unique_ptr<ChangeListView> view;
+};
+
+} // namespace
+
+// The change list: what a row shows, what the sections hold in both layouts, and the staging,
+// filtering and discarding it starts on a real repository.
+class ChangeListTests : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void rows_data();
+    void rows();
+    void treeRowsFollowCollapsedFolders();
+    void discardTitles_data();
+    void discardTitles();
+    void discardConfirmation();
+    void spaceStagesTheSelectionFully();
+    void ctrlBackspace();
+    void filterAndStageAll();
+    void boxesStageAndUnstage();
+    void selectionFollowsBothWays();
+    void placeholder();
+    void menus_data();
+    void menus();
+};
+
+void ChangeListTests::init()
+{
+    FileListLayoutSetting::shared().setLayout(FileListLayout::list);
+}
+
+void ChangeListTests::rows_data()
+{
+    QTest::addColumn<StatusEntry>("entry");
+    QTest::addColumn<Area>("area");
+    QTest::addColumn<bool>("showsFolder");
+    QTest::addColumn<bool>("hasCheckbox");
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("secret");
+    QTest::addColumn<QString>("accessibleName");
+
+    const QPalette palette;
+    QTest::newRow("staged modification")
+        << entryOf(QStringLiteral("src/app.c"), FileChange::modified, FileChange::unmodified)
+        << Area::staged << true << true << "M" << Colors::orange(palette) << "src/app.c" << false
+        << "Modified, src/app.c, Staged";
+    QTest::newRow("unchanged") << entryOf(QStringLiteral("a.txt"), FileChange::unmodified,
+                                          FileChange::unmodified)
+                               << Area::staged << true << true << " "
+                               << Colors::secondaryText(palette) << "a.txt" << false
+                               << "Unchanged, a.txt, Staged";
+    QTest::newRow("untracked") << entryOf(QStringLiteral("new/n.txt"), FileChange::untracked,
+                                          FileChange::modified)
+                               << Area::unstaged << true << true << "?" << Colors::green(palette)
+                               << "new/n.txt" << false
+                               << "New, not tracked yet, new/n.txt, Not staged";
+    QTest::newRow("staged rename, list")
+        << entryOf(QStringLiteral("new/b.txt"), FileChange::renamed, FileChange::unmodified,
+                   QStringLiteral("old/a.txt"))
+        << Area::staged << true << true << "R" << Colors::blue(palette) << "old/a.txt → new/b.txt"
+        << false << "Renamed, new/b.txt, Staged";
+    QTest::newRow("staged rename, tree")
+        << entryOf(QStringLiteral("new/b.txt"), FileChange::renamed, FileChange::unmodified,
+                   QStringLiteral("old/a.txt"))
+        << Area::staged << false << true << "R" << Colors::blue(palette) << "old/a.txt → b.txt"
+        << false << "Renamed, new/b.txt, Staged";
+    QTest::newRow("renamed file's unstaged row")
+        << entryOf(QStringLiteral("new/b.txt"), FileChange::renamed, FileChange::modified,
+                   QStringLiteral("old/a.txt"))
+        << Area::unstaged << true << true << "M" << Colors::orange(palette) << "new/b.txt" << false
+        << "Modified, new/b.txt, Not staged";
+    QTest::newRow("work-tree deletion")
+        << entryOf(QStringLiteral("gone.txt"), FileChange::unmodified, FileChange::deleted)
+        << Area::unstaged << false << true << "D" << Colors::red(palette) << "gone.txt" << false
+        << "Deleted, gone.txt, Not staged";
+    QTest::newRow("conflict") << entryOf(QStringLiteral("src/x.c"), FileChange::unmerged,
+                                         FileChange::unmerged, std::nullopt, true)
+                              << Area::conflicted << true << false << "U" << Colors::red(palette)
+                              << "src/x.c" << false << "Conflicted, src/x.c, Conflicted";
+    QTest::newRow(".env") << entryOf(QStringLiteral("config/.env"), FileChange::added,
+                                     FileChange::unmodified)
+                          << Area::staged << true << true << "A" << Colors::green(palette)
+                          << "config/.env" << true << "Added, config/.env, Staged";
+    QTest::newRow(".env, tree") << entryOf(QStringLiteral("config/.env"), FileChange::untracked,
+                                           FileChange::untracked)
+                                << Area::unstaged << false << true << "?" << Colors::green(palette)
+                                << ".env" << true
+                                << "New, not tracked yet, config/.env, Not staged";
+}
+
+void ChangeListTests::rows()
+{
+    QFETCH(StatusEntry, entry);
+    QFETCH(Area, area);
+    QFETCH(bool, showsFolder);
+    QFETCH(bool, hasCheckbox);
+    QFETCH(QString, letter);
+    QFETCH(QColor, color);
+    QFETCH(QString, path);
+    QFETCH(bool, secret);
+    QFETCH(QString, accessibleName);
+
+    const ChangeRow row { entry, area, showsFolder };
+    QCOMPARE(row.hasCheckbox(), hasCheckbox);
+    QCOMPARE(row.isChecked(), area == Area::staged);
+    QCOMPARE(row.letter().letter(), letter);
+    QCOMPARE(row.letter().color(QPalette()), color);
+    QCOMPARE(row.pathText().joined(), path);
+    QCOMPARE(row.looksSecret(), secret);
+    QCOMPARE(row.accessibleName(), accessibleName);
+    QCOMPARE(row.actionName(),
+             area == Area::staged ? QStringLiteral("Unstage") : QStringLiteral("Stage"));
+}
+
+void ChangeListTests::treeRowsFollowCollapsedFolders()
+{
+    const QList<StatusEntry> entries
+        = { entryOf(QStringLiteral("top.txt"), FileChange::modified, FileChange::unmodified),
+            entryOf(QStringLiteral("src/a.c"), FileChange::modified, FileChange::unmodified),
+            entryOf(QStringLiteral("src/b.c"), FileChange::added, FileChange::unmodified) };
+    const QMap<Area, QSet<QString>> collapsed { { Area::staged, { QStringLiteral("src") } } };
+    const QList<Item> items
+        = ChangeListModel::items({}, entries, entries, FileListLayout::tree, collapsed);
+    const auto describe = [](const Item &item) {
+        switch (item.kind) {
+        case Item::Kind::header:
+            return QStringLiteral("# %1 %2")
+                .arg(ChangeListModel::sectionTitle(item.area))
+                .arg(item.count);
+        case Item::Kind::folder:
+            return QStringLiteral("%1/ %2 %3")
+                .arg(item.folder.path)
+                .arg(item.folderItems.size())
+                .arg(item.folder.isExpanded ? QStringLiteral("v") : QStringLiteral(">"));
+        case Item::Kind::file:
+            return QStringLiteral("%1 %2").arg(item.entry.path).arg(item.depth.value_or(-1));
+        }
+        return QString();
+    };
+    QStringList shown;
+    for (const Item &item : items)
+        shown.append(describe(item));
+    // No conflicts section; the collapsed folder in Staged hides its files there only.
+    QCOMPARE(shown,
+             QStringList({ "# Staged 3", "src/ 2 >", "top.txt 0", "# Changes 3", "src/ 2 v",
+                           "src/a.c 1", "src/b.c 1", "top.txt 0" }));
+    // A file at the top level is indented past the chevron column.
+    const QRect row(0, 0, 400, ChangeListDelegate::rowHeight);
+    Item top = items.at(2);
+    QCOMPARE(ChangeListDelegate::fileGeometry(row, top).box.left(), 22);
+}
+
+void ChangeListTests::discardTitles_data()
+{
+    QTest::addColumn<QSet<WorkingCopyModel::Row>>("rows");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("staged");
+
+    QTest::newRow("one unstaged file")
+        << QSet<WorkingCopyModel::Row> { { Area::unstaged, QStringLiteral("docs/readme.md") } }
+        << "Discard changes to “readme.md”?" << false;
+    QTest::newRow("staged first")
+        << QSet<WorkingCopyModel::Row> { { Area::staged, QStringLiteral("b.txt") },
+                                         { Area::unstaged, QStringLiteral("a.txt") },
+                                         { Area::unstaged, QStringLiteral("c.txt") } }
+        << "Discard changes to 3 files, starting with “b.txt”?" << true;
+    QTest::newRow("one file in both sections")
+        << QSet<WorkingCopyModel::Row> { { Area::staged, QStringLiteral("b.txt") },
+                                         { Area::unstaged, QStringLiteral("b.txt") } }
+        << "Discard changes to “b.txt”?" << true;
+    QTest::newRow("conflicts only")
+        << QSet<WorkingCopyModel::Row> { { Area::conflicted, QStringLiteral("a.txt") } }
+        << QString() << false;
+}
+
+void ChangeListTests::discardTitles()
+{
+    QFETCH(QSet<WorkingCopyModel::Row>, rows);
+    QFETCH(QString, title);
+    QFETCH(bool, staged);
+
+    Fixture fixture;
+    fixture.repo.writeFile(QStringLiteral("a.txt"), "a2\n");
+    fixture.repo.writeFile(QStringLiteral("b.txt"), "b2\n");
+    fixture.repo.git({ QStringLiteral("add"), QStringLiteral("b.txt") });
+    fixture.repo.writeFile(QStringLiteral("b.txt"), "b3\n");
+    fixture.repo.writeFile(QStringLiteral("c.txt"), "c2\n");
+    fixture.repo.writeFile(QStringLiteral("docs/readme.md"), "read me again\n");
+    fixture.refresh();
+
+    fixture.select(rows);
+    fixture.view->list()->setFocus();
+    QTest::keyClick(fixture.view->list(), Qt::Key_Backspace, Qt::ControlModifier);
+    if (title.isEmpty()) {
+        QVERIFY(!fixture.workingCopy().discardRequest());
+        QVERIFY(fixture.platform.dialogs->confirmations().isEmpty());
+        return;
+    }
+    QTRY_COMPARE(fixture.platform.dialogs->confirmations().size(), 1);
+    const DialogPresenter::Confirmation asked = fixture.platform.dialogs->confirmations().first();
+    QCOMPARE(asked.message, title);
+    QCOMPARE(asked.informativeText,
+             staged ? QStringLiteral("Staged and unstaged changes both go back to the last "
+                                     "commit. New files go to the Trash; the rest can't be undone.")
+                    : QStringLiteral("Unstaged changes are thrown away. New files go to the "
+                                     "Trash; the rest can't be undone."));
+    QCOMPARE(asked.confirmTitle, QStringLiteral("Discard"));
+}
+
+void ChangeListTests::discardConfirmation()
+{
+    // The home Trash lives under the data folder.
+    QTemporaryDir dataFolder;
+    qputenv("XDG_DATA_HOME", dataFolder.path().toUtf8());
+    Fixture fixture;
+    fixture.repo.writeFile(QStringLiteral("a.txt"), "a2\n");
+    fixture.repo.writeFile(QStringLiteral("new.txt"), "new\n");
+    fixture.refresh();
+    const QSet<WorkingCopyModel::Row> rows { { Area::unstaged, QStringLiteral("a.txt") },
+                                             { Area::unstaged, QStringLiteral("new.txt") } };
+    const QString before = fixture.status();
+
+    // Cancel: nothing changes and the request is gone.
+    fixture.select(rows);
+    fixture.view->list()->setFocus();
+    fixture.platform.dialogs->queueConfirmation(false);
+    QTest::keyClick(fixture.view->list(), Qt::Key_Backspace, Qt::ControlModifier);
+    QTRY_VERIFY(!fixture.workingCopy().discardRequest());
+    QCOMPARE(fixture.platform.dialogs->confirmations().size(), 1);
+    QCOMPARE(fixture.status(), before);
+
+    // Discard: the new file goes to the Trash, a.txt goes back to its commit.
+    QSignalSpy refreshes(fixture.model.get(), &RepositoryModel::refreshCountChanged);
+    fixture.platform.dialogs->queueConfirmation(true);
+    QTest::keyClick(fixture.view->list(), Qt::Key_Backspace, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, writeDeadlineMs);
+    QVERIFY(!fixture.workingCopy().discardRequest());
+    QCOMPARE(fixture.status(), QString());
+    QCOMPARE(fixture.repo.readFile(QStringLiteral("a.txt")), QByteArray("a\n"));
+    QVERIFY(!QFile::exists(fixture.repo.filePath(QStringLiteral("new.txt"))));
+    QVERIFY(QFile::exists(dataFolder.path() + QStringLiteral("/Trash/files/new.txt")));
+}
+
+void ChangeListTests::spaceStagesTheSelectionFully()
+{
+    Fixture fixture;
+    fixture.repo.writeFile(QStringLiteral("a.txt"), "a2\n");
+    fixture.repo.git({ QStringLiteral("add"), QStringLiteral("a.txt") });
+    fixture.repo.writeFile(QStringLiteral("a.txt"), "a3\n");
+    fixture.refresh();
+
+    // An empty selection: consumed, nothing runs.
+    const int before = fixture.runs();
+    fixture.view->list()->setFocus();
+    QTest::keyClick(fixture.view->list(), Qt::Key_Space);
+    QCOMPARE(fixture.runs(), before);
+
+    fixture.select(
+        { { Area::staged, QStringLiteral("a.txt") }, { Area::unstaged, QStringLiteral("a.txt") } });
+    QSignalSpy refreshes(fixture.model.get(), &RepositoryModel::refreshCountChanged);
+    QTest::keyClick(fixture.view->list(), Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() >= 2, writeDeadlineMs);
+    QCOMPARE(fixture.status(), QStringLiteral("M  a.txt\n"));
+}
+
+void ChangeListTests::ctrlBackspace()
+{
+    Fixture fixture;
+    fixture.repo.writeFile(QStringLiteral("a.txt"), "a2\n");
+    fixture.refresh();
+    fixture.select({ { Area::unstaged, QStringLiteral("a.txt") } });
+
+    NativeSearchField *filter = fixture.view->filterField();
+    filter->setFocus();
+    QTest::keyClicks(filter, QStringLiteral("docs readme"));
+    QTest::keyClick(filter, Qt::Key_Backspace, Qt::ControlModifier);
+    QCOMPARE(filter->text(), QStringLiteral("docs "));
+    QVERIFY(fixture.platform.dialogs->confirmations().isEmpty());
+
+    fixture.workingCopy().setSearch(QString());
+    fixture.view->list()->setFocus();
+    QTest::keyClick(fixture.view->list(), Qt::Key_Backspace, Qt::ControlModifier);
+    QTRY_COMPARE(fixture.platform.dialogs->confirmations().size(), 1);
+
+    // Ctrl+F takes the cursor to the filter, also from the list.
+    fixture.view->activateWindow();
+    QTest::keyClick(fixture.view->list(), Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(filter->hasFocus());
+}
+
+void ChangeListTests::filterAndStageAll()
+{
+    Fixture fixture;
+    fixture.repo.writeFile(QStringLiteral("docs/readme.md"), "read me again\n");
+    fixture.repo.writeFile(QStringLiteral("c.txt"), "c2\n");
+    fixture.repo.git(
+        { QStringLiteral("mv"), QStringLiteral("a.txt"), QStringLiteral("Reading.txt") });
+    fixture.repo.git(
+        { QStringLiteral("mv"), QStringLiteral("b.txt"), QStringLiteral("moved.txt") });
+    fixture.refresh();
+
+    fixture.view->filterField()->setFocus();
+    QTest::keyClicks(fixture.view->filterField(), QStringLiteral("READ"));
+    QCOMPARE(fixture.workingCopy().search(), QStringLiteral("READ"));
+    QStringList shown;
+    ChangeListModel *list = fixture.view->listModel();
+    for (int row = 0; row < list->rowCount(); ++row) {
+        if (list->item(row).kind == Item::Kind::file)
+            shown.append(list->data(list->index(row), Qt::DisplayRole).toString());
+    }
+    QCOMPARE(shown, QStringList({ "a.txt → Reading.txt", "docs/readme.md" }));
+
+    fixture.workingCopy().setSearch(QStringLiteral("docs"));
+    QSignalSpy refreshes(fixture.model.get(), &RepositoryModel::refreshCountChanged);
+    // The header's button, hit where it is painted.
+    int header = -1;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        if (list->item(row).kind == Item::Kind::header && list->item(row).area == Area::unstaged)
+            header = row;
+    }
+    QVERIFY(header >= 0);
+    QTreeView *view = fixture.view->list();
+    const QRect rect = view->visualRect(list->index(header));
+    const QRect button
+        = ChangeListDelegate::headerGeometry(rect, list->item(header), view->font()).action;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button.center());
+    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, writeDeadlineMs);
+    const QString status = fixture.status();
+    QVERIFY2(status.contains(QStringLiteral("M  docs/readme.md")), qPrintable(status));
+    QVERIFY2(status.contains(QStringLiteral(" M c.txt")), qPrintable(status));
+}
+
+void ChangeListTests::boxesStageAndUnstage()
+{
+    Fixture fixture;
+    fixture.repo.writeFile(QStringLiteral("docs/readme.md"), "read me again\n");
+    fixture.repo.writeFile(QStringLiteral("docs/new.md"), "new\n");
+    fixture.refresh();
+    FileListLayoutSetting::shared().setLayout(FileListLayout::tree);
+    ChangeListModel *list = fixture.view->listModel();
+    QTreeView *view = fixture.view->list();
+
+    // The folder's box stages every file below it in one write.
+    int folder = -1;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        if (list->item(row).kind == Item::Kind::folder)
+            folder = row;
+    }
+    QVERIFY(folder >= 0);
+    QCOMPARE(list->item(folder).folderItems.size(), 2);
+    const QRect rect = view->visualRect(list->index(folder));
+    const FolderRow::Geometry geometry = list->item(folder).folder.layout(
+        rect, QSize(ChangeListDelegate::boxSize, ChangeListDelegate::boxSize), view->font());
+    QSignalSpy refreshes(fixture.model.get(), &RepositoryModel::refreshCountChanged);
+    const int adds = fixture.runsOf(QStringLiteral("add"));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, geometry.accessory.center());
+    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, writeDeadlineMs);
+    QCOMPARE(fixture.runsOf(QStringLiteral("add")), adds + 1);
+    QCOMPARE(fixture.status(), QStringLiteral("A  docs/new.md\nM  docs/readme.md\n"));
+    QVERIFY(fixture.workingCopy().selection().isEmpty());
+
+    // A click beside the box collapses the folder in its section alone.
+    int stagedFolder = -1;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        if (list->item(row).kind == Item::Kind::folder && list->item(row).area == Area::staged)
+            stagedFolder = row;
+    }
+    QVERIFY(stagedFolder >= 0);
+    const QRect folderRect = view->visualRect(list->index(stagedFolder));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      QPoint(folderRect.right() - 40, folderRect.center().y()));
+    QCOMPARE(fixture.workingCopy().collapsedFolders().value(Area::staged),
+             QSet<QString> { QStringLiteral("docs") });
+
+    // A file's box unstages it.
+    FileListLayoutSetting::shared().setLayout(FileListLayout::list);
+    const int file = list->rowOf({ Area::staged, QStringLiteral("docs/new.md") });
+    QVERIFY(file >= 0);
+    const QRect box
+        = ChangeListDelegate::fileGeometry(view->visualRect(list->index(file)), list->item(file))
+              .box;
+    refreshes.clear();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
+    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, writeDeadlineMs);
+    QCOMPARE(fixture.status(), QStringLiteral("M  docs/readme.md\n?? docs/new.md\n"));
+}
+
+void ChangeListTests::selectionFollowsBothWays()
+{
+    Fixture fixture;
+    fixture.repo.writeFile(QStringLiteral("a.txt"), "a2\n");
+    fixture.repo.writeFile(QStringLiteral("b.txt"), "b2\n");
+    fixture.refresh();
+    ChangeListModel *list = fixture.view->listModel();
+    QTreeView *view = fixture.view->list();
+
+    const int b = list->rowOf({ Area::unstaged, QStringLiteral("b.txt") });
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(list->index(b)).center());
+    QCOMPARE(fixture.workingCopy().selection(),
+             (QSet<WorkingCopyModel::Row> { { Area::unstaged, QStringLiteral("b.txt") } }));
+
+    fixture.select({ { Area::unstaged, QStringLiteral("a.txt") } });
+    const QModelIndexList selected = view->selectionModel()->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first().row(), list->rowOf({ Area::unstaged, QStringLiteral("a.txt") }));
+
+    // A rebuild keeps it.
+    FileListLayoutSetting::shared().setLayout(FileListLayout::tree);
+    QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(fixture.workingCopy().selection().size(), 1);
+}
+
+void ChangeListTests::placeholder()
+{
+    Fixture fixture;
+    QVERIFY(!fixture.view->placeholder()->isVisible());
+    fixture.refresh();
+    QVERIFY(fixture.view->placeholder()->isVisible());
+    QCOMPARE(fixture.view->placeholder()->title(), QStringLiteral("No changes"));
+    fixture.repo.writeFile(QStringLiteral("a.txt"), "a2\n");
+    fixture.refresh();
+    QVERIFY(!fixture.view->placeholder()->isVisible());
+    // A filter that matches nothing shows no placeholder.
+    fixture.workingCopy().setSearch(QStringLiteral("nothing"));
+    QVERIFY(!fixture.view->placeholder()->isVisible());
+}
+
+void ChangeListTests::menus_data()
+{
+    using Rows = QList<WorkingCopyModel::Row>;
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<QStringList>("chosen");
+
+    const QString files = QStringLiteral("Open | Show in File Manager | Copy Path");
+    QTest::newRow("nothing") << Rows() << QString() << QStringList();
+    QTest::newRow("conflicted alone") << Rows { { Area::conflicted, QStringLiteral("menu.txt") } }
+                                      << "- " + files + " | Blame" << QStringList { "menu.txt" };
+    QTest::newRow("staged rename")
+        << Rows { { Area::staged, QStringLiteral("renamed.txt") } }
+        << "Unstage | Discard Changes… - " + files << QStringList { "renamed.txt" };
+    QTest::newRow("staged new file")
+        << Rows { { Area::staged, QStringLiteral("new.txt") } }
+        << "Unstage | Discard Changes… - " + files << QStringList { "new.txt" };
+    QTest::newRow("work-tree deletion")
+        << Rows { { Area::unstaged, QStringLiteral("c.txt") } }
+        << "Stage | Discard Changes… - " + files << QStringList { "c.txt" };
+    QTest::newRow("one file in both sections")
+        << Rows { { Area::staged, QStringLiteral("b.txt") },
+                  { Area::unstaged, QStringLiteral("b.txt") } }
+        << "Stage | Unstage | Discard Changes… - " + files << QStringList { "b.txt", "b.txt" };
+    QTest::newRow("modified plus untracked")
+        << Rows { { Area::unstaged, QStringLiteral("docs/readme.md") },
+                  { Area::unstaged, QStringLiteral("untracked.txt") } }
+        << "Stage | Discard Changes… - " + files + " - Add to .gitignore"
+        << QStringList { "docs/readme.md", "untracked.txt" };
+}
+
+void ChangeListTests::menus()
+{
+    QFETCH(QList<WorkingCopyModel::Row>, rows);
+    QFETCH(QString, items);
+    QFETCH(QStringList, chosen);
+
+    Fixture fixture;
+    test::TemporaryRepository &repo = fixture.repo;
+    repo.commitFiles({ { QStringLiteral("menu.txt"), "pho\n" } }, QStringLiteral("Menu"));
+    repo.git({ QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("-b"),
+               QStringLiteral("side") });
+    repo.commitFiles({ { QStringLiteral("menu.txt"), "pho ga\n" } }, QStringLiteral("Side"));
+    repo.git({ QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("main") });
+    repo.commitFiles({ { QStringLiteral("menu.txt"), "pho bo\n" } }, QStringLiteral("Main"));
+    QVERIFY(repo.gitStatus({ QStringLiteral("merge"), QStringLiteral("side") }) != 0);
+    repo.git({ QStringLiteral("mv"), QStringLiteral("a.txt"), QStringLiteral("renamed.txt") });
+    repo.writeFile(QStringLiteral("new.txt"), "new\n");
+    repo.git({ QStringLiteral("add"), QStringLiteral("new.txt") });
+    repo.writeFile(QStringLiteral("b.txt"), "b2\n");
+    repo.git({ QStringLiteral("add"), QStringLiteral("b.txt") });
+    repo.writeFile(QStringLiteral("b.txt"), "b3\n");
+    repo.removeFile(QStringLiteral("c.txt"));
+    repo.writeFile(QStringLiteral("docs/readme.md"), "read me again\n");
+    repo.writeFile(QStringLiteral("untracked.txt"), "u\n");
+    fixture.refresh();
+
+    const ChangeListMenu menu = ChangeListMenu::of(fixture.workingCopy(), rows);
+    // Titles joined by " | ", a separator shown as " - ".
+    QString shown;
+    bool afterSeparator = true;
+    for (const ChangeListMenu::Item item : menu.items()) {
+        if (item == ChangeListMenu::Item::separator) {
+            shown += shown.isEmpty() ? QStringLiteral("- ") : QStringLiteral(" - ");
+            afterSeparator = true;
+            continue;
+        }
+        shown += (afterSeparator ? QString() : QStringLiteral(" | ")) + ChangeListMenu::title(item);
+        afterSeparator = false;
+    }
+    QCOMPARE(shown, items);
+    QStringList expected;
+    for (const QString &path : chosen)
+        expected.append(repo.path() + u'/' + path);
+    QCOMPARE(menu.chosenPaths(repo.path()), expected);
+}
+
+RSC_UI_TEST_MAIN(ChangeListTests)
+
+#include "ChangeListTests.moc"
