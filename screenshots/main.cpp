@@ -13,6 +13,7 @@
 #include "RavlenSourceControlApp/UI/ContentView.h"
 #include "RavlenSourceControlApp/UI/Diff/DiffView.h"
 #include "RavlenSourceControlApp/UI/MainWindowView.h"
+#include "RavlenSourceControlApp/UI/Settings/SettingsView.h"
 #include "RavlenSourceControlApp/UI/Shared/SheetDialog.h"
 #include "RavlenSourceControlApp/UI/Shared/Spinner.h"
 #include "RavlenSourceControlApp/UI/Sidebar/CloneSheet.h"
@@ -31,6 +32,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -90,6 +92,13 @@ const QList<State> &states()
           { light, { QStringLiteral("dark"), QStringLiteral("en") } } },
         { QStringLiteral("diff-picked-lines"), { light } },
         { QStringLiteral("diff-too-large"), { light } },
+        { QStringLiteral("settings"),
+          { light,
+            { QStringLiteral("dark"), QStringLiteral("en") },
+            { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("settings-update-failed"), { light } },
+        { QStringLiteral("settings-accounts"),
+          { light, { QStringLiteral("dark"), QStringLiteral("vi") } } },
     };
     return all;
 }
@@ -326,6 +335,51 @@ std::unique_ptr<DiffView> showDiffPane(const QString &state, RepositoryList &lis
     return pane;
 }
 
+// Points the first two repositories at an HTTPS host on port 8443 and at an SSH host.
+void useAccountRemotes(const RepositoryList &list)
+{
+    const QStringList remotes { QStringLiteral("https://git.hoasen.vn:8443/mai-anh/lotus-web.git"),
+                                QStringLiteral("git@github.com:mai-anh/pho-tracker.git") };
+    for (qsizetype i = 0; i < remotes.size() && i < list.models().size(); ++i) {
+        const QString folder = list.models().at(i)->record().path;
+        QProcess::execute(QStringLiteral("git"),
+                          { QStringLiteral("-C"), folder, QStringLiteral("remote"),
+                            QStringLiteral("remove"), QStringLiteral("origin") });
+        QProcess::execute(QStringLiteral("git"),
+                          { QStringLiteral("-C"), folder, QStringLiteral("remote"),
+                            QStringLiteral("add"), QStringLiteral("origin"), remotes.at(i) });
+    }
+}
+
+// The Settings window over the list, its accounts loaded; a failed update check shows its
+// reason under "Check Now".
+int renderSettings(const QString &state, RavlenSourceControlApp &app, const QString &file)
+{
+    if (state == QStringLiteral("settings-update-failed")) {
+        // Nothing listens on the discard port: the check fails at once.
+        QSettings().setValue(QStringLiteral("updateFeedURL"),
+                             QStringLiteral("https://127.0.0.1:9/ravlen/feed.json"));
+        QCoro::waitFor(AppUpdater::shared().checkForUpdates());
+    }
+    SettingsView *view = app.settingsView();
+    view->show();
+    AccountsSection *accounts = view->accounts();
+    if (accounts && !waitUntil([accounts] { return !accounts->isLoading(); }))
+        return 1;
+    if (state == QStringLiteral("settings-update-failed")) {
+        auto *scroll = view->findChild<QScrollArea *>();
+        scroll->ensureWidgetVisible(view->checkNowButton());
+    }
+    // The scroll area learns its range once the form is laid out.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    if (!view->grab().toImage().save(file)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return 1;
+    }
+    return 0;
+}
+
 int render(const QString &state, const Variant &variant, const QString &file)
 {
     QTemporaryDir home;
@@ -390,6 +444,8 @@ int render(const QString &state, const Variant &variant, const QString &file)
             folders = { folders.first() };
         QCoro::waitFor(addRepositories(list, folders));
         list->setSelection(RepositoryList::Selection::dashboard());
+        if (state == QStringLiteral("settings-accounts"))
+            useAccountRemotes(*list);
         if (isRepositoryState(state)) {
             RepositoryModel *model = list->models().first();
             list->setSelection(RepositoryList::Selection::repository(model->id()));
@@ -411,6 +467,8 @@ int render(const QString &state, const Variant &variant, const QString &file)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
     }
+    if (state.startsWith(QStringLiteral("settings")))
+        return renderSettings(state, app, file);
     app.mainWindow()->resize(windowSize);
     QWidget *shown = app.mainWindow();
     std::unique_ptr<DiffView> diffPane;
