@@ -69,6 +69,21 @@ QLabel *caption(QWidget *parent)
     return label;
 }
 
+// Fusion draws a checked button only a shade darker, which is hard to see in the dark palette:
+// the chosen segment takes the selection colours instead.
+void paintSegments(const QButtonGroup *group, const QPalette &palette)
+{
+    const QList<QAbstractButton *> buttons = group->buttons();
+    for (QAbstractButton *button : buttons) {
+        QPalette colours = palette;
+        if (button->isChecked()) {
+            colours.setColor(QPalette::Button, palette.color(QPalette::Highlight));
+            colours.setColor(QPalette::ButtonText, palette.color(QPalette::HighlightedText));
+        }
+        button->setPalette(colours);
+    }
+}
+
 // A row of checkable buttons of which at most one is checked, like a segmented control; none is
 // checked when the stored value names no option.
 QButtonGroup *segments(int count, QHBoxLayout *row, QWidget *parent)
@@ -81,6 +96,8 @@ QButtonGroup *segments(int count, QHBoxLayout *row, QWidget *parent)
         button->setAutoDefault(false);
         group->addButton(button, i);
         row->addWidget(button);
+        QObject::connect(button, &QAbstractButton::toggled, group,
+                         [group, parent] { paintSegments(group, parent->palette()); });
     }
     row->addStretch();
     return group;
@@ -434,10 +451,12 @@ void SettingsView::retranslate()
     const QStringList themes { tr("System"), tr("Light"), tr("Dark") };
     for (int i = 0; i < themes.size(); ++i)
         m_theme->button(i)->setText(themes.at(i));
+    paintSegments(m_theme, palette());
     m_languageLabel->setText(tr("Language"));
     // The language names stay as they are in every language.
     m_language->button(0)->setText(QStringLiteral("VI"));
     m_language->button(1)->setText(QStringLiteral("EN"));
+    paintSegments(m_language, palette());
 
     m_remoteBox->setTitle(tr("Remote"));
     m_pullLabel->setText(tr("Pull"));
