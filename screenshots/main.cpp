@@ -335,20 +335,31 @@ std::unique_ptr<DiffView> showDiffPane(const QString &state, RepositoryList &lis
     return pane;
 }
 
-// Points the first two repositories at an HTTPS host on port 8443 and at an SSH host.
+// Points the repositories at an HTTPS host on port 8443, whose account a credential helper
+// holds, at an SSH host, and at an HTTPS host with no saved account.
 void useAccountRemotes(const RepositoryList &list)
 {
     const QStringList remotes { QStringLiteral("https://git.hoasen.vn:8443/mai-anh/lotus-web.git"),
-                                QStringLiteral("git@github.com:mai-anh/pho-tracker.git") };
+                                QStringLiteral("git@github.com:mai-anh/pho-tracker.git"),
+                                QStringLiteral("https://github.com/mai-anh/notes.git") };
+    const auto git = [](const QString &folder, QStringList arguments) {
+        arguments.prepend(folder);
+        arguments.prepend(QStringLiteral("-C"));
+        QProcess::execute(QStringLiteral("git"), arguments);
+    };
     for (qsizetype i = 0; i < remotes.size() && i < list.models().size(); ++i) {
         const QString folder = list.models().at(i)->record().path;
-        QProcess::execute(QStringLiteral("git"),
-                          { QStringLiteral("-C"), folder, QStringLiteral("remote"),
-                            QStringLiteral("remove"), QStringLiteral("origin") });
-        QProcess::execute(QStringLiteral("git"),
-                          { QStringLiteral("-C"), folder, QStringLiteral("remote"),
-                            QStringLiteral("add"), QStringLiteral("origin"), remotes.at(i) });
+        git(folder,
+            { QStringLiteral("remote"), QStringLiteral("remove"), QStringLiteral("origin") });
+        git(folder,
+            { QStringLiteral("remote"), QStringLiteral("add"), QStringLiteral("origin"),
+              remotes.at(i) });
     }
+    if (!list.models().isEmpty())
+        git(list.models().first()->record().path,
+            { QStringLiteral("config"), QStringLiteral("credential.helper"),
+              QStringLiteral("!f() { test \"$1\" = get && echo username=mai-anh && echo "
+                             "password=shown-nowhere; }; f") });
 }
 
 // The Settings window over the list, its accounts loaded; a failed update check shows its
