@@ -118,6 +118,8 @@ private Q_SLOTS:
     void fetchIntervalRestartsAutomaticFetching();
     void themeAndLanguageApplyAtOnce();
     void gitInUseFollowsTheStart();
+    void unusableGitShowsInRed_data();
+    void unusableGitShowsInRed();
     void rulesAreListedByName();
     void toggleWritesTheUpdaterFlag();
     void checkNowShowsTheOutcome_data();
@@ -357,6 +359,31 @@ void SettingsViewTests::gitInUseFollowsTheStart()
         QStringList({ QStringLiteral("Appearance"), QStringLiteral("Remote"),
                       QStringLiteral("Accounts"), QStringLiteral("Git"), QStringLiteral("Updates"),
                       QStringLiteral("Sensitive files and secrets") }));
+}
+
+void SettingsViewTests::unusableGitShowsInRed_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("too old") << "echo 'git version 2.30.2'" << true;
+    QTest::newRow("not there") << QString() << false;
+}
+
+void SettingsViewTests::unusableGitShowsInRed()
+{
+    QFETCH(QString, body);
+    QFETCH(bool, exists);
+    const test::FakeGit git(body);
+    const QString path = exists ? git.path() : git.folder() + QStringLiteral("/no-git");
+    QSettings().setValue(QStringLiteral("gitPath"), path);
+    Settings settings(databasePath());
+    test::waitForTask(settings.services.start());
+    SettingsView &view = settings.view;
+    QCOMPARE(view.gitInUse()->text(), exists ? QStringLiteral("2.30.2") : path);
+    QCOMPARE(textColor(view.gitInUse()), Colors::red(view.palette()));
+    // No list without a usable git: no accounts section, and no PATH row.
+    QVERIFY(!view.accounts());
+    QCOMPARE(view.gitPathField()->text(), path);
 }
 
 void SettingsViewTests::rulesAreListedByName()
