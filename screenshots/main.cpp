@@ -13,6 +13,7 @@
 #include "RavlenSourceControlApp/UI/ContentView.h"
 #include "RavlenSourceControlApp/UI/Diff/DiffView.h"
 #include "RavlenSourceControlApp/UI/MainWindowView.h"
+#include "RavlenSourceControlApp/UI/Settings/SettingsView.h"
 #include "RavlenSourceControlApp/UI/Shared/FileListLayoutSetting.h"
 #include "RavlenSourceControlApp/UI/Shared/RepositoryAvatar.h"
 #include "RavlenSourceControlApp/UI/Shared/SheetDialog.h"
@@ -34,6 +35,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSplitter>
 #include <QTcpServer>
@@ -111,6 +113,13 @@ const QList<State> &states()
         { QStringLiteral("discard-three-files"), { light } },
         { QStringLiteral("in-progress-banner"),
           { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("settings"),
+          { light,
+            { QStringLiteral("dark"), QStringLiteral("en") },
+            { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("settings-update-failed"), { light } },
+        { QStringLiteral("settings-accounts"),
+          { light, { QStringLiteral("dark"), QStringLiteral("vi") } } },
     };
     return all;
 }
@@ -418,6 +427,62 @@ bool showWorkingCopy(const QString &state, RepositoryList &list,
     return waitUntil([&workingCopy] { return !workingCopy.isLoadingDiff(); });
 }
 
+// Points the repositories at an HTTPS host on port 8443, whose account a credential helper
+// holds, at an SSH host, and at an HTTPS host with no saved account.
+void useAccountRemotes(const RepositoryList &list)
+{
+    const QStringList remotes { QStringLiteral("https://git.hoasen.vn:8443/mai-anh/lotus-web.git"),
+                                QStringLiteral("git@github.com:mai-anh/pho-tracker.git"),
+                                QStringLiteral("https://github.com/mai-anh/notes.git") };
+    const auto git = [](const QString &folder, QStringList arguments) {
+        arguments.prepend(folder);
+        arguments.prepend(QStringLiteral("-C"));
+        QProcess::execute(QStringLiteral("git"), arguments);
+    };
+    for (qsizetype i = 0; i < remotes.size() && i < list.models().size(); ++i) {
+        const QString folder = list.models().at(i)->record().path;
+        git(folder,
+            { QStringLiteral("remote"), QStringLiteral("remove"), QStringLiteral("origin") });
+        git(folder,
+            { QStringLiteral("remote"), QStringLiteral("add"), QStringLiteral("origin"),
+              remotes.at(i) });
+    }
+    if (!list.models().isEmpty())
+        git(list.models().first()->record().path,
+            { QStringLiteral("config"), QStringLiteral("credential.helper"),
+              QStringLiteral("!f() { test \"$1\" = get && echo username=mai-anh && echo "
+                             "password=shown-nowhere; }; f") });
+}
+
+// The Settings window over the list, its accounts loaded; a failed update check shows its
+// reason under "Check Now".
+int renderSettings(const QString &state, RavlenSourceControlApp &app, const QString &file)
+{
+    if (state == QStringLiteral("settings-update-failed")) {
+        // Nothing listens on the discard port: the check fails at once.
+        QSettings().setValue(QStringLiteral("updateFeedURL"),
+                             QStringLiteral("https://127.0.0.1:9/ravlen/feed.json"));
+        QCoro::waitFor(AppUpdater::shared().checkForUpdates());
+    }
+    SettingsView *view = app.settingsView();
+    view->show();
+    AccountsSection *accounts = view->accounts();
+    if (accounts && !waitUntil([accounts] { return !accounts->isLoading(); }))
+        return 1;
+    if (state == QStringLiteral("settings-update-failed")) {
+        auto *scroll = view->findChild<QScrollArea *>();
+        scroll->ensureWidgetVisible(view->checkNowButton());
+    }
+    // The scroll area learns its range once the form is laid out.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    if (!view->grab().toImage().save(file)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return 1;
+    }
+    return 0;
+}
+
 int render(const QString &state, const Variant &variant, const QString &file)
 {
     QTemporaryDir home;
@@ -487,6 +552,8 @@ int render(const QString &state, const Variant &variant, const QString &file)
             folders = { folders.first() };
         QCoro::waitFor(addRepositories(list, folders));
         list->setSelection(RepositoryList::Selection::dashboard());
+        if (state == QStringLiteral("settings-accounts"))
+            useAccountRemotes(*list);
         if (isRepositoryState(state)) {
             RepositoryModel *model = list->models().first();
             list->setSelection(RepositoryList::Selection::repository(model->id()));
@@ -520,6 +587,8 @@ int render(const QString &state, const Variant &variant, const QString &file)
             return 1;
         }
     }
+    if (state.startsWith(QStringLiteral("settings")))
+        return renderSettings(state, app, file);
     app.mainWindow()->resize(windowSize);
     QWidget *shown = app.mainWindow();
     std::unique_ptr<DiffView> diffPane;

@@ -8,6 +8,7 @@
 #include "RavlenSourceControlApp/Services/DialogPresenter.h"
 #include "RavlenSourceControlApp/UI/ContentView.h"
 #include "RavlenSourceControlApp/UI/MainWindowView.h"
+#include "RavlenSourceControlApp/UI/Settings/SettingsView.h"
 #include "RavlenSourceControlApp/UI/Shared/Symbols.h"
 
 #include <QAction>
@@ -48,13 +49,14 @@ RavlenSourceControlApp::RavlenSourceControlApp(AppServices &services, AppUpdater
                                                QObject *parent)
     : QObject(parent), m_services(services), m_updater(updater), m_dialogs(std::move(dialogs)),
       m_delegate(new AppDelegate(services, updater, this)),
-      m_window(std::make_unique<QMainWindow>()), m_settings(std::make_unique<QWidget>())
+      m_window(std::make_unique<QMainWindow>()),
+      m_settings(std::make_unique<SettingsView>(services, updater, m_dialogs))
 {
     buildMenus();
     m_content = new ContentView(services, m_log);
     m_window->setCentralWidget(m_content);
     m_window->resize(defaultWindowSize);
-    m_settings->resize(640, 480);
+    m_settings->setFixedSize(SettingsView::windowSize);
     m_window->installEventFilter(this);
     // The last turn of the event loop: drafts still waiting for their delayed save are written.
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_delegate,
@@ -63,6 +65,11 @@ RavlenSourceControlApp::RavlenSourceControlApp(AppServices &services, AppUpdater
 }
 
 RavlenSourceControlApp::~RavlenSourceControlApp() = default;
+
+QWidget *RavlenSourceControlApp::settingsWindow() const
+{
+    return m_settings.get();
+}
 
 void RavlenSourceControlApp::launch()
 {

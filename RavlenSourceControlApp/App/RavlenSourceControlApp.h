@@ -19,6 +19,7 @@ class AppUpdater;
 class ContentView;
 class DialogPresenter;
 class RepositoryList;
+class SettingsView;
 
 // The application: the main window with its menus, the Settings window, and the launch. Every
 // menu command is always enabled and does nothing while the repository list does not exist.
@@ -37,7 +38,8 @@ public:
     void launch();
 
     QMainWindow *mainWindow() const { return m_window.get(); }
-    QWidget *settingsWindow() const { return m_settings.get(); }
+    QWidget *settingsWindow() const;
+    SettingsView *settingsView() const { return m_settings.get(); }
     ContentView *content() const { return m_content; }
 
     // The menu commands, by what they do.
@@ -66,7 +68,7 @@ private:
     std::shared_ptr<DialogPresenter> m_dialogs;
     AppDelegate *m_delegate;
     std::unique_ptr<QMainWindow> m_window;
-    std::unique_ptr<QWidget> m_settings;
+    std::unique_ptr<SettingsView> m_settings;
     ContentView *m_content = nullptr;
     QMenu *m_fileMenu = nullptr;
     QMenu *m_viewMenu = nullptr;

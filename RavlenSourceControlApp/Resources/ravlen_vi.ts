@@ -1537,4 +1537,214 @@
         <translation>Thêm vào .gitignore</translation>
     </message>
 </context>
+<context>
+    <name>rsc::SettingsView</name>
+    <message>
+        <source>From your login shell</source>
+        <translation>Từ shell đăng nhập của bạn</translation>
+    </message>
+    <message>
+        <source>Default (login shell unavailable)</source>
+        <translation>Mặc định (không dùng được shell đăng nhập)</translation>
+    </message>
+    <message>
+        <source>Looking…</source>
+        <translation>Đang tìm…</translation>
+    </message>
+    <message>
+        <source>Nothing there answered `git --version`</source>
+        <translation>Không có gì ở đó trả lời `git --version`</translation>
+    </message>
+    <message>
+        <source>git %1</source>
+        <translation>git %1</translation>
+    </message>
+    <message>
+        <source>git %1 is too old</source>
+        <translation>git %1 đã quá cũ</translation>
+    </message>
+    <message>
+        <source>You&apos;re up to date.</source>
+        <translation>Bạn đang dùng phiên bản mới nhất.</translation>
+    </message>
+    <message>
+        <source>Version %1 is available.</source>
+        <translation>Đã có phiên bản %1.</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Giao diện</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>Chủ đề</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Hệ thống</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Sáng</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Tối</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Ngôn ngữ</translation>
+    </message>
+    <message>
+        <source>Remote</source>
+        <translation>Remote</translation>
+    </message>
+    <message>
+        <source>Pull</source>
+        <translation>Pull</translation>
+    </message>
+    <message>
+        <source>Fast-forward only</source>
+        <translation>Chỉ fast-forward</translation>
+    </message>
+    <message>
+        <source>Rebase my commits</source>
+        <translation>Rebase các commit của tôi</translation>
+    </message>
+    <message>
+        <source>Fetch automatically</source>
+        <translation>Tự động fetch</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Tắt</translation>
+    </message>
+    <message>
+        <source>Every %1 minutes</source>
+        <translation>Mỗi %1 phút</translation>
+    </message>
+    <message>
+        <source>Pull never creates a merge commit. With fast-forward only, a branch that has its own new commits is left for you to decide.</source>
+        <translation>Pull không bao giờ tạo commit merge. Với chỉ fast-forward, một nhánh có commit mới của riêng nó được để lại cho bạn quyết định.</translation>
+    </message>
+    <message>
+        <source>Git</source>
+        <translation>Git</translation>
+    </message>
+    <message>
+        <source>git</source>
+        <translation>git</translation>
+    </message>
+    <message>
+        <source>PATH for hooks</source>
+        <translation>PATH cho hook</translation>
+    </message>
+    <message>
+        <source>git to use</source>
+        <translation>git sẽ dùng</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Kiểm tra</translation>
+    </message>
+    <message>
+        <source>Takes effect the next time the app opens. Leave it empty for /usr/bin/git.</source>
+        <translation>Có hiệu lực từ lần mở ứng dụng tiếp theo. Để trống để dùng /usr/bin/git.</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>Cập nhật</translation>
+    </message>
+    <message>
+        <source>Check for updates automatically</source>
+        <translation>Tự động kiểm tra bản cập nhật</translation>
+    </message>
+    <message>
+        <source>The app has no update server set, so it checks nothing.</source>
+        <translation>Ứng dụng chưa được đặt máy chủ cập nhật nên không kiểm tra gì.</translation>
+    </message>
+    <message>
+        <source>The app checks %1 for a new version once a day.</source>
+        <translation>Ứng dụng kiểm tra %1 mỗi ngày một lần để tìm phiên bản mới.</translation>
+    </message>
+    <message>
+        <source>Turning this off means updates only happen when you ask for them.</source>
+        <translation>Nếu tắt mục này, việc cập nhật chỉ diễn ra khi bạn yêu cầu.</translation>
+    </message>
+    <message>
+        <source>Open Download Page</source>
+        <translation>Mở trang tải về</translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>Kiểm tra ngay</translation>
+    </message>
+    <message>
+        <source>Sensitive files and secrets</source>
+        <translation>Tệp nhạy cảm và bí mật</translation>
+    </message>
+    <message>
+        <source>Added lines</source>
+        <translation>Dòng thêm vào</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>Tên tệp</translation>
+    </message>
+    <message>
+        <source>Checked on the staged changes at every commit. A finding stops the commit until the files are unstaged or you commit anyway.</source>
+        <translation>Được kiểm tra trên các thay đổi đã stage ở mỗi lần commit. Khi phát hiện điều gì, commit sẽ dừng lại cho đến khi các tệp được bỏ stage hoặc bạn vẫn commit.</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::AccountsSection</name>
+    <message>
+        <source>Remove the saved account for %1?</source>
+        <translation>Xóa tài khoản đã lưu cho %1?</translation>
+    </message>
+    <message>
+        <source>git in a terminal and other git apps use it too.</source>
+        <translation>git trong cửa sổ dòng lệnh và các ứng dụng git khác cũng dùng tài khoản này.</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>Đăng xuất</translation>
+    </message>
+    <message>
+        <source>Accounts</source>
+        <translation>Tài khoản</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Làm mới</translation>
+    </message>
+    <message>
+        <source>No repository in the list has an HTTPS remote.</source>
+        <translation>Không có kho nào trong danh sách có remote HTTPS.</translation>
+    </message>
+    <message>
+        <source>Signed in as %1</source>
+        <translation>Đã đăng nhập với tên %1</translation>
+    </message>
+    <message>
+        <source>Not signed in</source>
+        <translation>Chưa đăng nhập</translation>
+    </message>
+    <message>
+        <source>Sign Out…</source>
+        <translation>Đăng xuất…</translation>
+    </message>
+    <message>
+        <source>Sign In…</source>
+        <translation>Đăng nhập…</translation>
+    </message>
+    <message>
+        <source>Saved by git&apos;s credential helper and shared with a terminal.</source>
+        <translation>Được lưu bởi trình quản lý thông tin đăng nhập của git và dùng chung với cửa sổ dòng lệnh.</translation>
+    </message>
+    <message>
+        <source>SSH remotes use your SSH key and agent.</source>
+        <translation>Remote SSH dùng khóa SSH và agent của bạn.</translation>
+    </message>
+</context>
 </TS>

@@ -23,6 +23,7 @@ const QString automaticKey = QStringLiteral("automaticallyChecksForUpdates");
 // A feed is a few lines; anything much larger is not one.
 constexpr qint64 maximumFeedSize = 64 * 1024;
 constexpr int feedTimeoutMs = 30'000;
+constexpr std::chrono::hours checkInterval(24);
 
 // The updater's own failure texts, in the interface language at the moment of the failure.
 QString text(const char *key)
@@ -41,6 +42,11 @@ bool isLoopback(const QUrl &url)
 AppUpdater::AppUpdater(QVersionNumber currentVersion, FeedRule rule, QObject *parent)
     : QObject(parent), m_currentVersion(std::move(currentVersion)), m_rule(rule)
 {
+    m_daily.setInterval(checkInterval);
+    connect(&m_daily, &QTimer::timeout, this, [this] {
+        if (automaticallyChecksForUpdates())
+            checkForUpdates();
+    });
 }
 
 AppUpdater &AppUpdater::shared()
@@ -52,6 +58,7 @@ AppUpdater &AppUpdater::shared()
 
 void AppUpdater::start()
 {
+    m_daily.start();
     if (automaticallyChecksForUpdates())
         checkForUpdates();
 }
@@ -129,6 +136,11 @@ void AppUpdater::setAutomaticallyChecksForUpdates(bool enabled)
         return;
     QSettings().setValue(automaticKey, enabled);
     emit automaticallyChecksForUpdatesChanged();
+}
+
+QString AppUpdater::feedHost()
+{
+    return QUrl(QSettings().value(feedKey).toString(), QUrl::StrictMode).host();
 }
 
 bool AppUpdater::isAcceptedFeed(const QUrl &feed, FeedRule rule)

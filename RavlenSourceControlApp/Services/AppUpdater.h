@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QTimer>
 #include <QUrl>
 #include <QVersionNumber>
 #include <optional>
@@ -41,7 +42,8 @@ public:
     // The one controller of the run, created on first use for the application's version.
     static AppUpdater &shared();
 
-    // At launch: checks once when automatic checks are on.
+    // At launch: checks once when automatic checks are on, then once a day while the app runs
+    // (each day's check is skipped while they are off).
     void start();
     // The "Check for Updates…" command and the Settings window's "Check Now".
     QCoro::Task<> checkForUpdates();
@@ -55,6 +57,9 @@ public:
     // Stored under "automaticallyChecksForUpdates"; off until the user turns it on.
     bool automaticallyChecksForUpdates() const;
     void setAutomaticallyChecksForUpdates(bool enabled);
+
+    // The host of the "updateFeedURL" setting, empty when none is set.
+    static QString feedHost();
 
     static bool isAcceptedFeed(const QUrl &feed, FeedRule rule);
     // The release a feed names, or none when the feed is not of the expected shape or its page
@@ -73,6 +78,7 @@ private:
     QVersionNumber m_currentVersion;
     FeedRule m_rule;
     QNetworkAccessManager m_network;
+    QTimer m_daily;
     State m_state = State::idle;
     std::optional<Release> m_availableRelease;
     QString m_failureReason;

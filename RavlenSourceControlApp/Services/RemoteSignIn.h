@@ -117,6 +117,8 @@ public:
     RemoteSignIn(const GitProcess &git, OperationLog &log, QObject *parent = nullptr);
 
     OperationLog &log() const { return m_log; }
+    // The git that asks the credential helper.
+    const GitProcess &git() const { return m_git; }
     const SignedIn &onSignedIn() const { return m_onSignedIn; }
     void setOnSignedIn(SignedIn callback) { m_onSignedIn = std::move(callback); }
 
