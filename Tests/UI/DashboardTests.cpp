@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QPromise>
 #include <QScrollArea>
+#include <QScrollBar>
 
 using namespace rsc;
 
@@ -32,8 +33,8 @@ exec /usr/bin/git "$@")");
 
 const QDateTime fixedNow(QDate(2026, 12, 12), QTime(15, 0), Qt::UTC);
 
-// A dashboard over a list of `count` repositories r0, r1, … in a fresh database, each with one
-// commit, its present fixed.
+// A dashboard of `size` over a list of `count` repositories r0, r1, … in a fresh database, each
+// with one commit, its present fixed.
 struct Fixture
 {
     test::TemporaryRepository repo;
@@ -43,7 +44,7 @@ struct Fixture
     std::unique_ptr<RepositoryList> list;
     std::unique_ptr<DashboardView> dashboard;
 
-    explicit Fixture(int count)
+    explicit Fixture(int count, QSize size = QSize(680, 600))
     {
         list = std::make_unique<RepositoryList>(database, GitProcess(repo.environment(git.path())),
                                                 platform.services());
@@ -61,8 +62,50 @@ struct Fixture
         }
         test::waitForTask(list->add(folders, false));
         dashboard = std::make_unique<DashboardView>(list.get(), [] { return fixedNow; });
-        dashboard->resize(680, 600);
+        dashboard->resize(size);
         dashboard->show();
+    }
+
+    QScrollArea *scrollArea() const { return dashboard->findChild<QScrollArea *>(); }
+
+    // Every built card stands where the columns put it: rows 16 apart after the 20-pixel
+    // padding, as tall as their tallest built card or, with none built, as the smallest card.
+    bool cardsFollowTheColumns() const
+    {
+        const QWidget *viewport = scrollArea()->viewport();
+        const int inner = viewport->width() - 2 * DashboardView::padding;
+        const DashboardView::Columns grid = DashboardView::columns(inner);
+        const qreal cell = (inner - DashboardView::gap * (grid.count - 1)) / qreal(grid.count);
+        QHash<const RepositoryModel *, RepositoryCard *> cards;
+        for (RepositoryCard *card : dashboard->cards())
+            cards.insert(card->model(), card);
+        const QList<RepositoryModel *> &models = list->models();
+        int y = DashboardView::padding;
+        for (qsizetype first = 0; first < models.size(); first += grid.count) {
+            const qsizetype last = std::min<qsizetype>(first + grid.count, models.size());
+            int rowHeight = RepositoryCard::minimumHeight;
+            for (qsizetype i = first; i < last; ++i)
+                if (const RepositoryCard *card = cards.value(models[i]))
+                    rowHeight = std::max(rowHeight, card->height());
+            for (qsizetype i = first; i < last; ++i) {
+                const RepositoryCard *card = cards.value(models[i]);
+                const qreal x = DashboardView::padding
+                    + qreal(i - first) * (cell + DashboardView::gap) + (cell - grid.width) / 2;
+                if (card && card->geometry() != QRect(qRound(x), y, int(grid.width), rowHeight))
+                    return false;
+            }
+            y += rowHeight + DashboardView::gap;
+        }
+        return scrollArea()->widget()->height() == y - DashboardView::gap + DashboardView::padding;
+    }
+
+    // The models whose cards are built, by index in the list.
+    QList<qsizetype> built() const
+    {
+        QList<qsizetype> indexes;
+        for (const RepositoryCard *card : dashboard->cards())
+            indexes.append(list->models().indexOf(card->model()));
+        return indexes;
     }
 
     ~Fixture()
@@ -118,6 +161,8 @@ private Q_SLOTS:
     void emptyListShowsTheEmptyStateAndNoFetch();
     void firstAndLastRepositoryToggleTheEmptyState();
     void narrowestColumnHoldsTwoCardsOf312();
+    void onlyCardsInViewAreBuilt();
+    void reorderingKeepsCardsAndRemovingDropsThem();
     void fetchAllShowsItsSpinnerAndIsDisabledUntilAllEnd();
     void missingFolderBeatsAnOperationError();
     void cardShowsBranchChangesAndCommit();
@@ -161,9 +206,7 @@ void DashboardTests::narrowestColumnHoldsTwoCardsOf312()
     Fixture fixture(3);
     QVERIFY(fixture.ready(3));
     fixture.dashboard->resize(
-        680 + fixture.dashboard->width()
-            - fixture.dashboard->findChild<QScrollArea *>()->viewport()->width(),
-        600);
+        680 + fixture.dashboard->width() - fixture.scrollArea()->viewport()->width(), 600);
     const QList<RepositoryCard *> cards = fixture.dashboard->cards();
     QCOMPARE(cards.size(), 3);
     QCOMPARE(cards[0]->geometry(), QRect(20, 20, 312, cards[0]->height()));
@@ -171,6 +214,60 @@ void DashboardTests::narrowestColumnHoldsTwoCardsOf312()
     QCOMPARE(cards[1]->width(), 312);
     QCOMPARE(cards[2]->geometry().topLeft(), QPoint(20, 20 + cards[0]->height() + 16));
     QVERIFY(cards[0]->height() >= RepositoryCard::minimumHeight);
+}
+
+void DashboardTests::onlyCardsInViewAreBuilt()
+{
+    Fixture fixture(12, QSize(680, 300));
+    QVERIFY(fixture.ready(12));
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.cardsFollowTheColumns(), 30000);
+    const QWidget *viewport = fixture.scrollArea()->viewport();
+    QCOMPARE(DashboardView::columns(viewport->width() - 40).count, 2);
+
+    // At the top: the whole rows that reach into the viewport, and nothing below them.
+    QList<qsizetype> built = fixture.built();
+    QVERIFY(!built.isEmpty());
+    QVERIFY(built.size() < 12);
+    QCOMPARE(built.size() % 2, 0);
+    for (qsizetype index = 0; index < built.size(); ++index)
+        QCOMPARE(built[index], index);
+    const QList<RepositoryCard *> top = fixture.dashboard->cards();
+    QVERIFY(top.last()->geometry().top() < viewport->height());
+    QVERIFY(top.last()->geometry().bottom() + 1 + DashboardView::gap >= viewport->height());
+
+    // At the end: the last rows too, the rows passed over still not built.
+    QScrollBar *scrollBar = fixture.scrollArea()->verticalScrollBar();
+    scrollBar->setValue(scrollBar->maximum());
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.cardsFollowTheColumns(), 30000);
+    built = fixture.built();
+    QVERIFY(built.contains(10));
+    QVERIFY(built.contains(11));
+    QVERIFY(built.size() < 12);
+    for (const RepositoryCard *card : fixture.dashboard->cards())
+        QVERIFY(top.contains(card)
+                || card->geometry().intersects(
+                    QRect(0, scrollBar->value(), viewport->width(), viewport->height())));
+    QCOMPARE(fixture.dashboard->cards().mid(0, top.size()), top);
+}
+
+void DashboardTests::reorderingKeepsCardsAndRemovingDropsThem()
+{
+    Fixture fixture(3);
+    QVERIFY(fixture.ready(3));
+    const QList<RepositoryCard *> cards = fixture.dashboard->cards();
+    QCOMPARE(cards.size(), 3);
+    RepositoryModel *last = fixture.list->models().at(2);
+    fixture.list->store().move({ 2 }, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.list->models().first(), last, 30000);
+    QCOMPARE(fixture.dashboard->cards(), (QList { cards[2], cards[0], cards[1] }));
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.cardsFollowTheColumns(), 30000);
+    QCOMPARE(cards[2]->geometry().topLeft(), QPoint(20, 20));
+
+    const QPointer<RepositoryCard> removed = cards[0];
+    fixture.list->store().remove(removed->model()->id());
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.list->models().size(), 2, 30000);
+    QVERIFY(!removed);
+    QCOMPARE(fixture.dashboard->cards(), (QList { cards[2], cards[1] }));
 }
 
 void DashboardTests::fetchAllShowsItsSpinnerAndIsDisabledUntilAllEnd()

@@ -25,6 +25,13 @@ namespace {
 constexpr qreal minimumColumn = 300;
 constexpr qreal maximumColumn = 520;
 
+int cardHeight(RepositoryCard *card, int width)
+{
+    return std::max(RepositoryCard::minimumHeight,
+                    card->hasHeightForWidth() ? card->heightForWidth(width)
+                                              : card->sizeHint().height());
+}
+
 } // namespace
 
 DashboardView::Columns DashboardView::columns(qreal width)
@@ -66,6 +73,10 @@ DashboardView::DashboardView(RepositoryList *list, std::function<QDateTime()> no
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(m_grid);
     m_scroll->viewport()->installEventFilter(this);
+    m_grid->installEventFilter(this);
+    // Scrolling builds the cards that come into view.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &DashboardView::layoutCards);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -140,54 +151,72 @@ void DashboardView::followModels()
 {
     if (!m_list)
         return;
+    // Built cards stay with their repository wherever it moves; those of removed ones go.
     QHash<QString, RepositoryCard *> kept;
-    m_order.clear();
     for (RepositoryModel *model : m_list->models()) {
         RepositoryCard *card = m_cards.take(model->id());
-        if (!card || card->model() != model) {
+        if (card && card->model() == model)
+            kept.insert(model->id(), card);
+        else
             delete card;
-            card = new RepositoryCard(m_list, model, m_now, m_grid);
-        }
-        card->show();
-        kept.insert(model->id(), card);
-        m_order.append(card);
     }
     qDeleteAll(m_cards);
     m_cards = kept;
-    m_emptyPanel->setVisible(m_order.isEmpty());
-    m_scroll->setVisible(!m_order.isEmpty());
+    const bool empty = m_list->models().isEmpty();
+    m_emptyPanel->setVisible(empty);
+    m_scroll->setVisible(!empty);
     updateFetchAll();
     layoutCards();
 }
 
+// Builds the cards of the rows that reach into the viewport and places every built card. A row
+// with no card built yet counts as tall as the smallest card; once built, its real height moves
+// the rows below it. Resizing the grid may move the scroll position or show the scroll bar,
+// which lays the grid out again from within the resize: that is why the resize comes last.
 void DashboardView::layoutCards()
 {
-    const int viewport = m_scroll->viewport()->width();
-    const Columns grid = columns(viewport - 2 * padding);
+    if (!m_list)
+        return;
+    const QList<RepositoryModel *> &models = m_list->models();
+    const QWidget *viewport = m_scroll->viewport();
+    const int top = m_scroll->verticalScrollBar()->value();
+    const int bottom = top + viewport->height();
+    const Columns grid = columns(viewport->width() - 2 * padding);
+    const int width = int(std::floor(grid.width));
+    // Each card is centred in its cell, which the equal share of the width makes.
+    const qreal cell
+        = (viewport->width() - 2 * padding - gap * (grid.count - 1)) / qreal(grid.count);
+    QList<RepositoryCard *> built;
     int y = padding;
-    for (qsizetype first = 0; first < m_order.size(); first += grid.count) {
-        int rowHeight = 0;
-        const qsizetype last = std::min<qsizetype>(first + grid.count, m_order.size());
-        for (qsizetype i = first; i < last; ++i) {
-            RepositoryCard *card = m_order[i];
-            const int width = int(std::floor(grid.width));
-            const int height = std::max(RepositoryCard::minimumHeight,
-                                        card->hasHeightForWidth() ? card->heightForWidth(width)
-                                                                  : card->sizeHint().height());
-            rowHeight = std::max(rowHeight, height);
+    for (qsizetype first = 0; first < models.size(); first += grid.count) {
+        const qsizetype last = std::min<qsizetype>(first + grid.count, models.size());
+        int rowHeight = RepositoryCard::minimumHeight;
+        for (qsizetype i = first; i < last; ++i)
+            if (RepositoryCard *card = m_cards.value(models[i]->id()))
+                rowHeight = std::max(rowHeight, cardHeight(card, width));
+        if (y < bottom && y + rowHeight > top) {
+            for (qsizetype i = first; i < last; ++i) {
+                if (m_cards.contains(models[i]->id()))
+                    continue;
+                auto *card = new RepositoryCard(m_list, models[i], m_now, m_grid);
+                m_cards.insert(models[i]->id(), card);
+                built.append(card);
+                rowHeight = std::max(rowHeight, cardHeight(card, width));
+            }
         }
         for (qsizetype i = first; i < last; ++i) {
-            const qreal column = qreal(i - first);
-            // Each card is centred in its cell, which the equal share of the width makes.
-            const qreal cell
-                = (viewport - 2 * padding - gap * (grid.count - 1)) / qreal(grid.count);
-            const qreal x = padding + column * (cell + gap) + (cell - grid.width) / 2;
-            m_order[i]->setGeometry(int(std::round(x)), y, int(std::floor(grid.width)), rowHeight);
+            RepositoryCard *card = m_cards.value(models[i]->id());
+            if (!card)
+                continue;
+            const qreal x = padding + qreal(i - first) * (cell + gap) + (cell - grid.width) / 2;
+            card->setGeometry(int(std::round(x)), y, width, rowHeight);
         }
         y += rowHeight + gap;
     }
-    const int height = m_order.isEmpty() ? 0 : y - gap + padding;
-    m_grid->resize(viewport, height);
+    for (RepositoryCard *card : built)
+        card->show();
+    const int height = models.isEmpty() ? 0 : y - gap + padding;
+    m_grid->resize(viewport->width(), height);
 }
 
 void DashboardView::resizeEvent(QResizeEvent *event)
@@ -198,7 +227,9 @@ void DashboardView::resizeEvent(QResizeEvent *event)
 
 bool DashboardView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+    // A card whose contents change its height asks its parent, the grid, for a new layout.
+    if ((watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        || (watched == m_grid && event->type() == QEvent::LayoutRequest))
         layoutCards();
     return QWidget::eventFilter(watched, event);
 }
@@ -214,7 +245,13 @@ void DashboardView::updateFetchAll()
 
 QList<RepositoryCard *> DashboardView::cards() const
 {
-    return m_order;
+    QList<RepositoryCard *> cards;
+    if (!m_list)
+        return cards;
+    for (const RepositoryModel *model : m_list->models())
+        if (RepositoryCard *card = m_cards.value(model->id()))
+            cards.append(card);
+    return cards;
 }
 
 bool DashboardView::showsEmptyState() const

@@ -53,6 +53,8 @@ public:
     // The window's action that shows the git output column, placed last on the toolbar.
     void addWindowAction(QAction *action);
 
+    // The cards built so far, in the list's order. The grid builds a card once its cell comes
+    // into the scroll view's viewport, and keeps it while its repository stays listed.
     QList<RepositoryCard *> cards() const;
     EmptyStateWidget *emptyState() const { return m_empty; }
     bool showsEmptyState() const;
@@ -84,9 +86,8 @@ private:
     EmptyStateWidget *m_empty;
     QPushButton *m_addButton;
     QPushButton *m_scanButton;
-    // The cards by repository id, reused when the list changes order.
+    // The cards built so far by repository id, reused when the list changes order.
     QHash<QString, RepositoryCard *> m_cards;
-    QList<RepositoryCard *> m_order;
 };
 
 } // namespace rsc
