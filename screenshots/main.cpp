@@ -172,6 +172,18 @@ bool waitUntil(const std::function<bool()> &done)
     return done();
 }
 
+// The one repository just added, once the list shows its row and the model its first status; a
+// model may be replaced meanwhile, so the newest one is asked each time. Null after a minute.
+RepositoryModel *onlyRepositoryOnceRead(RepositoryList &list)
+{
+    const auto ready = [&list] {
+        const QList<RepositoryModel *> models = list.models();
+        return models.size() == 1 && models.first()->status().has_value()
+            && !models.first()->isRefreshing();
+    };
+    return waitUntil(ready) ? list.models().first() : nullptr;
+}
+
 // The repositories of every state the sidebar and dashboard tell apart, one with a picture and
 // one whose folder went away after it was listed, all read once.
 bool listRepositoryStates(RepositoryList *list, const screenshots::ScreenshotFixtures &fixtures)
@@ -300,13 +312,11 @@ int renderComposer(const QString &state, AppServices &services,
     const bool secrets = state == QStringLiteral("secrets-sheet");
     const QString folder = fixtures.makeComposerRepository(secrets);
     QCoro::waitFor(addRepositories(list, { QUrl::fromLocalFile(folder) }));
-    if (list->models().isEmpty())
+    RepositoryModel *model = onlyRepositoryOnceRead(*list);
+    if (!model) {
+        std::fprintf(stderr, "%s: no repository model\n", qPrintable(state));
         return 1;
-    RepositoryModel *model = list->models().first();
-    // Adding the repository started its first refresh; a refresh asked for meanwhile folds into
-    // it and returns at once, so the status is waited for itself.
-    while (!model->status() || model->isRefreshing())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     CommitComposer &composer = model->composer();
     QCoro::waitFor(composer.checkAmend());
     composer.setDraft(composerDraft(state));
@@ -322,8 +332,13 @@ int renderComposer(const QString &state, AppServices &services,
     QImage image = window.grab().toImage();
     if (secrets) {
         SensitiveWarningSheet *sheet = view.sensitiveSheet();
-        if (!sheet)
+        if (!sheet) {
+            std::fprintf(
+                stderr, "%s: no sheet (blockers %d, findings %d, committing %d, status %d)\n",
+                qPrintable(state), int(composer.blockers().size()), int(composer.findings().size()),
+                int(composer.isCommitting()), int(model->status().has_value()));
             return 1;
+        }
         QPainter painter(&image);
         painter.fillRect(image.rect(), QColor(0, 0, 0, 60));
         const QPoint corner((image.width() - sheet->width()) / 2, 0);
@@ -367,16 +382,9 @@ std::unique_ptr<DiffView> showDiffPane(const QString &state, RepositoryList &lis
 {
     const QString folder = fixtures.makeDiffRepository();
     QCoro::waitFor(addRepositories(&list, { QUrl::fromLocalFile(folder) }));
-    // The list shows its new row, and the model its first status, once their reads arrive; a
-    // model may be replaced meanwhile, so the newest one is asked each time.
-    const auto ready = [&list] {
-        const QList<RepositoryModel *> models = list.models();
-        return models.size() == 1 && models.first()->status().has_value()
-            && !models.first()->isRefreshing();
-    };
-    if (!waitUntil(ready))
+    RepositoryModel *model = onlyRepositoryOnceRead(list);
+    if (!model)
         return nullptr;
-    RepositoryModel *model = list.models().first();
     auto pane = std::make_unique<DiffView>(model->workingCopy());
     pane->resize(windowSize);
     pane->show();
@@ -397,14 +405,9 @@ bool showWorkingCopy(const QString &state, RepositoryList &list,
 {
     const QString folder = fixtures.makeWorkingCopyRepository();
     QCoro::waitFor(addRepositories(&list, { QUrl::fromLocalFile(folder) }));
-    const auto ready = [&list] {
-        const QList<RepositoryModel *> models = list.models();
-        return models.size() == 1 && models.first()->status().has_value()
-            && !models.first()->isRefreshing();
-    };
-    if (!waitUntil(ready))
+    RepositoryModel *model = onlyRepositoryOnceRead(list);
+    if (!model)
         return false;
-    RepositoryModel *model = list.models().first();
     FileListLayoutSetting::shared().setLayout(
         state == QStringLiteral("working-copy-tree") ? FileListLayout::tree : FileListLayout::list);
     list.setSelection(RepositoryList::Selection::repository(model->id()));
@@ -551,6 +554,11 @@ int render(const QString &state, const Variant &variant, const QString &file)
         if (state == QStringLiteral("scan-found"))
             folders = { folders.first() };
         QCoro::waitFor(addRepositories(list, folders));
+        // The list shows the new rows once the database's change reaches it.
+        if (!waitUntil([&] { return list->models().size() == folders.size(); })) {
+            std::fprintf(stderr, "%s: the repositories could not be listed\n", qPrintable(state));
+            return 1;
+        }
         list->setSelection(RepositoryList::Selection::dashboard());
         if (state == QStringLiteral("settings-accounts"))
             useAccountRemotes(*list);
