@@ -17,6 +17,7 @@ private Q_SLOTS:
     void movedOrigin();
     void grownWindowMovesBackOnceItSettles();
     void windowInsideTheScreenStays();
+    void fullScreenWindowStays();
 };
 
 void WindowPlacementTests::movedOrigin_data()
@@ -83,6 +84,24 @@ void WindowPlacementTests::windowInsideTheScreenStays()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QPoint before = window.frameGeometry().topLeft();
+    WindowPlacement::moveBackOnScreen(&window);
+    QCOMPARE(window.frameGeometry().topLeft(), before);
+}
+
+// A full-screen window belongs to its screen as the desktop placed it: never moved, even with a
+// frame that would move a normal window.
+void WindowPlacementTests::fullScreenWindowStays()
+{
+    const QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    window.setGeometry(visible.x() + 200, visible.y() + 50, visible.width(), 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The state as the desktop reports it, without the platform's own resize to the screen.
+    window.overrideWindowState(Qt::WindowFullScreen);
+    QVERIFY(window.isFullScreen());
+    const QPoint before = window.frameGeometry().topLeft();
+    QVERIFY(WindowPlacement::movedOrigin(window.frameGeometry(), visible, { visible }));
     WindowPlacement::moveBackOnScreen(&window);
     QCOMPARE(window.frameGeometry().topLeft(), before);
 }
