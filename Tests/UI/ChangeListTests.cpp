@@ -1,3 +1,4 @@
+#include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
 #include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
@@ -105,6 +106,7 @@ private Q_SLOTS:
     void menus_data();
     void menus();
     void openAndRevealInListOrder();
+    void showFileHistoryOfARename();
     void toolTips_data();
     void toolTips();
     void branchLineContent_data();
@@ -629,6 +631,21 @@ void ChangeListTests::openAndRevealInListOrder()
                                { root + "/c.txt", {} },
                                { root + "/docs/readme.md", {}, true },
                                { root + "/c.txt", {}, true } }));
+}
+
+void ChangeListTests::showFileHistoryOfARename()
+{
+    Fixture fixture;
+    fixture.repo.git(
+        { QStringLiteral("mv"), QStringLiteral("a.txt"), QStringLiteral("moved.txt") });
+    fixture.refresh();
+    const ChangeListMenu content
+        = fixture.view->menu({ { Area::staged, QStringLiteral("moved.txt") } });
+    QVERIFY(content.items().contains(ChangeListMenu::Item::showFileHistory));
+    fixture.view->perform(ChangeListMenu::Item::showFileHistory, content);
+    // The new path has no history yet: the history follows the old one.
+    QCOMPARE(fixture.model->history().filePath(), std::optional<QString>(QStringLiteral("a.txt")));
+    QCOMPARE(fixture.model->tab(), RepositoryModel::Tab::history);
 }
 
 void ChangeListTests::toolTips_data()
