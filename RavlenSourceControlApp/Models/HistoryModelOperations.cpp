@@ -3,6 +3,7 @@
 #include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/Services/VersionCopyFolder.h"
+#include "RavlenSourceControlCore/Files/WriteAll.h"
 
 #include <QFile>
 #include <QFuture>
@@ -57,18 +58,9 @@ void writeFile(const QString &path, const QByteArray &bytes)
     };
     if (file < 0)
         fail(errno);
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t step = ::write(file, bytes.constData() + written,
-                                     static_cast<size_t>(bytes.size() - written));
-        if (step < 0 && errno == EINTR)
-            continue;
-        if (step < 0) {
-            const int error = errno;
-            ::close(file);
-            fail(error);
-        }
-        written += step;
+    if (const int error = writeAll(file, bytes)) {
+        ::close(file);
+        fail(error);
     }
     if (::close(file) != 0)
         fail(errno);

@@ -1,5 +1,7 @@
 #include "RavlenSourceControlApp/Services/TrashService.h"
 
+#include "RavlenSourceControlCore/Files/WriteAll.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -163,20 +165,6 @@ QByteArray candidateName(const QByteArray &name, int attempt)
     return shortenedTo(stem, room - extension.size()) + counter + extension;
 }
 
-void writeAll(int descriptor, const QByteArray &bytes)
-{
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t result
-            = ::write(descriptor, bytes.constData() + written, size_t(bytes.size() - written));
-        if (result < 0 && errno == EINTR)
-            continue;
-        if (result < 0)
-            throwErrno(errno);
-        written += result;
-    }
-}
-
 // Claims the info file of `name`: false when the name is taken.
 bool claimInfoFile(const QByteArray &infoPath, const QByteArray &contents)
 {
@@ -188,7 +176,8 @@ bool claimInfoFile(const QByteArray &infoPath, const QByteArray &contents)
         throwErrno(errno);
     }
     try {
-        writeAll(descriptor, contents);
+        if (const int error = writeAll(descriptor, contents))
+            throwErrno(error);
     } catch (const MoveError &) {
         ::close(descriptor);
         ::unlink(infoPath.constData());

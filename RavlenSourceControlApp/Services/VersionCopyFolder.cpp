@@ -1,5 +1,7 @@
 #include "RavlenSourceControlApp/Services/VersionCopyFolder.h"
 
+#include "RavlenSourceControlCore/Files/WriteAll.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -119,18 +121,9 @@ QString VersionCopyFolder::create(const QString &name, const QByteArray &bytes) 
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0444);
     if (file < 0)
         throwErrno(errno, path);
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t step = ::write(file, bytes.constData() + written,
-                                     static_cast<size_t>(bytes.size() - written));
-        if (step < 0 && errno == EINTR)
-            continue;
-        if (step < 0) {
-            const int error = errno;
-            ::close(file);
-            throwErrno(error, path);
-        }
-        written += step;
+    if (const int error = writeAll(file, bytes)) {
+        ::close(file);
+        throwErrno(error, path);
     }
     // The umask may have taken bits off the mode; the copy is readable by all, as a download is.
     if (::fchmod(file, 0444) != 0) {

@@ -1,6 +1,7 @@
 #include "RavlenSourceControlCore/Domain/GitIgnore.h"
 
 #include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
+#include "RavlenSourceControlCore/Files/WriteAll.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,21 +64,6 @@ ExistingFile readExisting(const QString &path)
     if (file.error() != QFileDevice::NoError)
         throwFileError(EIO, path, "Cannot read the ignore file");
     return existing;
-}
-
-// 0 once every byte is written, else the error.
-int writeAll(int descriptor, const QByteArray &bytes)
-{
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t result
-            = ::write(descriptor, bytes.constData() + written, size_t(bytes.size() - written));
-        if (result < 0 && errno != EINTR)
-            return errno;
-        if (result > 0)
-            written += result;
-    }
-    return 0;
 }
 
 // A new file beside `path`, made with the umask's permissions like any file the user creates.
