@@ -3,6 +3,7 @@
 #include "RavlenSourceControlApp/App/Background.h"
 #include "RavlenSourceControlApp/App/Observable.h"
 #include "RavlenSourceControlApp/Models/CommitComposer.h"
+#include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/Models/WorkingCopyModel.h"
 #include "RavlenSourceControlApp/Services/AppSettings.h"
 #include "RavlenSourceControlApp/Services/GitErrorText.h"
@@ -123,6 +124,13 @@ WorkingCopyModel &RepositoryModel::workingCopy()
     if (!m_workingCopy)
         m_workingCopy = std::make_unique<WorkingCopyModel>(*this);
     return *m_workingCopy;
+}
+
+HistoryModel &RepositoryModel::history()
+{
+    if (!m_history)
+        m_history = std::make_unique<HistoryModel>(*this);
+    return *m_history;
 }
 
 CommitComposer &RepositoryModel::composer()
