@@ -334,8 +334,8 @@ void CommitDetailTests::useThisMessage()
     use->trigger();
 
     QCOMPARE(fixture.model->tab(), RepositoryModel::Tab::workingCopy);
+    QTRY_VERIFY(qobject_cast<WorkingCopyView *>(view.shownScreen()));
     auto *workingCopy = qobject_cast<WorkingCopyView *>(view.shownScreen());
-    QVERIFY(workingCopy);
     CommitComposer *composer = fixture.model->openedComposer();
     QVERIFY(composer);
     QCOMPARE(composer->isRaw(), raw);
@@ -591,12 +591,13 @@ void CommitDetailTests::paneSizes()
 
     fixture.select(oid);
     QVERIFY(view.split());
-    QCOMPARE(view.split()->shownLength(), 400);
+    QTRY_COMPARE(view.split()->shownLength(), 400);
     // Clearing the selection drops the split; the next commit starts at 400 again.
     fixture.history().setSelection(std::nullopt);
     QVERIFY(!view.split());
     fixture.select(oid);
-    QCOMPARE(view.split()->shownLength(), 400);
+    QVERIFY(view.split());
+    QTRY_COMPARE(view.split()->shownLength(), 400);
 }
 
 enum class FileStatus { none, clean, dirty };

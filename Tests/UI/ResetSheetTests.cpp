@@ -78,7 +78,7 @@ void ResetSheetTests::counts()
     if (countCase == CountCase::allPushed || countCase == CountCase::threeLeaveOneUnpushed) {
         const QString remote = fixture.repo.scratch(QStringLiteral("remote.git"));
         fixture.repo.gitIn(
-            fixture.repo.scratch(QString()),
+            fixture.repo.path(),
             { QStringLiteral("init"), QStringLiteral("--bare"), QStringLiteral("-q"), remote });
         fixture.repo.git(
             { QStringLiteral("remote"), QStringLiteral("add"), QStringLiteral("origin"), remote });
