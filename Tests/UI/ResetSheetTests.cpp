@@ -104,7 +104,7 @@ void ResetSheetTests::counts()
     QCOMPARE(sheet.warning()->isVisible(), !warning.isEmpty());
     if (!warning.isEmpty())
         QCOMPARE(sheet.warningLabel()->text(), warning);
-    QCOMPARE(sheet.width(), ResetSheet::width);
+    QCOMPARE(sheet.width(), ResetSheet::sheetWidth);
 }
 
 void ResetSheetTests::startsOnMixedWithTheBranchInTheTitle()
@@ -212,9 +212,10 @@ void ResetSheetTests::confirmedHardResetStashesFirst()
     QTRY_COMPARE_WITH_TIMEOUT(fixture.repo.head(), first, loadDeadlineMs);
     QTRY_COMPARE_WITH_TIMEOUT(fixture.log.entries().size(), 2, loadDeadlineMs);
     QCOMPARE(history.pendingReset(), std::nullopt);
-    QCOMPARE(fixture.log.entries().at(0).command,
+    // Newest first: the stash ran before the reset.
+    QCOMPARE(fixture.log.entries().at(1).command,
              QStringLiteral("git stash push --include-untracked"));
-    QVERIFY(fixture.log.entries().at(1).command.startsWith(
+    QVERIFY(fixture.log.entries().at(0).command.startsWith(
         QStringLiteral("git reset --hard %1").arg(first.left(7))));
     const QByteArray stashes
         = fixture.repo.git({ QStringLiteral("stash"), QStringLiteral("list") });

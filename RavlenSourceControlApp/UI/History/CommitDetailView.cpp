@@ -329,6 +329,7 @@ void CommitDetailView::showFiles()
         if (error) {
             m_filesError = bannerFrame(error);
             m_filesPageLayout->insertWidget(1, m_filesError);
+            m_filesError->show();
         }
     }
     const QList<CommitFileChange> &files = history.files();

@@ -42,7 +42,7 @@ ResetSheet::ResetSheet(HistoryModel &history, Commit commit, QWidget *parent)
       m_warning(new QWidget(this)), m_warningSymbol(new QLabel(m_warning)),
       m_warningText(wrappingLabel(m_warning))
 {
-    setFixedWidth(width);
+    setFixedWidth(sheetWidth);
     contentLayout()->setSpacing(14);
 
     m_commitTitle->setText(m_commit.title());
@@ -98,7 +98,7 @@ ResetSheet::~ResetSheet()
     m_counting.request_stop();
 }
 
-QString ResetSheet::title(const std::optional<RepositoryStatus> &status, const Commit &commit)
+QString ResetSheet::titleText(const std::optional<RepositoryStatus> &status, const Commit &commit)
 {
     if (status && status->head.branch)
         return tr("Reset “%1” to %2?").arg(*status->head.branch, commit.shortOID());
@@ -211,7 +211,7 @@ void ResetSheet::showCounts()
 void ResetSheet::updateTitle()
 {
     if (m_history)
-        setTitle(title(m_history->model().status(), m_commit));
+        setTitle(titleText(m_history->model().status(), m_commit));
 }
 
 void ResetSheet::retranslate()

@@ -30,14 +30,14 @@ class ResetSheet final : public SheetDialog
     Q_OBJECT
 
 public:
-    static constexpr int width = 480;
+    static constexpr int sheetWidth = 480;
 
     ResetSheet(HistoryModel &history, Commit commit, QWidget *parent = nullptr);
     ~ResetSheet() override;
 
     // "Reset “main” to a1b2c3d?", or "Reset HEAD to a1b2c3d?" on a detached HEAD or before the
     // first status read.
-    static QString title(const std::optional<RepositoryStatus> &status, const Commit &commit);
+    static QString titleText(const std::optional<RepositoryStatus> &status, const Commit &commit);
     static QString countText(std::int64_t total);
     // The warning about commits already pushed; none when none of the leaving commits is.
     static std::optional<QString> pushedWarning(const GitRepository::CommitCounts &counts);
