@@ -2,6 +2,7 @@
 
 #include "RavlenSourceControlApp/App/Background.h"
 #include "RavlenSourceControlApp/App/Observable.h"
+#include "RavlenSourceControlApp/Models/BranchesModel.h"
 #include "RavlenSourceControlApp/Models/CommitComposer.h"
 #include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/Models/WorkingCopyModel.h"
@@ -131,6 +132,13 @@ HistoryModel &RepositoryModel::history()
     if (!m_history)
         m_history = std::make_unique<HistoryModel>(*this);
     return *m_history;
+}
+
+BranchesModel &RepositoryModel::branches()
+{
+    if (!m_branches)
+        m_branches = std::make_unique<BranchesModel>(*this);
+    return *m_branches;
 }
 
 CommitComposer &RepositoryModel::composer()
