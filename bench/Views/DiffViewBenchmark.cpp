@@ -29,6 +29,9 @@ class NoWorkspace final : public Workspace
 public:
     void open(const QString &) override { }
     void open(const QString &, const ExternalApp &) override { }
+    void reveal(const QString &) override { }
+    void reveal(const QStringList &) override { }
+    void openURL(const QUrl &) override { }
 };
 
 // Lines of code of varied length, some long enough to wrap at the window's width.
