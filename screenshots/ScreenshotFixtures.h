@@ -35,6 +35,14 @@ public:
     QString makeWorkingCopyRepository() const;
     // The changed source file of that repository.
     static QString workingCopySourcePath();
+    // A repository whose history merges a feature branch (tagged, and pushed with the commits
+    // before it to a bare "origin") and then has two commits of its own; its folder.
+    QString makeHistoryRepository() const;
+    // The commits of that repository the pictures show: the merge, its changed source file, and
+    // the first commit, to which a reset takes five commits, three of them already pushed.
+    static QString historyMergeMessage();
+    static QString historySourcePath();
+    static QString historyFirstMessage();
     // An executable that answers `git --version` with an old version.
     QString makeOldGit(const QString &version) const;
 
