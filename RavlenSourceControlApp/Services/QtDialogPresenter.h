@@ -18,6 +18,7 @@ public:
 
     QCoro::Task<QList<QUrl>> chooseFolders(QString prompt) override;
     QCoro::Task<std::optional<QUrl>> chooseImage(QString message) override;
+    QCoro::Task<std::optional<QUrl>> chooseSavePath(QString suggestedName) override;
     QCoro::Task<int> alert(Alert alert) override;
     QCoro::Task<bool> confirmDestructive(Confirmation confirmation) override;
     QCoro::Task<std::optional<QStringList>> askText(TextQuestion question) override;

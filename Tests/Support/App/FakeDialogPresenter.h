@@ -15,6 +15,8 @@ public:
     void queueFolders(const QList<QUrl> &folders) { m_folders.append(folders); }
     // The next chooseImage() returns this; with nothing queued it answers as a cancel.
     void queueImage(const std::optional<QUrl> &image) { m_images.append(image); }
+    // The next chooseSavePath() returns this; with nothing queued it answers as a cancel.
+    void queueSavePath(const std::optional<QUrl> &path) { m_savePaths.append(path); }
     // The next alert() answers with this button; with nothing queued, with its last button.
     void queueAlertAnswer(int button) { m_alertAnswers.append(button); }
     // The next confirmDestructive() answers this; with nothing queued it answers as a cancel.
@@ -24,6 +26,7 @@ public:
 
     QCoro::Task<QList<QUrl>> chooseFolders(QString prompt) override;
     QCoro::Task<std::optional<QUrl>> chooseImage(QString message) override;
+    QCoro::Task<std::optional<QUrl>> chooseSavePath(QString suggestedName) override;
     QCoro::Task<int> alert(Alert alert) override;
     QCoro::Task<bool> confirmDestructive(Confirmation confirmation) override;
     QCoro::Task<std::optional<QStringList>> askText(TextQuestion question) override;
@@ -31,6 +34,7 @@ public:
     // What was shown so far, in order.
     const QStringList &folderPrompts() const { return m_folderPrompts; }
     const QStringList &imageMessages() const { return m_imageMessages; }
+    const QStringList &suggestedNames() const { return m_suggestedNames; }
     const QList<Alert> &alerts() const { return m_alerts; }
     const QList<Confirmation> &confirmations() const { return m_askedConfirmations; }
     const QList<TextQuestion> &questions() const { return m_questions; }
@@ -40,6 +44,8 @@ private:
     QStringList m_folderPrompts;
     QList<std::optional<QUrl>> m_images;
     QStringList m_imageMessages;
+    QList<std::optional<QUrl>> m_savePaths;
+    QStringList m_suggestedNames;
     QList<int> m_alertAnswers;
     QList<Alert> m_alerts;
     QList<bool> m_confirmations;
