@@ -467,7 +467,8 @@ bool showBranches(const QString &state, RepositoryList &list,
         QCoro::waitFor(model->branches().load());
         if (model->branches().stashes().isEmpty())
             return false;
-        model->setInspection(Inspection { Inspection::Stash { model->branches().stashes().first() } });
+        model->setInspection(
+            Inspection { Inspection::Stash { model->branches().stashes().first() } });
         return waitUntil([] {
             for (QWidget *widget : QApplication::topLevelWidgets())
                 if (auto *sheet = qobject_cast<ChangesSheet *>(widget))

@@ -140,8 +140,8 @@ void BlameSheetTests::pathMissingAtTheRevisionShowsTheBanner()
     fixture.repo.commitFiles({ { QStringLiteral("later.txt"), "2\n" } }, QStringLiteral("Second"));
     fixture.makeModel();
     fixture.refresh();
-    const QList<Commit> commits = fixture.model->repository()->log(
-        { .revision = QStringLiteral("HEAD~1"), .limit = 1 });
+    const QList<Commit> commits
+        = fixture.model->repository()->log({ .revision = QStringLiteral("HEAD~1"), .limit = 1 });
 
     BlameSheet sheet(*fixture.model, QStringLiteral("later.txt"), commits.first());
     QCOMPARE(sheet.revisionText(), QStringLiteral("at ") + commits.first().oid.left(7));

@@ -179,8 +179,8 @@ void BranchesViewTests::toolbar_data()
                            << State { true, false, true, true };
     QTest::newRow("changes") << std::optional(changed) << true << true
                              << State { true, true, true, true };
-    QTest::newRow("no last commit") << std::optional(changed) << false << true
-                                    << State { true, true, false, true };
+    QTest::newRow("no last commit")
+        << std::optional(changed) << false << true << State { true, true, false, true };
     QTest::newRow("no tags") << std::optional(changed) << true << false
                              << State { true, true, true, false };
 }
@@ -210,7 +210,8 @@ void BranchesViewTests::renameOpensWithTheBranchsName()
     menuAction(menu, QStringLiteral("Rename…"))->trigger();
     const DialogPresenter::TextQuestion question = fixture.platform.dialogs->questions().last();
     QCOMPARE(question.title, QStringLiteral("Rename Branch"));
-    QCOMPARE(question.message, QStringLiteral("A new name for “feature”. Its upstream stays the same."));
+    QCOMPARE(question.message,
+             QStringLiteral("A new name for “feature”. Its upstream stays the same."));
     QCOMPARE(question.fields.size(), 1);
     QCOMPARE(question.fields[0].text, QStringLiteral("feature"));
     QCOMPARE(question.fields[0].placeholder, QStringLiteral("Name"));
@@ -252,7 +253,8 @@ void BranchesViewTests::newTagDoesNothingWhenTheLastCommitVanished()
     auto held = std::make_shared<HeldDialogPresenter>();
     PlatformServices services = fixture.platform.services();
     services.dialogs = held;
-    const RepositoryRecord record = RepositoryStore(fixture.database.dbQueue).add(fixture.repo.path());
+    const RepositoryRecord record
+        = RepositoryStore(fixture.database.dbQueue).add(fixture.repo.path());
     RepositoryModel model(record, fixture.repo.process(), fixture.log,
                           CommitDraftStore(fixture.database.dbQueue), nullptr, services);
     test::waitForTask(model.refresh());
@@ -264,8 +266,8 @@ void BranchesViewTests::newTagDoesNothingWhenTheLastCommitVanished()
     QCOMPARE(held->questions.last().fields.size(), 2);
 
     // The branch loses its only commit while the dialog is open.
-    fixture.repo.git({ QStringLiteral("update-ref"), QStringLiteral("-d"),
-                       QStringLiteral("refs/heads/main") });
+    fixture.repo.git(
+        { QStringLiteral("update-ref"), QStringLiteral("-d"), QStringLiteral("refs/heads/main") });
     test::waitForTask(model.refresh());
     QCOMPARE(model.lastCommit(), std::nullopt);
     held->answer(QStringList { QStringLiteral("v1"), QString() });
@@ -283,8 +285,8 @@ void BranchesViewTests::pushTagsSendsEveryTagWithoutAsking()
     fixture.repo.git({ QStringLiteral("tag"), QStringLiteral("v2") });
     const QString remote = fixture.repo.scratch(QStringLiteral("origin.git"));
     fixture.repo.git({ QStringLiteral("init"), QStringLiteral("--bare"), remote });
-    fixture.repo.git({ QStringLiteral("remote"), QStringLiteral("add"), QStringLiteral("origin"),
-                       remote });
+    fixture.repo.git(
+        { QStringLiteral("remote"), QStringLiteral("add"), QStringLiteral("origin"), remote });
     fixture.makeModel();
     fixture.refresh();
     BranchesView view(fixture.model->branches());
@@ -317,20 +319,28 @@ void BranchesViewTests::menus_data()
                          QStringLiteral("Merge into “main” — ") + merge };
     QTest::newRow("names escape ampersands")
         << QString() << QStringLiteral("refs/heads/R&D")
-        << QStringList { QStringLiteral("Switch to “R&&D”"), QStringLiteral("Show History"),
-                         QStringLiteral("Merge into “main” — ") + merge, QStringLiteral("—"),
-                         QStringLiteral("Rename…"), QStringLiteral("Delete…") };
+        << QStringList { QStringLiteral("Switch to “R&&D”"),
+                         QStringLiteral("Show History"),
+                         QStringLiteral("Merge into “main” — ") + merge,
+                         QStringLiteral("—"),
+                         QStringLiteral("Rename…"),
+                         QStringLiteral("Delete…") };
     QTest::newRow("detached HEAD merges into HEAD")
         << QStringLiteral("detached") << QStringLiteral("refs/heads/main")
-        << QStringList { QStringLiteral("Switch to “main”"), QStringLiteral("Show History"),
-                         QStringLiteral("Merge into “HEAD” — ") + merge, QStringLiteral("—"),
-                         QStringLiteral("Rename…"), QStringLiteral("Delete…") };
+        << QStringList { QStringLiteral("Switch to “main”"),
+                         QStringLiteral("Show History"),
+                         QStringLiteral("Merge into “HEAD” — ") + merge,
+                         QStringLiteral("—"),
+                         QStringLiteral("Rename…"),
+                         QStringLiteral("Delete…") };
     QTest::newRow("operation in progress")
         << QStringLiteral("merging") << QStringLiteral("refs/heads/R&D")
-        << QStringList { QStringLiteral("Switch to “R&&D”"), QStringLiteral("Show History"),
+        << QStringList { QStringLiteral("Switch to “R&&D”"),
+                         QStringLiteral("Show History"),
                          QStringLiteral("Merge into “main” (off) — Finish or abort what is in "
                                         "progress first."),
-                         QStringLiteral("—"), QStringLiteral("Rename…"),
+                         QStringLiteral("—"),
+                         QStringLiteral("Rename…"),
                          QStringLiteral("Delete…") };
     QTest::newRow("staged changes")
         << QStringLiteral("staged") << QStringLiteral("refs/remotes/origin/feature/x")
@@ -362,15 +372,16 @@ void BranchesViewTests::menus()
     test::ModelFixture fixture;
     fixture.repo.commitFiles({ { QStringLiteral("a.txt"), "a\n" } }, QStringLiteral("Start"));
     fixture.repo.git({ QStringLiteral("branch"), QStringLiteral("R&D") });
-    fixture.repo.git({ QStringLiteral("update-ref"), QStringLiteral("refs/remotes/origin/feature/x"),
-                       QStringLiteral("HEAD") });
+    fixture.repo.git({ QStringLiteral("update-ref"),
+                       QStringLiteral("refs/remotes/origin/feature/x"), QStringLiteral("HEAD") });
     fixture.repo.git({ QStringLiteral("tag"), QStringLiteral("v1") });
     fixture.repo.writeFile(QStringLiteral("a.txt"), "stashed\n");
     fixture.repo.git({ QStringLiteral("stash") });
     if (setup == QStringLiteral("detached"))
         fixture.repo.git({ QStringLiteral("checkout"), QStringLiteral("--detach") });
     if (setup == QStringLiteral("merging"))
-        fixture.repo.writeFile(QStringLiteral(".git/MERGE_HEAD"), fixture.repo.head().toUtf8() + '\n');
+        fixture.repo.writeFile(QStringLiteral(".git/MERGE_HEAD"),
+                               fixture.repo.head().toUtf8() + '\n');
     if (setup == QStringLiteral("staged")) {
         fixture.repo.writeFile(QStringLiteral("a.txt"), "staged\n");
         fixture.repo.git({ QStringLiteral("add"), QStringLiteral("a.txt") });
@@ -388,8 +399,9 @@ void BranchesViewTests::menus()
 
 void BranchesViewTests::rows()
 {
-    Branch branch { QStringLiteral("main"), false, QString(), QStringLiteral("origin/main"),
-                    0, 3, true, true };
+    Branch branch {
+        QStringLiteral("main"), false, QString(), QStringLiteral("origin/main"), 0, 3, true, true
+    };
     BranchListRowLook look = BranchRow { branch }.look();
     QCOMPARE(look.symbol, QStringLiteral("checkmark.circle.fill"));
     QCOMPARE(look.tint, BranchListRowLook::Tint::accent);
@@ -449,8 +461,7 @@ void BranchesViewTests::doubleClickWithOnlyUntrackedFilesSwitchesAtOnce()
     loadView(fixture, view);
 
     doubleClick(view, QStringLiteral("refs/heads/feature/x"));
-    QTRY_COMPARE_WITH_TIMEOUT(currentBranch(fixture), QStringLiteral("feature/x"),
-                              loadDeadlineMs);
+    QTRY_COMPARE_WITH_TIMEOUT(currentBranch(fixture), QStringLiteral("feature/x"), loadDeadlineMs);
     QVERIFY(fixture.platform.dialogs->alerts().isEmpty());
 }
 
@@ -472,11 +483,10 @@ void BranchesViewTests::doubleClickWithChangesAsksAndStashesFirst()
     QCOMPARE(alert.message, QStringLiteral("You have uncommitted changes"));
     QCOMPARE(alert.informativeText,
              QStringLiteral("Stash them before switching to “feature/x”, or commit them first."));
-    QCOMPARE(alert.buttons, QStringList({ QStringLiteral("Stash and Switch"),
-                                          QStringLiteral("Cancel") }));
+    QCOMPARE(alert.buttons,
+             QStringList({ QStringLiteral("Stash and Switch"), QStringLiteral("Cancel") }));
     QCOMPARE(fixture.model->branches().pendingSwitch(), std::nullopt);
-    QTRY_COMPARE_WITH_TIMEOUT(currentBranch(fixture), QStringLiteral("feature/x"),
-                              loadDeadlineMs);
+    QTRY_COMPARE_WITH_TIMEOUT(currentBranch(fixture), QStringLiteral("feature/x"), loadDeadlineMs);
     QCOMPARE(fixture.repo.git({ QStringLiteral("stash"), QStringLiteral("list"),
                                 QStringLiteral("--format=%s") }),
              QByteArray("On main: Before switching to feature/x\n"));

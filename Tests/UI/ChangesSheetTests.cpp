@@ -102,8 +102,8 @@ void ChangesSheetTests::compareHasNoListAndNamesTheCommit()
     ChangesSheet sheet(*fixture.model, ChangesSheet::compareTitle(change, commit),
                        ChangesSheet::compareLoad(change, commit));
     sheet.show();
-    QCOMPARE(sheet.title(), QStringLiteral("a.txt: ") + commit.oid.left(7)
-                 + QStringLiteral(" → Working Copy"));
+    QCOMPARE(sheet.title(),
+             QStringLiteral("a.txt: ") + commit.oid.left(7) + QStringLiteral(" → Working Copy"));
     QTRY_COMPARE_WITH_TIMEOUT(shownPath(sheet), QStringLiteral("a.txt"), loadDeadlineMs);
     QCOMPARE(sheet.fileList(), nullptr);
     QCOMPARE(*sheet.entries(),

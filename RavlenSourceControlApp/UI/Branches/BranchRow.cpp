@@ -10,8 +10,8 @@ BranchListRowLook BranchRow::look() const
         look.symbol = QStringLiteral("checkmark.circle.fill");
         look.tint = Look::Tint::accent;
     } else {
-        look.symbol = branch.isRemote ? QStringLiteral("cloud")
-                                      : QStringLiteral("arrow.triangle.branch");
+        look.symbol
+            = branch.isRemote ? QStringLiteral("cloud") : QStringLiteral("arrow.triangle.branch");
         look.tint = Look::Tint::secondary;
     }
     look.leading.append({ branch.name, branch.isHead ? Look::Style::semibold : Look::Style::body });

@@ -64,9 +64,8 @@ public:
         const QRect text = area.adjusted(StatusLetter::size + 6, 0, 0, 0);
         const QString path = index.data(Qt::DisplayRole).toString();
         painter->save();
-        painter->setPen(option.palette.color(option.state & QStyle::State_Selected
-                                                 ? QPalette::HighlightedText
-                                                 : QPalette::Text));
+        painter->setPen(option.palette.color(
+            option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                           option.fontMetrics.elidedText(path, Qt::ElideLeft, text.width()));
         painter->restore();

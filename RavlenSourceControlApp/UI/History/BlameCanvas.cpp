@@ -36,8 +36,7 @@ void BlameCanvas::updateMetrics()
     m_font.setPointSizeF(std::max(7.0, font().pointSizeF() - 0.5));
     m_caption = font();
     m_caption.setPointSizeF(std::max(7.0, font().pointSizeF() - 1.5));
-    m_rowHeight
-        = std::max(QFontMetrics(m_font).height(), QFontMetrics(m_caption).height() + 2) + 2;
+    m_rowHeight = std::max(QFontMetrics(m_font).height(), QFontMetrics(m_caption).height() + 2) + 2;
     m_layout = BlameLayout(m_lines, m_rowHeight);
     updateScrollBars();
 }
@@ -191,8 +190,8 @@ void BlameCanvas::mouseMoveEvent(QMouseEvent *event)
 
 void BlameCanvas::mousePressEvent(QMouseEvent *event)
 {
-    m_pressed = event->button() == Qt::LeftButton ? buttonAt(event->position().toPoint())
-                                                  : std::nullopt;
+    m_pressed
+        = event->button() == Qt::LeftButton ? buttonAt(event->position().toPoint()) : std::nullopt;
     QAbstractScrollArea::mousePressEvent(event);
 }
 

@@ -100,9 +100,8 @@ QCoro::Task<> BlameSheet::load()
     const QString path = m_path;
     const std::optional<QString> revision
         = m_commit ? std::optional<QString>(m_commit->oid) : std::nullopt;
-    const auto read = [repository, path, revision, stop] {
-        return repository->blame(path, revision, stop);
-    };
+    const auto read
+        = [repository, path, revision, stop] { return repository->blame(path, revision, stop); };
     QList<BlameLine> lines;
     std::exception_ptr failure;
     try {
@@ -168,8 +167,8 @@ void BlameSheet::done(int result)
 
 void BlameSheet::updatePath()
 {
-    m_pathLabel->setText(m_pathLabel->fontMetrics().elidedText(
-        m_path, Qt::ElideLeft, std::max(0, m_pathLabel->width())));
+    m_pathLabel->setText(m_pathLabel->fontMetrics().elidedText(m_path, Qt::ElideLeft,
+                                                               std::max(0, m_pathLabel->width())));
 }
 
 void BlameSheet::retranslate()
