@@ -35,6 +35,7 @@ class HeldDialogPresenter final : public DialogPresenter
 public:
     QCoro::Task<QList<QUrl>> chooseFolders(QString) override { co_return {}; }
     QCoro::Task<std::optional<QUrl>> chooseImage(QString) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QUrl>> chooseSavePath(QString) override { co_return std::nullopt; }
     QCoro::Task<int> alert(Alert) override { co_return 0; }
     QCoro::Task<bool> confirmDestructive(Confirmation) override { co_return false; }
     QCoro::Task<std::optional<QStringList>> askText(TextQuestion question) override
@@ -120,6 +121,8 @@ void doubleClick(BranchesView &view, const QString &id)
     const QModelIndex index = indexOf(list->model(), id);
     QVERIFY(index.isValid());
     const QPoint centre = list->visualRect(index).center();
+    // The view takes a double-click only on the row the first click pressed.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
 }
 
@@ -422,7 +425,8 @@ void BranchesViewTests::doubleClickOnTheCurrentBranchOrATagDoesNothing()
     BranchesView view(fixture.model->branches());
     loadView(fixture, view);
 
-    for (const QString id : { QStringLiteral("refs/heads/main"), QStringLiteral("refs/tags/v1") }) {
+    for (const QString &id :
+         { QStringLiteral("refs/heads/main"), QStringLiteral("refs/tags/v1") }) {
         doubleClick(view, id);
         QCOMPARE(view.selection(), std::optional<QString>(id));
         QCOMPARE(fixture.model->writesInFlight(), 0);

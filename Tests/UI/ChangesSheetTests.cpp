@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 using namespace rsc;

@@ -22,11 +22,8 @@ QFont fontFor(Style style, const QFont &base)
     QFont font = base;
     if (style == Style::semibold)
         font.setWeight(QFont::DemiBold);
-    if (isCaption(style)) {
+    if (isCaption(style))
         font.setPointSizeF(std::max(7.0, base.pointSizeF() - 1.5));
-        // Digits of one width, so that counts line up from row to row.
-        font.setFeature(QFont::Tag("tnum"), 1);
-    }
     return font;
 }
 

@@ -16,7 +16,7 @@ namespace rsc {
 
 namespace {
 
-constexpr Qt::Alignment lineAlignment = Qt::AlignVCenter | Qt::TextSingleLine;
+constexpr int lineAlignment = Qt::AlignVCenter | Qt::TextSingleLine;
 
 } // namespace
 
