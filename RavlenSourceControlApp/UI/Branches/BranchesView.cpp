@@ -83,6 +83,7 @@ BranchesView::BranchesView(BranchesModel &branches, QWidget *parent)
     stack->setSpacing(0);
     auto *toolbar = new QHBoxLayout;
     toolbar->setContentsMargins(10, 10, 10, 10);
+    toolbar->setSpacing(8);
     toolbar->addWidget(m_newBranch);
     toolbar->addWidget(m_stash);
     toolbar->addWidget(m_newTag);

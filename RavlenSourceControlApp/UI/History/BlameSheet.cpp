@@ -50,13 +50,14 @@ BlameSheet::BlameSheet(RepositoryModel &model, QString path, std::optional<Commi
     header->addWidget(m_heading);
     m_pathLabel->setTextFormat(Qt::PlainText);
     m_pathLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    header->addWidget(m_pathLabel, 1);
+    // The path takes what it needs before the space that pushes "Done" to the end.
+    header->addWidget(m_pathLabel, 10);
     m_revision->setTextFormat(Qt::PlainText);
     QPalette secondary = m_revision->palette();
     secondary.setColor(QPalette::WindowText, Colors::secondaryText(palette()));
     m_revision->setPalette(secondary);
     header->addWidget(m_revision);
-    header->addStretch(0);
+    header->addStretch(1);
     auto *done = new QPushButton(this);
     done->setObjectName(QStringLiteral("done"));
     done->setDefault(true);
@@ -72,6 +73,7 @@ BlameSheet::BlameSheet(RepositoryModel &model, QString path, std::optional<Commi
     stack->addLayout(m_contentLayout, 1);
 
     retranslate();
+    updatePath();
     showContent();
     QCoro::Task<> loading = load();
 }
@@ -167,6 +169,7 @@ void BlameSheet::done(int result)
 
 void BlameSheet::updatePath()
 {
+    m_pathLabel->setMaximumWidth(m_pathLabel->fontMetrics().horizontalAdvance(m_path) + 2);
     m_pathLabel->setText(m_pathLabel->fontMetrics().elidedText(m_path, Qt::ElideLeft,
                                                                std::max(0, m_pathLabel->width())));
 }
