@@ -39,6 +39,8 @@ private Q_SLOTS:
     void groupHeads_data();
     void groupHeads();
     void headsAreTallerAndFoundAgain();
+    void textWidthIsTheWidestLine_data();
+    void textWidthIsTheWidestLine();
     void headClickShowsTheCommitInTheFilesHistory();
     void pathMissingAtTheRevisionShowsTheBanner();
 };
@@ -97,6 +99,32 @@ void BlameSheetTests::headsAreTallerAndFoundAgain()
     QCOMPARE(layout.rowAt(layout.rowTop(2) - 1), 1);
     QCOMPARE(layout.rowAt(100000), 2);
     QCOMPARE(BlameLayout().rowAt(10), -1);
+}
+
+void BlameSheetTests::textWidthIsTheWidestLine_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("plain lines") << QStringList { QStringLiteral("ab"), QStringLiteral("abcdef"),
+                                                  QString() };
+    QTest::newRow("a tab") << QStringList { QStringLiteral("abcdef"), QStringLiteral("\tab") };
+    QTest::newRow("wide characters")
+        << QStringList { QStringLiteral("abcdef"), QStringLiteral("Phở bò tái chín 越南") };
+    QTest::newRow("empty file") << QStringList();
+}
+
+void BlameSheetTests::textWidthIsTheWidestLine()
+{
+    QFETCH(QStringList, texts);
+    QList<BlameLine> lines = linesOf(QStringList(texts.size(), QString(40, u'a')));
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        lines[i].text = texts[i];
+    BlameCanvas canvas;
+    canvas.setLines(lines);
+    const QFontMetrics metrics(canvas.textFont());
+    int widest = 0;
+    for (const QString &text : texts)
+        widest = std::max(widest, metrics.size(Qt::TextExpandTabs, text).width());
+    QCOMPARE(canvas.textWidth(), widest);
 }
 
 void BlameSheetTests::headClickShowsTheCommitInTheFilesHistory()

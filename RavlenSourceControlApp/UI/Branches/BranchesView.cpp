@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -133,7 +134,10 @@ BranchesView::BranchesView(BranchesModel &branches, QWidget *parent)
             &BranchesView::showPendingSwitch);
     connect(&model, &RepositoryModel::statusChanged, this, [this] {
         updateToolbar();
-        populate();
+        // The list shows only the label of a branch without commits from the status; a refresh
+        // that changes nothing else must not rebuild the rows under the user's pointer.
+        if (unbornLabel() != m_unbornLabel)
+            populate();
     });
     connect(&model, &RepositoryModel::lastCommitChanged, this, &BranchesView::updateToolbar);
     connect(&model, &RepositoryModel::refreshCountChanged, this, [this] {
@@ -237,16 +241,17 @@ void BranchesView::populate()
     if (!m_branches)
         return;
     const BranchesModel &branches = *m_branches;
-    const std::optional<RepositoryStatus> &status = branches.model().status();
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const AppLocale language = AppLocale::current();
     const std::optional<QString> selection = m_selection;
 
+    const int scrolled = m_list->verticalScrollBar()->value();
     m_items->clear();
     QStandardItem *local = sectionHeader(tr("Local"));
     m_items->appendRow(local);
-    if (status && status->head.isUnborn())
-        local->appendRow(note(BranchLabel::text(status->head)));
+    m_unbornLabel = unbornLabel();
+    if (m_unbornLabel)
+        local->appendRow(note(*m_unbornLabel));
     const QList<Branch> localBranches = branches.local();
     for (const Branch &branch : localBranches)
         local->appendRow(row(branch.id(), BranchRow { branch }.look()));
@@ -270,6 +275,7 @@ void BranchesView::populate()
     for (const Tag &tag : branches.tags())
         tags->appendRow(row(tag.id(), TagRow { tag }.look(now, language)));
     m_list->expandAll();
+    m_list->verticalScrollBar()->setValue(scrolled);
 
     m_selection.reset();
     if (!selection)
@@ -284,6 +290,14 @@ void BranchesView::populate()
             }
         }
     }
+}
+
+std::optional<QString> BranchesView::unbornLabel() const
+{
+    const std::optional<RepositoryStatus> &status = m_branches->model().status();
+    if (status && status->head.isUnborn())
+        return BranchLabel::text(status->head);
+    return std::nullopt;
 }
 
 void BranchesView::load()

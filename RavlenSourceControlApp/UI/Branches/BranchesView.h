@@ -101,6 +101,8 @@ private:
     void updateToolbar();
     void updateContent();
     void populate();
+    // "main (no commits yet)" while the current branch has no commit.
+    std::optional<QString> unbornLabel() const;
     void load();
     void openContextMenu(const QPoint &position);
     void branchMenu(const Branch &branch, QMenu *into);
@@ -134,6 +136,7 @@ private:
     QString m_tagMessage;
     std::optional<Tag> m_deletingTag;
     bool m_askingSwitch = false;
+    std::optional<QString> m_unbornLabel;
 
     QPushButton *m_newBranch;
     QPushButton *m_stash;

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -54,13 +55,28 @@ void BlameCanvas::setLines(QList<BlameLine> lines)
 void BlameCanvas::measureText()
 {
     const QFontMetrics metrics(m_font);
+    // Shaping every line of a large file costs more than the first frame may take. In a
+    // fixed-pitch font a line of printable ASCII is as wide as its length in cells, so only the
+    // longest of those is measured; tabs and other characters are measured line by line.
+    const bool fixedPitch = QFontInfo(m_font).fixedPitch();
+    const auto isPlainASCII = [](const QString &text) {
+        return std::all_of(text.cbegin(), text.cend(),
+                           [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+    };
     int widest = 0;
+    const QString *longestPlain = nullptr;
     for (const BlameLine &line : std::as_const(m_lines)) {
-        if (line.text.contains(u'\t'))
+        if (fixedPitch && isPlainASCII(line.text)) {
+            if (!longestPlain || line.text.size() > longestPlain->size())
+                longestPlain = &line.text;
+        } else if (line.text.contains(u'\t')) {
             widest = std::max(widest, metrics.size(Qt::TextExpandTabs, line.text).width());
-        else
+        } else {
             widest = std::max(widest, metrics.horizontalAdvance(line.text));
+        }
     }
+    if (longestPlain)
+        widest = std::max(widest, metrics.horizontalAdvance(*longestPlain));
     m_textWidth = widest;
 }
 

@@ -36,6 +36,8 @@ public:
     // The widest line's text, measured when the lines were set.
     int textWidth() const { return m_textWidth; }
     int contentWidth() const;
+    // The monospaced font of line numbers and texts.
+    const QFont &textFont() const { return m_font; }
 
     // The commit button of `row` in the viewport's coordinates: only a group head whose line is
     // committed has one.
