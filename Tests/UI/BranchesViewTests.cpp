@@ -151,6 +151,7 @@ private Q_SLOTS:
     void menus_data();
     void menus();
     void rows();
+    void sectionsOfARepositoryWithoutCommits();
     void doubleClickOnTheCurrentBranchOrATagDoesNothing();
     void doubleClickOnAStashOpensItsSheet();
     void doubleClickWithOnlyUntrackedFilesSwitchesAtOnce();
@@ -413,6 +414,35 @@ void BranchesViewTests::rows()
     look = BranchRow { branch }.look();
     QCOMPARE(look.symbol, QStringLiteral("cloud"));
     QCOMPARE(look.accessibleText(), QStringLiteral("origin/x, ↑2"));
+}
+
+void BranchesViewTests::sectionsOfARepositoryWithoutCommits()
+{
+    test::ModelFixture fixture;
+    fixture.makeModel();
+    fixture.refresh();
+    BranchesView view(fixture.model->branches());
+    loadView(fixture, view);
+
+    // Each section: its header, then its items as shown, "*" marking those that can be selected.
+    QStringList shown;
+    const QAbstractItemModel *model = view.list()->model();
+    for (int section = 0; section < model->rowCount(); ++section) {
+        const QModelIndex header = model->index(section, 0);
+        QVERIFY(!(model->flags(header) & Qt::ItemIsSelectable));
+        QStringList items;
+        for (int row = 0; row < model->rowCount(header); ++row) {
+            const QModelIndex index = model->index(row, 0, header);
+            items.append(
+                index.data(Qt::AccessibleTextRole).toString()
+                + (model->flags(index) & Qt::ItemIsSelectable ? QStringLiteral("*") : QString()));
+        }
+        shown.append(header.data().toString() + QStringLiteral(": ") + items.join(u'|'));
+    }
+    QCOMPARE(
+        shown,
+        QStringList({ QStringLiteral("Local: main (no commits yet)"),
+                      QStringLiteral("Stashes: No stashes"), QStringLiteral("Tags: No tags") }));
 }
 
 void BranchesViewTests::doubleClickOnTheCurrentBranchOrATagDoesNothing()
