@@ -410,7 +410,9 @@ void ChangesSheet::showPane()
             replacePane(shown, new SkeletonCode(skeletonLines, skeletonGutter));
         return;
     case Pane::failed:
-        replacePane(shown, banner(m_diffError));
+        // A failure shows only after the placeholder of its file, so one banner per read.
+        if (m_shownPane != shown)
+            replacePane(shown, banner(m_diffError));
         return;
     case Pane::noChanges:
         if (m_shownPane != shown)
