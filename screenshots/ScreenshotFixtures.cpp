@@ -376,6 +376,20 @@ QString ScreenshotFixtures::makeHistoryRepository() const
             { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"), message },
             commit);
     };
+QString ScreenshotFixtures::makeBranchesRepository() const
+{
+    const QString folder = m_root + QStringLiteral("/Projects/lotus-web");
+    const QString origin = m_root + QStringLiteral("/Remotes/lotus-web.git");
+    QDir().mkpath(folder);
+    QDir().mkpath(origin);
+    const auto file = [&folder](const QString &path) { return folder + u'/' + path; };
+    const auto commit = [this, &folder](const QString &message, int number) {
+        git(folder, { QStringLiteral("add"), QStringLiteral("-A") });
+        git(folder,
+            { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"), message },
+            number);
+    };
+    git(origin, { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("--bare") });
     git(folder,
         { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
           QStringLiteral("main") });
@@ -427,6 +441,106 @@ QString ScreenshotFixtures::makeHistoryRepository() const
           "body { font-family: sans-serif; }\n.special { color: #b5482a; }\n");
     commitAll(QStringLiteral("+ Update +\n - Colour the specials"), 45);
     return folder;
+}
+
+        { QStringLiteral("remote"), QStringLiteral("add"), QStringLiteral("origin"), origin });
+    write(file(blamedPath()),
+          "export function total(order) {\n"
+          "  return order.items.length;\n"
+          "}\n");
+    write(file(QStringLiteral("README.md")), "# Lotus web\n");
+    commit(QStringLiteral("Count the items of an order"), 1);
+    write(file(blamedPath()),
+          "export function total(order) {\n"
+          "  const items = order.items;\n"
+          "  return items.reduce((sum, item) => sum + item.price, 0);\n"
+          "}\n\n"
+          "export function count(order) {\n"
+          "  return order.items.length;\n"
+          "}\n");
+    commit(QStringLiteral("Add up the prices of an order"), 2);
+    git(folder,
+        { QStringLiteral("tag"), QStringLiteral("-a"), QStringLiteral("v1.0"), QStringLiteral("-m"),
+          QStringLiteral("First release") },
+        2);
+    git(folder,
+        { QStringLiteral("push"), QStringLiteral("-q"), QStringLiteral("-u"),
+          QStringLiteral("origin"), QStringLiteral("main") });
+
+    // Pushed and then deleted on the remote: its upstream is gone.
+    git(folder,
+        { QStringLiteral("switch"), QStringLiteral("-q"), QStringLiteral("-c"),
+          QStringLiteral("feature/menu") });
+    write(file(QStringLiteral("menu.html")), "<ul></ul>\n");
+    commit(QStringLiteral("Start the menu page"), 3);
+    git(folder,
+        { QStringLiteral("push"), QStringLiteral("-q"), QStringLiteral("-u"),
+          QStringLiteral("origin"), QStringLiteral("feature/menu") });
+    git(folder,
+        { QStringLiteral("push"), QStringLiteral("-q"), QStringLiteral("origin"),
+          QStringLiteral("--delete"), QStringLiteral("feature/menu") });
+    git(folder,
+        { QStringLiteral("config"), QStringLiteral("branch.feature/menu.remote"),
+          QStringLiteral("origin") });
+    git(folder,
+        { QStringLiteral("config"), QStringLiteral("branch.feature/menu.merge"),
+          QStringLiteral("refs/heads/feature/menu") });
+
+    // Pushed, then one more commit here.
+    git(folder, { QStringLiteral("switch"), QStringLiteral("-q"), QStringLiteral("main") });
+    git(folder,
+        { QStringLiteral("switch"), QStringLiteral("-q"), QStringLiteral("-c"),
+          QStringLiteral("feature/search") });
+    write(file(QStringLiteral("search.js")), "export const search = () => [];\n");
+    commit(QStringLiteral("Add an empty search"), 4);
+    git(folder,
+        { QStringLiteral("push"), QStringLiteral("-q"), QStringLiteral("-u"),
+          QStringLiteral("origin"), QStringLiteral("feature/search") });
+    write(file(QStringLiteral("search.js")), "export const search = (text) => [text];\n");
+    commit(QStringLiteral("Search for the typed text"), 5);
+
+    // main: one commit only on origin, two only here.
+    git(folder, { QStringLiteral("switch"), QStringLiteral("-q"), QStringLiteral("main") });
+    write(file(QStringLiteral("README.md")), "# Lotus web\n\nThe shop's website.\n");
+    commit(QStringLiteral("Describe the website"), 6);
+    git(folder,
+        { QStringLiteral("push"), QStringLiteral("-q"), QStringLiteral("origin"),
+          QStringLiteral("main") });
+    git(folder,
+        { QStringLiteral("reset"), QStringLiteral("-q"), QStringLiteral("--hard"),
+          QStringLiteral("HEAD~1") });
+    write(file(QStringLiteral("styles.css")), "body { margin: 0; }\n");
+    commit(QStringLiteral("Reset the page margins"), 7);
+    write(file(QStringLiteral("styles.css")), "body { margin: 0; font-family: serif; }\n");
+    commit(QStringLiteral("Use a serif font"), 8);
+    git(folder, { QStringLiteral("tag"), QStringLiteral("v1.1") });
+
+    // A stash of two changed files and a new one.
+    write(file(QStringLiteral("README.md")), "# Lotus web\n\nOrders online.\n");
+    write(file(QStringLiteral("styles.css")), "body { margin: 0; font-family: sans-serif; }\n");
+    write(file(QStringLiteral("header.html")), "<header>Lotus</header>\n");
+    git(folder,
+        { QStringLiteral("stash"), QStringLiteral("push"), QStringLiteral("-q"),
+          QStringLiteral("--include-untracked"), QStringLiteral("-m"),
+          QStringLiteral("Try a darker header") },
+        9);
+
+    // Lines changed since the last commit.
+    write(file(blamedPath()),
+          "export function total(order) {\n"
+          "  const items = order.items.filter((item) => !item.removed);\n"
+          "  return items.reduce((sum, item) => sum + item.price, 0);\n"
+          "}\n\n"
+          "export function count(order) {\n"
+          "  return order.items.length;\n"
+          "}\n\n"
+          "export const currency = 'VND';\n");
+    return folder;
+}
+
+QString ScreenshotFixtures::blamedPath()
+{
+    return QStringLiteral("src/order.js");
 }
 
 } // namespace rsc::screenshots

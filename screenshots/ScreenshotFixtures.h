@@ -43,6 +43,12 @@ public:
     static QString historyMergeMessage();
     static QString historySourcePath();
     static QString historyFirstMessage();
+    // A repository with an origin: main 2 ahead of and 1 behind its upstream, a branch whose
+    // upstream was deleted, a pushed feature branch one commit ahead, two tags, a stash of two
+    // changed files and an untracked one, and uncommitted lines in its blamed file; its folder.
+    QString makeBranchesRepository() const;
+    // The file of that repository whose working copy changes some lines.
+    static QString blamedPath();
     // An executable that answers `git --version` with an old version.
     QString makeOldGit(const QString &version) const;
 

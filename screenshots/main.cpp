@@ -5,6 +5,7 @@
 #include "RavlenSourceControlApp/App/AppServices.h"
 #include "RavlenSourceControlApp/App/RavlenSourceControlApp.h"
 #include "RavlenSourceControlApp/Models/HistoryModel.h"
+#include "RavlenSourceControlApp/Models/BranchesModel.h"
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
 #include "RavlenSourceControlApp/Services/AppLocale.h"
 #include "RavlenSourceControlApp/Services/AppUpdater.h"
@@ -12,9 +13,11 @@
 #include "RavlenSourceControlApp/Services/QtDialogPresenter.h"
 #include "RavlenSourceControlApp/Services/ThemePreference.h"
 #include "RavlenSourceControlApp/UI/ContentView.h"
+#include "RavlenSourceControlApp/UI/Diff/ChangesSheet.h"
 #include "RavlenSourceControlApp/UI/Diff/DiffView.h"
 #include "RavlenSourceControlApp/UI/History/CommitDetailView.h"
 #include "RavlenSourceControlApp/UI/History/ResetSheet.h"
+#include "RavlenSourceControlApp/UI/History/BlameSheet.h"
 #include "RavlenSourceControlApp/UI/MainWindowView.h"
 #include "RavlenSourceControlApp/UI/Settings/SettingsView.h"
 #include "RavlenSourceControlApp/UI/Shared/FileListLayoutSetting.h"
@@ -115,6 +118,16 @@ const QList<State> &states()
         { QStringLiteral("working-copy-tree"), { light } },
         { QStringLiteral("discard-three-files"), { light } },
         { QStringLiteral("in-progress-banner"),
+          { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("stash-sheet"),
+          { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("blame-uncommitted"),
+          { light, { QStringLiteral("dark"), QStringLiteral("en") } } },
+        { QStringLiteral("branches"),
+          { light,
+            { QStringLiteral("dark"), QStringLiteral("en") },
+            { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("switch-with-changes"),
           { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("settings"),
           { light,
@@ -234,9 +247,17 @@ bool isWorkingCopyState(const QString &state)
         || state == QStringLiteral("in-progress-banner");
 }
 
+// The Branches tab and the sheets over a repository: a stash's files, a working-copy blame.
+bool isBranchesState(const QString &state)
+{
+    return state == QStringLiteral("branches") || state == QStringLiteral("switch-with-changes")
+        || state == QStringLiteral("stash-sheet") || state == QStringLiteral("blame-uncommitted");
+}
+
 bool isSheetState(const QString &state)
 {
     return state == QStringLiteral("discard-three-files")
+        || (isBranchesState(state) && state != QStringLiteral("branches"))
         || state.startsWith(QStringLiteral("sign-in"))
         || state == QStringLiteral("clone-in-progress") || state == QStringLiteral("scan-found");
 }
@@ -519,6 +540,59 @@ bool showWorkingCopy(const QString &state, RepositoryList &list,
     return waitUntil([&workingCopy] { return !workingCopy.isLoadingDiff(); });
 }
 
+// The repository of branches, tags and stashes, selected: on its Branches tab once listed, asked
+// whether to stash before a switch, or under the sheet of its stash or of its blamed file.
+bool showBranches(const QString &state, RepositoryList &list,
+                  const screenshots::ScreenshotFixtures &fixtures)
+{
+    const QString folder = fixtures.makeBranchesRepository();
+    QCoro::waitFor(addRepositories(&list, { QUrl::fromLocalFile(folder) }));
+    RepositoryModel *model = onlyRepositoryOnceRead(list);
+    if (!model)
+        return false;
+    list.setSelection(RepositoryList::Selection::repository(model->id()));
+    using Inspection = RepositoryModel::Inspection;
+    if (state == QStringLiteral("stash-sheet")) {
+        QCoro::waitFor(model->branches().load());
+        if (model->branches().stashes().isEmpty())
+            return false;
+        model->setInspection(
+            Inspection { Inspection::Stash { model->branches().stashes().first() } });
+        return waitUntil([] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *sheet = qobject_cast<ChangesSheet *>(widget))
+                    return sheet->pane() == ChangesSheet::Pane::diff;
+            return false;
+        });
+    }
+    if (state == QStringLiteral("blame-uncommitted")) {
+        model->setInspection(
+            Inspection { Inspection::Blame { screenshots::ScreenshotFixtures::blamedPath(), {} } });
+        return waitUntil([] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *sheet = qobject_cast<BlameSheet *>(widget))
+                    return sheet->content() == BlameSheet::Content::lines;
+            return false;
+        });
+    }
+    model->setTab(RepositoryModel::Tab::branches);
+    BranchesModel &branches = model->branches();
+    if (!waitUntil([&branches] { return branches.hasLoaded(); }))
+        return false;
+    if (state == QStringLiteral("switch-with-changes")) {
+        for (const Branch &branch : branches.local())
+            if (branch.name == QStringLiteral("feature/search"))
+                QCoro::waitFor(branches.requestSwitch(branch));
+        return waitUntil([] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (qobject_cast<QDialog *>(widget) && widget->isVisible())
+                    return true;
+            return false;
+        });
+    }
+    return true;
+}
+
 // Points the repositories at an HTTPS host on port 8443, whose account a credential helper
 // holds, at an SSH host, and at an HTTPS host with no saved account.
 void useAccountRemotes(const RepositoryList &list)
@@ -631,7 +705,8 @@ int render(const QString &state, const Variant &variant, const QString &file)
         || (state.startsWith(QStringLiteral("dashboard-"))
             && state != QStringLiteral("dashboard-empty"));
     if (!state.startsWith(QStringLiteral("startup-")) && !state.startsWith(QStringLiteral("diff-"))
-        && !listed && state != QStringLiteral("dashboard-empty") && !isWorkingCopyState(state)) {
+        && !listed && state != QStringLiteral("dashboard-empty") && !isWorkingCopyState(state)
+        && !isBranchesState(state)) {
         RepositoryList *list = services.repositories();
         if (!list) {
             std::fprintf(stderr, "%s: no repository list (is git installed?)\n", qPrintable(state));
@@ -683,6 +758,13 @@ int render(const QString &state, const Variant &variant, const QString &file)
         RepositoryList *list = services.repositories();
         if (!list || !showWorkingCopy(state, *list, fixtures)) {
             std::fprintf(stderr, "%s: no repository model\n", qPrintable(state));
+            return 1;
+        }
+    }
+    if (isBranchesState(state)) {
+        RepositoryList *list = services.repositories();
+        if (!list || !showBranches(state, *list, fixtures)) {
+            std::fprintf(stderr, "%s: the repository did not show\n", qPrintable(state));
             return 1;
         }
     }

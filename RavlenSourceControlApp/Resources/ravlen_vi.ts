@@ -1997,4 +1997,318 @@
         <translation>Hủy</translation>
     </message>
 </context>
+<context>
+    <name>rsc::ChangeListModel</name>
+    <message>
+        <source>Conflicts</source>
+        <translation>Xung đột</translation>
+    </message>
+    <message>
+        <source>Staged</source>
+        <translation>Đã vào chỉ mục</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>Thay đổi</translation>
+    </message>
+    <message>
+        <source>Unstage All</source>
+        <translation>Bỏ tất cả khỏi chỉ mục</translation>
+    </message>
+    <message>
+        <source>Stage All</source>
+        <translation>Đưa tất cả vào chỉ mục</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::ChangesSheet</name>
+    <message>
+        <source>Done</source>
+        <translation>Xong</translation>
+    </message>
+    <message>
+        <source>%1: %2 → Working Copy</source>
+        <translation>%1: %2 → Bản làm việc</translation>
+    </message>
+    <message>
+        <source>No changes</source>
+        <translation>Không có thay đổi</translation>
+    </message>
+    <message>
+        <source>No differences</source>
+        <translation>Không có khác biệt</translation>
+    </message>
+    <message>
+        <source>The working copy has this version of the file.</source>
+        <translation>Bản làm việc đang có đúng phiên bản này của tệp.</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::BlameCanvas</name>
+    <message>
+        <source>Not committed yet</source>
+        <translation>Chưa commit</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::BlameSheet</name>
+    <message>
+        <source>Blame</source>
+        <translation>Blame</translation>
+    </message>
+    <message>
+        <source>at %1</source>
+        <translation>tại %1</translation>
+    </message>
+    <message>
+        <source>in the working copy</source>
+        <translation>trong bản làm việc</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Xong</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::BranchRow</name>
+    <message>
+        <source>upstream deleted</source>
+        <translation>upstream đã bị xóa</translation>
+    </message>
+    <message>
+        <source>↑%1</source>
+        <translation>↑%1</translation>
+    </message>
+    <message>
+        <source>↓%1</source>
+        <translation>↓%1</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::BranchesView</name>
+    <message>
+        <source>New Branch…</source>
+        <translation>Nhánh mới…</translation>
+    </message>
+    <message>
+        <source>Create a branch from HEAD and switch to it</source>
+        <translation>Tạo một nhánh từ HEAD và chuyển sang nhánh đó</translation>
+    </message>
+    <message>
+        <source>Stash Changes…</source>
+        <translation>Cất thay đổi…</translation>
+    </message>
+    <message>
+        <source>Put every change, untracked files too, aside in a stash</source>
+        <translation>Cất mọi thay đổi, kể cả tệp chưa theo dõi, vào một stash</translation>
+    </message>
+    <message>
+        <source>New Tag…</source>
+        <translation>Thẻ mới…</translation>
+    </message>
+    <message>
+        <source>Tag the last commit</source>
+        <translation>Gắn thẻ cho commit cuối cùng</translation>
+    </message>
+    <message>
+        <source>Push Tags</source>
+        <translation>Đẩy các thẻ</translation>
+    </message>
+    <message>
+        <source>Send every tag to origin</source>
+        <translation>Gửi mọi thẻ lên origin</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <translation>Đang tải</translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation>Cục bộ</translation>
+    </message>
+    <message>
+        <source>Remote</source>
+        <translation>Remote</translation>
+    </message>
+    <message>
+        <source>Stashes</source>
+        <translation>Stash</translation>
+    </message>
+    <message>
+        <source>No stashes</source>
+        <translation>Không có stash</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Thẻ</translation>
+    </message>
+    <message>
+        <source>No tags</source>
+        <translation>Không có thẻ</translation>
+    </message>
+    <message>
+        <source>New Branch</source>
+        <translation>Nhánh mới</translation>
+    </message>
+    <message>
+        <source>Created from HEAD and switched to. Your changes come along.</source>
+        <translation>Được tạo từ HEAD và chuyển sang ngay. Các thay đổi của bạn đi theo.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Tên</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Tạo</translation>
+    </message>
+    <message>
+        <source>Stash Changes</source>
+        <translation>Cất thay đổi</translation>
+    </message>
+    <message>
+        <source>Every change, untracked files too, is put aside and the working copy goes back to the last commit.</source>
+        <translation>Mọi thay đổi, kể cả tệp chưa theo dõi, được cất đi và bản làm việc trở về commit cuối cùng.</translation>
+    </message>
+    <message>
+        <source>Message (optional)</source>
+        <translation>Thông điệp (không bắt buộc)</translation>
+    </message>
+    <message>
+        <source>Stash</source>
+        <translation>Cất</translation>
+    </message>
+    <message>
+        <source>New Tag</source>
+        <translation>Thẻ mới</translation>
+    </message>
+    <message>
+        <source>Tags the last commit. With a message, the tag is annotated.</source>
+        <translation>Gắn thẻ cho commit cuối cùng. Có thông điệp thì thẻ là thẻ chú thích.</translation>
+    </message>
+    <message>
+        <source>Rename Branch</source>
+        <translation>Đổi tên nhánh</translation>
+    </message>
+    <message>
+        <source>A new name for “%1”. Its upstream stays the same.</source>
+        <translation>Tên mới cho “%1”. Upstream của nhánh giữ nguyên.</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Đổi tên</translation>
+    </message>
+    <message>
+        <source>You have uncommitted changes</source>
+        <translation>Bạn có thay đổi chưa commit</translation>
+    </message>
+    <message>
+        <source>Stash them before switching to “%1”, or commit them first.</source>
+        <translation>Hãy cất chúng trước khi chuyển sang “%1”, hoặc commit chúng trước.</translation>
+    </message>
+    <message>
+        <source>Stash and Switch</source>
+        <translation>Cất và chuyển</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Hủy</translation>
+    </message>
+    <message>
+        <source>Delete the branch “%1”?</source>
+        <translation>Xóa nhánh “%1”?</translation>
+    </message>
+    <message>
+        <source>Only a branch whose commits are merged elsewhere is deleted; git keeps any other.</source>
+        <translation>Chỉ nhánh có các commit đã được hợp nhất ở nơi khác mới bị xóa; git giữ lại mọi nhánh khác.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Xóa</translation>
+    </message>
+    <message>
+        <source>Delete the tag “%1”?</source>
+        <translation>Xóa thẻ “%1”?</translation>
+    </message>
+    <message>
+        <source>Only here: a tag already pushed stays on the remote.</source>
+        <translation>Chỉ ở đây: thẻ đã đẩy lên vẫn còn trên remote.</translation>
+    </message>
+    <message>
+        <source>Drop “%1”?</source>
+        <translation>Bỏ “%1”?</translation>
+    </message>
+    <message>
+        <source>The stashed changes are thrown away. This can&apos;t be undone.</source>
+        <translation>Các thay đổi đã cất bị vứt bỏ. Không thể hoàn tác.</translation>
+    </message>
+    <message>
+        <source>Drop</source>
+        <translation>Bỏ</translation>
+    </message>
+    <message>
+        <source>Switch to “%1”</source>
+        <translation>Chuyển sang “%1”</translation>
+    </message>
+    <message>
+        <source>Show History</source>
+        <translation>Xem lịch sử</translation>
+    </message>
+    <message>
+        <source>Merge into “%1”</source>
+        <translation>Hợp nhất vào “%1”</translation>
+    </message>
+    <message>
+        <source>Finish or abort what is in progress first.</source>
+        <translation>Hãy hoàn tất hoặc hủy thao tác đang dở trước.</translation>
+    </message>
+    <message>
+        <source>Commit or unstage the staged changes first.</source>
+        <translation>Hãy commit hoặc bỏ stage các thay đổi đã stage trước.</translation>
+    </message>
+    <message>
+        <source>A fast-forward when possible; otherwise the merge is staged, to commit from Working Copy</source>
+        <translation>Fast-forward khi có thể; nếu không, kết quả hợp nhất được stage để commit từ Bản làm việc</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation>Đổi tên…</translation>
+    </message>
+    <message>
+        <source>Delete…</source>
+        <translation>Xóa…</translation>
+    </message>
+    <message>
+        <source>Show Changes</source>
+        <translation>Xem thay đổi</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Áp dụng</translation>
+    </message>
+    <message>
+        <source>Bring the changes back and keep the stash</source>
+        <translation>Đưa các thay đổi trở lại và giữ stash</translation>
+    </message>
+    <message>
+        <source>Pop</source>
+        <translation>Lấy ra</translation>
+    </message>
+    <message>
+        <source>Bring the changes back and drop the stash</source>
+        <translation>Đưa các thay đổi trở lại và bỏ stash</translation>
+    </message>
+    <message>
+        <source>Drop…</source>
+        <translation>Bỏ…</translation>
+    </message>
+    <message>
+        <source>Push to origin</source>
+        <translation>Đẩy lên origin</translation>
+    </message>
+    <message>
+        <source>Copy Name</source>
+        <translation>Sao chép tên</translation>
+    </message>
+</context>
 </TS>

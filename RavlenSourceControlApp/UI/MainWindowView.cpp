@@ -1,7 +1,11 @@
 #include "RavlenSourceControlApp/UI/MainWindowView.h"
 
+#include "RavlenSourceControlApp/Models/BranchesModel.h"
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
+#include "RavlenSourceControlApp/UI/Branches/BranchesView.h"
 #include "RavlenSourceControlApp/UI/Dashboard/DashboardView.h"
+#include "RavlenSourceControlApp/UI/Diff/ChangesSheet.h"
+#include "RavlenSourceControlApp/UI/History/BlameSheet.h"
 #include "RavlenSourceControlApp/UI/Operations/OperationLogView.h"
 #include "RavlenSourceControlApp/UI/Repository/RepositoryToolbar.h"
 #include "RavlenSourceControlApp/UI/Repository/RepositoryView.h"
@@ -35,6 +39,22 @@ constexpr int logMinimum = 260;
 constexpr int logIdeal = 340;
 constexpr int logMaximum = 560;
 
+// The sheet of an inspection: a file's blame, a stash's files, or a file of a commit against the
+// working copy.
+QDialog *inspectionSheet(RepositoryModel &model, const RepositoryModel::Inspection &inspection,
+                         QWidget *parent)
+{
+    using Inspection = RepositoryModel::Inspection;
+    if (const auto *blame = std::get_if<Inspection::Blame>(&inspection.sheet))
+        return new BlameSheet(model, blame->path, blame->commit, parent);
+    if (const auto *stash = std::get_if<Inspection::Stash>(&inspection.sheet))
+        return new ChangesSheet(model, stash->stash.message,
+                                ChangesSheet::stashLoad(model.repository(), stash->stash), parent);
+    const auto &compare = std::get<Inspection::Compare>(inspection.sheet);
+    return new ChangesSheet(model, ChangesSheet::compareTitle(compare.change, compare.commit),
+                            ChangesSheet::compareLoad(compare.change, compare.commit), parent);
+}
+
 QWidget *column(int minimum, int maximum)
 {
     auto *widget = new QWidget;
@@ -67,6 +87,11 @@ MainWindowView::MainWindowView(RepositoryList &list, QAction *logAction, QWidget
                                       [](RepositoryModel &model, QWidget *parent) -> QWidget * {
                                           return new WorkingCopyView(model, parent);
                                       });
+    m_repository->setTabScreenFactory(RepositoryModel::Tab::branches,
+                                      [](RepositoryModel &model, QWidget *parent) -> QWidget * {
+                                          return new BranchesView(model.branches(), parent);
+                                      });
+    m_repository->setInspectionSheetFactory(inspectionSheet);
     m_repository->setInProgressBannerFactory(
         [](RepositoryModel &model, const RepositoryStatus &status, QWidget *parent) -> QWidget * {
             return new InProgressBanner(model, status, parent);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace rsc {
+
+// Paints the Branches list's items: a section header in small bold secondary text, a note ("No
+// stashes", the label of a branch without commits) in secondary text, or a row from the
+// BranchListRowLook it carries.
+class BranchesListDelegate final : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    enum Role {
+        // QString: the row's id ("refs/heads/main", "stash@{0}"); absent on headers and notes.
+        idRole = Qt::UserRole + 1,
+        // BranchListRowLook: what a row shows.
+        lookRole,
+        // bool: the item is a section header.
+        headerRole,
+    };
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
+} // namespace rsc

@@ -1,0 +1,19 @@
+#include "RavlenSourceControlApp/UI/Branches/StashRow.h"
+
+#include "RavlenSourceControlApp/UI/Dashboard/RelativeDate.h"
+
+namespace rsc {
+
+BranchListRowLook StashRow::look(const QDateTime &now, AppLocale language) const
+{
+    using Look = BranchListRowLook;
+    Look look;
+    look.symbol = QStringLiteral("tray.full");
+    look.tint = Look::Tint::secondary;
+    look.leading.append({ stash.message, Look::Style::body });
+    look.trailing.append(
+        { RelativeDate::text(stash.date, now, language), Look::Style::captionSecondary });
+    return look;
+}
+
+} // namespace rsc
