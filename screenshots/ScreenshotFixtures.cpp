@@ -376,20 +376,6 @@ QString ScreenshotFixtures::makeHistoryRepository() const
             { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"), message },
             commit);
     };
-QString ScreenshotFixtures::makeBranchesRepository() const
-{
-    const QString folder = m_root + QStringLiteral("/Projects/lotus-web");
-    const QString origin = m_root + QStringLiteral("/Remotes/lotus-web.git");
-    QDir().mkpath(folder);
-    QDir().mkpath(origin);
-    const auto file = [&folder](const QString &path) { return folder + u'/' + path; };
-    const auto commit = [this, &folder](const QString &message, int number) {
-        git(folder, { QStringLiteral("add"), QStringLiteral("-A") });
-        git(folder,
-            { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"), message },
-            number);
-    };
-    git(origin, { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("--bare") });
     git(folder,
         { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
           QStringLiteral("main") });
@@ -443,6 +429,24 @@ QString ScreenshotFixtures::makeBranchesRepository() const
     return folder;
 }
 
+QString ScreenshotFixtures::makeBranchesRepository() const
+{
+    const QString folder = m_root + QStringLiteral("/Projects/lotus-web");
+    const QString origin = m_root + QStringLiteral("/Remotes/lotus-web.git");
+    QDir().mkpath(folder);
+    QDir().mkpath(origin);
+    const auto file = [&folder](const QString &path) { return folder + u'/' + path; };
+    const auto commit = [this, &folder](const QString &message, int number) {
+        git(folder, { QStringLiteral("add"), QStringLiteral("-A") });
+        git(folder,
+            { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"), message },
+            number);
+    };
+    git(origin, { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("--bare") });
+    git(folder,
+        { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
+          QStringLiteral("main") });
+    git(folder,
         { QStringLiteral("remote"), QStringLiteral("add"), QStringLiteral("origin"), origin });
     write(file(blamedPath()),
           "export function total(order) {\n"
