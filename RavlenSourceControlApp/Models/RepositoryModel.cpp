@@ -2,6 +2,7 @@
 
 #include "RavlenSourceControlApp/App/Background.h"
 #include "RavlenSourceControlApp/App/Observable.h"
+#include "RavlenSourceControlApp/Models/BranchesModel.h"
 #include "RavlenSourceControlApp/Models/CommitComposer.h"
 #include "RavlenSourceControlApp/Models/WorkingCopyModel.h"
 #include "RavlenSourceControlApp/Services/AppSettings.h"
@@ -123,6 +124,13 @@ WorkingCopyModel &RepositoryModel::workingCopy()
     if (!m_workingCopy)
         m_workingCopy = std::make_unique<WorkingCopyModel>(*this);
     return *m_workingCopy;
+}
+
+BranchesModel &RepositoryModel::branches()
+{
+    if (!m_branches)
+        m_branches = std::make_unique<BranchesModel>(*this);
+    return *m_branches;
 }
 
 CommitComposer &RepositoryModel::composer()
