@@ -1,0 +1,56 @@
+#pragma once
+
+#include "RavlenSourceControlCore/Models/Commit.h"
+#include "RavlenSourceControlCore/Models/RepositoryStatus.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace rsc {
+
+// The actions on one commit: the history list's context menu and the "…" button of the commit
+// detail show the same items. What the menu holds is a pure function of the repository's status,
+// whose history is listed and whether the repository has a web address; it is worked out anew
+// each time the menu opens.
+struct CommitMenuItems
+{
+    enum class Item {
+        copySHA,
+        copyMessage,
+        openOnGitHub,
+        separator,
+        useThisMessage,
+        checkOut,
+        createBranch,
+        createTag,
+        cherryPick,
+        revert,
+        reset
+    };
+
+    struct Entry
+    {
+        Item item = Item::separator;
+        // As shown, branch names verbatim; a menu doubles their "&".
+        QString title;
+        bool enabled = true;
+        QString toolTip;
+
+        friend bool operator==(const Entry &, const Entry &) = default;
+    };
+
+    // Why cherry-pick and revert cannot run now: an operation in progress, then staged changes;
+    // none when nothing blocks them.
+    static std::optional<QString> blocker(const RepositoryStatus &status);
+
+    // `status`: none before the first read, which leaves out every item that changes HEAD's
+    // history. `listingHead`: the list shows the current branch's history.
+    static QList<Entry> entries(const Commit &commit, const std::optional<RepositoryStatus> &status,
+                                bool listingHead, bool hasWebURL);
+
+    // `text` for a menu: "&" doubled, so that Qt shows it instead of reading a mnemonic.
+    static QString menuText(const QString &text);
+};
+
+} // namespace rsc
