@@ -4,6 +4,7 @@
 #include "RavlenSourceControlApp/App/Observable.h"
 #include "RavlenSourceControlApp/Models/BranchesModel.h"
 #include "RavlenSourceControlApp/Models/CommitComposer.h"
+#include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/Models/WorkingCopyModel.h"
 #include "RavlenSourceControlApp/Services/AppSettings.h"
 #include "RavlenSourceControlApp/Services/GitErrorText.h"
@@ -131,6 +132,13 @@ BranchesModel &RepositoryModel::branches()
     if (!m_branches)
         m_branches = std::make_unique<BranchesModel>(*this);
     return *m_branches;
+}
+
+HistoryModel &RepositoryModel::history()
+{
+    if (!m_history)
+        m_history = std::make_unique<HistoryModel>(*this);
+    return *m_history;
 }
 
 CommitComposer &RepositoryModel::composer()

@@ -36,6 +36,7 @@ namespace rsc {
 
 class BranchesModel;
 class CommitComposer;
+class HistoryModel;
 class OperationLog;
 class WorkingCopyModel;
 
@@ -142,6 +143,8 @@ public:
     WorkingCopyModel &workingCopy();
     // The Branches tab's model, made on first use and kept.
     BranchesModel &branches();
+    // The History tab's model, made on first use and kept.
+    HistoryModel &history();
     // The commit composer once somebody has made it; null before.
     CommitComposer *openedComposer() const { return m_openedComposer.get(); }
     // The commit composer, made (and its stored draft loaded) when it is absent.
@@ -306,6 +309,7 @@ private:
     // Last, so that they go first: they hold a reference to this model.
     std::unique_ptr<WorkingCopyModel> m_workingCopy;
     std::unique_ptr<BranchesModel> m_branches;
+    std::unique_ptr<HistoryModel> m_history;
     std::unique_ptr<CommitComposer> m_openedComposer;
 };
 

@@ -25,6 +25,9 @@ public:
     // Lets the user choose one image file, `message` shown over the panel; none when the user
     // cancels.
     virtual QCoro::Task<std::optional<QUrl>> chooseImage(QString message) = 0;
+    // Lets the user choose where to save a file, proposing `suggestedName`; the chosen file as a
+    // file URL, none when the user cancels. Replacing an existing file is the user's choice.
+    virtual QCoro::Task<std::optional<QUrl>> chooseSavePath(QString suggestedName) = 0;
 
     // Every text below is shown as plain text: messages quote names, paths and git's output.
     struct Alert

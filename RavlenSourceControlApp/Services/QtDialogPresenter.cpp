@@ -114,6 +114,23 @@ QCoro::Task<std::optional<QUrl>> QtDialogPresenter::chooseImage(QString message)
     co_return chosen.first();
 }
 
+QCoro::Task<std::optional<QUrl>> QtDialogPresenter::chooseSavePath(QString suggestedName)
+{
+    // Only the name is proposed: the folder, the title and the types are the panel's own.
+    const Owned<QFileDialog> dialog = owned(new QFileDialog(window()));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->selectFile(suggestedName);
+    dialog->setWindowModality(window() ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog->open();
+    auto finished = qCoro(dialog.get(), &QDialog::finished);
+    const int result = co_await finished;
+    const QList<QUrl> chosen = dialog->selectedUrls();
+    if (result != QDialog::Accepted || chosen.isEmpty() || !chosen.first().isLocalFile())
+        co_return std::nullopt;
+    co_return chosen.first();
+}
+
 QCoro::Task<int> QtDialogPresenter::alert(Alert alert)
 {
     const Owned<QMessageBox> box

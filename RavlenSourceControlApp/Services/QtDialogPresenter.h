@@ -19,6 +19,7 @@ public:
     QCoro::Task<QList<QUrl>> chooseFolders(QString prompt) override;
     QCoro::Task<std::optional<QUrl>> chooseFile(QString message, QString folder) override;
     QCoro::Task<std::optional<QUrl>> chooseImage(QString message) override;
+    QCoro::Task<std::optional<QUrl>> chooseSavePath(QString suggestedName) override;
     QCoro::Task<int> alert(Alert alert) override;
     QCoro::Task<bool> confirmDestructive(Confirmation confirmation) override;
     QCoro::Task<std::optional<QStringList>> askText(TextQuestion question) override;

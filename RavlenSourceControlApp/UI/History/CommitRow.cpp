@@ -1,6 +1,7 @@
 #include "RavlenSourceControlApp/UI/History/CommitRow.h"
 
 #include "RavlenSourceControlApp/UI/History/GraphCell.h"
+#include "RavlenSourceControlApp/UI/History/RefChip.h"
 #include "RavlenSourceControlApp/UI/History/SHABadge.h"
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
 #include "RavlenSourceControlApp/UI/Shared/Symbols.h"
@@ -37,7 +38,9 @@ CommitRow::Metrics CommitRow::Metrics::of(const QFont &base)
     metrics.caption = captionFont(base);
     const int badgeHeight = QFontMetrics(metrics.badge).height() + 2 * SHABadge::verticalPadding;
     metrics.firstLine = std::max(badgeHeight, QFontMetrics(metrics.title).height());
-    metrics.chipLine = QFontMetrics(metrics.caption).height() + 2;
+    metrics.chipLine = RefChip { CommitRef { CommitRef::Kind::local, QStringLiteral("main") } }
+                               .size(metrics.caption)
+                               .height();
     metrics.lastLine = QFontMetrics(metrics.caption).height();
     return metrics;
 }
@@ -75,58 +78,6 @@ QString CommitRow::mergeCommitText()
 {
     return QCoreApplication::translate("CommitRow", "Merge commit");
 }
-
-namespace {
-
-// One ref as a capsule: the kind's symbol in the kind's colour, then the name, on the colour at
-// 15 % opacity. Returns the chip's width.
-int paintChip(QPainter *painter, QPoint at, int height, const CommitRef &ref,
-              const QPalette &palette, const QFont &font, const QColor &text)
-{
-    QString symbol;
-    QColor color;
-    switch (ref.kind) {
-    case CommitRef::Kind::head:
-        symbol = QStringLiteral("checkmark.circle.fill");
-        color = palette.color(QPalette::Active, QPalette::Highlight);
-        break;
-    case CommitRef::Kind::detachedHead:
-        symbol = QStringLiteral("smallcircle.filled.circle");
-        color = palette.color(QPalette::Active, QPalette::Highlight);
-        break;
-    case CommitRef::Kind::local:
-        symbol = QStringLiteral("arrow.triangle.branch");
-        color = Colors::green(palette);
-        break;
-    case CommitRef::Kind::remote:
-        symbol = QStringLiteral("cloud");
-        color = Colors::secondaryText(palette);
-        break;
-    case CommitRef::Kind::tag:
-        symbol = QStringLiteral("tag.fill");
-        color = Colors::orange(palette);
-        break;
-    }
-    const QFontMetrics metrics(font);
-    const int icon = metrics.ascent();
-    const int width = 5 + icon + 3 + metrics.horizontalAdvance(ref.name) + 5;
-    const QRect chip(at, QSize(width, height));
-    QColor fill = color;
-    fill.setAlphaF(0.15f);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(fill);
-    painter->drawRoundedRect(QRectF(chip), height / 2.0, height / 2.0);
-    const qreal ratio = painter->device()->devicePixelRatioF();
-    const QPixmap image = Symbols::pixmap(symbol, color, QSize(icon, icon), ratio);
-    if (!image.isNull())
-        painter->drawPixmap(QPoint(chip.left() + 5, chip.top() + (height - icon) / 2), image);
-    painter->setPen(text);
-    painter->drawText(chip.adjusted(5 + icon + 3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                      ref.name);
-    return width;
-}
-
-} // namespace
 
 void CommitRow::paint(QPainter *painter, const QRect &rect, const Metrics &metrics,
                       const QPalette &palette, bool selected, const QString &date) const
@@ -175,15 +126,15 @@ void CommitRow::paint(QPainter *painter, const QRect &rect, const Metrics &metri
         painter->save();
         painter->setClipRect(QRect(left, y, std::max(0, right - left), metrics.chipLine),
                              Qt::IntersectClip);
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setFont(metrics.caption);
         int chipX = left;
         for (const CommitRef &ref : decorations) {
             if (chipX >= right)
                 break;
-            chipX += paintChip(painter, QPoint(chipX, y), metrics.chipLine, ref, palette,
-                               metrics.caption, primary)
-                + chipSpacing;
+            const RefChip chip { ref };
+            const QSize size = chip.size(metrics.caption);
+            chip.paint(painter, QRect(QPoint(chipX, y + (metrics.chipLine - size.height()) / 2), size),
+                       palette, metrics.caption);
+            chipX += size.width() + chipSpacing;
         }
         painter->restore();
         y += metrics.chipLine + lineSpacing;

@@ -20,6 +20,12 @@ QCoro::Task<std::optional<QUrl>> FakeDialogPresenter::chooseImage(QString messag
     co_return m_images.isEmpty() ? std::nullopt : m_images.takeFirst();
 }
 
+QCoro::Task<std::optional<QUrl>> FakeDialogPresenter::chooseSavePath(QString suggestedName)
+{
+    m_suggestedNames.append(suggestedName);
+    co_return m_savePaths.isEmpty() ? std::nullopt : m_savePaths.takeFirst();
+}
+
 QCoro::Task<int> FakeDialogPresenter::alert(Alert alert)
 {
     const int last = int(qMax<qsizetype>(alert.buttons.size(), 1)) - 1;

@@ -17,6 +17,8 @@ public:
     void queueFile(const std::optional<QUrl> &file) { m_files.append(file); }
     // The next chooseImage() returns this; with nothing queued it answers as a cancel.
     void queueImage(const std::optional<QUrl> &image) { m_images.append(image); }
+    // The next chooseSavePath() returns this; with nothing queued it answers as a cancel.
+    void queueSavePath(const std::optional<QUrl> &path) { m_savePaths.append(path); }
     // The next alert() answers with this button; with nothing queued, with its last button.
     void queueAlertAnswer(int button) { m_alertAnswers.append(button); }
     // The next confirmDestructive() answers this; with nothing queued it answers as a cancel.
@@ -27,6 +29,7 @@ public:
     QCoro::Task<QList<QUrl>> chooseFolders(QString prompt) override;
     QCoro::Task<std::optional<QUrl>> chooseFile(QString message, QString folder) override;
     QCoro::Task<std::optional<QUrl>> chooseImage(QString message) override;
+    QCoro::Task<std::optional<QUrl>> chooseSavePath(QString suggestedName) override;
     QCoro::Task<int> alert(Alert alert) override;
     QCoro::Task<bool> confirmDestructive(Confirmation confirmation) override;
     QCoro::Task<std::optional<QStringList>> askText(TextQuestion question) override;
@@ -36,6 +39,7 @@ public:
     // Each chooseFile()'s message and starting folder.
     const QList<QStringList> &fileRequests() const { return m_fileRequests; }
     const QStringList &imageMessages() const { return m_imageMessages; }
+    const QStringList &suggestedNames() const { return m_suggestedNames; }
     const QList<Alert> &alerts() const { return m_alerts; }
     const QList<Confirmation> &confirmations() const { return m_askedConfirmations; }
     const QList<TextQuestion> &questions() const { return m_questions; }
@@ -47,6 +51,8 @@ private:
     QList<QStringList> m_fileRequests;
     QList<std::optional<QUrl>> m_images;
     QStringList m_imageMessages;
+    QList<std::optional<QUrl>> m_savePaths;
+    QStringList m_suggestedNames;
     QList<int> m_alertAnswers;
     QList<Alert> m_alerts;
     QList<bool> m_confirmations;

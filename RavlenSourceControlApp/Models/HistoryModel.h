@@ -1,0 +1,297 @@
+#pragma once
+
+#include "RavlenSourceControlApp/App/SupersedingLoad.h"
+#include "RavlenSourceControlCore/Domain/CommitGraph.h"
+#include "RavlenSourceControlCore/Domain/ResetMode.h"
+#include "RavlenSourceControlCore/Models/Branch.h"
+#include "RavlenSourceControlCore/Models/Commit.h"
+#include "RavlenSourceControlCore/Models/CommitFileChange.h"
+#include "RavlenSourceControlCore/Models/DiffFile.h"
+
+#include <QHash>
+#include <QHashFunctions>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <stop_token>
+
+namespace rsc {
+
+class RepositoryModel;
+
+// The History tab's state of one repository: the commits listed page by page with their lane
+// graph, the search, the revision listed and the file followed across renames, the selected
+// commit with its changed files and the diff of one of them, and the commits for which an
+// operation waits for the user; and the operations on a listed commit or one of its files. It
+// reads git through the repository's gateway and changes the repository only through the
+// repository model's write path. Main thread only; the repository model owns it.
+class HistoryModel final : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QList<rsc::Commit> commits READ commits NOTIFY commitsChanged)
+    Q_PROPERTY(qsizetype graphWidth READ graphWidth NOTIFY graphChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool reachedEnd READ reachedEnd NOTIFY reachedEndChanged)
+    Q_PROPERTY(std::exception_ptr loadError READ loadError NOTIFY loadErrorChanged)
+    Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
+    Q_PROPERTY(rsc::HistoryModel::SearchScope scope READ scope WRITE setScope NOTIFY scopeChanged)
+    Q_PROPERTY(
+        std::optional<QString> selection READ selection WRITE setSelection NOTIFY selectionChanged)
+    Q_PROPERTY(QList<rsc::CommitFileChange> files READ files NOTIFY filesChanged)
+    Q_PROPERTY(std::optional<QString> selectedFile READ selectedFile WRITE setSelectedFile NOTIFY
+                   selectedFileChanged)
+    Q_PROPERTY(QSet<QString> collapsedFolders READ collapsedFolders WRITE setCollapsedFolders NOTIFY
+                   collapsedFoldersChanged)
+    Q_PROPERTY(std::optional<rsc::DiffFile> fileDiff READ fileDiff NOTIFY fileDiffChanged)
+    Q_PROPERTY(std::optional<QString> filesCommit READ filesCommit NOTIFY filesCommitChanged)
+    Q_PROPERTY(std::optional<QString> fileDiffKey READ fileDiffKey NOTIFY fileDiffKeyChanged)
+    Q_PROPERTY(std::exception_ptr filesError READ filesError NOTIFY filesErrorChanged)
+    Q_PROPERTY(std::exception_ptr fileDiffError READ fileDiffError NOTIFY fileDiffErrorChanged)
+    Q_PROPERTY(std::optional<QString> filePath READ filePath NOTIFY filePathChanged)
+    Q_PROPERTY(
+        rsc::HistoryModel::Revision revision READ revision WRITE setRevision NOTIFY revisionChanged)
+    Q_PROPERTY(std::optional<rsc::Commit> pendingReset READ pendingReset WRITE setPendingReset
+                   NOTIFY pendingResetChanged)
+    Q_PROPERTY(std::optional<rsc::Commit> pendingBranch READ pendingBranch WRITE setPendingBranch
+                   NOTIFY pendingBranchChanged)
+    Q_PROPERTY(std::optional<rsc::Commit> pendingTag READ pendingTag WRITE setPendingTag NOTIFY
+                   pendingTagChanged)
+    Q_PROPERTY(std::optional<rsc::Commit> pendingCheckout READ pendingCheckout WRITE
+                   setPendingCheckout NOTIFY pendingCheckoutChanged)
+
+public:
+    // What the search text is matched against.
+    enum class SearchScope { message, author, path };
+    Q_ENUM(SearchScope)
+    static QList<SearchScope> allCases()
+    {
+        return { SearchScope::message, SearchScope::author, SearchScope::path };
+    }
+
+    // Whose history is listed.
+    struct Revision
+    {
+        enum class Kind { head, branch, allBranches };
+
+        Kind kind = Kind::head;
+        // The branch, local or remote-tracking, for `branch`; empty otherwise.
+        QString name;
+
+        static Revision head() { return {}; }
+        static Revision branch(const QString &name) { return { Kind::branch, name }; }
+        static Revision allBranches() { return { Kind::allBranches, {} }; }
+
+        friend bool operator==(const Revision &, const Revision &) = default;
+        friend size_t qHash(const Revision &revision, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, static_cast<int>(revision.kind), revision.name);
+        }
+    };
+
+    // The inputs of one listing.
+    struct Query
+    {
+        // Already trimmed.
+        QString search;
+        SearchScope scope = SearchScope::message;
+        // The followed path.
+        std::optional<QString> file;
+        Revision revision;
+
+        friend bool operator==(const Query &, const Query &) = default;
+    };
+
+    // Commits read from git at a time.
+    static constexpr std::int64_t pageSize = 200;
+
+    // Reads nothing yet.
+    explicit HistoryModel(RepositoryModel &model, QObject *parent = nullptr);
+    ~HistoryModel() override;
+
+    RepositoryModel &model() const { return m_model; }
+
+    // The listed commits in git's order, newest first: every loaded page, one after the other.
+    const QList<Commit> &commits() const { return m_commits; }
+    // The lane rows of the listed commits, row i for commits()[i]; no rows after a load whose
+    // query applies a search text or follows a file. A row's lines are built when it is asked
+    // for (graph().row(i)), as the list paints it.
+    const CommitGraph &graph() const { return m_graph; }
+    // The number of lanes the widest row needs; 0 without rows.
+    qsizetype graphWidth() const { return m_graph.width(); }
+    bool isLoading() const { return m_isLoading; }
+    // The last page came back shorter than asked: nothing more to page in.
+    bool reachedEnd() const { return m_reachedEnd; }
+    // The failure of the newest load; cleared by the next load that succeeds.
+    const std::exception_ptr &loadError() const { return m_loadError; }
+    const QString &search() const { return m_search; }
+    SearchScope scope() const { return m_scope; }
+    // The full id of the selected commit.
+    const std::optional<QString> &selection() const { return m_selection; }
+    // The changed files of the commit filesCommit names, in git's order.
+    const QList<CommitFileChange> &files() const { return m_files; }
+    const std::optional<QString> &selectedFile() const { return m_selectedFile; }
+    // Folders collapsed in the tree layout of files; the commit detail view owns them.
+    const QSet<QString> &collapsedFolders() const { return m_collapsedFolders; }
+    const std::optional<DiffFile> &fileDiff() const { return m_fileDiff; }
+    const std::optional<QString> &filesCommit() const { return m_filesCommit; }
+    // The commit id, U+0000 and the path of the pair fileDiff belongs to.
+    const std::optional<QString> &fileDiffKey() const { return m_fileDiffKey; }
+    // Why the files of filesCommit could not be read: then files is empty and no longer
+    // loading. Cleared by a successful read and by an empty selection.
+    const std::exception_ptr &filesError() const { return m_filesError; }
+    // Why the diff of the pair fileDiffKey names could not be read; cleared with the next key.
+    const std::exception_ptr &fileDiffError() const { return m_fileDiffError; }
+    // The followed path, relative to the working tree's top level; none lists the whole history.
+    const std::optional<QString> &filePath() const { return m_filePath; }
+    const Revision &revision() const { return m_revision; }
+    // The commit to reset to; the reset sheet shows while it is set.
+    const std::optional<Commit> &pendingReset() const { return m_pendingReset; }
+    // The commit at which a branch or a tag is being named; the prompt shows while it is set.
+    const std::optional<Commit> &pendingBranch() const { return m_pendingBranch; }
+    const std::optional<Commit> &pendingTag() const { return m_pendingTag; }
+    // The commit whose checkout waits for the user's answer about uncommitted changes.
+    const std::optional<Commit> &pendingCheckout() const { return m_pendingCheckout; }
+
+    // The selected commit's files are still being read.
+    bool isLoadingFiles() const;
+    // The selected file's diff is still being read (false while the files are).
+    bool isLoadingFileDiff() const;
+    // The key of a (commit, file) pair, as fileDiffKey holds it.
+    static QString diffKey(const QString &commit, const QString &path);
+
+    // The views set these; the pending ones are cleared when their question or sheet closes.
+    void setSearch(QString search);
+    void setScope(SearchScope scope);
+    void setRevision(Revision revision);
+    void setSelection(std::optional<QString> selection);
+    void setSelectedFile(std::optional<QString> path);
+    void setCollapsedFolders(QSet<QString> folders);
+    void setPendingReset(std::optional<Commit> commit);
+    void setPendingBranch(std::optional<Commit> commit);
+    void setPendingTag(std::optional<Commit> commit);
+    void setPendingCheckout(std::optional<Commit> commit);
+
+    // Brings the list in line with the search, scope, followed path and revision. A newer call
+    // stops this one: its wait for more keystrokes, or its git run, whose result is dropped.
+    QCoro::Task<> reload();
+    // Appends the next page of the loaded listing; nothing while a load runs, after the end or
+    // before any listing has loaded.
+    QCoro::Task<> loadMore();
+    // Follows the history of `path` and brings the History tab forward.
+    void showHistory(const QString &path);
+    // Lists the history of `branch` (HEAD's for the current branch), of the whole repository,
+    // and brings the History tab forward.
+    void showHistory(const Branch &branch);
+    void showAllHistory();
+    // Follows `path` and selects the commit, at once when it is listed, else as soon as a load
+    // lists it.
+    void showCommit(const QString &oid, const QString &path);
+
+    // Reads the selected commit's files; a newer call drops this one's result.
+    QCoro::Task<> loadFiles();
+    // Reads the selected file's diff at the selected commit; a newer call drops this one's result.
+    QCoro::Task<> loadFileDiff();
+
+    // The operations on a listed commit or one of its files. Each returns after its writes and
+    // the refreshes that follow; a failure is kept in the repository model's operationError.
+    QCoro::Task<> restore(CommitFileChange change, Commit commit);
+    // Writes the file's version to a private read-only copy and opens it with its application.
+    QCoro::Task<> open(CommitFileChange change, Commit commit);
+    // Asks where to save the file's version and writes it there.
+    QCoro::Task<> save(CommitFileChange change, Commit commit);
+    // Checks out at once without uncommitted tracked changes; otherwise sets pendingCheckout.
+    QCoro::Task<> requestCheckout(Commit commit);
+    QCoro::Task<> checkout(Commit commit, bool stashingFirst);
+    QCoro::Task<> cherryPick(Commit commit);
+    QCoro::Task<> revert(Commit commit);
+    QCoro::Task<> reset(Commit commit, ResetMode mode);
+    // The commit's page on the repository's web host; none without one.
+    std::optional<QUrl> webURL(const Commit &commit) const;
+
+Q_SIGNALS:
+    void commitsChanged();
+    void graphChanged();
+    void isLoadingChanged();
+    void reachedEndChanged();
+    void loadErrorChanged();
+    void searchChanged();
+    void scopeChanged();
+    void selectionChanged();
+    void filesChanged();
+    void selectedFileChanged();
+    void collapsedFoldersChanged();
+    void fileDiffChanged();
+    void filesCommitChanged();
+    void fileDiffKeyChanged();
+    void filesErrorChanged();
+    void fileDiffErrorChanged();
+    void filePathChanged();
+    void revisionChanged();
+    void pendingResetChanged();
+    void pendingBranchChanged();
+    void pendingTagChanged();
+    void pendingCheckoutChanged();
+
+private:
+    // One paged read and the application of its result.
+    QCoro::Task<> load(Query query, std::int64_t skip, std::int64_t limit, std::stop_token stop);
+
+    void setFilePath(std::optional<QString> path);
+    void setIsLoading(bool loading);
+    void setReachedEnd(bool reached);
+    void setLoadError(std::exception_ptr error);
+    void setFiles(QList<CommitFileChange> files);
+    void setFileDiff(std::optional<DiffFile> diff);
+    void setFilesCommit(std::optional<QString> commit);
+    void setFileDiffKey(std::optional<QString> key);
+    void setFilesError(std::exception_ptr error);
+    void setFileDiffError(std::exception_ptr error);
+
+    RepositoryModel &m_model;
+    QList<Commit> m_commits;
+    CommitGraph m_graph;
+    bool m_isLoading = false;
+    bool m_reachedEnd = false;
+    std::exception_ptr m_loadError;
+    QString m_search;
+    SearchScope m_scope = SearchScope::message;
+    std::optional<QString> m_selection;
+    QList<CommitFileChange> m_files;
+    std::optional<QString> m_selectedFile;
+    QSet<QString> m_collapsedFolders;
+    std::optional<DiffFile> m_fileDiff;
+    std::optional<QString> m_filesCommit;
+    std::optional<QString> m_fileDiffKey;
+    std::exception_ptr m_filesError;
+    std::exception_ptr m_fileDiffError;
+    std::optional<QString> m_filePath;
+    Revision m_revision;
+    std::optional<Commit> m_pendingReset;
+    std::optional<Commit> m_pendingBranch;
+    std::optional<Commit> m_pendingTag;
+    std::optional<Commit> m_pendingCheckout;
+
+    std::optional<QString> m_pendingSelection;
+    // While a file is followed: its change in each listed commit, under the path it had there.
+    QHash<QString, CommitFileChange> m_fileChanges;
+    // The ids in m_commits, so that a page repeating a listed commit (the branch moved between
+    // two pages) leaves it out.
+    QSet<QString> m_listed;
+    // Whether the loaded listing has graph rows.
+    bool m_hasGraph = false;
+    std::uint64_t m_generation = 0;
+    std::optional<Query> m_loadedQuery;
+
+    SupersedingLoad m_reloads;
+    SupersedingLoad m_pages;
+    SupersedingLoad m_fileLoads;
+    SupersedingLoad m_diffLoads;
+};
+
+} // namespace rsc
