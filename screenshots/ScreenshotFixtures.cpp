@@ -304,7 +304,8 @@ QString ScreenshotFixtures::makeHistoryRepository() const
         git(folder, { QStringLiteral("switch"), QStringLiteral("-q"), branch });
         write(folder + u'/' + path, message.toUtf8() + '\n');
         git(folder, { QStringLiteral("add"), QStringLiteral("-A") });
-        git(folder, { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"), message },
+        git(folder,
+            { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"), message },
             ++commit, false, author);
     };
     const auto merge = [&](const QString &branch) {
@@ -320,8 +321,8 @@ QString ScreenshotFixtures::makeHistoryRepository() const
     git(folder,
         { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
           QStringLiteral("main") });
-    on(QStringLiteral("main"), QStringLiteral("README.md"), QStringLiteral("Start the menu service"),
-       QStringLiteral("Mai Anh"));
+    on(QStringLiteral("main"), QStringLiteral("README.md"),
+       QStringLiteral("Start the menu service"), QStringLiteral("Mai Anh"));
     for (const char *name : { "orders", "kitchen", "prices", "docs/guide" })
         branch(QString::fromLatin1(name));
     on(QStringLiteral("orders"), QStringLiteral("src/orders.txt"),
@@ -346,8 +347,9 @@ QString ScreenshotFixtures::makeHistoryRepository() const
     on(QStringLiteral("docs/guide"), QStringLiteral("docs/guide.md"),
        QStringLiteral("Add the closing checklist"), QStringLiteral("Mai Anh"));
     merge(QStringLiteral("prices"));
-    git(folder, { QStringLiteral("update-ref"), QStringLiteral("refs/remotes/origin/main"),
-                  QStringLiteral("HEAD") });
+    git(folder,
+        { QStringLiteral("update-ref"), QStringLiteral("refs/remotes/origin/main"),
+          QStringLiteral("HEAD") });
     on(QStringLiteral("main"), QStringLiteral("src/menu.txt"),
        QStringLiteral("+ Update +\n - Lunch menu for the week"), QStringLiteral("Bảo Nguyễn"));
     git(folder,

@@ -4,6 +4,7 @@
 
 #include "RavlenSourceControlApp/App/AppServices.h"
 #include "RavlenSourceControlApp/App/RavlenSourceControlApp.h"
+#include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
 #include "RavlenSourceControlApp/Services/AppLocale.h"
 #include "RavlenSourceControlApp/Services/AppUpdater.h"
@@ -12,6 +13,8 @@
 #include "RavlenSourceControlApp/Services/ThemePreference.h"
 #include "RavlenSourceControlApp/UI/ContentView.h"
 #include "RavlenSourceControlApp/UI/Diff/DiffView.h"
+#include "RavlenSourceControlApp/UI/History/HistoryList.h"
+#include "RavlenSourceControlApp/UI/History/HistoryView.h"
 #include "RavlenSourceControlApp/UI/MainWindowView.h"
 #include "RavlenSourceControlApp/UI/Settings/SettingsView.h"
 #include "RavlenSourceControlApp/UI/Shared/FileListLayoutSetting.h"
@@ -112,6 +115,14 @@ const QList<State> &states()
         { QStringLiteral("working-copy-tree"), { light } },
         { QStringLiteral("discard-three-files"), { light } },
         { QStringLiteral("in-progress-banner"),
+          { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("history-lanes"),
+          { light,
+            { QStringLiteral("dark"), QStringLiteral("en") },
+            { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("history-search"),
+          { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("history-empty"),
           { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("settings"),
           { light,
@@ -430,6 +441,48 @@ bool showWorkingCopy(const QString &state, RepositoryList &list,
     return waitUntil([&workingCopy] { return !workingCopy.isLoadingDiff(); });
 }
 
+bool isHistoryState(const QString &state)
+{
+    return state.startsWith(QStringLiteral("history-"));
+}
+
+// The History tab in the main window: the merge-heavy history with one merge selected in the
+// focused list, the same history searched, or a repository without commits.
+bool showHistory(const QString &state, RepositoryList &list,
+                 const screenshots::ScreenshotFixtures &fixtures, MainWindowView *main)
+{
+    const bool empty = state == QStringLiteral("history-empty");
+    const QString folder
+        = empty ? fixtures.makeEmptyRepository() : fixtures.makeHistoryRepository();
+    QCoro::waitFor(addRepositories(&list, { QUrl::fromLocalFile(folder) }));
+    RepositoryModel *model = onlyRepositoryOnceRead(list);
+    if (!model || !main)
+        return false;
+    list.setSelection(RepositoryList::Selection::repository(model->id()));
+    model->setTab(RepositoryModel::Tab::history);
+    HistoryModel &history = model->history();
+    const auto view = [main] { return main->findChild<HistoryView *>(); };
+    const auto loaded = [&history, &view] {
+        return view() && view()->reloadsStarted() > 0 && !history.isLoading();
+    };
+    if (!waitUntil(loaded))
+        return false;
+    if (empty)
+        return history.commits().isEmpty();
+    if (state == QStringLiteral("history-search")) {
+        history.setSearch(QStringLiteral("menu"));
+        return waitUntil([&history, &loaded] {
+            return loaded() && !history.commits().isEmpty() && history.commits().size() < 6;
+        });
+    }
+    for (const Commit &commit : history.commits()) {
+        if (commit.title() == screenshots::ScreenshotFixtures::historyMergeTitle())
+            history.setSelection(commit.oid);
+    }
+    view()->list()->setFocus();
+    return history.selection().has_value();
+}
+
 // Points the repositories at an HTTPS host on port 8443, whose account a credential helper
 // holds, at an SSH host, and at an HTTPS host with no saved account.
 void useAccountRemotes(const RepositoryList &list)
@@ -540,7 +593,8 @@ int render(const QString &state, const Variant &variant, const QString &file)
         || (state.startsWith(QStringLiteral("dashboard-"))
             && state != QStringLiteral("dashboard-empty"));
     if (!state.startsWith(QStringLiteral("startup-")) && !state.startsWith(QStringLiteral("diff-"))
-        && !listed && state != QStringLiteral("dashboard-empty") && !isWorkingCopyState(state)) {
+        && !listed && state != QStringLiteral("dashboard-empty") && !isWorkingCopyState(state)
+        && !isHistoryState(state)) {
         RepositoryList *list = services.repositories();
         if (!list) {
             std::fprintf(stderr, "%s: no repository list (is git installed?)\n", qPrintable(state));
@@ -592,6 +646,14 @@ int render(const QString &state, const Variant &variant, const QString &file)
         RepositoryList *list = services.repositories();
         if (!list || !showWorkingCopy(state, *list, fixtures)) {
             std::fprintf(stderr, "%s: no repository model\n", qPrintable(state));
+            return 1;
+        }
+    }
+    if (isHistoryState(state)) {
+        RepositoryList *list = services.repositories();
+        MainWindowView *window = app.content() ? app.content()->mainWindow() : nullptr;
+        if (!list || !showHistory(state, *list, fixtures, window)) {
+            std::fprintf(stderr, "%s: the history did not load\n", qPrintable(state));
             return 1;
         }
     }

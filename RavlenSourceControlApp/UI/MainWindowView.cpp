@@ -1,7 +1,9 @@
 #include "RavlenSourceControlApp/UI/MainWindowView.h"
 
+#include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
 #include "RavlenSourceControlApp/UI/Dashboard/DashboardView.h"
+#include "RavlenSourceControlApp/UI/History/HistoryView.h"
 #include "RavlenSourceControlApp/UI/Operations/OperationLogView.h"
 #include "RavlenSourceControlApp/UI/Repository/RepositoryToolbar.h"
 #include "RavlenSourceControlApp/UI/Repository/RepositoryView.h"
@@ -66,6 +68,10 @@ MainWindowView::MainWindowView(RepositoryList &list, QAction *logAction, QWidget
     m_repository->setTabScreenFactory(RepositoryModel::Tab::workingCopy,
                                       [](RepositoryModel &model, QWidget *parent) -> QWidget * {
                                           return new WorkingCopyView(model, parent);
+                                      });
+    m_repository->setTabScreenFactory(RepositoryModel::Tab::history,
+                                      [](RepositoryModel &model, QWidget *parent) -> QWidget * {
+                                          return new HistoryView(model.history(), parent);
                                       });
     m_repository->setInProgressBannerFactory(
         [](RepositoryModel &model, const RepositoryStatus &status, QWidget *parent) -> QWidget * {

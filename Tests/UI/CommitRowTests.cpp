@@ -65,7 +65,8 @@ QColor probe(const QImage &image, qreal x, qreal y)
 
 bool near(const QColor &actual, const QColor &expected)
 {
-    return qAbs(actual.red() - expected.red()) <= 24 && qAbs(actual.green() - expected.green()) <= 24
+    return qAbs(actual.red() - expected.red()) <= 24
+        && qAbs(actual.green() - expected.green()) <= 24
         && qAbs(actual.blue() - expected.blue()) <= 24;
 }
 
@@ -103,8 +104,8 @@ void CommitRowTests::columnAndInsetFollowTheGraph_data()
 
     QTest::newRow("linear history") << linear(5) << true << qsizetype(1) << 14 << 7.0 << 18;
     QTest::newRow("three lanes") << fanned(3) << true << qsizetype(3) << 42 << 7.0 << 46;
-    QTest::newRow("ten lanes stop at eight") << fanned(10) << true << qsizetype(10) << 112 << 7.0
-                                             << 116;
+    QTest::newRow("ten lanes stop at eight")
+        << fanned(10) << true << qsizetype(10) << 112 << 7.0 << 116;
     QTest::newRow("no graph row, no inset") << linear(5) << false << qsizetype(1) << 14 << 7.0 << 0;
 }
 
@@ -228,8 +229,8 @@ void CommitRowTests::lanesFromEightOnFallOutsideTheColumn()
     // lane 2 shows where it crosses the column.
     QCOMPARE(probe(image, GraphCell::laneX(9), GraphCell::dotY), QColor(Qt::white));
     QCOMPARE(probe(image, 112.5, 30), QColor(Qt::white));
-    QVERIFY(near(probe(image, GraphCell::laneX(2), GraphCell::dotY - 0.5),
-                 GraphCell::colors().at(3)));
+    QVERIFY(
+        near(probe(image, GraphCell::laneX(2), GraphCell::dotY - 0.5), GraphCell::colors().at(3)));
 }
 
 void CommitRowTests::rowsWithRefsAreTaller()

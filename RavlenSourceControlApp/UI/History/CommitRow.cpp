@@ -39,8 +39,8 @@ CommitRow::Metrics CommitRow::Metrics::of(const QFont &base)
     const int badgeHeight = QFontMetrics(metrics.badge).height() + 2 * SHABadge::verticalPadding;
     metrics.firstLine = std::max(badgeHeight, QFontMetrics(metrics.title).height());
     metrics.chipLine = RefChip { CommitRef { CommitRef::Kind::local, QStringLiteral("main") } }
-                               .size(metrics.caption)
-                               .height();
+                           .size(metrics.caption)
+                           .height();
     metrics.lastLine = QFontMetrics(metrics.caption).height();
     return metrics;
 }
@@ -132,7 +132,8 @@ void CommitRow::paint(QPainter *painter, const QRect &rect, const Metrics &metri
                 break;
             const RefChip chip { ref };
             const QSize size = chip.size(metrics.caption);
-            chip.paint(painter, QRect(QPoint(chipX, y + (metrics.chipLine - size.height()) / 2), size),
+            chip.paint(painter,
+                       QRect(QPoint(chipX, y + (metrics.chipLine - size.height()) / 2), size),
                        palette, metrics.caption);
             chipX += size.width() + chipSpacing;
         }
@@ -148,9 +149,9 @@ void CommitRow::paint(QPainter *painter, const QRect &rect, const Metrics &metri
     const QRect dateRect(right - dateWidth, y, dateWidth, metrics.lastLine);
     painter->drawText(dateRect, Qt::AlignRight | Qt::AlignVCenter, date);
     const int authorWidth = std::max(0, dateRect.left() - itemSpacing - left);
-    painter->drawText(
-            QRect(left, y, authorWidth, metrics.lastLine), Qt::AlignLeft | Qt::AlignVCenter,
-            captionMetrics.elidedText(commit.authorName, Qt::ElideRight, authorWidth));
+    painter->drawText(QRect(left, y, authorWidth, metrics.lastLine),
+                      Qt::AlignLeft | Qt::AlignVCenter,
+                      captionMetrics.elidedText(commit.authorName, Qt::ElideRight, authorWidth));
     painter->restore();
 }
 

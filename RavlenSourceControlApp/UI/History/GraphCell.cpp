@@ -80,8 +80,8 @@ void GraphCell::paint(QPainter *painter, QPointF origin, qreal canvasHeight) con
         painter->setPen(QPen(dot, ringWidth));
         painter->setBrush(Qt::NoBrush);
         const qreal ring = ringDiameter / 2;
-        painter->drawEllipse(QRectF(centre.x() - ring, centre.y() - ring, ringDiameter,
-                                    ringDiameter));
+        painter->drawEllipse(
+            QRectF(centre.x() - ring, centre.y() - ring, ringDiameter, ringDiameter));
     }
     painter->restore();
 }
