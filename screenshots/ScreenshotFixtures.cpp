@@ -301,7 +301,9 @@ QString ScreenshotFixtures::makeHistoryRepository() const
     int commit = 0;
     const auto on = [&](const QString &branch, const QString &path, const QString &message,
                         const QString &author) {
-        git(folder, { QStringLiteral("switch"), QStringLiteral("-q"), branch });
+        // The first commit starts "main" itself.
+        if (commit > 0)
+            git(folder, { QStringLiteral("switch"), QStringLiteral("-q"), branch });
         write(folder + u'/' + path, message.toUtf8() + '\n');
         git(folder, { QStringLiteral("add"), QStringLiteral("-A") });
         git(folder,
@@ -358,6 +360,9 @@ QString ScreenshotFixtures::makeHistoryRepository() const
         commit);
     for (const char *name : { "orders", "kitchen", "prices" })
         git(folder, { QStringLiteral("branch"), QStringLiteral("-d"), QString::fromLatin1(name) });
+    // A local branch left at an older commit of main.
+    git(folder,
+        { QStringLiteral("branch"), QStringLiteral("release/0.9"), QStringLiteral("v0.9") });
     return folder;
 }
 

@@ -8,8 +8,8 @@
 #include "RavlenSourceControlApp/UI/Shared/SkeletonRows.h"
 #include "Support/App/ModelFixture.h"
 #include "Support/FakeGit.h"
-#include "Support/WaitForTask.h"
 #include "Support/UiTestMain.h"
+#include "Support/WaitForTask.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -34,14 +34,14 @@ constexpr int loadDeadlineMs = 60000;
 
 // git as itself, except that a log run finding "$FAKE_DIR/hold" takes it and waits until the
 // test creates "$FAKE_DIR/go", its process id left in "$FAKE_DIR/held".
-const QString holdingGit
-    = QStringLiteral("case \" $* \" in *\" log \"*)\n"
-                     "  if /bin/mv \"$FAKE_DIR/hold\" \"$FAKE_DIR/taken\" 2>/dev/null; then\n"
-                     "    echo $$ > \"$FAKE_DIR/held\"\n"
-                     "    while [ ! -e \"$FAKE_DIR/go\" ]; do /bin/sleep 0.05; done\n"
-                     "  fi;;\n"
-                     "esac\n"
-                     "exec /usr/bin/git \"$@\"\n");
+const QString holdingGit = QStringLiteral(
+    "case \" $* \" in *\" log \"*)\n"
+    "  if /bin/mv \"$FAKE_DIR/hold\" \"$FAKE_DIR/taken\" 2>/dev/null; then\n"
+    "    echo $$ > \"$FAKE_DIR/held.new\"; /bin/mv \"$FAKE_DIR/held.new\" \"$FAKE_DIR/held\"\n"
+    "    while [ ! -e \"$FAKE_DIR/go\" ]; do /bin/sleep 0.05; done\n"
+    "  fi;;\n"
+    "esac\n"
+    "exec /usr/bin/git \"$@\"\n");
 
 void touch(const QString &path)
 {
@@ -311,8 +311,9 @@ void HistoryViewTests::slowLoadOvertakenByANewerOneIsNeverShown()
     shown.fixture.platform.clock->advance(300ms);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(git.folder() + QStringLiteral("/held")), loadDeadlineMs);
     QFile held(git.folder() + QStringLiteral("/held"));
-    QTRY_VERIFY_WITH_TIMEOUT(held.open(QIODevice::ReadOnly) && held.size() > 0, loadDeadlineMs);
+    QVERIFY(held.open(QIODevice::ReadOnly));
     const QString pid = QString::fromLatin1(held.readAll().trimmed());
+    QVERIFY(!pid.isEmpty());
 
     // "beta" overtakes it and shows.
     shown.history().setSearch(QStringLiteral("beta"));
