@@ -1,0 +1,1102 @@
+#include "RavlenSourceControlApp/Models/CommitComposer.h"
+#include "RavlenSourceControlApp/Models/HistoryModel.h"
+#include "RavlenSourceControlApp/Models/RepositoryModel.h"
+#include "RavlenSourceControlApp/Models/WorkingCopyModel.h"
+#include "RavlenSourceControlApp/Services/OperationLog.h"
+#include "RavlenSourceControlApp/Services/VersionCopyFolder.h"
+#include "Support/App/ModelFixture.h"
+#include "Support/WaitForTask.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+#include <vector>
+
+using namespace rsc;
+using namespace std::chrono_literals;
+using Revision = HistoryModel::Revision;
+using SearchScope = HistoryModel::SearchScope;
+
+namespace {
+
+// Commits on main; the feature branch forks after main's 200th commit and is merged by its
+// 210th, "side" forks after the 300th and stays apart.
+constexpr int mainCommits = 440;
+constexpr int featureCommits = 5;
+constexpr int sideCommits = 3;
+constexpr int renameCommit = 100;
+constexpr int mergeCommit = 210;
+
+// A history of about 450 commits made at once with git fast-import, one minute apart: every
+// main commit writes its number into "counter.txt"; "old/name.txt" changes in commit 50, moves to
+// "new/name.txt" in commit 100 and changes again in commit 150; every 50th message says "Fix";
+// every 7th commit is by another author. Tag v1.0 marks the rename.
+QByteArray historyStream()
+{
+    QByteArray stream;
+    int minute = 0;
+    const auto data = [&stream](const QByteArray &bytes) {
+        stream += "data " + QByteArray::number(bytes.size()) + '\n' + bytes + '\n';
+    };
+    const auto header = [&](const QByteArray &ref, int mark, const QByteArray &message,
+                            std::optional<int> from, bool otherAuthor) {
+        const QByteArray when = QByteArray::number(1700000000 + 60 * ++minute) + " +0000";
+        stream += "commit " + ref + "\nmark :" + QByteArray::number(mark) + '\n';
+        stream += otherAuthor ? "author Other Person <other@example.com> "
+                              : "author Ada Tester <ada@example.com> ";
+        stream += when + "\ncommitter Ada Tester <ada@example.com> " + when + '\n';
+        data(message);
+        if (from)
+            stream += "from :" + QByteArray::number(*from) + '\n';
+    };
+    const auto modify = [&](const QByteArray &path, const QByteArray &contents) {
+        stream += "M 100644 inline " + path + '\n';
+        data(contents);
+    };
+    const QByteArray name = "line one\nline two\nline three\nline four\n";
+
+    const auto mainCommit = [&](int i) {
+        const QByteArray message = i % 50 == 0 ? "Fix thing " + QByteArray::number(i)
+                                               : "Commit " + QByteArray::number(i);
+        header("refs/heads/main", i, message, i > 1 ? std::optional<int>(i - 1) : std::nullopt,
+               i % 7 == 0);
+        if (i == mergeCommit)
+            stream += "merge :" + QByteArray::number(1000 + featureCommits) + '\n';
+        modify("counter.txt", QByteArray::number(i) + '\n');
+        if (i == 1)
+            modify("old/name.txt", name);
+        if (i == 50)
+            modify("old/name.txt", name + "line five\n");
+        if (i == renameCommit) {
+            stream += "D old/name.txt\n";
+            modify("new/name.txt", name + "line five\n");
+        }
+        if (i == 150)
+            modify("new/name.txt", name + "line five\nline six\n");
+    };
+    for (int i = 1; i <= mainCommits; ++i) {
+        mainCommit(i);
+        if (i == 200) {
+            for (int k = 1; k <= featureCommits; ++k) {
+                header("refs/heads/feature", 1000 + k, "Feature " + QByteArray::number(k),
+                       k == 1 ? 200 : 1000 + k - 1, false);
+                modify("feature.txt", QByteArray::number(k) + '\n');
+            }
+        }
+        if (i == 300) {
+            for (int k = 1; k <= sideCommits; ++k) {
+                header("refs/heads/side", 2000 + k, "Side " + QByteArray::number(k),
+                       k == 1 ? 300 : 2000 + k - 1, false);
+                modify("counter.txt", "side " + QByteArray::number(k) + '\n');
+            }
+        }
+    }
+    stream += "reset refs/tags/v1.0\nfrom :" + QByteArray::number(renameCommit) + "\n\n";
+    return stream;
+}
+
+// A git that holds back the output of some runs while the file "hold" exists in its folder:
+// the status reads, and log reads that search for "slow". git itself runs at once, so a held
+// status is one read before what happens meanwhile.
+class HoldingGit
+{
+public:
+    HoldingGit()
+    {
+        const QString script
+            = QStringLiteral("#!/bin/sh\n"
+                             "held=no\n"
+                             "for argument in \"$@\"; do\n"
+                             "  case \"$argument\" in status|--grep=slow) held=yes ;; esac\n"
+                             "done\n"
+                             "if [ $held = yes ] && [ -e '%1/hold' ]; then\n"
+                             "  /usr/bin/git \"$@\" > '%1/out.'$$; code=$?\n"
+                             "  while [ -e '%1/hold' ]; do sleep 0.05; done\n"
+                             "  cat '%1/out.'$$; rm -f '%1/out.'$$; exit $code\n"
+                             "fi\n"
+                             "exec /usr/bin/git \"$@\"\n")
+                  .arg(m_folder.path());
+        QFile file(path());
+        file.open(QIODevice::WriteOnly);
+        file.write(script.toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QString path() const { return m_folder.filePath(QStringLiteral("git")); }
+    void hold() const
+    {
+        QFile file(m_folder.filePath(QStringLiteral("hold")));
+        file.open(QIODevice::WriteOnly);
+    }
+    void release() const { QFile::remove(m_folder.filePath(QStringLiteral("hold"))); }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+struct Fixture : test::ModelFixture
+{
+    explicit Fixture(bool withHistory = true,
+                     const QString &gitPath = QStringLiteral("/usr/bin/git"))
+    {
+        if (withHistory) {
+            repo.git({ QStringLiteral("fast-import"), QStringLiteral("--quiet") }, historyStream());
+            repo.git(
+                { QStringLiteral("reset"), QStringLiteral("--quiet"), QStringLiteral("--hard") });
+            const QString origin = repo.scratch(QStringLiteral("origin.git"));
+            repo.git({ QStringLiteral("init"), QStringLiteral("--quiet"), QStringLiteral("--bare"),
+                       origin });
+            repo.git({ QStringLiteral("remote"), QStringLiteral("add"), QStringLiteral("origin"),
+                       QStringLiteral("file://") + origin });
+            repo.git({ QStringLiteral("push"), QStringLiteral("--quiet"), QStringLiteral("origin"),
+                       QStringLiteral("main"), QStringLiteral("feature"), QStringLiteral("side") });
+        }
+        makeModel(gitPath);
+    }
+
+    HistoryModel &history() const { return model->history(); }
+    test::ManualClock &clock() const { return *platform.clock; }
+
+    QString oid(const QString &revision) const
+    {
+        return QString::fromUtf8(repo.git({ QStringLiteral("rev-parse"), revision })).trimmed();
+    }
+    // The main commit with this number (1 is the root).
+    QString mainOid(int number) const
+    {
+        return oid(QStringLiteral("main~%1").arg(mainCommits - number));
+    }
+    Commit commit(const QString &revision) const
+    {
+        return model->repository()->log({ .revision = revision, .limit = 1 }).value(0);
+    }
+
+    // The log reads git ran for the model, as traced.
+    QStringList logRuns() const
+    {
+        QFile trace(tracePath());
+        if (!trace.open(QIODevice::ReadOnly))
+            return {};
+        QStringList runs;
+        const QStringList lines = QString::fromUtf8(trace.readAll()).split(u'\n');
+        for (const QString &line : lines) {
+            if (line.contains(QStringLiteral("built-in: git"))
+                && line.contains(QStringLiteral(" log ")))
+                runs.append(line);
+        }
+        return runs;
+    }
+
+    void reload() const { test::waitForTask(history().reload()); }
+
+    OperationLog::Entry entry(int newest) const { return log.entries().value(newest); }
+    QStringList commands() const
+    {
+        QStringList commands;
+        const QList<OperationLog::Entry> entries = log.entries();
+        for (auto it = entries.crbegin(); it != entries.crend(); ++it)
+            commands.append(it->command);
+        return commands;
+    }
+};
+
+CommitFileChange changed(const QString &path)
+{
+    return { path, std::nullopt, FileChange::modified };
+}
+
+QStringList oids(const QList<Commit> &commits)
+{
+    QStringList ids;
+    for (const Commit &commit : commits)
+        ids.append(commit.oid);
+    return ids;
+}
+
+template<typename Task> void run(Task task)
+{
+    test::waitForTask(std::move(task));
+}
+
+} // namespace
+
+// The history model on a real repository of about 450 commits, with a clock the test moves.
+class HistoryModelTests : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void typingReadsOnceAfterTheLastKeystroke();
+    void blankSearchIsThePlainLogWithItsGraph_data();
+    void blankSearchIsThePlainLogWithItsGraph();
+    void anotherListingEmptiesAtOnce_data();
+    void anotherListingEmptiesAtOnce();
+    void scopeChangeReloadsAtOnceWithOnePage();
+    void reloadOfTheShownListingReadsItInOneRead();
+    void supersededLoadIsDroppedWithoutFailure();
+    void emptyRepositoryListsNothingWithoutError();
+    void failedLoadKeepsTheList();
+
+    void pagesGiveTheRowsOfOneLayout();
+    void repeatedCommitsAreLeftOutOfALaterPage();
+    void loadMoreDoesNothingWhenItCannotPage_data();
+    void loadMoreDoesNothingWhenItCannotPage();
+
+    void followedFileIsListedAlongHead();
+    void shownCommitIsSelectedAtOnceWhenListed();
+    void shownCommitIsSelectedWhenALaterPageListsIt();
+    void branchHistoryOfTheCurrentBranchListsHead();
+
+    void filesOfASelectionChangedDuringTheReadAreDropped();
+    void followedFileIsSelectedUnderItsOldName();
+    void selectedFileStaysOnlyWhereItChanged();
+    void renameIsDiffedWithBothPaths();
+    void failedFilesReadIsKeptAndNotLoading();
+    void failedDiffReadIsKeptAndNotLoading();
+    void selectedPathNotInTheFilesClearsTheDiff();
+
+    void requestCheckout_data();
+    void requestCheckout();
+    void checkoutStashingFirst_data();
+    void checkoutStashingFirst();
+    void resetStashesOnlyWhenHard_data();
+    void resetStashesOnlyWhenHard();
+    void resetWithoutStatusHasNoHeadSuffix();
+    void cherryPickNamesAMergeWithItsParent_data();
+    void cherryPickNamesAMergeWithItsParent();
+    void revertGivesTheComposerTwoLines();
+    void cherryPickConflictReadsTheStatusAfterTheWrite();
+    void restoreShowsTheWorkingCopy();
+    void openingTwiceReplacesTheReadOnlyCopy();
+    void linkPlantedAtTheCopysNameIsReplaced();
+    void linkPlantedAsTheFolderIsRefused();
+    void saveWritesTheChosenFile();
+    void cancelledSaveDoesNothing();
+    void webURL();
+
+private:
+    QTemporaryDir m_settings;
+    QTemporaryDir m_runtime;
+};
+
+void HistoryModelTests::initTestCase()
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("RavlenTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("HistoryModelTests"));
+    QVERIFY(m_runtime.isValid());
+    QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
+}
+
+void HistoryModelTests::init()
+{
+    QSettings().clear();
+}
+
+void HistoryModelTests::typingReadsOnceAfterTheLastKeystroke()
+{
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    fixture.reload();
+    const QList<Commit> shown = history.commits();
+    QCOMPARE(shown.size(), 200);
+
+    std::vector<QCoro::Task<>> typing;
+    for (const QString &text :
+         { QStringLiteral("f"), QStringLiteral("fi"), QStringLiteral("fix") }) {
+        history.setSearch(text);
+        typing.push_back(history.reload());
+    }
+    QTRY_COMPARE(fixture.clock().sleepers(), 1);
+    fixture.clock().advance(299ms);
+    QCoreApplication::processEvents();
+    QCOMPARE(fixture.logRuns().size(), 1);
+    // The old list stays until the result replaces it.
+    QCOMPARE(history.commits(), shown);
+
+    fixture.clock().advance(1ms);
+    for (QCoro::Task<> &task : typing)
+        run(std::move(task));
+
+    const QStringList runs = fixture.logRuns();
+    QCOMPARE(runs.size(), 2);
+    QVERIFY(runs.last().contains(QStringLiteral("--grep=fix")));
+    QCOMPARE(history.commits().size(), mainCommits / 50);
+    QCOMPARE(history.graph().size(), 0);
+    QCOMPARE(history.graphWidth(), 0);
+    QVERIFY(!history.isLoading());
+}
+
+void HistoryModelTests::blankSearchIsThePlainLogWithItsGraph_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::newRow("spaces") << QStringLiteral("   ");
+    QTest::newRow("tab and no-break space") << QStringLiteral("\t\u00A0 ");
+}
+
+void HistoryModelTests::blankSearchIsThePlainLogWithItsGraph()
+{
+    QFETCH(QString, search);
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    fixture.reload();
+    history.setSearch(search);
+    // No wait: the trimmed text is the one loaded.
+    fixture.reload();
+
+    const QStringList runs = fixture.logRuns();
+    QCOMPARE(runs.size(), 2);
+    QVERIFY(runs.last().contains(QStringLiteral("--date-order")));
+    QVERIFY(!runs.last().contains(QStringLiteral("--grep")));
+    QCOMPARE(history.graph().size(), history.commits().size());
+    QCOMPARE(history.graphWidth(), CommitGraph::layout(history.commits()).width());
+    QVERIFY(history.graphWidth() > 0);
+}
+
+void HistoryModelTests::anotherListingEmptiesAtOnce_data()
+{
+    QTest::addColumn<bool>("followsAFile");
+    QTest::newRow("revision") << false;
+    QTest::newRow("followed path") << true;
+}
+
+void HistoryModelTests::anotherListingEmptiesAtOnce()
+{
+    QFETCH(bool, followsAFile);
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    fixture.reload();
+    run(history.loadMore());
+    run(history.loadMore());
+    QVERIFY(history.reachedEnd());
+
+    if (followsAFile)
+        history.showHistory(QStringLiteral("new/name.txt"));
+    else
+        history.setRevision(Revision::branch(QStringLiteral("origin/side")));
+    QCoro::Task<> reloading = history.reload();
+    QVERIFY(history.commits().isEmpty());
+    QVERIFY(!history.reachedEnd());
+    run(std::move(reloading));
+
+    QCOMPARE(history.commits().first().oid,
+             fixture.oid(followsAFile ? fixture.mainOid(150) : QStringLiteral("side")));
+    QCOMPARE(history.graph().size(), followsAFile ? 0 : history.commits().size());
+}
+
+void HistoryModelTests::scopeChangeReloadsAtOnceWithOnePage()
+{
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    fixture.reload();
+    run(history.loadMore());
+    QCOMPARE(history.commits().size(), 400);
+
+    history.setScope(SearchScope::author);
+    QCoro::Task<> reloading = history.reload();
+    QCOMPARE(fixture.clock().sleepers(), 0);
+    run(std::move(reloading));
+
+    QVERIFY(fixture.logRuns().last().contains(QStringLiteral("--max-count=200")));
+    QCOMPARE(history.commits().size(), 200);
+}
+
+void HistoryModelTests::reloadOfTheShownListingReadsItInOneRead()
+{
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    fixture.reload();
+    run(history.loadMore());
+    run(history.loadMore());
+    const qsizetype shown = history.commits().size();
+    QCOMPARE(shown, mainCommits + featureCommits);
+    QVERIFY(history.reachedEnd());
+
+    fixture.reload();
+    const QString last = fixture.logRuns().last();
+    QVERIFY(last.contains(QStringLiteral("--max-count=%1").arg(shown)));
+    QVERIFY(last.contains(QStringLiteral("--skip=0")));
+    QCOMPARE(history.commits().size(), shown);
+    // As many came back as were asked for: there may be more.
+    QVERIFY(!history.reachedEnd());
+
+    // A reset takes ten commits off the branch: fewer come back than were asked for.
+    history.setSelection(fixture.mainOid(mainCommits));
+    fixture.repo.git({ QStringLiteral("reset"), QStringLiteral("--quiet"), QStringLiteral("--hard"),
+                       QStringLiteral("HEAD~10") });
+    fixture.reload();
+    QCOMPARE(history.commits().size(), shown - 10);
+    QVERIFY(history.reachedEnd());
+    // The selected commit is no longer listed.
+    QCOMPARE(history.selection(), std::nullopt);
+}
+
+void HistoryModelTests::supersededLoadIsDroppedWithoutFailure()
+{
+    HoldingGit git;
+    Fixture fixture(true, git.path());
+    HistoryModel &history = fixture.history();
+    fixture.reload();
+    const QList<Commit> shown = history.commits();
+    QSignalSpy errors(&history, &HistoryModel::loadErrorChanged);
+
+    git.hold();
+    history.setSearch(QStringLiteral("slow"));
+    QCoro::Task<> superseded = history.reload();
+    QTRY_COMPARE(fixture.clock().sleepers(), 1);
+    fixture.clock().advance(300ms);
+    QTRY_VERIFY(history.isLoading());
+
+    history.setSearch(QStringLiteral("Fix"));
+    QCoro::Task<> latest = history.reload();
+    run(std::move(superseded));
+    QCOMPARE(errors.count(), 0);
+    QVERIFY(history.isLoading());
+    QCOMPARE(history.commits(), shown);
+
+    QTRY_COMPARE(fixture.clock().sleepers(), 1);
+    fixture.clock().advance(300ms);
+    run(std::move(latest));
+    git.release();
+    QVERIFY(!history.isLoading());
+    QCOMPARE(errors.count(), 1);
+    QVERIFY(!history.loadError());
+    QCOMPARE(history.commits().size(), mainCommits / 50);
+}
+
+void HistoryModelTests::emptyRepositoryListsNothingWithoutError()
+{
+    Fixture fixture(false);
+    HistoryModel &history = fixture.history();
+    fixture.reload();
+    QVERIFY(history.commits().isEmpty());
+    QVERIFY(history.reachedEnd());
+    QVERIFY(!history.loadError());
+    QVERIFY(!history.isLoading());
+}
+
+void HistoryModelTests::failedLoadKeepsTheList()
+{
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    fixture.reload();
+    history.setRevision(Revision::branch(QStringLiteral("-n")));
+    fixture.reload();
+    QVERIFY(history.loadError());
+    QVERIFY(!history.isLoading());
+    // The revision changed, so the list was emptied before git answered; the graph stays.
+    QVERIFY(history.commits().isEmpty());
+    QCOMPARE(history.graph().size(), 200);
+
+    history.setRevision(Revision::head());
+    fixture.reload();
+    QVERIFY(!history.loadError());
+    QCOMPARE(history.commits().size(), 200);
+}
+
+void HistoryModelTests::pagesGiveTheRowsOfOneLayout()
+{
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    history.setRevision(Revision::allBranches());
+    fixture.reload();
+    run(history.loadMore());
+    run(history.loadMore());
+    QVERIFY(history.reachedEnd());
+
+    const QList<Commit> whole = fixture.model->repository()->log(
+        { .revision = QStringLiteral("HEAD"), .allBranches = true, .limit = 1000 });
+    QCOMPARE(whole.size(), mainCommits + featureCommits + sideCommits);
+    QCOMPARE(oids(history.commits()), oids(whole));
+    const CommitGraph layout = CommitGraph::layout(whole);
+    QCOMPARE(history.graph().size(), layout.size());
+    QCOMPARE(history.graphWidth(), layout.width());
+    for (qsizetype row = 0; row < layout.size(); ++row)
+        QCOMPARE(history.graph().row(row), layout.row(row));
+}
+
+void HistoryModelTests::repeatedCommitsAreLeftOutOfALaterPage()
+{
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    fixture.reload();
+    // The branch moves on by five commits: the next page begins with five listed ones.
+    for (int i = 0; i < 5; ++i)
+        fixture.repo.commit(QStringLiteral("Moved %1").arg(i));
+    run(history.loadMore());
+
+    const QStringList listed = oids(history.commits());
+    QCOMPARE(QSet<QString>(listed.cbegin(), listed.cend()).size(), listed.size());
+    QCOMPARE(listed.size(), 395);
+    QVERIFY(!history.reachedEnd());
+    const CommitGraph layout = CommitGraph::layout(history.commits());
+    QCOMPARE(history.graph().size(), layout.size());
+    for (qsizetype row = 0; row < layout.size(); ++row)
+        QCOMPARE(history.graph().row(row), layout.row(row));
+}
+
+void HistoryModelTests::loadMoreDoesNothingWhenItCannotPage_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::newRow("before any load") << QStringLiteral("before");
+    QTest::newRow("while loading") << QStringLiteral("loading");
+    QTest::newRow("after the end") << QStringLiteral("end");
+}
+
+void HistoryModelTests::loadMoreDoesNothingWhenItCannotPage()
+{
+    QFETCH(QString, when);
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    if (when == QStringLiteral("loading")) {
+        QCoro::Task<> loading = history.reload();
+        QVERIFY(history.isLoading());
+        run(history.loadMore());
+        run(std::move(loading));
+        QCOMPARE(fixture.logRuns().size(), 1);
+        QCOMPARE(history.commits().size(), 200);
+        return;
+    }
+    if (when == QStringLiteral("end")) {
+        fixture.reload();
+        run(history.loadMore());
+        run(history.loadMore());
+        QVERIFY(history.reachedEnd());
+    }
+    const qsizetype runs = fixture.logRuns().size();
+    const qsizetype listed = history.commits().size();
+
+    run(history.loadMore());
+    QCOMPARE(fixture.logRuns().size(), runs);
+    QCOMPARE(history.commits().size(), listed);
+}
+
+void HistoryModelTests::followedFileIsListedAlongHead()
+{
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    history.setRevision(Revision::allBranches());
+    history.showHistory(QStringLiteral("new/name.txt"));
+    QCOMPARE(fixture.model->tab(), RepositoryModel::Tab::history);
+    fixture.reload();
+
+    const QStringList expected { fixture.mainOid(150), fixture.mainOid(renameCommit),
+                                 fixture.mainOid(50), fixture.mainOid(1) };
+    QCOMPARE(oids(history.commits()), expected);
+    QVERIFY(history.reachedEnd());
+    QCOMPARE(history.graph().size(), 0);
+    QCOMPARE(history.graphWidth(), 0);
+
+    history.showAllHistory();
+    QCOMPARE(history.filePath(), std::nullopt);
+}
+
+void HistoryModelTests::shownCommitIsSelectedAtOnceWhenListed()
+{
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    fixture.reload();
+    const QString listed = fixture.mainOid(mainCommits - 3);
+
+    history.showCommit(listed, QStringLiteral("counter.txt"));
+    QCOMPARE(history.selection(), listed);
+    QCOMPARE(history.filePath(), QStringLiteral("counter.txt"));
+    fixture.reload();
+    QCOMPARE(history.selection(), listed);
+
+    // A commit the file's history does not list loses the selection at the next load.
+    history.showCommit(fixture.oid(QStringLiteral("feature")), QStringLiteral("new/name.txt"));
+    QCOMPARE(history.selection(), listed);
+    fixture.reload();
+    QCOMPARE(history.selection(), std::nullopt);
+}
+
+void HistoryModelTests::shownCommitIsSelectedWhenALaterPageListsIt()
+{
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    // The 220th commit is the 221st entry of the file's history: on its second page.
+    const QString old = fixture.mainOid(220);
+    history.showCommit(old, QStringLiteral("counter.txt"));
+    QCOMPARE(history.selection(), std::nullopt);
+
+    fixture.reload();
+    QCOMPARE(history.selection(), std::nullopt);
+    run(history.loadMore());
+    QCOMPARE(history.selection(), old);
+}
+
+void HistoryModelTests::branchHistoryOfTheCurrentBranchListsHead()
+{
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    history.showHistory(QStringLiteral("counter.txt"));
+    const QList<Branch> branches = fixture.model->repository()->branches();
+    for (const Branch &branch : branches) {
+        history.showHistory(branch);
+        QCOMPARE(history.revision(),
+                 branch.isHead ? Revision::head() : Revision::branch(branch.name));
+        QCOMPARE(history.filePath(), std::nullopt);
+        QCOMPARE(fixture.model->tab(), RepositoryModel::Tab::history);
+    }
+}
+
+void HistoryModelTests::filesOfASelectionChangedDuringTheReadAreDropped()
+{
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    history.setSelection(fixture.mainOid(10));
+    QCoro::Task<> loading = history.loadFiles();
+    QVERIFY(history.isLoadingFiles());
+    QVERIFY(!history.isLoadingFileDiff());
+    history.setSelection(fixture.mainOid(11));
+    run(std::move(loading));
+    QCOMPARE(history.filesCommit(), std::nullopt);
+    QVERIFY(history.files().isEmpty());
+
+    run(history.loadFiles());
+    QCOMPARE(history.filesCommit(), fixture.mainOid(11));
+    QCOMPARE(history.files().size(), 1);
+    QVERIFY(!history.isLoadingFiles());
+
+    history.setSelection(std::nullopt);
+    run(history.loadFiles());
+    QVERIFY(history.files().isEmpty());
+    QCOMPARE(history.filesCommit(), std::nullopt);
+    QVERIFY(!history.isLoadingFiles());
+}
+
+void HistoryModelTests::followedFileIsSelectedUnderItsOldName()
+{
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    history.showHistory(QStringLiteral("new/name.txt"));
+    fixture.reload();
+    history.setSelection(fixture.mainOid(50));
+    run(history.loadFiles());
+    QCOMPARE(history.selectedFile(), QStringLiteral("old/name.txt"));
+}
+
+void HistoryModelTests::selectedFileStaysOnlyWhereItChanged()
+{
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    history.setSelection(fixture.mainOid(149));
+    run(history.loadFiles());
+    history.setSelectedFile(QStringLiteral("counter.txt"));
+    history.setSelection(fixture.mainOid(150));
+    run(history.loadFiles());
+    QCOMPARE(history.selectedFile(), QStringLiteral("counter.txt"));
+    history.setSelection(fixture.oid(QStringLiteral("feature")));
+    run(history.loadFiles());
+    QCOMPARE(history.selectedFile(), std::nullopt);
+}
+
+void HistoryModelTests::renameIsDiffedWithBothPaths()
+{
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    const QString rename = fixture.mainOid(renameCommit);
+    history.setSelection(rename);
+    run(history.loadFiles());
+    history.setSelectedFile(QStringLiteral("new/name.txt"));
+    QVERIFY(history.isLoadingFileDiff());
+    run(history.loadFileDiff());
+
+    QVERIFY(!history.isLoadingFileDiff());
+    QCOMPARE(history.fileDiffKey(), HistoryModel::diffKey(rename, QStringLiteral("new/name.txt")));
+    QVERIFY(history.fileDiff());
+    QCOMPARE(history.fileDiff()->change, DiffFile::Change::renamed);
+    QCOMPARE(history.fileDiff()->oldPath, QStringLiteral("old/name.txt"));
+    QCOMPARE(history.fileDiff()->newPath, QStringLiteral("new/name.txt"));
+    QVERIFY(!history.fileDiffError());
+}
+
+void HistoryModelTests::failedFilesReadIsKeptAndNotLoading()
+{
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    QSignalSpy errors(&history, &HistoryModel::filesErrorChanged);
+    const QString missing(40, u'0');
+    history.setSelection(missing);
+    run(history.loadFiles());
+    QVERIFY(history.filesError());
+    QVERIFY(history.files().isEmpty());
+    QCOMPARE(history.filesCommit(), missing);
+    QVERIFY(!history.isLoadingFiles());
+
+    history.setSelection(fixture.mainOid(5));
+    run(history.loadFiles());
+    QVERIFY(!history.filesError());
+    QCOMPARE(history.files().size(), 1);
+    QCOMPARE(errors.count(), 2);
+}
+
+void HistoryModelTests::failedDiffReadIsKeptAndNotLoading()
+{
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    const QString commit = fixture.mainOid(5);
+    history.setSelection(commit);
+    run(history.loadFiles());
+    history.setSelectedFile(QStringLiteral("counter.txt"));
+    // The gateway refuses a diff without context lines, as patches need one.
+    fixture.model->workingCopy().setDiffOptions({ 0, false });
+    run(history.loadFileDiff());
+
+    QCOMPARE(history.fileDiffKey(), HistoryModel::diffKey(commit, QStringLiteral("counter.txt")));
+    QCOMPARE(history.fileDiff(), std::nullopt);
+    QVERIFY(history.fileDiffError());
+    QVERIFY(!history.isLoadingFileDiff());
+
+    fixture.model->workingCopy().setDiffOptions({ 3, false });
+    run(history.loadFileDiff());
+    QVERIFY(history.fileDiff());
+    QVERIFY(!history.fileDiffError());
+}
+
+void HistoryModelTests::selectedPathNotInTheFilesClearsTheDiff()
+{
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    history.setSelection(fixture.mainOid(5));
+    run(history.loadFiles());
+    history.setSelectedFile(QStringLiteral("counter.txt"));
+    run(history.loadFileDiff());
+    QVERIFY(history.fileDiffKey());
+
+    history.setSelectedFile(QStringLiteral("new/name.txt"));
+    run(history.loadFileDiff());
+    QCOMPARE(history.fileDiff(), std::nullopt);
+    QCOMPARE(history.fileDiffKey(), std::nullopt);
+    QVERIFY(!history.fileDiffError());
+}
+
+void HistoryModelTests::requestCheckout_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("checksOut");
+    QTest::newRow("clean") << QString() << true;
+    QTest::newRow("untracked only") << QStringLiteral("untracked") << true;
+    QTest::newRow("staged") << QStringLiteral("staged") << false;
+    QTest::newRow("modified") << QStringLiteral("modified") << false;
+    QTest::newRow("no status yet") << QStringLiteral("no status") << true;
+}
+
+void HistoryModelTests::requestCheckout()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, checksOut);
+    Fixture fixture;
+    if (change == QStringLiteral("untracked")) {
+        fixture.repo.writeFile(QStringLiteral("new.txt"), "new\n");
+    } else if (change == QStringLiteral("staged")) {
+        fixture.repo.writeFile(QStringLiteral("counter.txt"), "staged\n");
+        fixture.repo.git({ QStringLiteral("add"), QStringLiteral("counter.txt") });
+    } else if (change == QStringLiteral("modified")) {
+        fixture.repo.writeFile(QStringLiteral("counter.txt"), "modified\n");
+    }
+    if (change != QStringLiteral("no status"))
+        fixture.refresh();
+    const Commit target = fixture.commit(fixture.mainOid(400));
+
+    run(fixture.history().requestCheckout(target));
+
+    if (checksOut) {
+        QCOMPARE(fixture.commands(),
+                 QStringList { QStringLiteral("git switch --detach ") + target.shortOID() });
+        QCOMPARE(fixture.oid(QStringLiteral("HEAD")), target.oid);
+        QCOMPARE(fixture.history().pendingCheckout(), std::nullopt);
+    } else {
+        QVERIFY(fixture.commands().isEmpty());
+        QCOMPARE(fixture.history().pendingCheckout(), target);
+    }
+}
+
+void HistoryModelTests::checkoutStashingFirst_data()
+{
+    QTest::addColumn<bool>("stashFails");
+    QTest::newRow("stash and checkout") << false;
+    QTest::newRow("failed stash") << true;
+}
+
+void HistoryModelTests::checkoutStashingFirst()
+{
+    QFETCH(bool, stashFails);
+    Fixture fixture;
+    fixture.repo.writeFile(QStringLiteral("counter.txt"), "modified\n");
+    if (stashFails) {
+        QFile lock(fixture.repo.filePath(QStringLiteral(".git/refs/stash.lock")));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+    }
+    fixture.refresh();
+    const Commit target = fixture.commit(fixture.mainOid(400));
+
+    run(fixture.history().checkout(target, true));
+
+    QStringList expected { QStringLiteral("git stash push --include-untracked") };
+    if (!stashFails)
+        expected.append(QStringLiteral("git switch --detach ") + target.shortOID());
+    QCOMPARE(fixture.commands(), expected);
+    QCOMPARE(fixture.entry(0).succeeded, !stashFails);
+    if (!stashFails) {
+        QCOMPARE(fixture.oid(QStringLiteral("HEAD")), target.oid);
+        const QList<Stash> stashes = fixture.model->repository()->stashes();
+        QCOMPARE(stashes.size(), 1);
+        QVERIFY(stashes.first().message.endsWith(QStringLiteral("Before checking out ")
+                                                 + target.shortOID()));
+    }
+}
+
+void HistoryModelTests::resetStashesOnlyWhenHard_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("stashes");
+    QTest::newRow("soft") << int(ResetMode::soft) << false;
+    QTest::newRow("mixed") << int(ResetMode::mixed) << false;
+    QTest::newRow("hard on a clean tree") << int(ResetMode::hard) << true;
+}
+
+void HistoryModelTests::resetStashesOnlyWhenHard()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, stashes);
+    const ResetMode resetMode(static_cast<ResetMode::Value>(mode));
+    Fixture fixture;
+    fixture.refresh();
+    const QString head = fixture.oid(QStringLiteral("HEAD"));
+    const Commit target = fixture.commit(fixture.mainOid(400));
+
+    run(fixture.history().reset(target, resetMode));
+
+    QStringList expected;
+    if (stashes)
+        expected.append(QStringLiteral("git stash push --include-untracked"));
+    expected.append(QStringLiteral("git reset --") + resetMode.raw() + u' ' + target.shortOID()
+                    + QStringLiteral(" (HEAD was ") + head.left(7) + u')');
+    QCOMPARE(fixture.commands(), expected);
+    QCOMPARE(fixture.oid(QStringLiteral("HEAD")), target.oid);
+}
+
+void HistoryModelTests::resetWithoutStatusHasNoHeadSuffix()
+{
+    Fixture fixture;
+    const Commit target = fixture.commit(fixture.mainOid(400));
+    run(fixture.history().reset(target, ResetMode::soft));
+    QCOMPARE(fixture.commands(),
+             QStringList { QStringLiteral("git reset --soft ") + target.shortOID() });
+}
+
+void HistoryModelTests::cherryPickNamesAMergeWithItsParent_data()
+{
+    QTest::addColumn<bool>("merge");
+    QTest::newRow("merge commit") << true;
+    QTest::newRow("one parent") << false;
+}
+
+void HistoryModelTests::cherryPickNamesAMergeWithItsParent()
+{
+    QFETCH(bool, merge);
+    Fixture fixture;
+    fixture.repo.git({ QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("-c"),
+                       QStringLiteral("picked"), fixture.mainOid(mergeCommit - 1) });
+    fixture.refresh();
+    fixture.model->setTab(RepositoryModel::Tab::history);
+    // Both apply cleanly on the merge's first parent.
+    const Commit picked = fixture.commit(merge ? fixture.mainOid(mergeCommit)
+                                               : fixture.oid(QStringLiteral("feature~4")));
+    QCOMPARE(picked.isMerge(), merge);
+
+    run(fixture.history().cherryPick(picked));
+
+    QCOMPARE(fixture.entry(0).command,
+             QStringLiteral("git cherry-pick") + (merge ? QStringLiteral(" -m 1") : QString())
+                 + u' ' + picked.shortOID());
+    QCOMPARE(fixture.entry(0).succeeded, true);
+    // A picked commit leaves the tab and the composer as they were.
+    QCOMPARE(fixture.model->tab(), RepositoryModel::Tab::history);
+    QVERIFY(!fixture.model->openedComposer());
+}
+
+void HistoryModelTests::revertGivesTheComposerTwoLines()
+{
+    Fixture fixture;
+    fixture.refresh();
+    fixture.model->setTab(RepositoryModel::Tab::history);
+    const Commit reverted = fixture.commit(fixture.mainOid(mainCommits));
+
+    run(fixture.history().revert(reverted));
+
+    QCOMPARE(fixture.entry(0).command,
+             QStringLiteral("git revert --no-commit ") + reverted.shortOID());
+    QVERIFY(fixture.model->openedComposer());
+    QCOMPARE(fixture.model->openedComposer()->draft().message(),
+             QStringLiteral("+ Update +\n - Revert ") + reverted.shortOID() + QStringLiteral(": ")
+                 + reverted.title());
+    QCOMPARE(fixture.model->tab(), RepositoryModel::Tab::workingCopy);
+}
+
+void HistoryModelTests::cherryPickConflictReadsTheStatusAfterTheWrite()
+{
+    HoldingGit git;
+    Fixture fixture(true, git.path());
+    fixture.refresh();
+    fixture.model->setTab(RepositoryModel::Tab::history);
+    const Commit picked = fixture.commit(fixture.oid(QStringLiteral("side")));
+
+    // A refresh whose status is read before the cherry-pick runs, and answers only after it.
+    git.hold();
+    QCoro::Task<> refreshing = fixture.model->refresh();
+    QTRY_VERIFY(fixture.runsOf(QStringLiteral("status")) >= 2);
+    QCoro::Task<> picking = fixture.history().cherryPick(picked);
+    QTRY_VERIFY(!fixture.log.entries().isEmpty() && fixture.entry(0).succeeded.has_value());
+    git.release();
+    run(std::move(picking));
+    run(std::move(refreshing));
+
+    QCOMPARE(fixture.entry(0).succeeded, false);
+    QCOMPARE(fixture.model->status()->state, RepositoryState::cherryPicking);
+    QVERIFY(fixture.model->openedComposer());
+    QCOMPARE(fixture.model->openedComposer()->draft().message(), picked.message);
+    QCOMPARE(fixture.model->tab(), RepositoryModel::Tab::workingCopy);
+}
+
+void HistoryModelTests::restoreShowsTheWorkingCopy()
+{
+    Fixture fixture;
+    fixture.model->setTab(RepositoryModel::Tab::history);
+    const Commit source = fixture.commit(fixture.mainOid(7));
+    run(fixture.history().restore(changed(QStringLiteral("counter.txt")), source));
+    QCOMPARE(fixture.commands(),
+             QStringList { QStringLiteral("git restore --source=") + source.shortOID()
+                           + QStringLiteral(" --worktree -- counter.txt") });
+    QCOMPARE(fixture.repo.readFile(QStringLiteral("counter.txt")), QByteArray("7\n"));
+    QCOMPARE(fixture.model->tab(), RepositoryModel::Tab::workingCopy);
+}
+
+void HistoryModelTests::openingTwiceReplacesTheReadOnlyCopy()
+{
+    Fixture fixture;
+    const Commit first = fixture.commit(fixture.mainOid(50));
+    const CommitFileChange change = changed(QStringLiteral("old/name.txt"));
+    run(fixture.history().open(change, first));
+    run(fixture.history().open(change, first));
+
+    const QString copy = m_runtime.path() + QStringLiteral("/Ravlen Source Control/")
+        + first.shortOID() + QStringLiteral("/name.txt");
+    QVERIFY(fixture.log.entries().isEmpty());
+    QCOMPARE(fixture.platform.workspace->requests().size(), 2);
+    QCOMPARE(fixture.platform.workspace->requests().last().path, copy);
+    QFile file(copy);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().endsWith("line five\n"));
+    struct stat status = {};
+    QCOMPARE(::lstat(QFile::encodeName(copy).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, mode_t(0444));
+    QCOMPARE(::stat(QFile::encodeName(QFileInfo(copy).path()).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, mode_t(0700));
+}
+
+void HistoryModelTests::linkPlantedAtTheCopysNameIsReplaced()
+{
+    Fixture fixture;
+    const Commit commit = fixture.commit(fixture.mainOid(3));
+    const QString folder = VersionCopyFolder::open(commit.shortOID()).path();
+    const QString target
+        = fixture.repo.scratch(QStringLiteral("outside")) + QStringLiteral("/target.txt");
+    QFile targetFile(target);
+    QVERIFY(targetFile.open(QIODevice::WriteOnly));
+    targetFile.write("kept\n");
+    targetFile.close();
+    QVERIFY(QFile::link(target, folder + QStringLiteral("/counter.txt")));
+
+    run(fixture.history().open(changed(QStringLiteral("counter.txt")), commit));
+
+    QVERIFY(fixture.log.entries().isEmpty());
+    QVERIFY(!QFileInfo(folder + QStringLiteral("/counter.txt")).isSymLink());
+    QFile copy(folder + QStringLiteral("/counter.txt"));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), QByteArray("3\n"));
+    QVERIFY(targetFile.open(QIODevice::ReadOnly));
+    QCOMPARE(targetFile.readAll(), QByteArray("kept\n"));
+}
+
+void HistoryModelTests::linkPlantedAsTheFolderIsRefused()
+{
+    Fixture fixture;
+    const Commit commit = fixture.commit(fixture.mainOid(4));
+    const QString elsewhere = fixture.repo.scratch(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(elsewhere));
+    const QString app = m_runtime.path() + QStringLiteral("/Ravlen Source Control");
+    QVERIFY(QDir().mkpath(app));
+    QVERIFY(QFile::link(elsewhere, app + u'/' + commit.shortOID()));
+
+    run(fixture.history().open(changed(QStringLiteral("counter.txt")), commit));
+
+    QCOMPARE(fixture.commands(),
+             QStringList { QStringLiteral("git cat-file blob ") + commit.shortOID()
+                           + QStringLiteral(":counter.txt") });
+    QCOMPARE(fixture.entry(0).succeeded, false);
+    QVERIFY(fixture.platform.workspace->requests().isEmpty());
+    QVERIFY(QDir(elsewhere).isEmpty());
+    QVERIFY(fixture.model->operationError());
+}
+
+void HistoryModelTests::saveWritesTheChosenFile()
+{
+    Fixture fixture;
+    const Commit commit = fixture.commit(fixture.mainOid(9));
+    const QString destination
+        = fixture.repo.scratch(QStringLiteral("saved")) + QStringLiteral("/counter.txt");
+    fixture.platform.dialogs->queueSavePath(QUrl::fromLocalFile(destination));
+    run(fixture.history().save(changed(QStringLiteral("counter.txt")), commit));
+    QCOMPARE(fixture.platform.dialogs->suggestedNames(),
+             QStringList { QStringLiteral("counter.txt") });
+    QVERIFY(fixture.log.entries().isEmpty());
+    QFile saved(destination);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("9\n"));
+}
+
+void HistoryModelTests::cancelledSaveDoesNothing()
+{
+    Fixture fixture;
+    const Commit commit = fixture.commit(fixture.mainOid(9));
+    const int runs = fixture.runs();
+    run(fixture.history().save(changed(QStringLiteral("new/name.txt")), commit));
+    QCOMPARE(fixture.platform.dialogs->suggestedNames(),
+             QStringList { QStringLiteral("name.txt") });
+    QVERIFY(fixture.log.entries().isEmpty());
+    QCOMPARE(fixture.runs(), runs);
+}
+
+void HistoryModelTests::webURL()
+{
+    Fixture fixture;
+    const Commit commit = fixture.commit(QStringLiteral("HEAD"));
+    // A file:// origin has no web page.
+    fixture.refresh();
+    QCOMPARE(fixture.history().webURL(commit), std::nullopt);
+
+    Fixture withWeb(false);
+    withWeb.repo.git({ QStringLiteral("remote"), QStringLiteral("add"), QStringLiteral("origin"),
+                       QStringLiteral("git@github.com:ravlen/tool.git") });
+    withWeb.refresh();
+    const std::optional<QUrl> url = withWeb.history().webURL(commit);
+    QVERIFY(url);
+    QVERIFY(url->path().endsWith(QStringLiteral("/commit/") + commit.oid));
+}
+
+QTEST_GUILESS_MAIN(HistoryModelTests)
+#include "HistoryModelTests.moc"
