@@ -19,18 +19,20 @@ using Tab = RepositoryModel::Tab;
 namespace {
 
 // git itself, except that "stash push" or "stash list" fails while a file of that name lies in
-// the script's folder, and that every run leaves a file behind when git has answered.
-const QString failingGit
-    = QStringLiteral("case \" $* \" in\n"
-                     "  *' stash push '*) [ -e \"$FAKE_DIR/fail-stash-push\" ] && "
-                     "{ echo 'fatal: cannot stash' >&2; exit 128; };;\n"
-                     "  *' stash list '*) [ -e \"$FAKE_DIR/fail-stash-list\" ] && "
-                     "{ echo 'fatal: cannot list stashes' >&2; exit 128; };;\n"
-                     "esac\n"
-                     "/usr/bin/git \"$@\"\n"
-                     "status=$?\n"
-                     ": > \"$FAKE_DIR/answered.$$\"\n"
-                     "exit $status\n");
+// the script's folder, that a status read waits while "hold-status" lies there, and that every
+// run leaves a file behind when git has answered.
+const QString failingGit = QStringLiteral(
+    "case \" $* \" in\n"
+    "  *' stash push '*) [ -e \"$FAKE_DIR/fail-stash-push\" ] && "
+    "{ echo 'fatal: cannot stash' >&2; exit 128; };;\n"
+    "  *' stash list '*) [ -e \"$FAKE_DIR/fail-stash-list\" ] && "
+    "{ echo 'fatal: cannot list stashes' >&2; exit 128; };;\n"
+    "  *' status '*) while [ -e \"$FAKE_DIR/hold-status\" ]; do /bin/sleep 0.05; done;;\n"
+    "esac\n"
+    "/usr/bin/git \"$@\"\n"
+    "status=$?\n"
+    ": > \"$FAKE_DIR/answered.$$\"\n"
+    "exit $status\n");
 
 // A repository whose main holds one commit of "a.txt", its model run through the failing git
 // and its branches model.
@@ -121,6 +123,7 @@ struct Fixture : test::ModelFixture
         remote = bare;
     }
 
+    // Leaves a file named `name` in the script's folder.
     void failing(const QString &name) const
     {
         QFile(git.folder() + u'/' + name).open(QIODevice::WriteOnly);
@@ -163,6 +166,7 @@ private Q_SLOTS:
     void renameTrimsTheNewName();
     void merge_data();
     void merge();
+    void mergeMessageWaitsForAStatusThatKnowsTheMerge();
     void oneWriteOperations_data();
     void oneWriteOperations();
     void failedStashListKeepsTheOldStashes_data();
@@ -342,7 +346,9 @@ void BranchesModelTests::createTrimsItsName()
         QCOMPARE(fixture.runsOf(QStringLiteral("switch")), 0);
         return;
     }
-    QCOMPARE(fixture.commands(), QStringList({ display.arg(fixture.first.left(7)) }));
+    QCOMPARE(
+        fixture.commands(),
+        QStringList({ QString(display).replace(QStringLiteral("%1"), fixture.first.left(7)) }));
     QVERIFY(fixture.allSucceeded());
     QCOMPARE(fixture.currentBranch(), QStringLiteral("topic"));
     QCOMPARE(fixture.revision(QStringLiteral("topic")), atFirst ? fixture.first : second);
@@ -504,6 +510,37 @@ void BranchesModelTests::merge()
         QCOMPARE(repositoryModel.openedComposer(), opened);
     QCOMPARE(repositoryModel.openedComposer()->draft().message(), message);
     QCOMPARE(repositoryModel.tab(), Tab::workingCopy);
+}
+
+void BranchesModelTests::mergeMessageWaitsForAStatusThatKnowsTheMerge()
+{
+    Fixture fixture;
+    fixture.repo.git({ QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("-c"),
+                       QStringLiteral("topic") });
+    fixture.repo.commitFiles({ { QStringLiteral("b.txt"), "topic\n" } }, QStringLiteral("Topic"));
+    fixture.repo.git(
+        { QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("main") });
+    fixture.repo.commitFiles({ { QStringLiteral("c.txt"), "main\n" } }, QStringLiteral("Main"));
+    fixture.refresh();
+    const Branch branch = fixture.branch(QStringLiteral("topic"));
+    const QString hold = QStringLiteral("hold-status");
+    fixture.failing(hold);
+
+    // A refresh whose status read began before the merge is still running when the merge's
+    // write ends, so that write's refresh folds into it.
+    QCoro::Task<> refreshing = fixture.model->refresh();
+    QCoro::Task<> merging = fixture.branches().merge(branch);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !fixture.log.entries().isEmpty() && fixture.log.entries().first().succeeded, 60000);
+    QVERIFY(!fixture.model->openedComposer());
+    QFile::remove(fixture.git.folder() + u'/' + hold);
+    run(std::move(merging));
+    run(std::move(refreshing));
+
+    QVERIFY(fixture.model->openedComposer());
+    QCOMPARE(fixture.model->openedComposer()->draft().message(),
+             QStringLiteral("+ Update +\n - Merge topic into main"));
+    QCOMPARE(fixture.model->tab(), Tab::workingCopy);
 }
 
 void BranchesModelTests::oneWriteOperations_data()
