@@ -294,7 +294,7 @@ QString ScreenshotFixtures::historyMergeTitle()
     return QStringLiteral("Merge branch 'prices'");
 }
 
-QString ScreenshotFixtures::makeHistoryRepository() const
+QString ScreenshotFixtures::makeLaneHistoryRepository() const
 {
     const QString folder = m_root + QStringLiteral("/Projects/menu-service");
     QDir().mkpath(folder);
@@ -425,6 +425,88 @@ QString ScreenshotFixtures::makeWorkingCopyRepository() const
 QString ScreenshotFixtures::workingCopySourcePath()
 {
     return QStringLiteral("src/kitchen/OrderQueue.cpp");
+}
+
+QString ScreenshotFixtures::historyMergeMessage()
+{
+    return QStringLiteral("Merge branch 'feature/specials'");
+}
+
+QString ScreenshotFixtures::historySourcePath()
+{
+    return QStringLiteral("src/menu.js");
+}
+
+QString ScreenshotFixtures::historyFirstMessage()
+{
+    return QStringLiteral("+ Create +\n - Start the menu site");
+}
+
+QString ScreenshotFixtures::makeHistoryRepository() const
+{
+    const QString remote = m_root + QStringLiteral("/Remotes/lotus-web.git");
+    const QString folder = m_root + QStringLiteral("/Projects/lotus-web");
+    QDir().mkpath(remote);
+    QDir().mkpath(folder);
+    git(remote, { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("--bare") });
+    const auto file = [&folder](const QString &path) { return folder + u'/' + path; };
+    const auto commitAll = [this, &folder](const QString &message, int commit) {
+        git(folder, { QStringLiteral("add"), QStringLiteral("-A") }, commit);
+        git(folder,
+            { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"), message },
+            commit);
+    };
+    git(folder,
+        { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
+          QStringLiteral("main") });
+    git(folder,
+        { QStringLiteral("remote"), QStringLiteral("add"), QStringLiteral("origin"), remote });
+    const QByteArray menu = "const dishes = [\n"
+                            "  { name: 'Phở bò', price: 55000 },\n"
+                            "  { name: 'Bún chả', price: 50000 },\n"
+                            "];\n"
+                            "\n"
+                            "export function render(list) {\n"
+                            "  for (const dish of dishes)\n"
+                            "    list.append(row(dish));\n"
+                            "}\n";
+    write(file(historySourcePath()), menu);
+    write(file(QStringLiteral("README.md")), "# Lotus web\n\nThe menu site of Lotus.\n");
+    write(file(QStringLiteral("menu/index.html")), "<h1>Lotus</h1>\n<ul id=\"menu\"></ul>\n");
+    commitAll(historyFirstMessage(), 40);
+
+    git(folder,
+        { QStringLiteral("switch"), QStringLiteral("-q"), QStringLiteral("-c"),
+          QStringLiteral("feature/specials") });
+    QByteArray specials = menu;
+    specials.replace("  { name: 'Bún chả', price: 50000 },\n",
+                     "  { name: 'Bún chả', price: 50000 },\n"
+                     "  { name: 'Chè ba màu', price: 25000, special: true },\n");
+    specials.replace("    list.append(row(dish));\n",
+                     "    list.append(dish.special ? highlighted(row(dish)) : row(dish));\n");
+    write(file(historySourcePath()), specials);
+    write(file(QStringLiteral("menu/specials.html")), "<h2>Today's specials</h2>\n");
+    commitAll(QStringLiteral("+ Create +\n - Add the specials of the day"), 41);
+
+    git(folder, { QStringLiteral("switch"), QStringLiteral("-q"), QStringLiteral("main") });
+    write(file(QStringLiteral("styles/site.css")), "body { font-family: sans-serif; }\n");
+    commitAll(QStringLiteral("+ Update +\n - Style the menu page"), 42);
+    git(folder,
+        { QStringLiteral("merge"), QStringLiteral("-q"), QStringLiteral("--no-ff"),
+          QStringLiteral("-m"), historyMergeMessage(), QStringLiteral("feature/specials") },
+        43);
+    git(folder, { QStringLiteral("tag"), QStringLiteral("v1.2") }, 43);
+    git(folder,
+        { QStringLiteral("push"), QStringLiteral("-q"), QStringLiteral("origin"),
+          QStringLiteral("main") });
+
+    write(file(QStringLiteral("README.md")),
+          "# Lotus web\n\nThe menu site of Lotus, with the specials of the day.\n");
+    commitAll(QStringLiteral("+ Update +\n - Mention the specials in the README"), 44);
+    write(file(QStringLiteral("styles/site.css")),
+          "body { font-family: sans-serif; }\n.special { color: #b5482a; }\n");
+    commitAll(QStringLiteral("+ Update +\n - Colour the specials"), 45);
+    return folder;
 }
 
 } // namespace rsc::screenshots

@@ -38,11 +38,19 @@ public:
     // A repository whose history branches into four lines at once and merges them back: HEAD
     // on "main", a local branch, a remote-tracking branch, an annotated and a lightweight tag,
     // commits by several authors; its folder.
-    QString makeHistoryRepository() const;
+    QString makeLaneHistoryRepository() const;
     // The title of the merge of "prices" in that repository, the commit the picture selects.
     static QString historyMergeTitle();
     // A repository with no commit yet; its folder.
     QString makeEmptyRepository() const;
+    // A repository whose history merges a feature branch (tagged, and pushed with the commits
+    // before it to a bare "origin") and then has two commits of its own; its folder.
+    QString makeHistoryRepository() const;
+    // The commits of that repository the pictures show: the merge, its changed source file, and
+    // the first commit, to which a reset takes five commits, three of them already pushed.
+    static QString historyMergeMessage();
+    static QString historySourcePath();
+    static QString historyFirstMessage();
     // An executable that answers `git --version` with an old version.
     QString makeOldGit(const QString &version) const;
 

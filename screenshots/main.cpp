@@ -13,8 +13,10 @@
 #include "RavlenSourceControlApp/Services/ThemePreference.h"
 #include "RavlenSourceControlApp/UI/ContentView.h"
 #include "RavlenSourceControlApp/UI/Diff/DiffView.h"
+#include "RavlenSourceControlApp/UI/History/CommitDetailView.h"
 #include "RavlenSourceControlApp/UI/History/HistoryList.h"
 #include "RavlenSourceControlApp/UI/History/HistoryView.h"
+#include "RavlenSourceControlApp/UI/History/ResetSheet.h"
 #include "RavlenSourceControlApp/UI/MainWindowView.h"
 #include "RavlenSourceControlApp/UI/Settings/SettingsView.h"
 #include "RavlenSourceControlApp/UI/Shared/FileListLayoutSetting.h"
@@ -129,6 +131,12 @@ const QList<State> &states()
             { QStringLiteral("dark"), QStringLiteral("en") },
             { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("settings-update-failed"), { light } },
+        { QStringLiteral("commit-detail-merge"),
+          { light,
+            { QStringLiteral("dark"), QStringLiteral("en") },
+            { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("reset-sheet-pushed"),
+          { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("settings-accounts"),
           { light, { QStringLiteral("dark"), QStringLiteral("vi") } } },
     };
@@ -364,6 +372,86 @@ int renderComposer(const QString &state, AppServices &services,
     return 0;
 }
 
+constexpr QSize commitDetailSize(900, 900);
+
+bool isCommitDetailState(const QString &state)
+{
+    return state == QStringLiteral("commit-detail-merge")
+        || state == QStringLiteral("reset-sheet-pushed");
+}
+
+// The History tab's commit detail pane on its own: a merge with its changed source file's diff,
+// or the reset sheet to the first commit drawn over its top as the window shows it.
+int renderCommitDetail(const QString &state, AppServices &services,
+                       const screenshots::ScreenshotFixtures &fixtures, const QString &file)
+{
+    RepositoryList *list = services.repositories();
+    if (!list) {
+        std::fprintf(stderr, "%s: no repository list (is git installed?)\n", qPrintable(state));
+        return 1;
+    }
+    const QString folder = fixtures.makeHistoryRepository();
+    QCoro::waitFor(addRepositories(list, { QUrl::fromLocalFile(folder) }));
+    RepositoryModel *model = onlyRepositoryOnceRead(*list);
+    if (!model) {
+        std::fprintf(stderr, "%s: no repository model\n", qPrintable(state));
+        return 1;
+    }
+    HistoryModel &history = model->history();
+    QCoro::waitFor(history.reload());
+    const auto find = [&history](const QString &message) -> std::optional<Commit> {
+        for (const Commit &commit : history.commits()) {
+            if (commit.message == message)
+                return commit;
+        }
+        return std::nullopt;
+    };
+    const std::optional<Commit> merge
+        = find(screenshots::ScreenshotFixtures::historyMergeMessage());
+    const std::optional<Commit> first
+        = find(screenshots::ScreenshotFixtures::historyFirstMessage());
+    if (!merge || !first) {
+        std::fprintf(stderr, "%s: the fixture's commits are not listed\n", qPrintable(state));
+        return 1;
+    }
+
+    QWidget window;
+    window.resize(commitDetailSize);
+    CommitDetailView view(history, &window);
+    view.resize(commitDetailSize);
+    window.show();
+    history.setSelection(merge->oid);
+    QCoro::waitFor(history.loadFiles());
+    history.setSelectedFile(screenshots::ScreenshotFixtures::historySourcePath());
+    if (!waitUntil([&history] { return !history.isLoadingFileDiff() && history.fileDiff(); })) {
+        std::fprintf(stderr, "%s: the diff did not load\n", qPrintable(state));
+        return 1;
+    }
+    QCoreApplication::processEvents();
+    QImage image = window.grab().toImage();
+    if (state == QStringLiteral("reset-sheet-pushed")) {
+        ResetSheet sheet(history, *first, &window);
+        sheet.show();
+        if (!waitUntil([&sheet] { return sheet.counts().has_value(); })) {
+            std::fprintf(stderr, "%s: the commits were not counted\n", qPrintable(state));
+            return 1;
+        }
+        QCoreApplication::processEvents();
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), QColor(0, 0, 0, 60));
+        const QImage drawn = sheet.grab().toImage();
+        const QPoint corner((image.width() - drawn.width()) / 2, 0);
+        painter.drawImage(corner, drawn);
+        painter.setPen(QColor(0, 0, 0, 90));
+        painter.drawRect(QRect(corner, sheet.size()).adjusted(0, -1, -1, -1));
+    }
+    if (!image.save(file)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return 1;
+    }
+    return 0;
+}
+
 // Picks the first two added lines of the first hunk that has two, as a user would by their
 // gutters.
 void pickTwoAddedLines(WorkingCopyModel &workingCopy)
@@ -453,7 +541,7 @@ bool showHistory(const QString &state, RepositoryList &list,
 {
     const bool empty = state == QStringLiteral("history-empty");
     const QString folder
-        = empty ? fixtures.makeEmptyRepository() : fixtures.makeHistoryRepository();
+        = empty ? fixtures.makeEmptyRepository() : fixtures.makeLaneHistoryRepository();
     QCoro::waitFor(addRepositories(&list, { QUrl::fromLocalFile(folder) }));
     RepositoryModel *model = onlyRepositoryOnceRead(list);
     if (!model || !main)
@@ -586,6 +674,8 @@ int render(const QString &state, const Variant &variant, const QString &file)
         QCoro::waitFor(services.start());
     if (isComposerState(state))
         return renderComposer(state, services, fixtures, file);
+    if (isCommitDetailState(state))
+        return renderCommitDetail(state, services, fixtures, file);
     // A server that takes the connection and never answers keeps a clone running.
     QTcpServer silent;
     // The sidebar and dashboard states list repositories of their own (or none).

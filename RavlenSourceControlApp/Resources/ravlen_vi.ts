@@ -1885,4 +1885,239 @@
         <translation>Hủy</translation>
     </message>
 </context>
+<context>
+    <name>rsc::CommitMenuItems</name>
+    <message>
+        <source>Copy SHA</source>
+        <translation>Sao chép SHA</translation>
+    </message>
+    <message>
+        <source>Copy Message</source>
+        <translation>Sao chép thông điệp</translation>
+    </message>
+    <message>
+        <source>Open on GitHub</source>
+        <translation>Mở trên GitHub</translation>
+    </message>
+    <message>
+        <source>Use This Message</source>
+        <translation>Dùng thông điệp này</translation>
+    </message>
+    <message>
+        <source>Check Out This Commit</source>
+        <translation>Check out commit này</translation>
+    </message>
+    <message>
+        <source>Move HEAD to this commit, on no branch</source>
+        <translation>Chuyển HEAD đến commit này, không nằm trên nhánh nào</translation>
+    </message>
+    <message>
+        <source>Create Branch Here…</source>
+        <translation>Tạo nhánh tại đây…</translation>
+    </message>
+    <message>
+        <source>Create Tag Here…</source>
+        <translation>Tạo tag tại đây…</translation>
+    </message>
+    <message>
+        <source>Cherry-pick into “%1”</source>
+        <translation>Cherry-pick vào “%1”</translation>
+    </message>
+    <message>
+        <source>Commit this commit&apos;s changes again on the current branch, with its message</source>
+        <translation>Commit lại các thay đổi của commit này trên nhánh hiện tại, với thông điệp của nó</translation>
+    </message>
+    <message>
+        <source>Revert Commit</source>
+        <translation>Revert commit</translation>
+    </message>
+    <message>
+        <source>Stage the opposite of this commit&apos;s changes, to commit from Working Copy</source>
+        <translation>Stage phần ngược lại của các thay đổi trong commit này, để commit từ Bản làm việc</translation>
+    </message>
+    <message>
+        <source>Reset “%1” to Here…</source>
+        <translation>Đặt lại “%1” về đây…</translation>
+    </message>
+    <message>
+        <source>Reset HEAD to Here…</source>
+        <translation>Đặt lại HEAD về đây…</translation>
+    </message>
+    <message>
+        <source>Finish or abort what is in progress first.</source>
+        <translation>Hãy hoàn tất hoặc hủy thao tác đang diễn ra trước.</translation>
+    </message>
+    <message>
+        <source>Commit or unstage the staged changes first.</source>
+        <translation>Hãy commit hoặc bỏ stage các thay đổi đã stage trước.</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::CommitFileMenuItems</name>
+    <message>
+        <source>Show File History</source>
+        <translation>Xem lịch sử tệp</translation>
+    </message>
+    <message>
+        <source>Blame</source>
+        <translation>Blame</translation>
+    </message>
+    <message>
+        <source>Compare with Working Copy</source>
+        <translation>So sánh với Bản làm việc</translation>
+    </message>
+    <message>
+        <source>Open This Version</source>
+        <translation>Mở phiên bản này</translation>
+    </message>
+    <message>
+        <source>Save This Version As…</source>
+        <translation>Lưu phiên bản này thành…</translation>
+    </message>
+    <message>
+        <source>Restore This Version</source>
+        <translation>Khôi phục phiên bản này</translation>
+    </message>
+    <message>
+        <source>Put this version of the file in the working copy, not staged</source>
+        <translation>Đặt phiên bản này của tệp vào bản làm việc, không stage</translation>
+    </message>
+    <message>
+        <source>The file has uncommitted changes. Commit, stash or discard them first.</source>
+        <translation>Tệp có thay đổi chưa commit. Hãy commit, stash hoặc hủy bỏ chúng trước.</translation>
+    </message>
+    <message>
+        <source>Replace “%1” with its version at %2?</source>
+        <translation>Thay “%1” bằng phiên bản của nó tại %2?</translation>
+    </message>
+    <message>
+        <source>The file in the working copy is overwritten. It stays unstaged.</source>
+        <translation>Tệp trong bản làm việc sẽ bị ghi đè. Tệp vẫn ở trạng thái chưa stage.</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Khôi phục</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::CommitMeta</name>
+    <message>
+        <source>Commit</source>
+        <translation>Commit</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Tác giả</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Ngày</translation>
+    </message>
+    <message>
+        <source>Parents</source>
+        <translation>Commit cha</translation>
+    </message>
+    <message>
+        <source>Refs</source>
+        <translation>Tham chiếu</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Thao tác</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::CommitDetailView</name>
+    <message>
+        <source>This merge brought in nothing its first parent didn&apos;t already have.</source>
+        <translation>Lần hợp nhất này không mang vào gì mà commit cha đầu tiên chưa có.</translation>
+    </message>
+    <message>
+        <source>This commit changed no files.</source>
+        <translation>Commit này không thay đổi tệp nào.</translation>
+    </message>
+    <message>
+        <source>Files %1</source>
+        <translation>Tệp %1</translation>
+    </message>
+    <message>
+        <source>No file selected</source>
+        <translation>Chưa chọn tệp nào</translation>
+    </message>
+    <message>
+        <source>Select a file to see what this commit changed in it.</source>
+        <translation>Chọn một tệp để xem commit này đã thay đổi gì trong đó.</translation>
+    </message>
+    <message>
+        <source>No commit selected</source>
+        <translation>Chưa chọn commit nào</translation>
+    </message>
+    <message>
+        <source>Select a commit to see its message and files.</source>
+        <translation>Chọn một commit để xem thông điệp và các tệp của nó.</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::ResetSheet</name>
+    <message>
+        <source>Reset “%1” to %2?</source>
+        <translation>Đặt lại “%1” về %2?</translation>
+    </message>
+    <message>
+        <source>Reset HEAD to %1?</source>
+        <translation>Đặt lại HEAD về %1?</translation>
+    </message>
+    <message>
+        <source>Commits that leave the branch: %1</source>
+        <translation>Số commit rời khỏi nhánh: %1</translation>
+    </message>
+    <message>
+        <source>Already pushed: %1. The branch will be behind the remote: Push will be refused, and Pull brings them back.</source>
+        <translation>Đã push: %1. Nhánh sẽ đứng sau remote: Push sẽ bị từ chối, và Pull sẽ mang chúng trở lại.</translation>
+    </message>
+    <message>
+        <source>Soft</source>
+        <translation>Mềm (soft)</translation>
+    </message>
+    <message>
+        <source>Mixed</source>
+        <translation>Hỗn hợp (mixed)</translation>
+    </message>
+    <message>
+        <source>Hard</source>
+        <translation>Cứng (hard)</translation>
+    </message>
+    <message>
+        <source>Keep their changes, staged.</source>
+        <translation>Giữ các thay đổi của chúng, đã stage.</translation>
+    </message>
+    <message>
+        <source>Keep their changes, not staged.</source>
+        <translation>Giữ các thay đổi của chúng, chưa stage.</translation>
+    </message>
+    <message>
+        <source>Discard their changes and every uncommitted change. Uncommitted changes and untracked files are stashed first.</source>
+        <translation>Hủy bỏ các thay đổi của chúng và mọi thay đổi chưa commit. Các thay đổi chưa commit và tệp chưa theo dõi được stash trước.</translation>
+    </message>
+    <message>
+        <source>Discard the commits and every uncommitted change?</source>
+        <translation>Hủy bỏ các commit và mọi thay đổi chưa commit?</translation>
+    </message>
+    <message>
+        <source>Uncommitted changes go to a stash first (Branches › Stashes). The commits can still be found with git reflog.</source>
+        <translation>Các thay đổi chưa commit được đưa vào stash trước (Nhánh › Stash). Vẫn có thể tìm lại các commit bằng git reflog.</translation>
+    </message>
+    <message>
+        <source>Ignored files are not stashed: an ignored file that this commit tracks is overwritten.</source>
+        <translation>Tệp bị bỏ qua không được stash: tệp bị bỏ qua mà commit này theo dõi sẽ bị ghi đè.</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Đặt lại</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Hủy</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,15 @@
 #include "RavlenSourceControlApp/UI/History/CommitMenuItems.h"
 
+#include "RavlenSourceControlApp/Models/CommitComposer.h"
+#include "RavlenSourceControlApp/Models/HistoryModel.h"
+#include "RavlenSourceControlApp/Models/RepositoryModel.h"
+#include "RavlenSourceControlApp/Services/Workspace.h"
+
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPointer>
 
 namespace rsc {
 
@@ -94,6 +103,80 @@ QString CommitMenuItems::menuText(const QString &text)
     QString escaped = text;
     escaped.replace(u'&', QStringLiteral("&&"));
     return escaped;
+}
+
+void CommitMenuItems::addTo(QMenu *menu, HistoryModel &history, const Commit &commit)
+{
+    menu->setToolTipsVisible(true);
+    const bool listingHead = history.revision().kind == HistoryModel::Revision::Kind::head;
+    const QList<Entry> shown = entries(commit, history.model().status(), listingHead,
+                                       history.webURL(commit).has_value());
+    const QPointer<HistoryModel> model = &history;
+    for (const Entry &entry : shown) {
+        if (entry.item == Item::separator) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction *action = menu->addAction(menuText(entry.title));
+        action->setEnabled(entry.enabled);
+        action->setToolTip(entry.toolTip);
+        const Item item = entry.item;
+        QObject::connect(action, &QAction::triggered, menu, [model, item, commit] {
+            if (model)
+                perform(item, *model, commit);
+        });
+    }
+}
+
+void CommitMenuItems::perform(Item item, HistoryModel &history, const Commit &commit)
+{
+    switch (item) {
+    case Item::copySHA:
+    case Item::copyMessage: {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        clipboard->setText(item == Item::copySHA ? commit.oid : commit.message);
+        return;
+    }
+    case Item::openOnGitHub:
+        if (const std::optional<QUrl> url = history.webURL(commit))
+            history.model().platform().workspace->openURL(*url);
+        return;
+    case Item::separator:
+        return;
+    case Item::useThisMessage:
+        useMessage(history, commit);
+        return;
+    case Item::checkOut: {
+        // The operations belong to the model: they run to their end when the menu is gone.
+        QCoro::Task<> checkingOut = history.requestCheckout(commit);
+        return;
+    }
+    case Item::createBranch:
+        history.setPendingBranch(commit);
+        return;
+    case Item::createTag:
+        history.setPendingTag(commit);
+        return;
+    case Item::cherryPick: {
+        QCoro::Task<> picking = history.cherryPick(commit);
+        return;
+    }
+    case Item::revert: {
+        QCoro::Task<> reverting = history.revert(commit);
+        return;
+    }
+    case Item::reset:
+        history.setPendingReset(commit);
+        return;
+    }
+}
+
+void CommitMenuItems::useMessage(HistoryModel &history, const Commit &commit)
+{
+    RepositoryModel &model = history.model();
+    model.composer().use(commit.message);
+    model.setTab(RepositoryModel::Tab::workingCopy);
 }
 
 } // namespace rsc

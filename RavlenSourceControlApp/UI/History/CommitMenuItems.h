@@ -7,7 +7,11 @@
 #include <QString>
 #include <optional>
 
+class QMenu;
+
 namespace rsc {
+
+class HistoryModel;
 
 // The actions on one commit: the history list's context menu and the "…" button of the commit
 // detail show the same items. What the menu holds is a pure function of the repository's status,
@@ -51,6 +55,16 @@ struct CommitMenuItems
 
     // `text` for a menu: "&" doubled, so that Qt shows it instead of reading a mnemonic.
     static QString menuText(const QString &text);
+
+    // Adds the items for `commit` to `menu`, with their tooltips shown, as the repository is now.
+    // An action acts on the commit it was built for; the operations it starts are not tied to
+    // the menu.
+    static void addTo(QMenu *menu, HistoryModel &history, const Commit &commit);
+    static void perform(Item item, HistoryModel &history, const Commit &commit);
+    // Puts the commit's whole message into the repository's composer (made when absent), as an
+    // outline when it follows the format, else as raw text, replacing the draft without asking,
+    // and brings the Working Copy tab forward.
+    static void useMessage(HistoryModel &history, const Commit &commit);
 };
 
 } // namespace rsc

@@ -2,7 +2,11 @@
 
 #include "RavlenSourceControlApp/Models/BranchesModel.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
+#include "RavlenSourceControlApp/Services/AppLocale.h"
+#include "RavlenSourceControlApp/UI/History/CommitDetailView.h"
+#include "RavlenSourceControlApp/UI/History/CommitMenuItems.h"
 #include "RavlenSourceControlApp/UI/History/HistoryList.h"
+#include "RavlenSourceControlApp/UI/History/ResetSheet.h"
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
 #include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
 #include "RavlenSourceControlApp/UI/Shared/GitErrorBanner.h"
@@ -21,6 +25,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -121,8 +126,7 @@ HistoryView::HistoryView(HistoryModel &history, QWidget *parent)
     columnLayout->addWidget(makeHeader());
     columnLayout->addWidget(makeListArea(), 1);
 
-    // The commit detail takes this pane once it exists.
-    m_detail = new QWidget;
+    m_detail = new CommitDetailView(history);
     m_split = new PaneSplit(
         Qt::Horizontal,
         { PaneSplit::Pane::first, listMinimum, listMaximum, listInitial, detailMinimum }, column,
@@ -167,6 +171,7 @@ HistoryView::HistoryView(HistoryModel &history, QWidget *parent)
     connect(model, &HistoryModel::pendingBranchChanged, this, &HistoryView::presentPending);
     connect(model, &HistoryModel::pendingTagChanged, this, &HistoryView::presentPending);
     connect(model, &HistoryModel::pendingCheckoutChanged, this, &HistoryView::presentPending);
+    connect(model, &HistoryModel::pendingResetChanged, this, &HistoryView::presentPending);
     connect(m_model, &RepositoryModel::statusChanged, this, [this] {
         updateBranchPicker();
         runReload();
@@ -489,6 +494,7 @@ void HistoryView::showContextMenu(qsizetype row, QPoint globalPosition)
         return;
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    CommitMenuItems::addTo(menu, *m_history, m_history->commits().at(row));
     if (menu->isEmpty()) {
         delete menu;
         return;
@@ -526,6 +532,29 @@ void HistoryView::presentPending()
         QCoro::Task<> asking = askTagName(*m_history->pendingTag());
     if (m_history->pendingCheckout() && !m_askingCheckout)
         QCoro::Task<> asking = askCheckout(*m_history->pendingCheckout());
+    presentResetSheet();
+}
+
+void HistoryView::presentResetSheet()
+{
+    const std::optional<Commit> &pending = m_history->pendingReset();
+    if (m_resetSheet && (!pending || m_resetSheet->commit().oid != pending->oid)) {
+        // Later: the sheet clears the pending reset itself while it closes.
+        ResetSheet *closing = m_resetSheet;
+        m_resetSheet = nullptr;
+        QTimer::singleShot(0, closing, [closing] {
+            if (closing->isVisible())
+                closing->reject();
+        });
+    }
+    if (!pending || m_resetSheet)
+        return;
+    m_resetSheet = new ResetSheet(*m_history, *pending, this);
+    m_resetSheet->setAttribute(Qt::WA_DeleteOnClose);
+    // The sheet speaks the interface language, whatever the system's is.
+    m_resetSheet->setLocale(QLocale(AppLocale::current() == AppLocale::vi ? QStringLiteral("vi")
+                                                                          : QStringLiteral("en")));
+    m_resetSheet->open();
 }
 
 QCoro::Task<> HistoryView::askBranchName(Commit commit)

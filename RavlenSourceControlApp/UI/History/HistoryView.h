@@ -27,6 +27,7 @@ class HistoryList;
 class NativeSearchField;
 class PaneSplit;
 class RepositoryModel;
+class ResetSheet;
 class SkeletonRows;
 
 // The History tab: the commit list with its lane graph beside the selected commit's detail. Over
@@ -101,8 +102,10 @@ public:
     QAction *findAction() const { return m_find; }
     Overlay overlay() const { return m_overlay; }
     QWidget *overlayWidget() const;
-    // The detail pane beside the list.
+    // The commit detail beside the list.
     QWidget *detail() const { return m_detail; }
+    // The reset sheet on screen while the model has a pending reset.
+    ResetSheet *resetSheet() const { return m_resetSheet; }
     // How many times each keyed task has started.
     int reloadsStarted() const { return m_reloadsStarted; }
 
@@ -126,6 +129,7 @@ private:
     void resetTypedTexts();
     void showContextMenu(qsizetype row, QPoint globalPosition);
     void presentPending();
+    void presentResetSheet();
 
     QCoro::Task<> askBranchName(Commit commit);
     QCoro::Task<> askTagName(Commit commit);
@@ -166,6 +170,7 @@ private:
     SkeletonRows *m_skeleton = nullptr;
     EmptyStateWidget *m_empty = nullptr;
     QWidget *m_detail = nullptr;
+    QPointer<ResetSheet> m_resetSheet;
 };
 
 } // namespace rsc
