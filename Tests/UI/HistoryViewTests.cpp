@@ -3,6 +3,7 @@
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/UI/History/HistoryList.h"
 #include "RavlenSourceControlApp/UI/History/HistoryView.h"
+#include "RavlenSourceControlApp/UI/History/ResetSheet.h"
 #include "RavlenSourceControlApp/UI/Shared/NativeSearchField.h"
 #include "RavlenSourceControlApp/UI/Shared/PaneSplit.h"
 #include "RavlenSourceControlApp/UI/Shared/SkeletonRows.h"
@@ -117,6 +118,8 @@ private Q_SLOTS:
     void firstVisibleRowAtRowBoundaries();
     void createTagShowsTheNewChip();
     void createAlertsOpenEmptyAndBlankNamesCreateNothing();
+    void pagingRowLoadsTheNextPageWhenItComesIntoView();
+    void pendingResetShowsTheResetSheet();
 };
 
 void HistoryViewTests::panesAndFindAction()
@@ -459,6 +462,55 @@ void HistoryViewTests::createAlertsOpenEmptyAndBlankNamesCreateNothing()
         shown.fixture.repo.git({ QStringLiteral("branch"), QStringLiteral("--list") }).trimmed(),
         QByteArray("* main"));
     QCOMPARE(shown.fixture.repo.git({ QStringLiteral("tag") }).trimmed(), QByteArray());
+}
+
+void HistoryViewTests::pagingRowLoadsTheNextPageWhenItComesIntoView()
+{
+    Shown shown;
+    // 250 empty commits on main, made at once.
+    QByteArray stream;
+    for (int i = 1; i <= 250; ++i) {
+        const QByteArray message = "commit " + QByteArray::number(i);
+        stream += "commit refs/heads/main\nmark :" + QByteArray::number(i)
+            + "\ncommitter Test <test@example.com> " + QByteArray::number(1700000000 + i)
+            + " +0000\ndata " + QByteArray::number(message.size()) + "\n" + message + "\n";
+        if (i > 1)
+            stream += "from :" + QByteArray::number(i - 1) + "\n";
+    }
+    shown.fixture.repo.git({ QStringLiteral("fast-import"), QStringLiteral("--quiet") }, stream);
+    shown.show();
+    HistoryList *list = shown.view->list();
+    QCOMPARE(shown.history().commits().size(), 200);
+    QVERIFY(!shown.history().reachedEnd());
+    QVERIFY(!list->isPagingRowInView());
+    const int logs = shown.fixture.runsOf(QStringLiteral("log"));
+
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QVERIFY(list->isPagingRowInView());
+    QVERIFY(list->pagingRow()->isVisibleTo(list));
+    QTRY_COMPARE_WITH_TIMEOUT(shown.history().commits().size(), 250, loadDeadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(shown.history().reachedEnd(), loadDeadlineMs);
+    QCOMPARE(shown.fixture.runsOf(QStringLiteral("log")), logs + 1);
+    QCOMPARE(list->offsets().size(), 250);
+    // Everything is listed: no paging row follows the last commit.
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QVERIFY(!list->pagingRow()->isVisibleTo(list));
+    QCOMPARE(list->offsets().total() - list->viewport()->height(),
+             list->verticalScrollBar()->maximum());
+}
+
+void HistoryViewTests::pendingResetShowsTheResetSheet()
+{
+    Shown shown;
+    shown.fixture.repo.commit(QStringLiteral("first"));
+    shown.fixture.repo.commit(QStringLiteral("second"));
+    shown.show();
+    shown.history().setPendingReset(shown.history().commits().at(1));
+    QVERIFY(shown.view->resetSheet());
+    QCOMPARE(shown.view->resetSheet()->commit().oid, shown.history().commits().at(1).oid);
+    shown.view->resetSheet()->reject();
+    QCOMPARE(shown.history().pendingReset(), std::nullopt);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.view->resetSheet(), loadDeadlineMs);
 }
 
 RSC_UI_TEST_MAIN(HistoryViewTests)

@@ -286,6 +286,11 @@ QWidget *HistoryView::makeListArea()
     return area;
 }
 
+ResetSheet *HistoryView::resetSheet() const
+{
+    return m_resetSheet;
+}
+
 QWidget *HistoryView::overlayWidget() const
 {
     switch (m_overlay) {

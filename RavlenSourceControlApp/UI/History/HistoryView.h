@@ -105,7 +105,7 @@ public:
     // The commit detail beside the list.
     QWidget *detail() const { return m_detail; }
     // The reset sheet on screen while the model has a pending reset.
-    ResetSheet *resetSheet() const { return m_resetSheet; }
+    ResetSheet *resetSheet() const;
     // How many times each keyed task has started.
     int reloadsStarted() const { return m_reloadsStarted; }
 
