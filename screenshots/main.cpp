@@ -568,7 +568,10 @@ bool showHistory(const QString &state, RepositoryList &list,
             history.setSelection(commit.oid);
     }
     view()->list()->setFocus();
-    return history.selection().has_value();
+    // The detail beside the list shows the merge's changed files.
+    return history.selection().has_value() && waitUntil([&history] {
+               return !history.isLoadingFiles() && !history.files().isEmpty();
+           });
 }
 
 // Points the repositories at an HTTPS host on port 8443, whose account a credential helper
