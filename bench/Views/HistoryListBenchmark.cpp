@@ -133,6 +133,8 @@ bool historyListRows()
                           nullptr, PlatformServices::system());
     QCoro::waitFor(model.refresh());
     HistoryModel &history = model.history();
+    // Every branch: the long-lived branches' last commits are on no other.
+    history.setRevision(HistoryModel::Revision::allBranches());
 
     HistoryView view(history);
     view.resize(1440, 900);
@@ -158,8 +160,9 @@ bool historyListRows()
                                       std::nullopt);
         const auto repository = GitRepository::create(folder, GitProcess(recorded));
         logArguments = recorder.record([&] {
-            all = repository->log(
-                { .revision = QStringLiteral("HEAD"), .limit = MillionCommitHistory::commits });
+            all = repository->log({ .revision = QStringLiteral("HEAD"),
+                                    .allBranches = true,
+                                    .limit = MillionCommitHistory::commits });
         });
     }
     const qint64 logBytes = outputBytes(folder, logArguments);
@@ -175,6 +178,8 @@ bool historyListRows()
         list.viewport()->repaint();
         appendTimes[size_t(k)] = milliseconds(timer);
     }
+    // git answers past the last commit with nothing: the list has reached its end.
+    history.applyReadPage({});
     const qsizetype listed = history.commits().size();
     all = QList<Commit>();
     malloc_trim(0);
@@ -189,8 +194,10 @@ bool historyListRows()
         for (int i = 0; i < 3; ++i) {
             QElapsedTimer timer;
             timer.start();
-            model.repository()->log(
-                { .revision = QStringLiteral("HEAD"), .limit = pageSize, .skip = k * pageSize });
+            model.repository()->log({ .revision = QStringLiteral("HEAD"),
+                                      .allBranches = true,
+                                      .limit = pageSize,
+                                      .skip = k * pageSize });
             times.push_back(milliseconds(timer));
         }
         return median(times);
