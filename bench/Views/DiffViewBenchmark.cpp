@@ -29,6 +29,8 @@ class NoWorkspace final : public Workspace
 public:
     void open(const QString &) override { }
     void open(const QString &, const ExternalApp &) override { }
+    void reveal(const QString &) override { }
+    void openURL(const QUrl &) override { }
 };
 
 // Lines of code of varied length, some long enough to wrap at the window's width.
