@@ -127,18 +127,18 @@ WorkingCopyModel &RepositoryModel::workingCopy()
     return *m_workingCopy;
 }
 
-BranchesModel &RepositoryModel::branches()
-{
-    if (!m_branches)
-        m_branches = std::make_unique<BranchesModel>(*this);
-    return *m_branches;
-}
-
 HistoryModel &RepositoryModel::history()
 {
     if (!m_history)
         m_history = std::make_unique<HistoryModel>(*this);
     return *m_history;
+}
+
+BranchesModel &RepositoryModel::branches()
+{
+    if (!m_branches)
+        m_branches = std::make_unique<BranchesModel>(*this);
+    return *m_branches;
 }
 
 CommitComposer &RepositoryModel::composer()

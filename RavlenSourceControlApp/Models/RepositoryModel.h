@@ -141,10 +141,10 @@ public:
 
     // The Working Copy tab's model, made on first use and kept.
     WorkingCopyModel &workingCopy();
-    // The Branches tab's model, made on first use and kept.
-    BranchesModel &branches();
     // The History tab's model, made on first use and kept.
     HistoryModel &history();
+    // The Branches tab's model, made on first use and kept.
+    BranchesModel &branches();
     // The commit composer once somebody has made it; null before.
     CommitComposer *openedComposer() const { return m_openedComposer.get(); }
     // The commit composer, made (and its stored draft loaded) when it is absent.
@@ -308,8 +308,8 @@ private:
     QList<LoadWait> m_loadWaits;
     // Last, so that they go first: they hold a reference to this model.
     std::unique_ptr<WorkingCopyModel> m_workingCopy;
-    std::unique_ptr<BranchesModel> m_branches;
     std::unique_ptr<HistoryModel> m_history;
+    std::unique_ptr<BranchesModel> m_branches;
     std::unique_ptr<CommitComposer> m_openedComposer;
 };
 

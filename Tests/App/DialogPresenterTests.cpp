@@ -3,10 +3,12 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace rsc;
@@ -57,6 +59,8 @@ private Q_SLOTS:
     void destructiveButtonConfirms();
     void textQuestionReturnsTheFields();
     void cancelledTextQuestionReturnsNothing();
+    void savePanelProposesTheNameAndReturnsTheFile();
+    void cancelledSavePanelReturnsNothing();
 };
 
 void DialogPresenterTests::alertShowsPlainTextAndAnswersTheButton()
@@ -166,6 +170,35 @@ void DialogPresenterTests::cancelledTextQuestionReturnsNothing()
     QTest::keyClick(dialog, Qt::Key_Escape);
     test::waitForTask(std::move(asking));
     QCOMPARE(texts, std::nullopt);
+}
+
+void DialogPresenterTests::savePanelProposesTheNameAndReturnsTheFile()
+{
+    QTemporaryDir folder;
+    QtDialogPresenter presenter;
+    std::optional<QUrl> chosen;
+    QCoro::Task<> choosing = into(presenter.chooseSavePath(QStringLiteral("name.txt")), chosen);
+    QFileDialog *dialog = shownDialog<QFileDialog>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(dialog->selectedFiles().value(0).section(u'/', -1), QStringLiteral("name.txt"));
+    dialog->setDirectory(folder.path());
+    dialog->selectFile(QStringLiteral("name.txt"));
+    static_cast<QDialog *>(dialog)->accept();
+    test::waitForTask(std::move(choosing));
+    QCOMPARE(chosen, QUrl::fromLocalFile(folder.filePath(QStringLiteral("name.txt"))));
+}
+
+void DialogPresenterTests::cancelledSavePanelReturnsNothing()
+{
+    QtDialogPresenter presenter;
+    std::optional<QUrl> chosen = QUrl();
+    QCoro::Task<> choosing = into(presenter.chooseSavePath(QStringLiteral("name.txt")), chosen);
+    QFileDialog *dialog = shownDialog<QFileDialog>();
+    QVERIFY(dialog);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    test::waitForTask(std::move(choosing));
+    QCOMPARE(chosen, std::nullopt);
 }
 
 QTEST_MAIN(DialogPresenterTests)

@@ -102,25 +102,26 @@ QByteArray historyStream()
 }
 
 // A git that holds back the output of some runs while the file "hold" exists in its folder:
-// the status reads, and log reads that search for "slow". git itself runs at once, so a held
-// status is one read before what happens meanwhile.
+// the status reads, log reads that search for "slow" and reads of "old/name.txt". git itself runs
+// at once, so a held status is one read before what happens meanwhile.
 class HoldingGit
 {
 public:
     HoldingGit()
     {
         const QString script
-            = QStringLiteral("#!/bin/sh\n"
-                             "held=no\n"
-                             "for argument in \"$@\"; do\n"
-                             "  case \"$argument\" in status|--grep=slow) held=yes ;; esac\n"
-                             "done\n"
-                             "if [ $held = yes ] && [ -e '%1/hold' ]; then\n"
-                             "  /usr/bin/git \"$@\" > '%1/out.'$$; code=$?\n"
-                             "  while [ -e '%1/hold' ]; do sleep 0.05; done\n"
-                             "  cat '%1/out.'$$; rm -f '%1/out.'$$; exit $code\n"
-                             "fi\n"
-                             "exec /usr/bin/git \"$@\"\n")
+            = QStringLiteral(
+                  "#!/bin/sh\n"
+                  "held=no\n"
+                  "for argument in \"$@\"; do\n"
+                  "  case \"$argument\" in status|--grep=slow|old/name.txt) held=yes ;; esac\n"
+                  "done\n"
+                  "if [ $held = yes ] && [ -e '%1/hold' ]; then\n"
+                  "  /usr/bin/git \"$@\" > '%1/out.'$$; code=$?\n"
+                  "  while [ -e '%1/hold' ]; do sleep 0.05; done\n"
+                  "  cat '%1/out.'$$; rm -f '%1/out.'$$; exit $code\n"
+                  "fi\n"
+                  "exec /usr/bin/git \"$@\"\n")
                   .arg(m_folder.path());
         QFile file(path());
         file.open(QIODevice::WriteOnly);
@@ -264,6 +265,7 @@ private Q_SLOTS:
     void failedFilesReadIsKeptAndNotLoading();
     void failedDiffReadIsKeptAndNotLoading();
     void selectedPathNotInTheFilesClearsTheDiff();
+    void supersededDiffReadIsDropped();
 
     void requestCheckout_data();
     void requestCheckout();
@@ -781,6 +783,30 @@ void HistoryModelTests::selectedPathNotInTheFilesClearsTheDiff()
     QCOMPARE(history.fileDiff(), std::nullopt);
     QCOMPARE(history.fileDiffKey(), std::nullopt);
     QVERIFY(!history.fileDiffError());
+}
+
+void HistoryModelTests::supersededDiffReadIsDropped()
+{
+    HoldingGit git;
+    Fixture fixture(true, git.path());
+    HistoryModel &history = fixture.history();
+    const QString commit = fixture.mainOid(50);
+    history.setSelection(commit);
+    run(history.loadFiles());
+    QSignalSpy keys(&history, &HistoryModel::fileDiffKeyChanged);
+
+    git.hold();
+    history.setSelectedFile(QStringLiteral("old/name.txt"));
+    QCoro::Task<> superseded = history.loadFileDiff();
+    history.setSelectedFile(QStringLiteral("counter.txt"));
+    run(history.loadFileDiff());
+    git.release();
+    run(std::move(superseded));
+
+    QCOMPARE(keys.count(), 1);
+    QCOMPARE(history.fileDiffKey(), HistoryModel::diffKey(commit, QStringLiteral("counter.txt")));
+    QVERIFY(history.fileDiff());
+    QCOMPARE(history.fileDiff()->path(), QStringLiteral("counter.txt"));
 }
 
 void HistoryModelTests::requestCheckout_data()
