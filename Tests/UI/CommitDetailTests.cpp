@@ -11,6 +11,7 @@
 #include "RavlenSourceControlApp/UI/Repository/RepositoryView.h"
 #include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
 #include "RavlenSourceControlApp/UI/Shared/FileListLayoutSetting.h"
+#include "RavlenSourceControlApp/UI/Shared/GitErrorBanner.h"
 #include "RavlenSourceControlApp/UI/Shared/PaneSplit.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/CommitComposerView.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/SensitiveWarningSheet.h"
@@ -146,6 +147,7 @@ private Q_SLOTS:
     void selectedPathFollowsTheCommits();
     void layoutSwitchKeepsTheSelection();
     void slowDiffOvertakenIsNeverShown();
+    void failedDiffShowsTheBanner();
     void paneSizes();
 
     void fileMenu_data();
@@ -574,6 +576,32 @@ void CommitDetailTests::slowDiffOvertakenIsNeverShown()
     QCOMPARE(view.diffFileView()->file().path(), QStringLiteral("fast.txt"));
     QCOMPARE(fixture.history().fileDiffKey(),
              HistoryModel::diffKey(oid, QStringLiteral("fast.txt")));
+}
+
+void CommitDetailTests::failedDiffShowsTheBanner()
+{
+    test::FakeGit git(QStringLiteral("case \" $* \" in *\" show \"*broken.txt*)\n"
+                                     "  echo 'fatal: bad object' >&2; exit 128;;\n"
+                                     "esac\n"
+                                     "exec /usr/bin/git \"$@\"\n"),
+                      test::FakeGit::Stdin::leaveUnread);
+    HistoryFixture fixture;
+    const QString oid = fixture.repo.commitFiles({ { QStringLiteral("broken.txt"), "1\n" } },
+                                                 QStringLiteral("One"));
+    fixture.makeModel(git.path());
+    fixture.refresh();
+    fixture.list();
+    CommitDetailView view(fixture.history());
+    view.resize(700, 900);
+    view.show();
+    fixture.select(oid);
+    fixture.history().setSelectedFile(QStringLiteral("broken.txt"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.history().isLoadingFileDiff(), loadDeadlineMs);
+    QVERIFY(fixture.history().fileDiffError());
+    QVERIFY(!view.diffFileView());
+    QVERIFY(view.diffContent()->findChild<GitErrorBanner *>());
+    QCOMPARE(view.diffHeaderPath(), QStringLiteral("broken.txt"));
 }
 
 void CommitDetailTests::paneSizes()

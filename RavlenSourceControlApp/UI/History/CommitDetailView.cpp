@@ -208,9 +208,7 @@ void CommitDetailView::buildSplit(const Commit &commit)
     m_noFiles->setTextFormat(Qt::PlainText);
     m_noFiles->setWordWrap(true);
     m_noFiles->setContentsMargins(12, 4, 12, 0);
-    QPalette secondary = m_noFiles->palette();
-    secondary.setColor(QPalette::WindowText, Colors::secondaryText(palette()));
-    m_noFiles->setPalette(secondary);
+    applyNoFilesColor();
     m_filesPageLayout->addWidget(m_noFiles);
 
     auto *header = new QHBoxLayout;
@@ -506,7 +504,6 @@ void CommitDetailView::updateDiffHeader()
     const QString path = diffHeaderPath();
     m_diffHeader->setText(m_diffHeader->fontMetrics().elidedText(
         path, Qt::ElideLeft, std::max(0, m_diffHeader->width())));
-    m_diffHeader->setToolTip(QString());
 }
 
 void CommitDetailView::followDiffKey()
@@ -519,6 +516,15 @@ void CommitDetailView::followDiffKey()
     m_lastKey = std::move(key);
     // The model stops the read of the previous key, its git run included, and drops its result.
     QCoro::Task<> loading = m_history->loadFileDiff();
+}
+
+void CommitDetailView::applyNoFilesColor()
+{
+    if (!m_noFiles)
+        return;
+    QPalette secondary = m_noFiles->palette();
+    secondary.setColor(QPalette::WindowText, Colors::secondaryText(palette()));
+    m_noFiles->setPalette(secondary);
 }
 
 void CommitDetailView::retranslate()
@@ -536,6 +542,8 @@ bool CommitDetailView::eventFilter(QObject *watched, QEvent *event)
 
 void CommitDetailView::changeEvent(QEvent *event)
 {
+    if (event->type() == QEvent::PaletteChange)
+        applyNoFilesColor();
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
         if (m_split) {

@@ -103,6 +103,7 @@ private:
     void setDiffContent(DiffShows shows, QWidget *content);
     void updateDiffHeader();
     void followDiffKey();
+    void applyNoFilesColor();
     void retranslate();
 
     QPointer<HistoryModel> m_history;

@@ -171,7 +171,6 @@ void CommitMeta::setCommit(const Commit &commit)
 {
     m_commit = commit;
     m_title->setText(commit.title());
-    m_title->setToolTip(QString());
     m_oid->setText(commit.oid);
     m_author->setText(commit.authorName + QStringLiteral(" <") + commit.authorEmail
                       + QStringLiteral(">"));

@@ -205,7 +205,12 @@ void ResetSheet::showCounts()
     if (m_counts)
         m_count->setText(countText(m_counts->total));
     m_warningText->setText(warning.value_or(QString()));
-    adjustSize();
+    // The height follows the content at the sheet's width: wrapped lines get no slack around
+    // them when the count lines come and go.
+    layout()->activate();
+    resize(sheetWidth,
+           layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(sheetWidth)
+                                         : sizeHint().height());
 }
 
 void ResetSheet::updateTitle()
