@@ -394,6 +394,15 @@ QString ScreenshotFixtures::makeWorkingCopyRepository() const
         { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"),
           QStringLiteral("Show the orders") },
         1);
+    // Published once, so that the branch line shows its upstream and the commit made since.
+    const QString remote = m_root + QStringLiteral("/Remotes/kitchen-display.git");
+    QDir().mkpath(remote);
+    git(remote, { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("--bare") });
+    git(folder,
+        { QStringLiteral("remote"), QStringLiteral("add"), QStringLiteral("origin"), remote });
+    git(folder,
+        { QStringLiteral("push"), QStringLiteral("-q"), QStringLiteral("-u"),
+          QStringLiteral("origin"), QStringLiteral("main") });
     git(folder,
         { QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("-b"),
           QStringLiteral("lunch-menu") });

@@ -1374,7 +1374,7 @@
     </message>
 </context>
 <context>
-    <name>rsc::ChangeListModel</name>
+    <name>rsc::SectionTitle</name>
     <message>
         <source>Conflicts</source>
         <translation>Xung đột</translation>
@@ -1498,6 +1498,10 @@
         <translation>Hủy</translation>
     </message>
     <message>
+        <source>Open in Sourcetree</source>
+        <translation>Mở trong Sourcetree</translation>
+    </message>
+    <message>
         <source>Abort…</source>
         <translation>Hủy…</translation>
     </message>
@@ -1529,12 +1533,23 @@
         <translation>Sao chép đường dẫn</translation>
     </message>
     <message>
+        <source>Show File History</source>
+        <translation>Xem lịch sử tệp</translation>
+    </message>
+    <message>
         <source>Blame</source>
         <translation>Blame</translation>
     </message>
     <message>
         <source>Add to .gitignore</source>
         <translation>Thêm vào .gitignore</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::BranchLine</name>
+    <message>
+        <source>→ %1</source>
+        <translation>→ %1</translation>
     </message>
 </context>
 <context>

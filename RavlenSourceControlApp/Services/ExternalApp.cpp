@@ -62,6 +62,9 @@ std::optional<ExternalApp> installedApp(const QString &id, const QString &entryP
     return ExternalApp { id, entryPath, name, entry.exec, entry.icon };
 }
 
+// Sourcetree's place in the table of candidates.
+constexpr qsizetype sourcetreeCandidate = 5;
+
 } // namespace
 
 const QList<QStringList> &ExternalApp::candidates()
@@ -90,6 +93,16 @@ const QList<QStringList> &ExternalApp::candidates()
         {},
     };
     return table;
+}
+
+std::optional<ExternalApp> ExternalApp::sourcetree(const QList<ExternalApp> &apps)
+{
+    const QStringList &ids = candidates().at(sourcetreeCandidate);
+    for (const ExternalApp &app : apps) {
+        if (ids.contains(app.desktopID))
+            return app;
+    }
+    return std::nullopt;
 }
 
 QList<ExternalApp> ExternalApp::find(const QStringList &applicationFolders)

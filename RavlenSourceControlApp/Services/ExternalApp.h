@@ -39,6 +39,9 @@ struct ExternalApp
     // The installed candidates in the XDG applications folders, in candidate order; made once,
     // on first use, and kept for the whole run.
     static const QList<ExternalApp> &installed();
+    // Sourcetree among `apps`, the installed candidates: the in-progress banner offers to open
+    // the repository in it. Never found where Sourcetree has no build.
+    static std::optional<ExternalApp> sourcetree(const QList<ExternalApp> &apps);
     // The installed candidates among the desktop entries in `applicationFolders`, the first
     // folder taking precedence, as XDG's data folders do. An entry that is hidden, or whose
     // program (TryExec=, else Exec='s) cannot be found, does not count.

@@ -15,6 +15,8 @@ public:
     // The freedesktop file manager's ShowItems call on the session bus; when no file manager
     // answers it, the folder itself is opened.
     void reveal(const QString &path) override;
+    // The same for several paths; without a file manager each file's folder is opened once.
+    void reveal(const QStringList &paths) override;
     void openURL(const QUrl &url) override;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 namespace rsc {
@@ -22,6 +23,9 @@ public:
     virtual void open(const QString &path, const ExternalApp &app) = 0;
     // Shows `path` selected in its parent folder in the file manager; failures are not reported.
     virtual void reveal(const QString &path) = 0;
+    // Shows `paths` selected in their folders in the file manager, all in one request; failures
+    // are not reported.
+    virtual void reveal(const QStringList &paths) = 0;
     // Opens a web address with the default browser; failures are not reported.
     virtual void openURL(const QUrl &url) = 0;
 };

@@ -1,21 +1,28 @@
+#include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
 #include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
 #include "RavlenSourceControlApp/UI/Shared/FileListLayoutSetting.h"
 #include "RavlenSourceControlApp/UI/Shared/NativeSearchField.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/BranchLine.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListDelegate.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListMenu.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListModel.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListView.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/ChangeRow.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/SectionTitle.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/StageCheckbox.h"
 #include "Support/App/ModelFixture.h"
+#include "Support/App/RecordingWorkspace.h"
 #include "Support/UiTestMain.h"
 #include "Support/WaitForTask.h"
 
 #include <QDir>
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 
 using namespace rsc;
@@ -26,6 +33,7 @@ using Item = ChangeListModel::Item;
 Q_DECLARE_METATYPE(rsc::StatusEntry)
 Q_DECLARE_METATYPE(QSet<rsc::WorkingCopyModel::Row>)
 Q_DECLARE_METATYPE(QList<rsc::WorkingCopyModel::Row>)
+Q_DECLARE_METATYPE(std::optional<rsc::RepositoryStatus>)
 
 namespace {
 
@@ -97,6 +105,13 @@ private Q_SLOTS:
     void placeholder();
     void menus_data();
     void menus();
+    void openAndRevealInListOrder();
+    void showFileHistoryOfARename();
+    void toolTips_data();
+    void toolTips();
+    void branchLineContent_data();
+    void branchLineContent();
+    void branchLineFollowsTheStatus();
 };
 
 void ChangeListTests::init()
@@ -201,9 +216,7 @@ void ChangeListTests::treeRowsFollowCollapsedFolders()
     const auto describe = [](const Item &item) {
         switch (item.kind) {
         case Item::Kind::header:
-            return QStringLiteral("# %1 %2")
-                .arg(ChangeListModel::sectionTitle(item.area))
-                .arg(item.count);
+            return QStringLiteral("# %1 %2").arg(SectionTitle::title(item.area)).arg(item.count);
         case Item::Kind::folder:
             return QStringLiteral("%1/ %2 %3")
                 .arg(item.folder.path)
@@ -398,8 +411,8 @@ void ChangeListTests::filterAndStageAll()
     QVERIFY(header >= 0);
     QTreeView *view = fixture.view->list();
     const QRect rect = view->visualRect(list->index(header));
-    const QRect button
-        = ChangeListDelegate::headerGeometry(rect, list->item(header), view->font()).action;
+    const SectionTitle title { Area::unstaged, list->item(header).count };
+    const QRect button = title.layout(rect, view->font()).action;
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button.center());
     QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, writeDeadlineMs);
     const QString status = fixture.status();
@@ -427,7 +440,7 @@ void ChangeListTests::boxesStageAndUnstage()
     QCOMPARE(list->item(folder).folderItems.size(), 2);
     const QRect rect = view->visualRect(list->index(folder));
     const FolderRow::Geometry geometry = list->item(folder).folder.layout(
-        rect, QSize(ChangeListDelegate::boxSize, ChangeListDelegate::boxSize), view->font());
+        rect, QSize(StageCheckbox::size, StageCheckbox::size), view->font());
     QSignalSpy refreshes(fixture.model.get(), &RepositoryModel::refreshCountChanged);
     const int adds = fixture.runsOf(QStringLiteral("add"));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, geometry.accessory.center());
@@ -509,29 +522,43 @@ void ChangeListTests::menus_data()
     QTest::addColumn<Rows>("rows");
     QTest::addColumn<QString>("items");
     QTest::addColumn<QStringList>("chosen");
+    // The path "Show File History" hands to the history, when it is offered.
+    QTest::addColumn<QString>("historyPath");
 
     const QString files = QStringLiteral("Open | Show in File Manager | Copy Path");
-    QTest::newRow("nothing") << Rows() << QString() << QStringList();
+    QTest::newRow("nothing") << Rows() << QString() << QStringList() << QString();
     QTest::newRow("conflicted alone") << Rows { { Area::conflicted, QStringLiteral("menu.txt") } }
-                                      << "- " + files + " | Blame" << QStringList { "menu.txt" };
+                                      << "- " + files + " | Show File History | Blame"
+                                      << QStringList { "menu.txt" } << "menu.txt";
     QTest::newRow("staged rename")
         << Rows { { Area::staged, QStringLiteral("renamed.txt") } }
-        << "Unstage | Discard Changes… - " + files << QStringList { "renamed.txt" };
+        << "Unstage | Discard Changes… - " + files + " | Show File History"
+        << QStringList { "renamed.txt" } << "a.txt";
     QTest::newRow("staged new file")
         << Rows { { Area::staged, QStringLiteral("new.txt") } }
-        << "Unstage | Discard Changes… - " + files << QStringList { "new.txt" };
+        << "Unstage | Discard Changes… - " + files << QStringList { "new.txt" } << QString();
+    QTest::newRow("untracked file")
+        << Rows { { Area::unstaged, QStringLiteral("untracked.txt") } }
+        << "Stage | Discard Changes… - " + files + " - Add to .gitignore"
+        << QStringList { "untracked.txt" } << QString();
     QTest::newRow("work-tree deletion")
         << Rows { { Area::unstaged, QStringLiteral("c.txt") } }
-        << "Stage | Discard Changes… - " + files << QStringList { "c.txt" };
+        << "Stage | Discard Changes… - " + files + " | Show File History" << QStringList { "c.txt" }
+        << "c.txt";
+    QTest::newRow("modified file")
+        << Rows { { Area::unstaged, QStringLiteral("docs/readme.md") } }
+        << "Stage | Discard Changes… - " + files + " | Show File History | Blame"
+        << QStringList { "docs/readme.md" } << "docs/readme.md";
     QTest::newRow("one file in both sections")
         << Rows { { Area::staged, QStringLiteral("b.txt") },
                   { Area::unstaged, QStringLiteral("b.txt") } }
-        << "Stage | Unstage | Discard Changes… - " + files << QStringList { "b.txt", "b.txt" };
+        << "Stage | Unstage | Discard Changes… - " + files << QStringList { "b.txt", "b.txt" }
+        << QString();
     QTest::newRow("modified plus untracked")
         << Rows { { Area::unstaged, QStringLiteral("docs/readme.md") },
                   { Area::unstaged, QStringLiteral("untracked.txt") } }
         << "Stage | Discard Changes… - " + files + " - Add to .gitignore"
-        << QStringList { "docs/readme.md", "untracked.txt" };
+        << QStringList { "docs/readme.md", "untracked.txt" } << QString();
 }
 
 void ChangeListTests::menus()
@@ -539,6 +566,7 @@ void ChangeListTests::menus()
     QFETCH(QList<WorkingCopyModel::Row>, rows);
     QFETCH(QString, items);
     QFETCH(QStringList, chosen);
+    QFETCH(QString, historyPath);
 
     Fixture fixture;
     test::TemporaryRepository &repo = fixture.repo;
@@ -560,7 +588,7 @@ void ChangeListTests::menus()
     repo.writeFile(QStringLiteral("untracked.txt"), "u\n");
     fixture.refresh();
 
-    const ChangeListMenu menu = ChangeListMenu::of(fixture.workingCopy(), rows);
+    const ChangeListMenu menu = fixture.view->menu(rows);
     // Titles joined by " | ", a separator shown as " - ".
     QString shown;
     bool afterSeparator = true;
@@ -578,6 +606,183 @@ void ChangeListTests::menus()
     for (const QString &path : chosen)
         expected.append(repo.path() + u'/' + path);
     QCOMPARE(menu.chosenPaths(repo.path()), expected);
+    if (menu.items().contains(ChangeListMenu::Item::showFileHistory))
+        QCOMPARE(menu.historyPath(), historyPath);
+    else
+        QVERIFY(historyPath.isEmpty());
+}
+
+void ChangeListTests::openAndRevealInListOrder()
+{
+    Fixture fixture;
+    fixture.repo.writeFile(QStringLiteral("c.txt"), "c2\n");
+    fixture.repo.writeFile(QStringLiteral("docs/readme.md"), "read me again\n");
+    fixture.refresh();
+    const QList<WorkingCopyModel::Row> rows { { Area::unstaged, QStringLiteral("docs/readme.md") },
+                                              { Area::unstaged, QStringLiteral("c.txt") } };
+    const ChangeListMenu content = fixture.view->menu(rows);
+    fixture.view->perform(ChangeListMenu::Item::open, content);
+    // The file manager selects both files, in one request.
+    fixture.view->perform(ChangeListMenu::Item::showInFileManager, content);
+    using Request = test::RecordingWorkspace::Request;
+    const QString root = fixture.repo.path();
+    QCOMPARE(fixture.platform.workspace->requests(),
+             (QList<Request> { { root + "/docs/readme.md", {} },
+                               { root + "/c.txt", {} },
+                               { root + "/docs/readme.md", {}, true },
+                               { root + "/c.txt", {}, true } }));
+}
+
+void ChangeListTests::showFileHistoryOfARename()
+{
+    Fixture fixture;
+    fixture.repo.git(
+        { QStringLiteral("mv"), QStringLiteral("a.txt"), QStringLiteral("moved.txt") });
+    fixture.refresh();
+    const ChangeListMenu content
+        = fixture.view->menu({ { Area::staged, QStringLiteral("moved.txt") } });
+    QVERIFY(content.items().contains(ChangeListMenu::Item::showFileHistory));
+    fixture.view->perform(ChangeListMenu::Item::showFileHistory, content);
+    // The new path has no history yet: the history follows the old one.
+    QCOMPARE(fixture.model->history().filePath(), std::optional<QString>(QStringLiteral("a.txt")));
+    QCOMPARE(fixture.model->tab(), RepositoryModel::Tab::history);
+}
+
+void ChangeListTests::toolTips_data()
+{
+    QTest::addColumn<Area>("area");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("toolTip");
+
+    QTest::newRow("box in Changes") << Area::unstaged << "a.txt"
+                                    << "box"
+                                    << "Stage";
+    QTest::newRow("box in Staged") << Area::staged << "b.txt"
+                                   << "box"
+                                   << "Unstage";
+    QTest::newRow("letter") << Area::unstaged << "a.txt"
+                            << "letter"
+                            << "Modified";
+    QTest::newRow("new file's letter") << Area::unstaged << ".env"
+                                       << "letter"
+                                       << "New, not tracked yet";
+    QTest::newRow("secret mark")
+        << Area::unstaged << ".env"
+        << "mark"
+        << "This file looks like a secret: viz-edav says it must be ignored, never committed.";
+    QTest::newRow("path") << Area::unstaged << "a.txt"
+                          << "path" << QString();
+}
+
+void ChangeListTests::toolTips()
+{
+    QFETCH(Area, area);
+    QFETCH(QString, path);
+    QFETCH(QString, part);
+    QFETCH(QString, toolTip);
+
+    Fixture fixture;
+    fixture.repo.writeFile(QStringLiteral("a.txt"), "a2\n");
+    fixture.repo.writeFile(QStringLiteral("b.txt"), "b2\n");
+    fixture.repo.git({ QStringLiteral("add"), QStringLiteral("b.txt") });
+    fixture.repo.writeFile(QStringLiteral(".env"), "KEY=1\n");
+    fixture.refresh();
+    ChangeListModel *list = fixture.view->listModel();
+    QTreeView *view = fixture.view->list();
+    const int row = list->rowOf({ area, path });
+    QVERIFY(row >= 0);
+    const QRect rect = view->visualRect(list->index(row));
+    const ChangeListDelegate::FileGeometry geometry
+        = ChangeListDelegate::fileGeometry(rect, list->item(row));
+    const QRect target = part == u"box" ? geometry.box
+        : part == u"letter"             ? geometry.letter
+        : part == u"mark"               ? geometry.mark
+                                        : geometry.path;
+    QVERIFY(!target.isEmpty());
+    QHelpEvent help(QEvent::ToolTip, target.center(),
+                    view->viewport()->mapToGlobal(target.center()));
+    QCoreApplication::sendEvent(view->viewport(), &help);
+    if (toolTip.isEmpty())
+        QVERIFY(!QToolTip::isVisible());
+    else
+        QTRY_COMPARE(QToolTip::text(), toolTip);
+    QToolTip::hideText();
+}
+
+void ChangeListTests::branchLineContent_data()
+{
+    QTest::addColumn<std::optional<RepositoryStatus>>("status");
+    QTest::addColumn<bool>("isEmpty");
+    QTest::addColumn<QString>("branch");
+    QTest::addColumn<QString>("upstream");
+    QTest::addColumn<QStringList>("syncCounts");
+
+    const auto statusOf = [](std::optional<QString> oid, std::optional<QString> branch,
+                             std::optional<QString> upstream, int ahead, int behind) {
+        RepositoryStatus status;
+        status.head.oid = std::move(oid);
+        status.head.branch = std::move(branch);
+        status.head.upstream = std::move(upstream);
+        status.head.ahead = ahead;
+        status.head.behind = behind;
+        return std::optional<RepositoryStatus>(status);
+    };
+    const QString oid = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
+    QTest::newRow("no status yet")
+        << std::optional<RepositoryStatus>() << true << QString() << QString() << QStringList();
+    QTest::newRow("ahead and behind")
+        << statusOf(oid, QStringLiteral("main"), QStringLiteral("origin/main"), 2, 1) << false
+        << "main"
+        << "→ origin/main" << QStringList { "↑2", "↓1" };
+    QTest::newRow("level with its upstream")
+        << statusOf(oid, QStringLiteral("main"), QStringLiteral("origin/main"), 0, 0) << false
+        << "main"
+        << "→ origin/main" << QStringList();
+    QTest::newRow("not published")
+        << statusOf(oid, QStringLiteral("feature/x"), std::nullopt, 0, 0) << false << "feature/x"
+        << QString() << QStringList { "not published" };
+    QTest::newRow("no commits yet")
+        << statusOf(std::nullopt, QStringLiteral("main"), std::nullopt, 0, 0) << false
+        << "main (no commits yet)" << QString() << QStringList();
+    QTest::newRow("detached") << statusOf(oid, std::nullopt, std::nullopt, 0, 0) << false
+                              << "Detached HEAD at 0123456" << QString() << QStringList();
+}
+
+void ChangeListTests::branchLineContent()
+{
+    QFETCH(std::optional<RepositoryStatus>, status);
+    QFETCH(bool, isEmpty);
+    QFETCH(QString, branch);
+    QFETCH(QString, upstream);
+    QFETCH(QStringList, syncCounts);
+
+    const BranchLine::Content content = BranchLine::Content::of(status);
+    QCOMPARE(content.isEmpty, isEmpty);
+    QCOMPARE(content.branch, branch);
+    QCOMPARE(content.upstream, upstream);
+    QStringList pieces;
+    for (const LabelPiece &piece : content.syncCounts)
+        pieces.append(piece.text);
+    QCOMPARE(pieces, syncCounts);
+}
+
+void ChangeListTests::branchLineFollowsTheStatus()
+{
+    Fixture fixture;
+    BranchLine *line = fixture.view->branchLine();
+    // Before the first status read the line is empty.
+    QVERIFY(line->content().isEmpty);
+    fixture.refresh();
+    QCOMPARE(line->content().branch, QStringLiteral("main"));
+    QCOMPARE(line->content().upstream, QString());
+    QCOMPARE(line->content().syncCounts.size(), 1);
+    QCOMPARE(line->content().syncCounts.first().text, QStringLiteral("not published"));
+
+    fixture.repo.git({ QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("-b"),
+                       QStringLiteral("topic") });
+    fixture.refresh();
+    QCOMPARE(line->content().branch, QStringLiteral("topic"));
 }
 
 RSC_UI_TEST_MAIN(ChangeListTests)

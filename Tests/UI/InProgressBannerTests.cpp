@@ -96,6 +96,8 @@ void InProgressBannerTests::abortsARealMerge()
     QCOMPARE(banner->titleLabel()->text(), QStringLiteral("A merge is in progress"));
     QCOMPARE(banner->detailLabel()->text(),
              QStringLiteral("Conflicted files: 1. Resolve them in an editor, then stage them."));
+    // Sourcetree has no build here, so its button never shows.
+    QVERIFY(!banner->openInSourcetreeButton());
 
     // Dismissing the confirmation runs nothing.
     const int runs = fixture.runs();

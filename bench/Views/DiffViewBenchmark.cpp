@@ -30,6 +30,7 @@ public:
     void open(const QString &) override { }
     void open(const QString &, const ExternalApp &) override { }
     void reveal(const QString &) override { }
+    void reveal(const QStringList &) override { }
     void openURL(const QUrl &) override { }
 };
 

@@ -3,13 +3,17 @@
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
 #include "RavlenSourceControlApp/UI/Shared/Symbols.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/ChangeRow.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/SectionTitle.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/StageCheckbox.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
-#include <QStyleOptionButton>
+#include <QToolTip>
 
 namespace rsc {
 
@@ -23,36 +27,10 @@ QRect centred(int x, int width, int height, const QRect &row)
     return QRect(x, row.top() + (row.height() - height) / 2, width, height);
 }
 
-QFont boldFont(QFont font)
-{
-    font.setBold(true);
-    return font;
-}
-
 QFont mediumFont(QFont font)
 {
     font.setWeight(QFont::Medium);
     return font;
-}
-
-void paintBox(QPainter *painter, const QRect &box, bool checked, const QStyleOptionViewItem &option)
-{
-    QStyleOptionButton button;
-    button.rect = box;
-    button.palette = option.palette;
-    button.state = QStyle::State_Enabled | (checked ? QStyle::State_On : QStyle::State_Off);
-    const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
-    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &button, painter, option.widget);
-    if (Colors::isDark(option.palette)) {
-        // Fusion outlines the box in a shade of the window colour, which a dark list's base
-        // swallows.
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(Colors::secondaryText(option.palette));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
-        painter->restore();
-    }
 }
 
 const Item &itemOf(const QModelIndex &index)
@@ -71,8 +49,8 @@ ChangeListDelegate::FileGeometry ChangeListDelegate::fileGeometry(const QRect &r
     if (item.depth)
         x = rect.left() + int(*item.depth + 1) * FolderRow::indentPerLevel + spacing;
     if (item.area != Area::conflicted) {
-        geometry.box = centred(x, boxSize, boxSize, rect);
-        x += boxSize + spacing;
+        geometry.box = centred(x, StageCheckbox::size, StageCheckbox::size, rect);
+        x += StageCheckbox::size + spacing;
     }
     geometry.letter = centred(x, StatusLetter::size, StatusLetter::size, rect);
     x += StatusLetter::size + spacing;
@@ -85,39 +63,22 @@ ChangeListDelegate::FileGeometry ChangeListDelegate::fileGeometry(const QRect &r
     return geometry;
 }
 
-ChangeListDelegate::HeaderGeometry
-ChangeListDelegate::headerGeometry(const QRect &rect, const Item &item, const QFont &font)
-{
-    HeaderGeometry geometry;
-    const QFontMetrics bold(boldFont(font));
-    const QFontMetrics plain(font);
-    const QString title = ChangeListModel::sectionTitle(item.area);
-    int x = rect.left() + margin;
-    geometry.title = QRect(x, rect.top(), bold.horizontalAdvance(title), rect.height());
-    x += geometry.title.width() + spacing;
-    const QString count = QLocale().toString(qlonglong(item.count));
-    geometry.count = QRect(x, rect.top(), plain.horizontalAdvance(count), rect.height());
-    const QString action = ChangeListModel::sectionAction(item.area);
-    if (!action.isEmpty()) {
-        const int width = plain.horizontalAdvance(action) + 2 * spacing;
-        geometry.action
-            = QRect(rect.right() - margin - width + 1, rect.top(), width, rect.height());
-    }
-    return geometry;
-}
-
 ChangeListDelegate::Hit ChangeListDelegate::hitTest(const QRect &rect, const Item &item,
                                                     const QPoint &point, const QFont &font)
 {
     switch (item.kind) {
     case Item::Kind::header: {
-        const HeaderGeometry geometry = headerGeometry(rect, item, font);
-        return item.count > 0 && geometry.action.contains(point) ? Hit::headerAction : Hit::none;
+        const SectionTitle title { item.area, item.count };
+        return title.isActionEnabled() && title.layout(rect, font).action.contains(point)
+            ? Hit::headerAction
+            : Hit::none;
     }
     case Item::Kind::file:
         return fileGeometry(rect, item).box.contains(point) ? Hit::box : Hit::none;
     case Item::Kind::folder: {
-        const QSize accessory = item.area == Area::conflicted ? QSize() : QSize(boxSize, boxSize);
+        const QSize accessory = item.area == Area::conflicted
+            ? QSize()
+            : QSize(StageCheckbox::size, StageCheckbox::size);
         switch (FolderRow::hitTest(item.folder.layout(rect, accessory, font), point)) {
         case FolderRow::Hit::accessory:
             return Hit::box;
@@ -137,13 +98,54 @@ QSize ChangeListDelegate::sizeHint(const QStyleOptionViewItem &, const QModelInd
     return QSize(200, rowHeight);
 }
 
+bool ChangeListDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+                                   const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (!index.isValid() || event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const Item &item = itemOf(index);
+    const QPoint point = event->pos();
+    QString tip;
+    QRect part;
+    if (item.kind == Item::Kind::file) {
+        const FileGeometry geometry = fileGeometry(option.rect, item);
+        const ChangeRow row { item.entry, item.area, !item.depth };
+        if (geometry.box.contains(point)) {
+            tip = StageCheckbox { item.area }.toolTip();
+            part = geometry.box;
+        } else if (geometry.letter.contains(point)) {
+            tip = row.letter().description();
+            part = geometry.letter;
+        } else if (geometry.mark.contains(point)) {
+            tip = ChangeRow::secretToolTip();
+            part = geometry.mark;
+        }
+    } else if (item.kind == Item::Kind::folder && item.area != Area::conflicted) {
+        const QRect box
+            = item.folder
+                  .layout(option.rect, QSize(StageCheckbox::size, StageCheckbox::size), option.font)
+                  .accessory;
+        if (box.contains(point)) {
+            tip = StageCheckbox { item.area }.toolTip();
+            part = box;
+        }
+    }
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        return true;
+    }
+    QToolTip::showText(event->globalPos(), tip, view->viewport(), part);
+    return true;
+}
+
 void ChangeListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                const QModelIndex &index) const
 {
     const Item &item = itemOf(index);
     switch (item.kind) {
     case Item::Kind::header:
-        paintHeader(painter, option, item);
+        SectionTitle { item.area, item.count }.paint(painter, option.rect, option.palette,
+                                                     option.font);
         return;
     case Item::Kind::file:
         paintFile(painter, option, item);
@@ -171,7 +173,7 @@ void ChangeListDelegate::paintFile(QPainter *painter, const QStyleOptionViewItem
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, option.widget);
 
     if (!geometry.box.isEmpty())
-        paintBox(painter, geometry.box, row.isChecked(), option);
+        StageCheckbox { item.area }.paint(painter, geometry.box, option);
     if (selected) {
         // The letter's own tint would vanish into the highlight: it stands on the list's base.
         painter->save();
@@ -217,37 +219,16 @@ void ChangeListDelegate::paintFile(QPainter *painter, const QStyleOptionViewItem
     }
 }
 
-void ChangeListDelegate::paintHeader(QPainter *painter, const QStyleOptionViewItem &option,
-                                     const Item &item) const
-{
-    const HeaderGeometry geometry = headerGeometry(option.rect, item, option.font);
-    painter->save();
-    painter->setFont(boldFont(option.font));
-    painter->setPen(option.palette.color(QPalette::Text));
-    painter->drawText(geometry.title, Qt::AlignVCenter | Qt::AlignLeft,
-                      ChangeListModel::sectionTitle(item.area));
-    painter->setFont(option.font);
-    painter->setPen(Colors::secondaryText(option.palette));
-    painter->drawText(geometry.count, Qt::AlignVCenter | Qt::AlignLeft,
-                      QLocale().toString(qlonglong(item.count)));
-    if (!geometry.action.isEmpty()) {
-        painter->setPen(item.count > 0 ? option.palette.color(QPalette::Link)
-                                       : Colors::secondaryText(option.palette));
-        painter->drawText(geometry.action, Qt::AlignCenter,
-                          ChangeListModel::sectionAction(item.area));
-    }
-    painter->restore();
-}
-
 void ChangeListDelegate::paintFolder(QPainter *painter, const QStyleOptionViewItem &option,
                                      const Item &item) const
 {
     const bool hasBox = item.area != Area::conflicted;
-    const FolderRow::Geometry geometry
-        = item.folder.layout(option.rect, hasBox ? QSize(boxSize, boxSize) : QSize(), option.font);
+    const FolderRow::Geometry geometry = item.folder.layout(
+        option.rect, hasBox ? QSize(StageCheckbox::size, StageCheckbox::size) : QSize(),
+        option.font);
     item.folder.paint(painter, geometry, option.palette, option.font);
     if (hasBox)
-        paintBox(painter, geometry.accessory, item.area == Area::staged, option);
+        StageCheckbox { item.area }.paint(painter, geometry.accessory, option);
 }
 
 bool ChangeListDelegate::editorEvent(QEvent *event, QAbstractItemModel *,

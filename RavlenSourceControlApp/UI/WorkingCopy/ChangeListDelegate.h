@@ -16,7 +16,6 @@ class ChangeListDelegate final : public QStyledItemDelegate
 
 public:
     static constexpr int rowHeight = 24;
-    static constexpr int boxSize = 14;
     static constexpr int margin = 8;
     static constexpr int spacing = 6;
 
@@ -33,16 +32,6 @@ public:
     };
     static FileGeometry fileGeometry(const QRect &rect, const ChangeListModel::Item &item);
 
-    struct HeaderGeometry
-    {
-        QRect title;
-        QRect count;
-        // Empty for the conflicts.
-        QRect action;
-    };
-    static HeaderGeometry headerGeometry(const QRect &rect, const ChangeListModel::Item &item,
-                                         const QFont &font);
-
     enum class Hit { none, box, headerAction, folderToggle };
     static Hit hitTest(const QRect &rect, const ChangeListModel::Item &item, const QPoint &point,
                        const QFont &font);
@@ -50,6 +39,10 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // The tooltip of the part under the pointer: a box's "Stage" or "Unstage", a status
+    // letter's description, the secret mark's warning.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
 
 Q_SIGNALS:
     void boxClicked(int row);
@@ -63,8 +56,6 @@ protected:
 private:
     void paintFile(QPainter *painter, const QStyleOptionViewItem &option,
                    const ChangeListModel::Item &item) const;
-    void paintHeader(QPainter *painter, const QStyleOptionViewItem &option,
-                     const ChangeListModel::Item &item) const;
     void paintFolder(QPainter *painter, const QStyleOptionViewItem &option,
                      const ChangeListModel::Item &item) const;
 };

@@ -31,14 +31,15 @@ QList<ChangeListMenu::Item> ChangeListMenu::items() const
         items.append(Item::discard);
     if (!chosen.isEmpty()) {
         items.append({ Item::separator, Item::open, Item::showInFileManager, Item::copyPath });
-        if (chosen.size() == 1) {
-            const StatusEntry &entry = chosen.constFirst();
-            const bool isNew
-                = entry.index == FileChange::added || entry.index == FileChange::untracked;
-            // Blame reads the file's history: a new file has none, a deleted one has no lines
-            // and a renamed one's lines live under its old name.
-            if (!isNew && entry.workTree != FileChange::deleted
-                && entry.index != FileChange::deleted && entry.index != FileChange::renamed)
+        const StatusEntry &entry = chosen.constFirst();
+        // A new file has no history yet.
+        if (chosen.size() == 1 && entry.index != FileChange::added
+            && entry.index != FileChange::untracked) {
+            items.append(Item::showFileHistory);
+            // Blame reads the working copy's lines: a deleted file has none, and a renamed
+            // one's history lives under its old name.
+            if (entry.workTree != FileChange::deleted && entry.index != FileChange::deleted
+                && entry.index != FileChange::renamed)
                 items.append(Item::blame);
         }
     }
@@ -67,12 +68,22 @@ QString ChangeListMenu::title(Item item)
         return tr(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Show in File Manager"));
     case Item::copyPath:
         return tr(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Copy Path"));
+    case Item::showFileHistory:
+        return tr(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Show File History"));
     case Item::blame:
         return tr(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Blame"));
     case Item::addToGitignore:
         return tr(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Add to .gitignore"));
     }
     return QString();
+}
+
+QString ChangeListMenu::historyPath() const
+{
+    if (chosen.isEmpty())
+        return QString();
+    const StatusEntry &entry = chosen.constFirst();
+    return entry.originalPath.value_or(entry.path);
 }
 
 QStringList ChangeListMenu::chosenPaths(const QString &root) const

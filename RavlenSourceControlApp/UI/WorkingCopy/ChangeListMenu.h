@@ -20,6 +20,7 @@ struct ChangeListMenu
         open,
         showInFileManager,
         copyPath,
+        showFileHistory,
         blame,
         addToGitignore
     };
@@ -38,6 +39,9 @@ struct ChangeListMenu
 
     QList<Item> items() const;
     static QString title(Item item);
+    // The path whose history "Show File History" shows: a staged rename's old path, whose
+    // history the new path does not have yet.
+    QString historyPath() const;
     // The absolute paths of the chosen files under `root`, in order.
     QStringList chosenPaths(const QString &root) const;
 };

@@ -1,54 +1,12 @@
 #include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListModel.h"
 
 #include "RavlenSourceControlApp/UI/WorkingCopy/ChangeRow.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/SectionTitle.h"
 #include "RavlenSourceControlCore/Domain/FileTree.h"
-
-#include <QCoreApplication>
 
 namespace rsc {
 
 using Area = WorkingCopyModel::Area;
-
-namespace {
-
-void appendSection(QList<ChangeListModel::Item> &items, Area area,
-                   const QList<StatusEntry> &entries, FileListLayout layout,
-                   const QSet<QString> &collapsed)
-{
-    using Item = ChangeListModel::Item;
-    Item header;
-    header.kind = Item::Kind::header;
-    header.area = area;
-    header.count = entries.size();
-    items.append(std::move(header));
-    if (layout == FileListLayout::list) {
-        for (const StatusEntry &entry : entries) {
-            Item file;
-            file.area = area;
-            file.entry = entry;
-            items.append(std::move(file));
-        }
-        return;
-    }
-    const auto rows = FileTree::rows(
-        entries, [](const StatusEntry &entry) { return entry.path; }, collapsed);
-    for (const FileTree::Row<StatusEntry> &row : rows) {
-        Item item;
-        item.area = area;
-        if (row.isFolder()) {
-            item.kind = Item::Kind::folder;
-            const FileTree::Folder<StatusEntry> &folder = row.folder();
-            item.folder = FolderRow::of(folder, row.depth, !collapsed.contains(folder.path));
-            item.folderItems = folder.items;
-        } else {
-            item.entry = row.file();
-            item.depth = row.depth;
-        }
-        items.append(std::move(item));
-    }
-}
-
-} // namespace
 
 ChangeListModel::ChangeListModel(WorkingCopyModel &workingCopy, QObject *parent)
     : QAbstractListModel(parent), m_workingCopy(workingCopy), m_layout(FileListLayout::list)
@@ -63,6 +21,52 @@ void ChangeListModel::setLayout(FileListLayout layout)
     rebuild();
 }
 
+ChangeListModel::Item ChangeListModel::changeRow(const StatusEntry &entry, Area area,
+                                                 std::optional<qsizetype> depth)
+{
+    Item file;
+    file.area = area;
+    file.entry = entry;
+    file.depth = depth;
+    return file;
+}
+
+QList<ChangeListModel::Item> ChangeListModel::treeRows(const QList<StatusEntry> &entries, Area area,
+                                                       const QSet<QString> &collapsed)
+{
+    QList<Item> items;
+    const auto rows = FileTree::rows(
+        entries, [](const StatusEntry &entry) { return entry.path; }, collapsed);
+    items.reserve(rows.size());
+    for (const FileTree::Row<StatusEntry> &row : rows) {
+        if (!row.isFolder()) {
+            items.append(changeRow(row.file(), area, row.depth));
+            continue;
+        }
+        Item item;
+        item.kind = Item::Kind::folder;
+        item.area = area;
+        const FileTree::Folder<StatusEntry> &folder = row.folder();
+        item.folder = FolderRow::of(folder, row.depth, !collapsed.contains(folder.path));
+        item.folderItems = folder.items;
+        items.append(std::move(item));
+    }
+    return items;
+}
+
+QList<ChangeListModel::Item> ChangeListModel::rows(const QList<StatusEntry> &entries, Area area,
+                                                   FileListLayout layout,
+                                                   const QSet<QString> &collapsed)
+{
+    if (layout == FileListLayout::tree)
+        return treeRows(entries, area, collapsed);
+    QList<Item> items;
+    items.reserve(entries.size());
+    for (const StatusEntry &entry : entries)
+        items.append(changeRow(entry, area));
+    return items;
+}
+
 QList<ChangeListModel::Item> ChangeListModel::items(const QList<StatusEntry> &conflicts,
                                                     const QList<StatusEntry> &staged,
                                                     const QList<StatusEntry> &unstaged,
@@ -71,11 +75,18 @@ QList<ChangeListModel::Item> ChangeListModel::items(const QList<StatusEntry> &co
 {
     QList<Item> items;
     items.reserve(conflicts.size() + staged.size() + unstaged.size() + 3);
+    const auto appendSection = [&](Area area, const QList<StatusEntry> &entries) {
+        Item header;
+        header.kind = Item::Kind::header;
+        header.area = area;
+        header.count = entries.size();
+        items.append(std::move(header));
+        items.append(rows(entries, area, layout, collapsed.value(area)));
+    };
     if (!conflicts.isEmpty())
-        appendSection(items, Area::conflicted, conflicts, layout,
-                      collapsed.value(Area::conflicted));
-    appendSection(items, Area::staged, staged, layout, collapsed.value(Area::staged));
-    appendSection(items, Area::unstaged, unstaged, layout, collapsed.value(Area::unstaged));
+        appendSection(Area::conflicted, conflicts);
+    appendSection(Area::staged, staged);
+    appendSection(Area::unstaged, unstaged);
     return items;
 }
 
@@ -115,7 +126,7 @@ QVariant ChangeListModel::data(const QModelIndex &index, int role) const
     switch (item.kind) {
     case Item::Kind::header:
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-            return sectionTitle(item.area);
+            return SectionTitle::title(item.area);
         return {};
     case Item::Kind::folder:
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
@@ -129,8 +140,6 @@ QVariant ChangeListModel::data(const QModelIndex &index, int role) const
             return row.pathText().joined();
         if (role == Qt::AccessibleTextRole)
             return row.accessibleName();
-        if (role == Qt::ToolTipRole)
-            return row.looksSecret() ? ChangeRow::secretToolTip() : row.letter().description();
         return {};
     }
     }
@@ -144,32 +153,6 @@ Qt::ItemFlags ChangeListModel::flags(const QModelIndex &index) const
     if (m_items.at(index.row()).kind == Item::Kind::file)
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     return Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
-}
-
-QString ChangeListModel::sectionTitle(Area area)
-{
-    switch (area) {
-    case Area::conflicted:
-        return tr("Conflicts");
-    case Area::staged:
-        return tr("Staged");
-    case Area::unstaged:
-        return tr("Changes");
-    }
-    return QString();
-}
-
-QString ChangeListModel::sectionAction(Area area)
-{
-    switch (area) {
-    case Area::conflicted:
-        return QString();
-    case Area::staged:
-        return tr("Unstage All");
-    case Area::unstaged:
-        return tr("Stage All");
-    }
-    return QString();
 }
 
 } // namespace rsc

@@ -49,15 +49,20 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    // A section's header title: "Conflicts", "Staged" or "Changes".
-    static QString sectionTitle(WorkingCopyModel::Area area);
-    // "Unstage All", "Stage All", none for the conflicts.
-    static QString sectionAction(WorkingCopyModel::Area area);
-
     // The items of the three sections, a pure function of the entries, layout and collapsed sets.
     static QList<Item> items(const QList<StatusEntry> &conflicts, const QList<StatusEntry> &staged,
                              const QList<StatusEntry> &unstaged, FileListLayout layout,
                              const QMap<WorkingCopyModel::Area, QSet<QString>> &collapsed);
+    // The rows of one section below its header: the folder tree in the tree layout, else one
+    // file row per entry.
+    static QList<Item> rows(const QList<StatusEntry> &entries, WorkingCopyModel::Area area,
+                            FileListLayout layout, const QSet<QString> &collapsed);
+    // The folder and file rows of one section, without the folders below a collapsed one.
+    static QList<Item> treeRows(const QList<StatusEntry> &entries, WorkingCopyModel::Area area,
+                                const QSet<QString> &collapsed);
+    // One file's row; the tree gives its depth, the flat list none (it shows the folder).
+    static Item changeRow(const StatusEntry &entry, WorkingCopyModel::Area area,
+                          std::optional<qsizetype> depth = std::nullopt);
 
 private:
     // What the rows were last built from.

@@ -1,5 +1,6 @@
 #include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListView.h"
 
+#include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/Services/DialogPresenter.h"
 #include "RavlenSourceControlApp/Services/PlatformServices.h"
@@ -8,13 +9,13 @@
 #include "RavlenSourceControlApp/UI/Shared/FileListLayoutPicker.h"
 #include "RavlenSourceControlApp/UI/Shared/FileListLayoutSetting.h"
 #include "RavlenSourceControlApp/UI/Shared/NativeSearchField.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/BranchLine.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListDelegate.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListMenu.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListModel.h"
 
 #include <QClipboard>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -41,13 +42,17 @@ QString fileName(const QString &path)
 } // namespace
 
 ChangeListView::ChangeListView(WorkingCopyModel &workingCopy, QWidget *parent)
-    : QWidget(parent), m_workingCopy(&workingCopy), m_filter(new NativeSearchField),
+    : QWidget(parent), m_workingCopy(&workingCopy),
+      m_branchLine(new BranchLine(workingCopy.model())), m_filter(new NativeSearchField),
       m_picker(new FileListLayoutPicker), m_list(new QTreeView),
       m_model(new ChangeListModel(workingCopy, this)), m_delegate(new ChangeListDelegate(this)),
       m_placeholder(new EmptyStateWidget(m_list->viewport())),
       m_find(new QShortcut(QKeySequence::Find, this)),
       m_discard(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Backspace), m_list))
 {
+    auto *branch = new QHBoxLayout;
+    branch->setContentsMargins(12, 10, 12, 0);
+    branch->addWidget(m_branchLine);
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(10, 8, 10, 8);
     bar->setSpacing(6);
@@ -56,6 +61,7 @@ ChangeListView::ChangeListView(WorkingCopyModel &workingCopy, QWidget *parent)
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
+    stack->addLayout(branch);
     stack->addLayout(bar);
     stack->addWidget(m_list, 1);
 
@@ -290,11 +296,16 @@ QList<WorkingCopyModel::Row> ChangeListView::menuRows(const QPoint &position) co
     return rows;
 }
 
+ChangeListMenu ChangeListView::menu(const QList<WorkingCopyModel::Row> &rows) const
+{
+    return m_workingCopy ? ChangeListMenu::of(*m_workingCopy, rows) : ChangeListMenu();
+}
+
 void ChangeListView::showMenu(const QPoint &position)
 {
     if (!m_workingCopy)
         return;
-    const ChangeListMenu content = ChangeListMenu::of(*m_workingCopy, menuRows(position));
+    const ChangeListMenu content = menu(menuRows(position));
     const QList<ChangeListMenu::Item> items = content.items();
     if (items.isEmpty())
         return;
@@ -335,20 +346,15 @@ void ChangeListView::perform(ChangeListMenu::Item item, const ChangeListMenu &co
         for (const QString &path : content.chosenPaths(root))
             workspace->open(path);
         return;
-    case ChangeListMenu::Item::showInFileManager: {
-        // Each folder holding a chosen file, once, in order.
-        QStringList folders;
-        for (const QString &path : content.chosenPaths(root)) {
-            const QString folder = QFileInfo(path).path();
-            if (!folders.contains(folder))
-                folders.append(folder);
-        }
-        for (const QString &folder : folders)
-            workspace->open(folder);
+    case ChangeListMenu::Item::showInFileManager:
+        workspace->reveal(content.chosenPaths(root));
         return;
-    }
     case ChangeListMenu::Item::copyPath:
         QGuiApplication::clipboard()->setText(content.chosenPaths(root).join(u'\n'));
+        return;
+    case ChangeListMenu::Item::showFileHistory:
+        // Switches the repository view to the History tab, filtered to the file.
+        workingCopy.model().history().showHistory(content.historyPath());
         return;
     case ChangeListMenu::Item::blame:
         workingCopy.model().setInspection(

@@ -13,16 +13,17 @@ class QTreeView;
 
 namespace rsc {
 
+class BranchLine;
 class ChangeListDelegate;
 class ChangeListModel;
 class EmptyStateWidget;
 class FileListLayoutPicker;
 class NativeSearchField;
 
-// The Working Copy tab's list of uncommitted changes: a filter field and the layout picker above
-// the sections "Conflicts", "Staged" and "Changes", in a flat list or a folder tree. Every
-// change goes through the working-copy model; the view keeps its selection and the model's in
-// step both ways.
+// The Working Copy tab's list of uncommitted changes: the branch line, then a filter field and the
+// layout picker above the sections "Conflicts", "Staged" and "Changes", in a flat list or a folder
+// tree. Every change goes through the working-copy model; the view keeps its selection and the
+// model's in step both ways.
 class ChangeListView final : public QWidget
 {
     Q_OBJECT
@@ -30,6 +31,7 @@ class ChangeListView final : public QWidget
 public:
     explicit ChangeListView(WorkingCopyModel &workingCopy, QWidget *parent = nullptr);
 
+    BranchLine *branchLine() const { return m_branchLine; }
     QTreeView *list() const { return m_list; }
     NativeSearchField *filterField() const { return m_filter; }
     ChangeListModel *listModel() const { return m_model; }
@@ -43,6 +45,8 @@ public:
     // The rows a context click at `position` concerns, in display order: the selected rows when
     // it lands on one of them, else the clicked row; none off the file rows.
     QList<WorkingCopyModel::Row> menuRows(const QPoint &position) const;
+    // The context menu's content for `rows`, in display order.
+    ChangeListMenu menu(const QList<WorkingCopyModel::Row> &rows) const;
     void perform(ChangeListMenu::Item item, const ChangeListMenu &content);
 
     static QCoro::Task<> toggleStage(QPointer<WorkingCopyModel> workingCopy,
@@ -66,6 +70,7 @@ private:
                                         QSet<WorkingCopyModel::Row> rows);
 
     QPointer<WorkingCopyModel> m_workingCopy;
+    BranchLine *m_branchLine;
     NativeSearchField *m_filter;
     FileListLayoutPicker *m_picker;
     QTreeView *m_list;

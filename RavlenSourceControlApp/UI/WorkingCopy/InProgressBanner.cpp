@@ -2,6 +2,7 @@
 
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/Services/DialogPresenter.h"
+#include "RavlenSourceControlApp/Services/ExternalApp.h"
 #include "RavlenSourceControlApp/Services/PlatformServices.h"
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
 #include "RavlenSourceControlApp/UI/Shared/Symbols.h"
@@ -57,6 +58,16 @@ InProgressBanner::InProgressBanner(RepositoryModel &model, RepositoryStatus stat
     row->setSpacing(10);
     row->addWidget(m_icon);
     row->addLayout(column, 1);
+    if (const std::optional<ExternalApp> sourcetree
+        = ExternalApp::sourcetree(ExternalApp::installed())) {
+        m_openInSourcetree = new QPushButton;
+        m_openInSourcetree->setAutoDefault(false);
+        row->addWidget(m_openInSourcetree);
+        connect(m_openInSourcetree, &QPushButton::clicked, this, [this, app = *sourcetree] {
+            if (m_model)
+                app.open(m_model->record().path);
+        });
+    }
     row->addWidget(m_abort);
     m_abort->setAutoDefault(false);
     m_abort->setVisible(m_status.state != RepositoryState::normal);
@@ -165,6 +176,8 @@ void InProgressBanner::retranslate()
     const QString second = detail(m_status.state, m_conflicts);
     m_detail->setText(second);
     m_detail->setVisible(!second.isEmpty());
+    if (m_openInSourcetree)
+        m_openInSourcetree->setText(tr("Open in Sourcetree"));
     m_abort->setText(tr("Abort…"));
 }
 

@@ -15,9 +15,9 @@ namespace rsc {
 class RepositoryModel;
 
 // The strip above every tab while git is in the middle of a merge, rebase, cherry-pick, revert
-// or bisect: which one, how many files are conflicted or what to do next, and "Abort…", which
-// ends the operation after a confirmation. The repository view builds it anew for every status
-// that is not normal.
+// or bisect: which one, how many files are conflicted or what to do next, "Open in Sourcetree"
+// where that client is installed, and "Abort…", which ends the operation after a confirmation. The
+// repository view builds it anew for every status that is not normal.
 class InProgressBanner final : public QWidget
 {
     Q_OBJECT
@@ -28,6 +28,8 @@ public:
     QLabel *titleLabel() const { return m_title; }
     QLabel *detailLabel() const { return m_detail; }
     QPushButton *abortButton() const { return m_abort; }
+    // Only while Sourcetree is installed; none otherwise.
+    QPushButton *openInSourcetreeButton() const { return m_openInSourcetree; }
 
     static QString title(RepositoryState state);
     // The second line; empty when there is none.
@@ -50,6 +52,7 @@ private:
     QLabel *m_icon;
     QLabel *m_title;
     QLabel *m_detail;
+    QPushButton *m_openInSourcetree = nullptr;
     QPushButton *m_abort;
 };
 

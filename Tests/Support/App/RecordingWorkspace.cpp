@@ -19,6 +19,12 @@ void RecordingWorkspace::reveal(const QString &path)
     m_requests.append({ path, {}, true });
 }
 
+void RecordingWorkspace::reveal(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        m_requests.append({ path, {}, true });
+}
+
 void RecordingWorkspace::openURL(const QUrl &url)
 {
     m_urls.append(url);

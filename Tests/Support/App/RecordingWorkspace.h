@@ -25,6 +25,8 @@ public:
     void open(const QString &path) override;
     void open(const QString &path, const ExternalApp &app) override;
     void reveal(const QString &path) override;
+    // One request per path.
+    void reveal(const QStringList &paths) override;
     void openURL(const QUrl &url) override;
 
     const QList<Request> &requests() const { return m_requests; }

@@ -1,0 +1,40 @@
+#include "RavlenSourceControlApp/UI/WorkingCopy/StageCheckbox.h"
+
+#include "RavlenSourceControlApp/UI/Shared/Colors.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionViewItem>
+
+namespace rsc {
+
+QString StageCheckbox::toolTip() const
+{
+    return isChecked() ? QCoreApplication::translate("rsc::ChangeRow", "Unstage")
+                       : QCoreApplication::translate("rsc::ChangeRow", "Stage");
+}
+
+void StageCheckbox::paint(QPainter *painter, const QRect &box,
+                          const QStyleOptionViewItem &option) const
+{
+    QStyleOptionButton button;
+    button.rect = box;
+    button.palette = option.palette;
+    button.state = QStyle::State_Enabled | (isChecked() ? QStyle::State_On : QStyle::State_Off);
+    const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &button, painter, option.widget);
+    if (Colors::isDark(option.palette)) {
+        // Fusion outlines the box in a shade of the window colour, which a dark list's base
+        // swallows.
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Colors::secondaryText(option.palette));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        painter->restore();
+    }
+}
+
+} // namespace rsc
