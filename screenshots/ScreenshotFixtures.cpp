@@ -26,13 +26,15 @@ struct Repository
 ScreenshotFixtures::ScreenshotFixtures(QString root) : m_root(std::move(root)) { }
 
 void ScreenshotFixtures::git(const QString &folder, const QStringList &arguments, int commit,
-                             bool mayFail) const
+                             bool mayFail, const QString &author) const
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const QString date = firstCommit.addSecs(3600 * commit).toString(Qt::ISODate);
-    environment.insert(QStringLiteral("GIT_AUTHOR_NAME"), QStringLiteral("Mai Anh"));
-    environment.insert(QStringLiteral("GIT_AUTHOR_EMAIL"), QStringLiteral("mai@example.com"));
+    const QString name = author.isEmpty() ? QStringLiteral("Mai Anh") : author;
+    environment.insert(QStringLiteral("GIT_AUTHOR_NAME"), name);
+    environment.insert(QStringLiteral("GIT_AUTHOR_EMAIL"),
+                       name.section(u' ', 0, 0).toLower() + QStringLiteral("@example.com"));
     environment.insert(QStringLiteral("GIT_COMMITTER_NAME"), QStringLiteral("Mai Anh"));
     environment.insert(QStringLiteral("GIT_COMMITTER_EMAIL"), QStringLiteral("mai@example.com"));
     environment.insert(QStringLiteral("GIT_AUTHOR_DATE"), date);
@@ -285,6 +287,93 @@ QString ScreenshotFixtures::makeOldGit(const QString &version) const
     write(path, "#!/bin/sh\necho 'git version " + version.toUtf8() + "'\n");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
+}
+
+QString ScreenshotFixtures::historyMergeTitle()
+{
+    return QStringLiteral("Merge branch 'prices'");
+}
+
+QString ScreenshotFixtures::makeLaneHistoryRepository() const
+{
+    const QString folder = m_root + QStringLiteral("/Projects/menu-service");
+    QDir().mkpath(folder);
+    int commit = 0;
+    const auto on = [&](const QString &branch, const QString &path, const QString &message,
+                        const QString &author) {
+        // The first commit starts "main" itself.
+        if (commit > 0)
+            git(folder, { QStringLiteral("switch"), QStringLiteral("-q"), branch });
+        write(folder + u'/' + path, message.toUtf8() + '\n');
+        git(folder, { QStringLiteral("add"), QStringLiteral("-A") });
+        git(folder,
+            { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"), message },
+            ++commit, false, author);
+    };
+    const auto merge = [&](const QString &branch) {
+        git(folder, { QStringLiteral("switch"), QStringLiteral("-q"), QStringLiteral("main") });
+        git(folder,
+            { QStringLiteral("merge"), QStringLiteral("-q"), QStringLiteral("--no-ff"),
+              QStringLiteral("-m"), QStringLiteral("Merge branch '%1'").arg(branch), branch },
+            ++commit);
+    };
+    const auto branch = [&](const QString &name) {
+        git(folder, { QStringLiteral("branch"), name, QStringLiteral("main") });
+    };
+    git(folder,
+        { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
+          QStringLiteral("main") });
+    on(QStringLiteral("main"), QStringLiteral("README.md"),
+       QStringLiteral("Start the menu service"), QStringLiteral("Mai Anh"));
+    for (const char *name : { "orders", "kitchen", "prices", "docs/guide" })
+        branch(QString::fromLatin1(name));
+    on(QStringLiteral("orders"), QStringLiteral("src/orders.txt"),
+       QStringLiteral("+ Create +\n - Orders per table"), QStringLiteral("Bảo Nguyễn"));
+    on(QStringLiteral("kitchen"), QStringLiteral("src/kitchen.txt"),
+       QStringLiteral("Show the kitchen queue"), QStringLiteral("Chidi Okafor"));
+    on(QStringLiteral("prices"), QStringLiteral("src/prices.txt"),
+       QStringLiteral("+ Update +\n - Prices with service charge"), QStringLiteral("Dana Ström"));
+    on(QStringLiteral("docs/guide"), QStringLiteral("docs/guide.md"),
+       QStringLiteral("Write the opening guide"), QStringLiteral("Mai Anh"));
+    on(QStringLiteral("main"), QStringLiteral("src/menu.txt"),
+       QStringLiteral("+ Fix Bug +\n - Menu shows sold-out dishes"), QStringLiteral("Mai Anh"));
+    git(folder, { QStringLiteral("tag"), QStringLiteral("v0.9") });
+    on(QStringLiteral("orders"), QStringLiteral("src/orders.txt"),
+       QStringLiteral("Split the bill between seats"), QStringLiteral("Bảo Nguyễn"));
+    on(QStringLiteral("kitchen"), QStringLiteral("src/kitchen.txt"),
+       QStringLiteral("Ring when a dish is ready"), QStringLiteral("Chidi Okafor"));
+    merge(QStringLiteral("orders"));
+    on(QStringLiteral("prices"), QStringLiteral("src/prices.txt"),
+       QStringLiteral("Round prices to 500 đồng"), QStringLiteral("Dana Ström"));
+    merge(QStringLiteral("kitchen"));
+    on(QStringLiteral("docs/guide"), QStringLiteral("docs/guide.md"),
+       QStringLiteral("Add the closing checklist"), QStringLiteral("Mai Anh"));
+    merge(QStringLiteral("prices"));
+    git(folder,
+        { QStringLiteral("update-ref"), QStringLiteral("refs/remotes/origin/main"),
+          QStringLiteral("HEAD") });
+    on(QStringLiteral("main"), QStringLiteral("src/menu.txt"),
+       QStringLiteral("+ Update +\n - Lunch menu for the week"), QStringLiteral("Bảo Nguyễn"));
+    git(folder,
+        { QStringLiteral("tag"), QStringLiteral("-a"), QStringLiteral("v1.0"), QStringLiteral("-m"),
+          QStringLiteral("First release") },
+        commit);
+    for (const char *name : { "orders", "kitchen", "prices" })
+        git(folder, { QStringLiteral("branch"), QStringLiteral("-d"), QString::fromLatin1(name) });
+    // A local branch left at an older commit of main.
+    git(folder,
+        { QStringLiteral("branch"), QStringLiteral("release/0.9"), QStringLiteral("v0.9") });
+    return folder;
+}
+
+QString ScreenshotFixtures::makeEmptyRepository() const
+{
+    const QString folder = m_root + QStringLiteral("/Projects/new-idea");
+    QDir().mkpath(folder);
+    git(folder,
+        { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
+          QStringLiteral("main") });
+    return folder;
 }
 
 QString ScreenshotFixtures::makeWorkingCopyRepository() const

@@ -35,6 +35,14 @@ public:
     QString makeWorkingCopyRepository() const;
     // The changed source file of that repository.
     static QString workingCopySourcePath();
+    // A repository whose history branches into four lines at once and merges them back: HEAD
+    // on "main", a local branch, a remote-tracking branch, an annotated and a lightweight tag,
+    // commits by several authors; its folder.
+    QString makeLaneHistoryRepository() const;
+    // The title of the merge of "prices" in that repository, the commit the picture selects.
+    static QString historyMergeTitle();
+    // A repository with no commit yet; its folder.
+    QString makeEmptyRepository() const;
     // A repository whose history merges a feature branch (tagged, and pushed with the commits
     // before it to a bare "origin") and then has two commits of its own; its folder.
     QString makeHistoryRepository() const;
@@ -55,7 +63,7 @@ public:
 private:
     // Throws when git fails, unless `mayFail` (a merge that stops for a conflict).
     void git(const QString &folder, const QStringList &arguments, int commit = 0,
-             bool mayFail = false) const;
+             bool mayFail = false, const QString &author = {}) const;
     QString makeRepository(const QString &name, const QStringList &messages, int &commit) const;
     void write(const QString &path, const QByteArray &contents) const;
 

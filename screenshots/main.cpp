@@ -17,6 +17,8 @@
 #include "RavlenSourceControlApp/UI/Diff/DiffView.h"
 #include "RavlenSourceControlApp/UI/History/BlameSheet.h"
 #include "RavlenSourceControlApp/UI/History/CommitDetailView.h"
+#include "RavlenSourceControlApp/UI/History/HistoryList.h"
+#include "RavlenSourceControlApp/UI/History/HistoryView.h"
 #include "RavlenSourceControlApp/UI/History/ResetSheet.h"
 #include "RavlenSourceControlApp/UI/MainWindowView.h"
 #include "RavlenSourceControlApp/UI/Settings/SettingsView.h"
@@ -128,6 +130,14 @@ const QList<State> &states()
             { QStringLiteral("dark"), QStringLiteral("en") },
             { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("switch-with-changes"),
+          { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("history-lanes"),
+          { light,
+            { QStringLiteral("dark"), QStringLiteral("en") },
+            { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("history-search"),
+          { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("history-empty"),
           { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("settings"),
           { light,
@@ -593,6 +603,51 @@ bool showBranches(const QString &state, RepositoryList &list,
     return true;
 }
 
+bool isHistoryState(const QString &state)
+{
+    return state.startsWith(QStringLiteral("history-"));
+}
+
+// The History tab in the main window: the merge-heavy history with one merge selected in the
+// focused list, the same history searched, or a repository without commits.
+bool showHistory(const QString &state, RepositoryList &list,
+                 const screenshots::ScreenshotFixtures &fixtures, MainWindowView *main)
+{
+    const bool empty = state == QStringLiteral("history-empty");
+    const QString folder
+        = empty ? fixtures.makeEmptyRepository() : fixtures.makeLaneHistoryRepository();
+    QCoro::waitFor(addRepositories(&list, { QUrl::fromLocalFile(folder) }));
+    RepositoryModel *model = onlyRepositoryOnceRead(list);
+    if (!model || !main)
+        return false;
+    list.setSelection(RepositoryList::Selection::repository(model->id()));
+    model->setTab(RepositoryModel::Tab::history);
+    HistoryModel &history = model->history();
+    const auto view = [main] { return main->findChild<HistoryView *>(); };
+    const auto loaded = [&history, &view] {
+        return view() && view()->reloadsStarted() > 0 && !history.isLoading();
+    };
+    if (!waitUntil(loaded))
+        return false;
+    if (empty)
+        return history.commits().isEmpty();
+    if (state == QStringLiteral("history-search")) {
+        history.setSearch(QStringLiteral("menu"));
+        return waitUntil([&history, &loaded] {
+            return loaded() && !history.commits().isEmpty() && history.commits().size() < 6;
+        });
+    }
+    for (const Commit &commit : history.commits()) {
+        if (commit.title() == screenshots::ScreenshotFixtures::historyMergeTitle())
+            history.setSelection(commit.oid);
+    }
+    view()->list()->setFocus();
+    // The detail beside the list shows the merge's changed files.
+    return history.selection().has_value() && waitUntil([&history] {
+               return !history.isLoadingFiles() && !history.files().isEmpty();
+           });
+}
+
 // Points the repositories at an HTTPS host on port 8443, whose account a credential helper
 // holds, at an SSH host, and at an HTTPS host with no saved account.
 void useAccountRemotes(const RepositoryList &list)
@@ -706,7 +761,7 @@ int render(const QString &state, const Variant &variant, const QString &file)
             && state != QStringLiteral("dashboard-empty"));
     if (!state.startsWith(QStringLiteral("startup-")) && !state.startsWith(QStringLiteral("diff-"))
         && !listed && state != QStringLiteral("dashboard-empty") && !isWorkingCopyState(state)
-        && !isBranchesState(state)) {
+        && !isBranchesState(state) && !isHistoryState(state)) {
         RepositoryList *list = services.repositories();
         if (!list) {
             std::fprintf(stderr, "%s: no repository list (is git installed?)\n", qPrintable(state));
@@ -765,6 +820,14 @@ int render(const QString &state, const Variant &variant, const QString &file)
         RepositoryList *list = services.repositories();
         if (!list || !showBranches(state, *list, fixtures)) {
             std::fprintf(stderr, "%s: the repository did not show\n", qPrintable(state));
+            return 1;
+        }
+    }
+    if (isHistoryState(state)) {
+        RepositoryList *list = services.repositories();
+        MainWindowView *window = app.content() ? app.content()->mainWindow() : nullptr;
+        if (!list || !showHistory(state, *list, fixtures, window)) {
+            std::fprintf(stderr, "%s: the history did not load\n", qPrintable(state));
             return 1;
         }
     }

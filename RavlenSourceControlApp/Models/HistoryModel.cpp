@@ -215,22 +215,35 @@ QCoro::Task<> HistoryModel::load(Query query, std::int64_t skip, std::int64_t li
         co_return;
     }
 
-    const qsizetype returned = page.commits.size();
+    apply(std::move(query), skip, limit, std::move(page.commits), std::move(page.fileChanges));
+}
+
+void HistoryModel::applyReadPage(QList<Commit> commits)
+{
+    if (!m_loadedQuery)
+        return;
+    apply(*m_loadedQuery, m_commits.size(), pageSize, std::move(commits), {});
+}
+
+void HistoryModel::apply(Query query, std::int64_t skip, std::int64_t limit, QList<Commit> commits,
+                         QHash<QString, CommitFileChange> fileChanges)
+{
+    const qsizetype returned = commits.size();
     const bool fresh = skip == 0;
     const bool hasGraph = !query.file && query.search.isEmpty();
     if (fresh) {
-        const bool sameRows = page.commits == m_commits && hasGraph == m_hasGraph;
+        const bool sameRows = commits == m_commits && hasGraph == m_hasGraph;
         m_listed.clear();
-        for (const Commit &commit : std::as_const(page.commits))
+        for (const Commit &commit : std::as_const(commits))
             m_listed.insert(commit.oid);
-        m_fileChanges = std::move(page.fileChanges);
+        m_fileChanges = std::move(fileChanges);
         if (!sameRows) {
             const bool hadRows = m_graph.size() > 0;
             m_graph = CommitGraph();
             if (hasGraph)
-                m_graph.append(page.commits);
+                m_graph.append(commits);
             m_hasGraph = hasGraph;
-            m_commits = std::move(page.commits);
+            m_commits = std::move(commits);
             Q_EMIT commitsChanged();
             if (hadRows || m_graph.size() > 0)
                 Q_EMIT graphChanged();
@@ -239,13 +252,12 @@ QCoro::Task<> HistoryModel::load(Query query, std::int64_t skip, std::int64_t li
         // The branch moved between two pages: a commit listed already keeps its first place,
         // in the list and in the graph alike.
         QList<Commit> added;
-        added.reserve(page.commits.size());
-        for (Commit &commit : page.commits) {
+        added.reserve(commits.size());
+        for (Commit &commit : commits) {
             if (m_listed.contains(commit.oid))
                 continue;
             m_listed.insert(commit.oid);
-            if (const auto change = page.fileChanges.constFind(commit.oid);
-                change != page.fileChanges.cend())
+            if (const auto change = fileChanges.constFind(commit.oid); change != fileChanges.cend())
                 m_fileChanges.insert(commit.oid, *change);
             added.append(std::move(commit));
         }

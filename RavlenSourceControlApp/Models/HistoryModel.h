@@ -183,6 +183,9 @@ public:
     // Appends the next page of the loaded listing; nothing while a load runs, after the end or
     // before any listing has loaded.
     QCoro::Task<> loadMore();
+    // What loadMore() does once git has answered with `commits`: appends them to the loaded
+    // listing as its next page. The benchmarks hand it pages read in advance.
+    void applyReadPage(QList<Commit> commits);
     // Follows the history of `path` and brings the History tab forward.
     void showHistory(const QString &path);
     // Lists the history of `branch` (HEAD's for the current branch), of the whole repository,
@@ -241,6 +244,9 @@ Q_SIGNALS:
 private:
     // One paged read and the application of its result.
     QCoro::Task<> load(Query query, std::int64_t skip, std::int64_t limit, std::stop_token stop);
+    // Takes a page git answered for `query` from `skip` on, asked for `limit` commits.
+    void apply(Query query, std::int64_t skip, std::int64_t limit, QList<Commit> commits,
+               QHash<QString, CommitFileChange> fileChanges);
 
     void setFilePath(std::optional<QString> path);
     void setIsLoading(bool loading);

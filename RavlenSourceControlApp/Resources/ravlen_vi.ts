@@ -1763,6 +1763,144 @@
     </message>
 </context>
 <context>
+    <name>CommitRow</name>
+    <message>
+        <source>Merge commit</source>
+        <translation>Commit hợp nhất</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::HistoryView</name>
+    <message>
+        <source>HEAD</source>
+        <translation>HEAD</translation>
+    </message>
+    <message>
+        <source>All Branches</source>
+        <translation>Mọi nhánh</translation>
+    </message>
+    <message>
+        <source>Search history</source>
+        <translation>Tìm trong lịch sử</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Thông điệp</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Tác giả</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Đường dẫn</translation>
+    </message>
+    <message>
+        <source>Search in</source>
+        <translation>Tìm trong</translation>
+    </message>
+    <message>
+        <source>Where to look: commit messages, author names and emails, or a file or folder path</source>
+        <translation>Tìm ở đâu: thông điệp commit, tên và email tác giả, hoặc đường dẫn tệp hay thư mục</translation>
+    </message>
+    <message>
+        <source>Branch</source>
+        <translation>Nhánh</translation>
+    </message>
+    <message>
+        <source>Whose history: the current branch&apos;s, every branch&apos;s, or another branch&apos;s</source>
+        <translation>Lịch sử của ai: của nhánh hiện tại, của mọi nhánh, hay của một nhánh khác</translation>
+    </message>
+    <message>
+        <source>File History…</source>
+        <translation>Lịch sử tệp…</translation>
+    </message>
+    <message>
+        <source>Choose a file to see every commit that changed it</source>
+        <translation>Chọn một tệp để xem mọi commit đã thay đổi nó</translation>
+    </message>
+    <message>
+        <source>Show All History</source>
+        <translation>Hiện toàn bộ lịch sử</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Tìm</translation>
+    </message>
+    <message>
+        <source>History of %1</source>
+        <translation>Lịch sử của %1</translation>
+    </message>
+    <message>
+        <source>No commits changed this file</source>
+        <translation>Không có commit nào thay đổi tệp này</translation>
+    </message>
+    <message>
+        <source>It isn&apos;t in the history of this branch yet.</source>
+        <translation>Tệp này chưa có trong lịch sử của nhánh này.</translation>
+    </message>
+    <message>
+        <source>No commits yet</source>
+        <translation>Chưa có commit nào</translation>
+    </message>
+    <message>
+        <source>The first commit will show up here.</source>
+        <translation>Commit đầu tiên sẽ hiện ở đây.</translation>
+    </message>
+    <message>
+        <source>No Results for “%1”</source>
+        <translation>Không có kết quả cho “%1”</translation>
+    </message>
+    <message>
+        <source>Check the spelling or try a new search.</source>
+        <translation>Hãy kiểm tra chính tả hoặc thử tìm kiếm khác.</translation>
+    </message>
+    <message>
+        <source>Create Branch</source>
+        <translation>Tạo nhánh</translation>
+    </message>
+    <message>
+        <source>Created at %1 and switched to. Your changes come along.</source>
+        <translation>Nhánh được tạo tại %1 và được chuyển sang. Các thay đổi của bạn đi theo.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Tên</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Tạo</translation>
+    </message>
+    <message>
+        <source>Create Tag</source>
+        <translation>Tạo thẻ</translation>
+    </message>
+    <message>
+        <source>Tags %1. With a message, the tag is annotated.</source>
+        <translation>Gắn thẻ %1. Khi có thông điệp, thẻ là thẻ có chú thích.</translation>
+    </message>
+    <message>
+        <source>Message (optional)</source>
+        <translation>Thông điệp (không bắt buộc)</translation>
+    </message>
+    <message>
+        <source>You have uncommitted changes</source>
+        <translation>Bạn có thay đổi chưa commit</translation>
+    </message>
+    <message>
+        <source>Stash them before checking out %1, or commit them first.</source>
+        <translation>Hãy stash chúng trước khi checkout %1, hoặc commit chúng trước.</translation>
+    </message>
+    <message>
+        <source>Stash and Check Out</source>
+        <translation>Stash rồi checkout</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Hủy</translation>
+    </message>
+</context>
+<context>
     <name>rsc::CommitMenuItems</name>
     <message>
         <source>Copy SHA</source>

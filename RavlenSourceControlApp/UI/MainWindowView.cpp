@@ -1,11 +1,13 @@
 #include "RavlenSourceControlApp/UI/MainWindowView.h"
 
 #include "RavlenSourceControlApp/Models/BranchesModel.h"
+#include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
 #include "RavlenSourceControlApp/UI/Branches/BranchesView.h"
 #include "RavlenSourceControlApp/UI/Dashboard/DashboardView.h"
 #include "RavlenSourceControlApp/UI/Diff/ChangesSheet.h"
 #include "RavlenSourceControlApp/UI/History/BlameSheet.h"
+#include "RavlenSourceControlApp/UI/History/HistoryView.h"
 #include "RavlenSourceControlApp/UI/Operations/OperationLogView.h"
 #include "RavlenSourceControlApp/UI/Repository/RepositoryToolbar.h"
 #include "RavlenSourceControlApp/UI/Repository/RepositoryView.h"
@@ -92,6 +94,10 @@ MainWindowView::MainWindowView(RepositoryList &list, QAction *logAction, QWidget
                                           return new BranchesView(model.branches(), parent);
                                       });
     m_repository->setInspectionSheetFactory(inspectionSheet);
+    m_repository->setTabScreenFactory(RepositoryModel::Tab::history,
+                                      [](RepositoryModel &model, QWidget *parent) -> QWidget * {
+                                          return new HistoryView(model.history(), parent);
+                                      });
     m_repository->setInProgressBannerFactory(
         [](RepositoryModel &model, const RepositoryStatus &status, QWidget *parent) -> QWidget * {
             return new InProgressBanner(model, status, parent);

@@ -151,5 +151,7 @@ int main(int argc, char **argv)
     passed = row("100,000-line DiffFile built in memory", large, 400) && passed;
     std::printf("  %d runs each, a new view per run, hunk buttons on\n", runs);
     passed = bench::changeListRows() && passed;
+    passed = bench::blameRows() && passed;
+    passed = bench::historyListRows() && passed;
     return passed ? 0 : 1;
 }

@@ -5,5 +5,7 @@ namespace rsc::bench {
 // The rows of the change list benchmark; whether every goal was met.
 bool changeListRows();
 bool blameRows();
+// The rows of the history list benchmark on 1,000,000 commits; whether every goal was met.
+bool historyListRows();
 
 } // namespace rsc::bench

@@ -8,6 +8,12 @@ QCoro::Task<QList<QUrl>> FakeDialogPresenter::chooseFolders(QString prompt)
     co_return m_folders.isEmpty() ? QList<QUrl>() : m_folders.takeFirst();
 }
 
+QCoro::Task<std::optional<QUrl>> FakeDialogPresenter::chooseFile(QString message, QString folder)
+{
+    m_fileRequests.append({ message, folder });
+    co_return m_files.isEmpty() ? std::nullopt : m_files.takeFirst();
+}
+
 QCoro::Task<std::optional<QUrl>> FakeDialogPresenter::chooseImage(QString message)
 {
     m_imageMessages.append(message);

@@ -13,6 +13,8 @@ class FakeDialogPresenter final : public DialogPresenter
 public:
     // The next chooseFolders() returns these; with nothing queued it answers as a cancel.
     void queueFolders(const QList<QUrl> &folders) { m_folders.append(folders); }
+    // The next chooseFile() returns this; with nothing queued it answers as a cancel.
+    void queueFile(const std::optional<QUrl> &file) { m_files.append(file); }
     // The next chooseImage() returns this; with nothing queued it answers as a cancel.
     void queueImage(const std::optional<QUrl> &image) { m_images.append(image); }
     // The next chooseSavePath() returns this; with nothing queued it answers as a cancel.
@@ -25,6 +27,7 @@ public:
     void queueTexts(const QStringList &texts) { m_texts.append(texts); }
 
     QCoro::Task<QList<QUrl>> chooseFolders(QString prompt) override;
+    QCoro::Task<std::optional<QUrl>> chooseFile(QString message, QString folder) override;
     QCoro::Task<std::optional<QUrl>> chooseImage(QString message) override;
     QCoro::Task<std::optional<QUrl>> chooseSavePath(QString suggestedName) override;
     QCoro::Task<int> alert(Alert alert) override;
@@ -33,6 +36,8 @@ public:
 
     // What was shown so far, in order.
     const QStringList &folderPrompts() const { return m_folderPrompts; }
+    // Each chooseFile()'s message and starting folder.
+    const QList<QStringList> &fileRequests() const { return m_fileRequests; }
     const QStringList &imageMessages() const { return m_imageMessages; }
     const QStringList &suggestedNames() const { return m_suggestedNames; }
     const QList<Alert> &alerts() const { return m_alerts; }
@@ -42,6 +47,8 @@ public:
 private:
     QList<QList<QUrl>> m_folders;
     QStringList m_folderPrompts;
+    QList<std::optional<QUrl>> m_files;
+    QList<QStringList> m_fileRequests;
     QList<std::optional<QUrl>> m_images;
     QStringList m_imageMessages;
     QList<std::optional<QUrl>> m_savePaths;

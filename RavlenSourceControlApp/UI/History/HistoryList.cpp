@@ -1,0 +1,393 @@
+#include "RavlenSourceControlApp/UI/History/HistoryList.h"
+
+#include "RavlenSourceControlApp/Models/HistoryModel.h"
+#include "RavlenSourceControlApp/UI/Shared/Colors.h"
+#include "RavlenSourceControlApp/UI/Shared/SkeletonRows.h"
+
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+#include <algorithm>
+
+namespace rsc {
+
+namespace {
+
+// Rows begin this far from the list's edges.
+constexpr int horizontalMargin = 6;
+// Cached rows of the graph beyond this are dropped: a screenful needs a few dozen.
+constexpr qsizetype graphRowCacheLimit = 512;
+
+QColor unfocusedSelection(const QPalette &palette)
+{
+    QColor color = palette.color(QPalette::WindowText);
+    color.setAlphaF(0.1f);
+    return color;
+}
+
+} // namespace
+
+HistoryList::HistoryList(HistoryModel &history, QWidget *parent)
+    : QAbstractScrollArea(parent), m_history(&history),
+      m_pagingRow(new SkeletonRows(2, 52, true, false, viewport())),
+      m_now([] { return QDateTime::currentDateTimeUtc(); }), m_language(AppLocale::current())
+{
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    m_pagingRow->hide();
+    m_metrics = CommitRow::Metrics::of(font());
+    connect(&history, &HistoryModel::commitsChanged, this, &HistoryList::syncRows);
+    connect(&history, &HistoryModel::graphChanged, this, [this] {
+        m_graphRows.clear();
+        viewport()->update();
+    });
+    connect(&history, &HistoryModel::reachedEndChanged, this, [this] {
+        updateScrollRange();
+        updatePagingRow();
+    });
+    connect(&history, &HistoryModel::selectionChanged, this, [this] {
+        m_selectedRow.reset();
+        viewport()->update();
+    });
+    syncRows();
+}
+
+HistoryList::~HistoryList() = default;
+
+void HistoryList::setNow(std::function<QDateTime()> now)
+{
+    m_now = std::move(now);
+    viewport()->update();
+}
+
+int HistoryList::rowHeight(qsizetype row) const
+{
+    const Commit &commit = m_history->commits().at(row);
+    // Most commits have no refs at all; only those with some are parsed.
+    const bool hasChips = !commit.refs.isEmpty() && !commit.decorations().isEmpty();
+    return m_metrics.height(hasChips);
+}
+
+void HistoryList::syncRows()
+{
+    if (!m_history)
+        return;
+    const QList<Commit> &commits = m_history->commits();
+    const qsizetype laidOut = m_offsets.size();
+    const bool appended = laidOut > 0 && commits.size() > laidOut
+        && commits.first().oid.constData() == m_firstOid.constData()
+        && commits.at(laidOut - 1).oid.constData() == m_lastOid.constData();
+    if (appended)
+        appendRows(laidOut);
+    else
+        relayoutAll();
+}
+
+void HistoryList::relayoutAll()
+{
+    m_offsets.clear();
+    m_graphRows.clear();
+    m_selectedRow.reset();
+    appendRows(0);
+    if (m_history && m_history->commits().isEmpty())
+        verticalScrollBar()->setValue(0);
+}
+
+void HistoryList::appendRows(qsizetype from)
+{
+    const QList<Commit> &commits = m_history->commits();
+    m_offsets.reserve(commits.size());
+    for (qsizetype row = from; row < commits.size(); ++row)
+        m_offsets.append(rowHeight(row));
+    m_firstOid = commits.isEmpty() ? QString() : commits.first().oid;
+    m_lastOid = commits.isEmpty() ? QString() : commits.last().oid;
+    updateScrollRange();
+    updatePagingRow();
+    viewport()->update();
+}
+
+void HistoryList::updateScrollRange()
+{
+    const bool paging = m_history && !m_history->commits().isEmpty() && !m_history->reachedEnd();
+    const int content = m_offsets.total() + (paging ? m_pagingRow->sizeHint().height() : 0);
+    QScrollBar *bar = verticalScrollBar();
+    bar->setRange(0, std::max(0, content - viewport()->height()));
+    bar->setPageStep(viewport()->height());
+    bar->setSingleStep(m_metrics.height(false));
+}
+
+void HistoryList::updatePagingRow()
+{
+    const bool present = m_history && !m_history->commits().isEmpty() && !m_history->reachedEnd();
+    const int top = m_offsets.total() - verticalScrollBar()->value();
+    const QRect place(0, top, viewport()->width(), m_pagingRow->sizeHint().height());
+    m_pagingRow->setGeometry(place.adjusted(horizontalMargin, 0, -horizontalMargin, 0));
+    const bool inView = present && place.intersects(viewport()->rect());
+    m_pagingRow->setVisible(inView);
+    const bool cameIntoView = inView && !m_pagingInView;
+    m_pagingInView = inView;
+    if (cameIntoView)
+        Q_EMIT pagingRowShown();
+}
+
+bool HistoryList::isPagingRowInView() const
+{
+    return m_pagingInView;
+}
+
+qsizetype HistoryList::firstVisibleRow() const
+{
+    return m_offsets.rowAt(verticalScrollBar()->value());
+}
+
+QRect HistoryList::rowRect(qsizetype row) const
+{
+    return { 0, m_offsets.top(row) - verticalScrollBar()->value(), viewport()->width(),
+             m_offsets.height(row) };
+}
+
+std::optional<qsizetype> HistoryList::rowAt(QPoint point) const
+{
+    const qsizetype row = m_offsets.rowAt(point.y() + verticalScrollBar()->value());
+    if (row >= m_offsets.size() || point.y() < 0)
+        return std::nullopt;
+    return row;
+}
+
+std::optional<qsizetype> HistoryList::selectedRow() const
+{
+    if (!m_history || !m_history->selection())
+        return std::nullopt;
+    const QString &selected = *m_history->selection();
+    const QList<Commit> &commits = m_history->commits();
+    const qsizetype laidOut = std::min(commits.size(), m_offsets.size());
+    if (m_selectedRow && *m_selectedRow < laidOut && commits.at(*m_selectedRow).oid == selected)
+        return m_selectedRow;
+    m_selectedRow.reset();
+    for (qsizetype row = 0; row < laidOut; ++row) {
+        if (commits.at(row).oid == selected) {
+            m_selectedRow = row;
+            break;
+        }
+    }
+    return m_selectedRow;
+}
+
+void HistoryList::scrollToRow(qsizetype row)
+{
+    QScrollBar *bar = verticalScrollBar();
+    const int top = m_offsets.top(row);
+    const int bottom = m_offsets.bottom(row);
+    if (top < bar->value())
+        bar->setValue(top);
+    else if (bottom > bar->value() + viewport()->height())
+        bar->setValue(bottom - viewport()->height());
+}
+
+void HistoryList::select(qsizetype row)
+{
+    if (!m_history || m_offsets.isEmpty())
+        return;
+    row = std::clamp<qsizetype>(row, 0, m_offsets.size() - 1);
+    m_selectedRow = row;
+    m_history->setSelection(m_history->commits().at(row).oid);
+    scrollToRow(row);
+    viewport()->update();
+}
+
+const CommitGraph::Row *HistoryList::graphRow(qsizetype row) const
+{
+    const CommitGraph &graph = m_history->graph();
+    if (row >= graph.size())
+        return nullptr;
+    auto cached = m_graphRows.constFind(row);
+    if (cached == m_graphRows.cend()) {
+        if (m_graphRows.size() >= graphRowCacheLimit)
+            m_graphRows.clear();
+        cached = m_graphRows.insert(row, graph.row(row));
+    }
+    return &*cached;
+}
+
+QString HistoryList::dateText(const QDateTime &date) const
+{
+    const RelativeDate::Choice choice = RelativeDate::choose(date, m_now());
+    const QPair<qint64, int> key(choice.value, int(choice.unit));
+    auto cached = m_dates.constFind(key);
+    if (cached == m_dates.cend())
+        cached = m_dates.insert(key, RelativeDate::format(choice, m_language));
+    return *cached;
+}
+
+void HistoryList::paintEvent(QPaintEvent *event)
+{
+    if (!m_history)
+        return;
+    QPainter painter(viewport());
+    const QList<Commit> &commits = m_history->commits();
+    const qsizetype count = std::min(commits.size(), m_offsets.size());
+    const int scroll = verticalScrollBar()->value();
+    const QRect exposed = event->rect();
+    const qsizetype first = m_offsets.rowAt(scroll + exposed.top());
+    const qsizetype end = std::min(count, m_offsets.rowAt(scroll + exposed.bottom()) + 1);
+    const std::optional<qsizetype> selected = selectedRow();
+    const bool focused = hasFocus();
+    const QPalette &colors = palette();
+    const qsizetype graphWidth = m_history->graphWidth();
+    for (qsizetype row = first; row < end; ++row) {
+        const QRect rect = rowRect(row);
+        const bool isSelected = selected == row;
+        if (isSelected)
+            painter.fillRect(rect,
+                             focused ? colors.color(QPalette::Active, QPalette::Highlight)
+                                     : unfocusedSelection(colors));
+        const Commit &commit = commits.at(row);
+        const CommitRow commitRow { commit, graphRow(row), graphWidth };
+        painter.save();
+        painter.setClipRect(rect);
+        commitRow.paint(&painter, rect.adjusted(horizontalMargin, 0, -horizontalMargin, 0),
+                        m_metrics, colors, isSelected && focused, dateText(commit.commitDate));
+        painter.restore();
+    }
+}
+
+void HistoryList::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+    updatePagingRow();
+}
+
+void HistoryList::scrollContentsBy(int, int)
+{
+    updatePagingRow();
+    viewport()->update();
+}
+
+bool HistoryList::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && m_history) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        if (const std::optional<qsizetype> row = rowAt(help->pos())) {
+            const CommitRow commitRow { m_history->commits().at(*row), graphRow(*row),
+                                        m_history->graphWidth() };
+            const QRect rect = rowRect(*row).adjusted(horizontalMargin, 0, -horizontalMargin, 0);
+            const QRect mark = commitRow.mergeMarkRect(rect, m_metrics);
+            if (mark.contains(help->pos())) {
+                QToolTip::showText(help->globalPos(), CommitRow::mergeCommitText(), viewport(),
+                                   mark);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void HistoryList::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
+        if (const std::optional<qsizetype> row = rowAt(event->position().toPoint()))
+            select(*row);
+    }
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void HistoryList::contextMenuEvent(QContextMenuEvent *event)
+{
+    std::optional<qsizetype> row;
+    if (event->reason() == QContextMenuEvent::Mouse)
+        row = rowAt(viewport()->mapFrom(this, event->pos()));
+    else
+        row = selectedRow();
+    if (!row)
+        return;
+    const QPoint global = event->reason() == QContextMenuEvent::Mouse
+        ? event->globalPos()
+        : viewport()->mapToGlobal(rowRect(*row).center());
+    Q_EMIT contextMenuRequested(*row, global);
+}
+
+void HistoryList::keyPressEvent(QKeyEvent *event)
+{
+    if (m_offsets.isEmpty()) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const std::optional<qsizetype> current = selectedRow();
+    const qsizetype last = m_offsets.size() - 1;
+    const auto pageFrom = [this](qsizetype row, int direction) {
+        const int y = m_offsets.top(row) + direction * viewport()->height();
+        return std::clamp<qsizetype>(m_offsets.rowAt(y), 0, m_offsets.size() - 1);
+    };
+    switch (event->key()) {
+    case Qt::Key_Down:
+        select(current ? std::min(*current + 1, last) : firstVisibleRow());
+        break;
+    case Qt::Key_Up:
+        select(current ? std::max<qsizetype>(*current - 1, 0) : firstVisibleRow());
+        break;
+    case Qt::Key_PageDown:
+        select(pageFrom(current.value_or(firstVisibleRow()), 1));
+        break;
+    case Qt::Key_PageUp:
+        select(pageFrom(current.value_or(firstVisibleRow()), -1));
+        break;
+    case Qt::Key_Home:
+        select(0);
+        break;
+    case Qt::Key_End:
+        select(last);
+        // The paging row follows the last commit: show it, so that it asks for more.
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void HistoryList::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void HistoryList::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void HistoryList::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::FontChange:
+        m_metrics = CommitRow::Metrics::of(font());
+        relayoutAll();
+        break;
+    case QEvent::LanguageChange:
+        m_language = AppLocale::current();
+        m_dates.clear();
+        viewport()->update();
+        break;
+    case QEvent::PaletteChange:
+        viewport()->update();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace rsc

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "RavlenSourceControlApp/UI/Dashboard/RelativeDate.h"
+#include "RavlenSourceControlApp/UI/History/CommitRow.h"
+#include "RavlenSourceControlApp/UI/History/RowOffsets.h"
+#include "RavlenSourceControlCore/Domain/CommitGraph.h"
+
+#include <QAbstractScrollArea>
+#include <QDateTime>
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace rsc {
+
+class HistoryModel;
+class SkeletonRows;
+
+// The history's commits as one painted list with single selection by commit id. It reads the
+// model's commits and graph rows in place and never copies them: it keeps only the offset of
+// every row (rows with refs are taller), extended by each appended page alone, and finds the
+// rows in view by binary search, so a scroll step through a million commits paints only the
+// rows on screen. After the last commit, while more may exist, a placeholder row asks for the
+// next page each time it comes into view.
+//
+// The painted rows carry no text for assistive technology: the list is one element, and the
+// commit detail beside it reads out the selected commit.
+class HistoryList final : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit HistoryList(HistoryModel &history, QWidget *parent = nullptr);
+    ~HistoryList() override;
+
+    const RowOffsets &offsets() const { return m_offsets; }
+    const CommitRow::Metrics &metrics() const { return m_metrics; }
+    // The first row in view: the row that covers the viewport's top edge.
+    qsizetype firstVisibleRow() const;
+    // A row's place in the viewport.
+    QRect rowRect(qsizetype row) const;
+    // The row under a viewport point; none past the last row.
+    std::optional<qsizetype> rowAt(QPoint point) const;
+    // The row of the selected commit; none when nothing listed is selected.
+    std::optional<qsizetype> selectedRow() const;
+    // Brings a row fully into view, scrolling as little as possible.
+    void scrollToRow(qsizetype row);
+    // The paging placeholder after the last row, present while more commits may exist.
+    SkeletonRows *pagingRow() const { return m_pagingRow; }
+    bool isPagingRowInView() const;
+    // The clock for relative dates; the screenshots fix it.
+    void setNow(std::function<QDateTime()> now);
+
+Q_SIGNALS:
+    // The paging row came into view: the next page is wanted.
+    void pagingRowShown();
+    // The user asked for a row's context menu at `globalPosition`.
+    void contextMenuRequested(qsizetype row, QPoint globalPosition);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    // Lays out the rows the model lists: only the new ones when it appended a page, all of
+    // them when it replaced its list.
+    void syncRows();
+    void relayoutAll();
+    void appendRows(qsizetype from);
+    void updateScrollRange();
+    void updatePagingRow();
+    void select(qsizetype row);
+    const CommitGraph::Row *graphRow(qsizetype row) const;
+    QString dateText(const QDateTime &date) const;
+    int rowHeight(qsizetype row) const;
+
+    QPointer<HistoryModel> m_history;
+    RowOffsets m_offsets;
+    // The first and last laid-out commits' ids, kept to tell an appended page from a new list:
+    // a new list is parsed anew, so its strings never share these ones' data.
+    QString m_firstOid;
+    QString m_lastOid;
+    CommitRow::Metrics m_metrics;
+    SkeletonRows *m_pagingRow;
+    bool m_pagingInView = false;
+    std::function<QDateTime()> m_now;
+    AppLocale m_language;
+    // Rows in view, rebuilt from the graph's compact form once; dropped when the graph changes.
+    mutable QHash<qsizetype, CommitGraph::Row> m_graphRows;
+    mutable QHash<QPair<qint64, int>, QString> m_dates;
+    mutable std::optional<qsizetype> m_selectedRow;
+};
+
+} // namespace rsc

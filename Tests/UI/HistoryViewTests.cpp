@@ -1,0 +1,517 @@
+#include "RavlenSourceControlApp/Models/BranchesModel.h"
+#include "RavlenSourceControlApp/Models/HistoryModel.h"
+#include "RavlenSourceControlApp/Models/RepositoryModel.h"
+#include "RavlenSourceControlApp/UI/History/HistoryList.h"
+#include "RavlenSourceControlApp/UI/History/HistoryView.h"
+#include "RavlenSourceControlApp/UI/History/ResetSheet.h"
+#include "RavlenSourceControlApp/UI/Shared/NativeSearchField.h"
+#include "RavlenSourceControlApp/UI/Shared/PaneSplit.h"
+#include "RavlenSourceControlApp/UI/Shared/SkeletonRows.h"
+#include "Support/App/ModelFixture.h"
+#include "Support/FakeGit.h"
+#include "Support/UiTestMain.h"
+#include "Support/WaitForTask.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <chrono>
+
+using namespace rsc;
+using namespace std::chrono_literals;
+
+using Revision = HistoryModel::Revision;
+using Overlay = HistoryView::Overlay;
+
+namespace {
+
+constexpr int loadDeadlineMs = 60000;
+
+// git as itself, except that a log run finding "$FAKE_DIR/hold" takes it and waits until the
+// test creates "$FAKE_DIR/go", its process id left in "$FAKE_DIR/held".
+const QString holdingGit = QStringLiteral(
+    "case \" $* \" in *\" log \"*)\n"
+    "  if /bin/mv \"$FAKE_DIR/hold\" \"$FAKE_DIR/taken\" 2>/dev/null; then\n"
+    "    echo $$ > \"$FAKE_DIR/held.new\"; /bin/mv \"$FAKE_DIR/held.new\" \"$FAKE_DIR/held\"\n"
+    "    while [ ! -e \"$FAKE_DIR/go\" ]; do /bin/sleep 0.05; done\n"
+    "  fi;;\n"
+    "esac\n"
+    "exec /usr/bin/git \"$@\"\n");
+
+void touch(const QString &path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+struct Shown
+{
+    test::ModelFixture fixture;
+    std::unique_ptr<HistoryView> view;
+
+    HistoryModel &history() const { return fixture.model->history(); }
+
+    // Makes the model and shows the tab, its first load ended.
+    void show(const QString &gitPath = QStringLiteral("/usr/bin/git"))
+    {
+        fixture.makeModel(gitPath);
+        fixture.refresh();
+        view = std::make_unique<HistoryView>(history());
+        view->resize(1200, 800);
+        view->show();
+        QTRY_VERIFY_WITH_TIMEOUT(!history().isLoading() && view->reloadsStarted() > 0,
+                                 loadDeadlineMs);
+    }
+
+    QStringList titles() const
+    {
+        QStringList titles;
+        for (const Commit &commit : history().commits())
+            titles.append(commit.title());
+        return titles;
+    }
+};
+
+RepositoryStatus statusOn(std::optional<QString> branch)
+{
+    RepositoryStatus status;
+    status.head.oid = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
+    status.head.branch = std::move(branch);
+    return status;
+}
+
+Branch branch(const QString &name, bool isRemote, bool isHead = false)
+{
+    Branch made;
+    made.name = name;
+    made.isRemote = isRemote;
+    made.isHead = isHead;
+    return made;
+}
+
+} // namespace
+
+// The History tab: its panes, the branch picker, the keyed loads of the list, paging, the file
+// chooser and the questions the commit menu leaves pending.
+class HistoryViewTests : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void panesAndFindAction();
+    void pickerEntries_data();
+    void pickerEntries();
+    void relativePath_data();
+    void relativePath();
+    void chooseFileFollowsAFileInsideOnly();
+    void threeQuickKeystrokesReadTheLogOnce();
+    void revisionChangeEmptiesTheListAndShowsThePlaceholder();
+    void slowLoadOvertakenByANewerOneIsNeverShown();
+    void emptyStatesFollowTheQuery();
+    void keysSelectByCommitId();
+    void firstVisibleRowAtRowBoundaries();
+    void createTagShowsTheNewChip();
+    void createAlertsOpenEmptyAndBlankNamesCreateNothing();
+    void pagingRowLoadsTheNextPageWhenItComesIntoView();
+    void pendingResetShowsTheResetSheet();
+};
+
+void HistoryViewTests::panesAndFindAction()
+{
+    Shown shown;
+    shown.fixture.repo.commit(QStringLiteral("Start"));
+    shown.show();
+    QCOMPARE(shown.view->split()->shownLength(), 440);
+    QVERIFY(shown.view->branchPicker()->maximumWidth() <= 130);
+    QCOMPARE(shown.view->findAction()->shortcut(), QKeySequence(QKeySequence::Find));
+    QCOMPARE(shown.view->findAction()->shortcutContext(), Qt::WidgetWithChildrenShortcut);
+    shown.view->findAction()->trigger();
+    QVERIFY(shown.view->searchField()->hasFocus() || !QApplication::activeWindow());
+}
+
+void HistoryViewTests::pickerEntries_data()
+{
+    QTest::addColumn<std::optional<RepositoryStatus>>("status");
+    QTest::addColumn<QList<Branch>>("local");
+    QTest::addColumn<QList<Branch>>("remote");
+    QTest::addColumn<QStringList>("labels");
+
+    const QList<Branch> locals { branch(QStringLiteral("main"), false, true),
+                                 branch(QStringLiteral("feature/x"), false) };
+    const QList<Branch> remotes { branch(QStringLiteral("origin/main"), true) };
+    // "|" stands for a divider.
+    QTest::newRow("no status yet reads HEAD")
+        << std::optional<RepositoryStatus>() << QList<Branch>() << QList<Branch>()
+        << QStringList { "HEAD", "All Branches", "|", "|" };
+    QTest::newRow("detached HEAD reads HEAD")
+        << std::optional(statusOn(std::nullopt)) << locals << remotes
+        << QStringList { "HEAD", "All Branches", "|", "feature/x", "|", "origin/main" };
+    QTest::newRow("current branch is not repeated")
+        << std::optional(statusOn(QStringLiteral("main"))) << locals << remotes
+        << QStringList { "main", "All Branches", "|", "feature/x", "|", "origin/main" };
+    QTest::newRow("both dividers stay without branches")
+        << std::optional(statusOn(QStringLiteral("main"))) << QList<Branch>() << QList<Branch>()
+        << QStringList { "main", "All Branches", "|", "|" };
+}
+
+void HistoryViewTests::pickerEntries()
+{
+    QFETCH(std::optional<RepositoryStatus>, status);
+    QFETCH(QList<Branch>, local);
+    QFETCH(QList<Branch>, remote);
+    QFETCH(QStringList, labels);
+
+    const QList<HistoryView::PickerEntry> entries
+        = HistoryView::pickerEntries(status, local, remote);
+    QStringList shown;
+    for (const HistoryView::PickerEntry &entry : entries)
+        shown.append(entry.revision ? entry.label : QStringLiteral("|"));
+    QCOMPARE(shown, labels);
+    QCOMPARE(entries.at(0).revision, std::optional(Revision::head()));
+    QCOMPARE(entries.at(1).revision, std::optional(Revision::allBranches()));
+    for (const HistoryView::PickerEntry &entry : entries) {
+        if (entry.revision && entry.revision->kind == Revision::Kind::branch)
+            QCOMPARE(entry.revision->name, entry.label);
+    }
+}
+
+void HistoryViewTests::relativePath_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("file at the top level") << "repo/README.md"
+                                           << "README.md";
+    QTest::newRow("file in a folder") << "repo/src/main.cpp"
+                                      << "src/main.cpp";
+    QTest::newRow("sibling folder sharing the name's start") << "repo-notes/a.txt"
+                                                             << "";
+    QTest::newRow("link inside pointing outside") << "repo/outside-link"
+                                                  << "";
+    QTest::newRow("link inside pointing inside") << "repo/inside-link"
+                                                 << "src/main.cpp";
+    QTest::newRow("the folder itself") << "repo"
+                                       << "";
+    QTest::newRow("missing file") << "repo/gone.txt"
+                                  << "";
+}
+
+void HistoryViewTests::relativePath()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, expected);
+
+    QTemporaryDir folder;
+    const QDir top(folder.path());
+    QVERIFY(top.mkpath(QStringLiteral("repo/src")));
+    QVERIFY(top.mkpath(QStringLiteral("repo-notes")));
+    for (const char *name : { "repo/README.md", "repo/src/main.cpp", "repo-notes/a.txt" })
+        touch(top.filePath(QString::fromLatin1(name)));
+    QVERIFY(QFile::link(top.filePath(QStringLiteral("repo-notes/a.txt")),
+                        top.filePath(QStringLiteral("repo/outside-link"))));
+    QVERIFY(QFile::link(top.filePath(QStringLiteral("repo/src/main.cpp")),
+                        top.filePath(QStringLiteral("repo/inside-link"))));
+    // The repository is reached through a link of its own: the root's link is resolved too.
+    QVERIFY(QFile::link(top.filePath(QStringLiteral("repo")), top.filePath(QStringLiteral("via"))));
+
+    const std::optional<QString> path
+        = HistoryView::relativePath(top.filePath(QStringLiteral("via")), top.filePath(chosen));
+    QCOMPARE(path.value_or(QString()), expected);
+}
+
+void HistoryViewTests::chooseFileFollowsAFileInsideOnly()
+{
+    Shown shown;
+    shown.fixture.repo.commitFiles({ { QStringLiteral("notes.txt"), "n\n" } },
+                                   QStringLiteral("Start"));
+    shown.show();
+    test::FakeDialogPresenter &dialogs = *shown.fixture.platform.dialogs;
+
+    QTemporaryDir outside;
+    touch(outside.filePath(QStringLiteral("elsewhere.txt")));
+    dialogs.queueFile(QUrl::fromLocalFile(outside.filePath(QStringLiteral("elsewhere.txt"))));
+    test::waitForTask(shown.view->chooseFile());
+    QCOMPARE(shown.history().filePath(), std::nullopt);
+
+    dialogs.queueFile(
+        QUrl::fromLocalFile(shown.fixture.repo.filePath(QStringLiteral("notes.txt"))));
+    test::waitForTask(shown.view->chooseFile());
+    QCOMPARE(shown.history().filePath(), std::optional(QStringLiteral("notes.txt")));
+    QCOMPARE(dialogs.fileRequests().size(), 2);
+    QCOMPARE(dialogs.fileRequests().first().value(0),
+             QStringLiteral("Choose a file to see every commit that changed it"));
+    QCOMPARE(dialogs.fileRequests().first().value(1),
+             QFileInfo(shown.fixture.repo.path()).canonicalFilePath());
+    QVERIFY(shown.view->fileTitle()->isVisibleTo(shown.view.get()));
+    QVERIFY(!shown.view->searchField()->isVisibleTo(shown.view.get()));
+    shown.view->showAllHistoryButton()->click();
+    QCOMPARE(shown.history().filePath(), std::nullopt);
+}
+
+void HistoryViewTests::threeQuickKeystrokesReadTheLogOnce()
+{
+    Shown shown;
+    shown.fixture.repo.commit(QStringLiteral("alpha"));
+    shown.fixture.repo.commit(QStringLiteral("beta"));
+    shown.show();
+    const int before = shown.fixture.runsOf(QStringLiteral("log"));
+    QCOMPARE(shown.titles(), (QStringList { "beta", "alpha" }));
+
+    shown.view->searchField()->setFocus();
+    QTest::keyClicks(shown.view->searchField(), QStringLiteral("alp"));
+    QCOMPARE(shown.history().search(), QStringLiteral("alp"));
+    QTRY_VERIFY_WITH_TIMEOUT(shown.fixture.platform.clock->sleepers() > 0, loadDeadlineMs);
+    shown.fixture.platform.clock->advance(300ms);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.titles(), QStringList { "alpha" }, loadDeadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.history().isLoading(), loadDeadlineMs);
+    QCOMPARE(shown.fixture.runsOf(QStringLiteral("log")), before + 1);
+    QCOMPARE(shown.view->reloadsStarted(), 4);
+}
+
+void HistoryViewTests::revisionChangeEmptiesTheListAndShowsThePlaceholder()
+{
+    test::FakeGit git(holdingGit, test::FakeGit::Stdin::leaveUnread);
+    Shown shown;
+    shown.fixture.repo.commit(QStringLiteral("Start"));
+    shown.fixture.repo.git({ QStringLiteral("branch"), QStringLiteral("side") });
+    shown.show(git.path());
+    QCOMPARE(shown.history().commits().size(), 1);
+
+    touch(git.folder() + QStringLiteral("/hold"));
+    const int index = shown.view->branchPicker()->findText(QStringLiteral("All Branches"));
+    QVERIFY(index >= 0);
+    shown.view->branchPicker()->setCurrentIndex(index);
+    Q_EMIT shown.view->branchPicker()->activated(index);
+    QCOMPARE(shown.history().revision(), Revision::allBranches());
+    QVERIFY(shown.history().commits().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(shown.view->overlay(), Overlay::loading, loadDeadlineMs);
+    QVERIFY(shown.view->overlayWidget()->isVisibleTo(shown.view.get()));
+    QVERIFY(qobject_cast<SkeletonRows *>(shown.view->overlayWidget()));
+
+    touch(git.folder() + QStringLiteral("/go"));
+    QTRY_COMPARE_WITH_TIMEOUT(shown.history().commits().size(), 1, loadDeadlineMs);
+    QCOMPARE(shown.view->overlay(), Overlay::none);
+}
+
+void HistoryViewTests::slowLoadOvertakenByANewerOneIsNeverShown()
+{
+    test::FakeGit git(holdingGit, test::FakeGit::Stdin::leaveUnread);
+    Shown shown;
+    shown.fixture.repo.commit(QStringLiteral("alpha"));
+    shown.fixture.repo.commit(QStringLiteral("beta"));
+    shown.show(git.path());
+
+    // The search for "alpha" reads git, which holds on to it.
+    touch(git.folder() + QStringLiteral("/hold"));
+    shown.history().setSearch(QStringLiteral("alpha"));
+    QTRY_VERIFY_WITH_TIMEOUT(shown.fixture.platform.clock->sleepers() > 0, loadDeadlineMs);
+    shown.fixture.platform.clock->advance(300ms);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(git.folder() + QStringLiteral("/held")), loadDeadlineMs);
+    QFile held(git.folder() + QStringLiteral("/held"));
+    QVERIFY(held.open(QIODevice::ReadOnly));
+    const QString pid = QString::fromLatin1(held.readAll().trimmed());
+    QVERIFY(!pid.isEmpty());
+
+    // "beta" overtakes it and shows.
+    shown.history().setSearch(QStringLiteral("beta"));
+    QTRY_VERIFY_WITH_TIMEOUT(shown.fixture.platform.clock->sleepers() > 0, loadDeadlineMs);
+    shown.fixture.platform.clock->advance(300ms);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.titles(), QStringList { "beta" }, loadDeadlineMs);
+
+    // The older run was stopped; letting it go changes nothing.
+    touch(git.folder() + QStringLiteral("/go"));
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(QStringLiteral("/proc/") + pid), loadDeadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.history().isLoading(), loadDeadlineMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.titles(), QStringList { "beta" });
+}
+
+void HistoryViewTests::emptyStatesFollowTheQuery()
+{
+    Shown shown;
+    shown.show();
+    QCOMPARE(shown.view->overlay(), Overlay::noCommits);
+    auto *empty = shown.view->overlayWidget();
+    QVERIFY(empty && empty->isVisibleTo(shown.view.get()));
+    QVERIFY(!shown.view->list()->pagingRow()->isVisibleTo(shown.view.get()));
+
+    shown.fixture.repo.commit(QStringLiteral("Start"));
+    shown.fixture.refresh();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.history().commits().size(), 1, loadDeadlineMs);
+    QCOMPARE(shown.view->overlay(), Overlay::none);
+
+    shown.history().setSearch(QStringLiteral("nothing like it"));
+    QTRY_VERIFY_WITH_TIMEOUT(shown.fixture.platform.clock->sleepers() > 0, loadDeadlineMs);
+    shown.fixture.platform.clock->advance(300ms);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.view->overlay(), Overlay::noResults, loadDeadlineMs);
+    // Every commit is listed, so no paging row follows the last one.
+    QVERIFY(shown.history().reachedEnd());
+}
+
+void HistoryViewTests::keysSelectByCommitId()
+{
+    Shown shown;
+    QStringList ids;
+    for (const char *title : { "one", "two", "three", "four" })
+        ids.prepend(shown.fixture.repo.commit(QString::fromLatin1(title)));
+    shown.show();
+    HistoryList *list = shown.view->list();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    QCOMPARE(shown.history().selection(), std::optional(ids.at(0)));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(shown.history().selection(), std::optional(ids.at(2)));
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(shown.history().selection(), std::optional(ids.at(1)));
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(shown.history().selection(), std::optional(ids.at(3)));
+    QCOMPARE(list->selectedRow(), std::optional<qsizetype>(3));
+    // A click selects the row under it.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(1).center());
+    QCOMPARE(shown.history().selection(), std::optional(ids.at(1)));
+}
+
+void HistoryViewTests::firstVisibleRowAtRowBoundaries()
+{
+    Shown shown;
+    for (int i = 0; i < 40; ++i)
+        shown.fixture.repo.commit(QStringLiteral("commit %1").arg(i));
+    shown.show();
+    HistoryList *list = shown.view->list();
+    const RowOffsets &offsets = list->offsets();
+    QCOMPARE(offsets.size(), 40);
+    // The HEAD commit carries its branch's chip: its row is the taller one.
+    QVERIFY(offsets.height(0) > offsets.height(1));
+    QVERIFY(list->verticalScrollBar()->maximum() > offsets.top(10));
+    for (const qsizetype row : { 1, 5, 10 }) {
+        list->verticalScrollBar()->setValue(offsets.top(row));
+        QCOMPARE(list->firstVisibleRow(), row);
+        list->verticalScrollBar()->setValue(offsets.top(row) - 1);
+        QCOMPARE(list->firstVisibleRow(), row - 1);
+    }
+}
+
+void HistoryViewTests::createTagShowsTheNewChip()
+{
+    Shown shown;
+    const QString older = shown.fixture.repo.commit(QStringLiteral("older"));
+    shown.fixture.repo.commit(QStringLiteral("newer"));
+    shown.show();
+    HistoryList *list = shown.view->list();
+    QCOMPARE(list->offsets().height(1), list->metrics().height(false));
+
+    shown.fixture.platform.dialogs->queueTexts({ QStringLiteral("v1.0"), QString() });
+    shown.history().setPendingTag(shown.history().commits().at(1));
+    QTRY_COMPARE_WITH_TIMEOUT(shown.history().pendingTag(), std::nullopt, loadDeadlineMs);
+    const auto tagged = [&shown] {
+        const QList<Commit> &commits = shown.history().commits();
+        return commits.size() == 2
+            && commits.at(1).decorations().contains(
+                CommitRef { CommitRef::Kind::tag, QStringLiteral("v1.0") });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(tagged(), loadDeadlineMs);
+    QCOMPARE(shown.history().commits().at(1).oid, older);
+    QTRY_COMPARE_WITH_TIMEOUT(list->offsets().height(1), list->metrics().height(true),
+                              loadDeadlineMs);
+}
+
+void HistoryViewTests::createAlertsOpenEmptyAndBlankNamesCreateNothing()
+{
+    Shown shown;
+    shown.fixture.repo.commit(QStringLiteral("Start"));
+    shown.show();
+    test::FakeDialogPresenter &dialogs = *shown.fixture.platform.dialogs;
+    const Commit commit = shown.history().commits().first();
+
+    // "Create" with a blank name closes the alert and creates nothing.
+    dialogs.queueTexts({ QStringLiteral("  \t") });
+    shown.history().setPendingBranch(commit);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.history().pendingBranch(), std::nullopt, loadDeadlineMs);
+    QCOMPARE(dialogs.questions().size(), 1);
+    const DialogPresenter::TextQuestion branchQuestion = dialogs.questions().last();
+    QCOMPARE(branchQuestion.title, QStringLiteral("Create Branch"));
+    QCOMPARE(branchQuestion.fields.size(), 1);
+    QCOMPARE(branchQuestion.fields.first().text, QString());
+    QCOMPARE(branchQuestion.confirmTitle, QStringLiteral("Create"));
+    QVERIFY(branchQuestion.message.contains(commit.shortOID()));
+
+    // Cancelled: the pending tag is cleared, the fields started empty.
+    shown.history().setPendingTag(commit);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.history().pendingTag(), std::nullopt, loadDeadlineMs);
+    const DialogPresenter::TextQuestion tagQuestion = dialogs.questions().last();
+    QCOMPARE(tagQuestion.title, QStringLiteral("Create Tag"));
+    QCOMPARE(tagQuestion.fields.size(), 2);
+    QCOMPARE(tagQuestion.fields.at(0).text, QString());
+    QCOMPARE(tagQuestion.fields.at(1).text, QString());
+
+    // The uncommitted-changes alert: Cancel checks nothing out.
+    shown.history().setPendingCheckout(commit);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.history().pendingCheckout(), std::nullopt, loadDeadlineMs);
+    QCOMPARE(dialogs.alerts().last().buttons,
+             (QStringList { QStringLiteral("Stash and Check Out"), QStringLiteral("Cancel") }));
+
+    shown.fixture.refresh();
+    QCOMPARE(
+        shown.fixture.repo.git({ QStringLiteral("branch"), QStringLiteral("--list") }).trimmed(),
+        QByteArray("* main"));
+    QCOMPARE(shown.fixture.repo.git({ QStringLiteral("tag") }).trimmed(), QByteArray());
+}
+
+void HistoryViewTests::pagingRowLoadsTheNextPageWhenItComesIntoView()
+{
+    Shown shown;
+    // 250 empty commits on main, made at once.
+    QByteArray stream;
+    for (int i = 1; i <= 250; ++i) {
+        const QByteArray message = "commit " + QByteArray::number(i);
+        stream += "commit refs/heads/main\nmark :" + QByteArray::number(i)
+            + "\ncommitter Test <test@example.com> " + QByteArray::number(1700000000 + i)
+            + " +0000\ndata " + QByteArray::number(message.size()) + "\n" + message + "\n";
+        if (i > 1)
+            stream += "from :" + QByteArray::number(i - 1) + "\n";
+    }
+    shown.fixture.repo.git({ QStringLiteral("fast-import"), QStringLiteral("--quiet") }, stream);
+    shown.show();
+    HistoryList *list = shown.view->list();
+    QCOMPARE(shown.history().commits().size(), 200);
+    QVERIFY(!shown.history().reachedEnd());
+    QVERIFY(!list->isPagingRowInView());
+    const int logs = shown.fixture.runsOf(QStringLiteral("log"));
+
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QVERIFY(list->isPagingRowInView());
+    QVERIFY(list->pagingRow()->isVisibleTo(list));
+    QTRY_COMPARE_WITH_TIMEOUT(shown.history().commits().size(), 250, loadDeadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(shown.history().reachedEnd(), loadDeadlineMs);
+    QCOMPARE(shown.fixture.runsOf(QStringLiteral("log")), logs + 1);
+    QCOMPARE(list->offsets().size(), 250);
+    // Everything is listed: no paging row follows the last commit.
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QVERIFY(!list->pagingRow()->isVisibleTo(list));
+    QCOMPARE(list->offsets().total() - list->viewport()->height(),
+             list->verticalScrollBar()->maximum());
+}
+
+void HistoryViewTests::pendingResetShowsTheResetSheet()
+{
+    Shown shown;
+    shown.fixture.repo.commit(QStringLiteral("first"));
+    shown.fixture.repo.commit(QStringLiteral("second"));
+    shown.show();
+    shown.history().setPendingReset(shown.history().commits().at(1));
+    QVERIFY(shown.view->resetSheet());
+    QCOMPARE(shown.view->resetSheet()->commit().oid, shown.history().commits().at(1).oid);
+    shown.view->resetSheet()->reject();
+    QCOMPARE(shown.history().pendingReset(), std::nullopt);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.view->resetSheet(), loadDeadlineMs);
+}
+
+RSC_UI_TEST_MAIN(HistoryViewTests)
+#include "HistoryViewTests.moc"

@@ -1,0 +1,251 @@
+// The History tab on a history of 1,000,000 commits with merges, offscreen at 1440 × 900: the
+// whole history read once through the gateway and handed to the model page by page, as loadMore()
+// hands it each page git answers. Printed: the cost of appending page k (the model, its graph
+// layout and the list's update) beside git's own read of that page with --skip; the heap the
+// loaded history holds beside the bytes of git's log output for it; and a scroll step (a wheel
+// step and a thumb jump) at the top, the middle and the end, with the resident size there.
+
+#include "../ArgumentRecorder.h"
+#include "MillionCommitHistory.h"
+#include "RavlenSourceControlApp/Models/HistoryModel.h"
+#include "RavlenSourceControlApp/Models/RepositoryModel.h"
+#include "RavlenSourceControlApp/Services/OperationLog.h"
+#include "RavlenSourceControlApp/Services/PlatformServices.h"
+#include "RavlenSourceControlApp/UI/History/HistoryList.h"
+#include "RavlenSourceControlApp/UI/History/HistoryView.h"
+#include "RavlenSourceControlCore/Data/AppDatabase.h"
+#include "RavlenSourceControlCore/Data/CommitDraftStore.h"
+#include "RavlenSourceControlCore/Data/RepositoryStore.h"
+#include "RavlenSourceControlCore/Process/GitProcess.h"
+#include "ViewBenchmarks.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <malloc.h>
+#include <qcoro/qcorotask.h>
+#include <unistd.h>
+#include <vector>
+
+namespace rsc::bench {
+
+namespace {
+
+constexpr qsizetype pageSize = HistoryModel::pageSize;
+constexpr int steps = 31;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double milliseconds(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+std::size_t heapInUse()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1
+        ? double(fields.at(1).toLongLong()) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
+        : 0;
+}
+
+// The bytes git writes for `arguments` in `folder`.
+qint64 outputBytes(const QString &folder, const QStringList &arguments)
+{
+    QProcess git;
+    git.setWorkingDirectory(folder);
+    git.start(QStringLiteral("git"), arguments);
+    qint64 bytes = 0;
+    while (git.state() != QProcess::NotRunning) {
+        git.waitForReadyRead(1000);
+        bytes += git.readAllStandardOutput().size();
+    }
+    bytes += git.readAllStandardOutput().size();
+    return bytes;
+}
+
+struct Scroll
+{
+    double wheel = 0;
+    double jump = 0;
+    double resident = 0;
+};
+
+// Wheel steps and thumb jumps around `place` (a scroll bar value), each to the end of its frame.
+Scroll scrollAt(HistoryList &list, int place)
+{
+    QScrollBar *bar = list.verticalScrollBar();
+    std::vector<double> wheel;
+    std::vector<double> jump;
+    for (int i = 0; i < steps; ++i) {
+        bar->setValue(place);
+        list.viewport()->repaint();
+        QElapsedTimer timer;
+        timer.start();
+        bar->setValue(place + ((i % 2) ? -3 : 3) * bar->singleStep());
+        list.viewport()->repaint();
+        wheel.push_back(milliseconds(timer));
+        // A jump far away and back, the way a dragged thumb lands.
+        const int far
+            = place > bar->maximum() / 2 ? place - bar->maximum() / 3 : place + bar->maximum() / 3;
+        timer.restart();
+        bar->setValue(far + i * 977);
+        list.viewport()->repaint();
+        jump.push_back(milliseconds(timer));
+    }
+    bar->setValue(place);
+    list.viewport()->repaint();
+    return { median(wheel), median(jump), residentMegabytes() };
+}
+
+} // namespace
+
+bool historyListRows()
+{
+    const QString folder = MillionCommitHistory::ensure();
+    QTemporaryDir home;
+    AppDatabase database(home.filePath(QStringLiteral("bench.sqlite")));
+    const RepositoryRecord record = RepositoryStore(database.dbQueue).add(folder);
+    OperationLog log;
+    const GitEnvironment environment(
+        QStringLiteral("/usr/bin/git"), QStringLiteral("/usr/bin:/bin"),
+        GitEnvironment::PathSource::fallback, home.path(), std::nullopt);
+    RepositoryModel model(record, GitProcess(environment), log, CommitDraftStore(database.dbQueue),
+                          nullptr, PlatformServices::system());
+    QCoro::waitFor(model.refresh());
+    HistoryModel &history = model.history();
+    // Every branch: the long-lived branches' last commits are on no other.
+    history.setRevision(HistoryModel::Revision::allBranches());
+
+    HistoryView view(history);
+    view.resize(1440, 900);
+    view.show();
+    while (history.commits().isEmpty() || history.isLoading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    HistoryList &list = *view.list();
+    if (history.commits().size() != pageSize) {
+        std::fprintf(stderr, "the first page holds %lld commits\n",
+                     qlonglong(history.commits().size()));
+        return false;
+    }
+
+    // The whole history, read once, then git's output for it counted in bytes.
+    const std::size_t heapBefore = heapInUse();
+    QList<Commit> all;
+    QStringList logArguments;
+    {
+        QDir().mkpath(home.filePath(QStringLiteral("recorder")));
+        const ArgumentRecorder recorder(home.filePath(QStringLiteral("recorder")));
+        const GitEnvironment recorded(recorder.executable(), QStringLiteral("/usr/bin:/bin"),
+                                      GitEnvironment::PathSource::fallback, home.path(),
+                                      std::nullopt);
+        const auto repository = GitRepository::create(folder, GitProcess(recorded));
+        logArguments = recorder.record([&] {
+            all = repository->log({ .revision = QStringLiteral("HEAD"),
+                                    .allBranches = true,
+                                    .limit = MillionCommitHistory::commits });
+        });
+    }
+    const qint64 logBytes = outputBytes(folder, logArguments);
+
+    // Page k after the first: the model applies it as loadMore() does once git has answered.
+    const qsizetype pages = all.size() / pageSize;
+    std::vector<double> appendTimes(size_t(pages), 0);
+    for (qsizetype k = 1; k < pages; ++k) {
+        QList<Commit> page = all.mid(k * pageSize, pageSize);
+        QElapsedTimer timer;
+        timer.start();
+        history.applyReadPage(std::move(page));
+        list.viewport()->repaint();
+        appendTimes[size_t(k)] = milliseconds(timer);
+    }
+    // git answers past the last commit with nothing: the list has reached its end.
+    history.applyReadPage({});
+    const qsizetype listed = history.commits().size();
+    all = QList<Commit>();
+    malloc_trim(0);
+    const std::size_t heapAfter = heapInUse();
+
+    const auto windowOf = [&appendTimes](qsizetype from) {
+        const qsizetype start = std::clamp<qsizetype>(from, 1, qsizetype(appendTimes.size()) - 10);
+        return median({ appendTimes.begin() + start, appendTimes.begin() + start + 10 });
+    };
+    const auto skipRead = [&model](qsizetype k) {
+        std::vector<double> times;
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            model.repository()->log({ .revision = QStringLiteral("HEAD"),
+                                      .allBranches = true,
+                                      .limit = pageSize,
+                                      .skip = k * pageSize });
+            times.push_back(milliseconds(timer));
+        }
+        return median(times);
+    };
+
+    std::printf("\n%-44s %9s %9s %9s %6s\n", "history, 1,000,000 commits at 1440 x 900", "ms",
+                "git ms", "goal ms", "");
+    const double first = windowOf(1);
+    bool passed = true;
+    for (const qsizetype k : { qsizetype(1), qsizetype(1000), pages - 1 }) {
+        const double cost = windowOf(k);
+        // Flat: no dearer than twice the first pages', with a millisecond for the noise.
+        const bool flat = cost <= 2 * first + 1;
+        passed = passed && flat;
+        const QByteArray name
+            = "append page " + QByteArray::number(qlonglong(k)) + " (model, graph, list)";
+        std::printf("%-44s %9.2f %9.2f %9.2f %6s\n", name.constData(), cost, skipRead(k),
+                    2 * first + 1, flat ? "PASS" : "FAIL");
+    }
+    std::printf("  medians of 10 pages from k; git ms: git's own read of page k with --skip\n");
+
+    const double heapBytes = double(heapAfter) - double(heapBefore);
+    const double ratio = heapBytes / double(logBytes);
+    const bool compact = ratio <= 2;
+    passed = passed && compact;
+    std::printf("%-44s %9.1f %9.1f %9.1f %6s\n", "loaded history MB (commits + graph), git MB",
+                heapBytes / 1048576.0, double(logBytes) / 1048576.0,
+                2 * double(logBytes) / 1048576.0, compact ? "PASS" : "FAIL");
+    std::printf("  %lld commits listed, %lld lanes; %.2f× git's log output (goal ≤ 2×)\n",
+                qlonglong(listed), qlonglong(history.graphWidth()), ratio);
+
+    QScrollBar *bar = list.verticalScrollBar();
+    const struct
+    {
+        const char *name;
+        int place;
+    } places[] = { { "top", 0 }, { "middle", bar->maximum() / 2 }, { "end", bar->maximum() } };
+    std::printf("%-44s %9s %9s %9s %6s\n", "scroll step", "wheel ms", "jump ms", "RSS MB", "");
+    for (const auto &place : places) {
+        const Scroll scroll = scrollAt(list, place.place);
+        const bool smooth = scroll.wheel <= 16 && scroll.jump <= 16;
+        passed = passed && smooth;
+        const QByteArray name = QByteArray("at the ") + place.name + " (goal 16 ms)";
+        std::printf("%-44s %9.2f %9.2f %9.1f %6s\n", name.constData(), scroll.wheel, scroll.jump,
+                    scroll.resident, smooth ? "PASS" : "FAIL");
+    }
+    std::printf("  medians of %d steps each, to the end of the frame\n", steps);
+    return passed;
+}
+
+} // namespace rsc::bench
