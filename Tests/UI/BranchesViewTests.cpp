@@ -35,6 +35,10 @@ class HeldDialogPresenter final : public DialogPresenter
 public:
     QCoro::Task<QList<QUrl>> chooseFolders(QString) override { co_return {}; }
     QCoro::Task<std::optional<QUrl>> chooseImage(QString) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QUrl>> chooseFile(QString, QString) override
+    {
+        co_return std::nullopt;
+    }
     QCoro::Task<std::optional<QUrl>> chooseSavePath(QString) override { co_return std::nullopt; }
     QCoro::Task<int> alert(Alert) override { co_return 0; }
     QCoro::Task<bool> confirmDestructive(Confirmation) override { co_return false; }
