@@ -496,62 +496,57 @@ QCoro::Task<> BranchesView::askPendingSwitch(Branch branch)
     QCoro::Task<> switching = branches->switchTo(branch, true);
 }
 
-QCoro::Task<> BranchesView::confirmDelete()
+template<typename Item>
+QCoro::Task<bool> BranchesView::confirmClearing(QString message, QString informativeText,
+                                                QString confirmTitle,
+                                                std::optional<Item> BranchesView::*pending)
 {
     const QPointer<BranchesView> self = this;
-    const QPointer<BranchesModel> branches = m_branches;
-    const Branch branch = *m_deleting;
     DialogPresenter::Confirmation confirmation;
-    confirmation.message = tr("Delete the branch “%1”?").arg(branch.name);
-    confirmation.informativeText
-        = tr("Only a branch whose commits are merged elsewhere is deleted; git keeps any other.");
-    confirmation.confirmTitle = tr("Delete");
+    confirmation.message = message;
+    confirmation.informativeText = informativeText;
+    confirmation.confirmTitle = confirmTitle;
     const std::shared_ptr<DialogPresenter> presenter = dialogs();
     auto answering = presenter->confirmDestructive(confirmation);
     const bool confirmed = co_await answering;
     if (self)
-        self->m_deleting.reset();
-    if (!confirmed || !branches)
-        co_return;
-    QCoro::Task<> deleting = branches->deleteBranch(branch);
+        (self.data()->*pending).reset();
+    co_return confirmed;
+}
+
+QCoro::Task<> BranchesView::confirmDelete()
+{
+    const QPointer<BranchesModel> branches = m_branches;
+    const Branch branch = *m_deleting;
+    auto confirming = confirmClearing(
+        tr("Delete the branch “%1”?").arg(branch.name),
+        tr("Only a branch whose commits are merged elsewhere is deleted; git keeps any other."),
+        tr("Delete"), &BranchesView::m_deleting);
+    if (co_await confirming && branches)
+        QCoro::Task<> deleting = branches->deleteBranch(branch);
 }
 
 QCoro::Task<> BranchesView::confirmDeleteTag()
 {
-    const QPointer<BranchesView> self = this;
     const QPointer<BranchesModel> branches = m_branches;
     const Tag tag = *m_deletingTag;
-    DialogPresenter::Confirmation confirmation;
-    confirmation.message = tr("Delete the tag “%1”?").arg(tag.name);
-    confirmation.informativeText = tr("Only here: a tag already pushed stays on the remote.");
-    confirmation.confirmTitle = tr("Delete");
-    const std::shared_ptr<DialogPresenter> presenter = dialogs();
-    auto answering = presenter->confirmDestructive(confirmation);
-    const bool confirmed = co_await answering;
-    if (self)
-        self->m_deletingTag.reset();
-    if (!confirmed || !branches)
-        co_return;
-    QCoro::Task<> deleting = branches->deleteTag(tag);
+    auto confirming = confirmClearing(tr("Delete the tag “%1”?").arg(tag.name),
+                                      tr("Only here: a tag already pushed stays on the remote."),
+                                      tr("Delete"), &BranchesView::m_deletingTag);
+    if (co_await confirming && branches)
+        QCoro::Task<> deleting = branches->deleteTag(tag);
 }
 
 QCoro::Task<> BranchesView::confirmDrop()
 {
-    const QPointer<BranchesView> self = this;
     const QPointer<BranchesModel> branches = m_branches;
     const Stash stash = *m_dropping;
-    DialogPresenter::Confirmation confirmation;
-    confirmation.message = tr("Drop “%1”?").arg(stash.message);
-    confirmation.informativeText = tr("The stashed changes are thrown away. This can't be undone.");
-    confirmation.confirmTitle = tr("Drop");
-    const std::shared_ptr<DialogPresenter> presenter = dialogs();
-    auto answering = presenter->confirmDestructive(confirmation);
-    const bool confirmed = co_await answering;
-    if (self)
-        self->m_dropping.reset();
-    if (!confirmed || !branches)
-        co_return;
-    QCoro::Task<> dropping = branches->drop(stash);
+    auto confirming
+        = confirmClearing(tr("Drop “%1”?").arg(stash.message),
+                          tr("The stashed changes are thrown away. This can't be undone."),
+                          tr("Drop"), &BranchesView::m_dropping);
+    if (co_await confirming && branches)
+        QCoro::Task<> dropping = branches->drop(stash);
 }
 
 // The list's actions.

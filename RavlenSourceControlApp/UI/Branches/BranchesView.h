@@ -121,6 +121,12 @@ private:
     QCoro::Task<> confirmDelete();
     QCoro::Task<> confirmDeleteTag();
     QCoro::Task<> confirmDrop();
+    // Asks the destructive confirmation, then clears `pending` whatever the answer; whether it
+    // was confirmed.
+    template<typename Item>
+    QCoro::Task<bool> confirmClearing(QString message, QString informativeText,
+                                      QString confirmTitle,
+                                      std::optional<Item> BranchesView::*pending);
 
     QPointer<BranchesModel> m_branches;
 
