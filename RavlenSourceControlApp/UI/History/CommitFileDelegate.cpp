@@ -62,16 +62,7 @@ void CommitFileDelegate::paintFile(QPainter *painter, const QStyleOptionViewItem
     const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, option.widget);
 
-    if (selected) {
-        // The letter's own tint would vanish into the highlight: it stands on the list's base.
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(option.palette.color(QPalette::Base));
-        painter->drawRoundedRect(QRectF(geometry.letter), 3, 3);
-        painter->restore();
-    }
-    row.letter().paint(painter, geometry.letter, option.palette, option.font);
+    row.letter().paintInRow(painter, geometry.letter, option);
 
     const QColor text = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
     const QColor secondary = selected ? text : Colors::secondaryText(option.palette);

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 namespace rsc {
 
@@ -105,6 +107,20 @@ void StatusLetter::paint(QPainter *painter, const QRect &square, const QPalette 
     painter->setPen(tint);
     painter->drawText(square, Qt::AlignCenter, letter());
     painter->restore();
+}
+
+void StatusLetter::paintInRow(QPainter *painter, const QRect &square,
+                              const QStyleOptionViewItem &option) const
+{
+    if (option.state.testFlag(QStyle::State_Selected)) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(option.palette.color(QPalette::Base));
+        painter->drawRoundedRect(QRectF(square), 3, 3);
+        painter->restore();
+    }
+    paint(painter, square, option.palette, option.font);
 }
 
 } // namespace rsc

@@ -9,6 +9,7 @@
 class QFont;
 class QPainter;
 class QPalette;
+class QStyleOptionViewItem;
 
 namespace rsc {
 
@@ -31,6 +32,10 @@ struct StatusLetter
     QString description() const;
     void paint(QPainter *painter, const QRect &square, const QPalette &palette,
                const QFont &font) const;
+    // In a list row: on a selected row the letter stands on the list's base colour, since its own
+    // tint would vanish into the highlight.
+    void paintInRow(QPainter *painter, const QRect &square,
+                    const QStyleOptionViewItem &option) const;
 };
 
 } // namespace rsc
