@@ -308,28 +308,6 @@ void changeWorkingTree(const QString &root)
               numberedLines(mediumDiffFileLines, "rewritten"));
 }
 
-// A new repository at `folder` holding the history that `writeStream` writes for git
-// fast-import, checked out, with its commit-graph file written.
-void importHistory(const QString &folder, void (*writeStream)(QFile &))
-{
-    QDir().mkpath(folder);
-    git(folder,
-        { QStringLiteral("init"), QStringLiteral("--quiet"),
-          QStringLiteral("--initial-branch=main") });
-    const QString streamPath = folder + QStringLiteral("/.git/fast-import-stream");
-    {
-        QFile stream(streamPath);
-        if (!stream.open(QIODevice::WriteOnly))
-            throw std::runtime_error("cannot write the fast-import stream");
-        writeStream(stream);
-    }
-    git(folder, { QStringLiteral("fast-import"), QStringLiteral("--quiet") }, streamPath);
-    QFile::remove(streamPath);
-    git(folder, { QStringLiteral("reset"), QStringLiteral("--hard"), QStringLiteral("--quiet") });
-    git(folder,
-        { QStringLiteral("commit-graph"), QStringLiteral("write"), QStringLiteral("--reachable") });
-}
-
 } // namespace
 
 QString SyntheticRepository::ensure()
@@ -356,12 +334,35 @@ QString SyntheticRepository::cached(const QString &name, void (*build)(const QSt
     return folder;
 }
 
+void SyntheticRepository::importHistory(const QString &folder, void (*writeStream)(QFile &),
+                                        bool checkOut)
+{
+    QDir().mkpath(folder);
+    git(folder,
+        { QStringLiteral("init"), QStringLiteral("--quiet"),
+          QStringLiteral("--initial-branch=main") });
+    const QString streamPath = folder + QStringLiteral("/.git/fast-import-stream");
+    {
+        QFile stream(streamPath);
+        if (!stream.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write the fast-import stream");
+        writeStream(stream);
+    }
+    git(folder, { QStringLiteral("fast-import"), QStringLiteral("--quiet") }, streamPath);
+    QFile::remove(streamPath);
+    if (checkOut)
+        git(folder,
+            { QStringLiteral("reset"), QStringLiteral("--hard"), QStringLiteral("--quiet") });
+    git(folder,
+        { QStringLiteral("commit-graph"), QStringLiteral("write"), QStringLiteral("--reachable") });
+}
+
 void SyntheticRepository::buildManyLanes(const QString &folder)
 {
     QElapsedTimer timer;
     timer.start();
     std::fprintf(stderr, "Building the many-lane repository in %s ...\n", qPrintable(folder));
-    importHistory(folder, writeManyLaneStream);
+    importHistory(folder, writeManyLaneStream, true);
     std::fprintf(stderr, "Built in %.1f s\n", double(timer.elapsed()) / 1000);
 }
 
@@ -370,7 +371,7 @@ void SyntheticRepository::build(const QString &folder)
     QElapsedTimer timer;
     timer.start();
     std::fprintf(stderr, "Building the benchmark repository in %s ...\n", qPrintable(folder));
-    importHistory(folder, writeStream);
+    importHistory(folder, writeStream, true);
     changeWorkingTree(folder);
     // Files written in the same second as the index are "racily clean" and would be read again
     // by every status; a refresh after that second records their state once.

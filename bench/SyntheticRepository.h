@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 
+class QFile;
+
 namespace rsc::bench {
 
 // A large repository made once with git fast-import and kept in the temporary folder, so that
@@ -34,8 +36,14 @@ public:
     static constexpr int manyLaneCommits = 60000;
     static constexpr int liveBranches = 250;
 
-private:
+    // The folder `name` in the temporary folder, made by `build` (into a ".building" folder
+    // moved into place when done) when the cache holds none.
     static QString cached(const QString &name, void (*build)(const QString &));
+    // A new repository at `folder` holding the history that `writeStream` writes for git
+    // fast-import, checked out when asked, with its commit-graph file written.
+    static void importHistory(const QString &folder, void (*writeStream)(QFile &), bool checkOut);
+
+private:
     static void build(const QString &folder);
     static void buildManyLanes(const QString &folder);
 };

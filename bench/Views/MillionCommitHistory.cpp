@@ -1,10 +1,9 @@
 #include "MillionCommitHistory.h"
 
-#include <QDir>
+#include "../SyntheticRepository.h"
+
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <cstdio>
 #include <stdexcept>
 
@@ -25,18 +24,6 @@ const char *const authors[] = {
     "Emeka Obi <emeka@example.com>",       "Fatima Zahra <fatima@example.com>",
     "Greta Lindqvist <greta@example.com>", "Hiro Tanaka <hiro@example.com>",
 };
-
-void git(const QString &folder, const QStringList &arguments, const QString &input = {})
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    if (!input.isEmpty())
-        process.setStandardInputFile(input);
-    process.start(QStringLiteral("git"), arguments);
-    if (!process.waitForFinished(-1) || process.exitCode() != 0)
-        throw std::runtime_error("git " + arguments.join(u' ').toStdString()
-                                 + " failed: " + process.readAllStandardError().toStdString());
-}
 
 // git fast-import's input, one commit at a time; marks are the commits' numbers.
 class Stream
@@ -120,16 +107,8 @@ void writeStream(QFile &file)
 
 QString MillionCommitHistory::ensure()
 {
-    const QString folder
-        = QDir::tempPath() + QStringLiteral("/rsc-bench-million-%1").arg(shapeVersion);
-    if (QFileInfo::exists(folder + QStringLiteral("/.git")))
-        return folder;
-    const QString building = folder + QStringLiteral(".building");
-    QDir(building).removeRecursively();
-    build(building);
-    if (!QDir().rename(building, folder))
-        throw std::runtime_error("cannot move the benchmark history into place");
-    return folder;
+    return SyntheticRepository::cached(QStringLiteral("rsc-bench-million-%1").arg(shapeVersion),
+                                       build);
 }
 
 void MillionCommitHistory::build(const QString &folder)
@@ -137,21 +116,8 @@ void MillionCommitHistory::build(const QString &folder)
     QElapsedTimer timer;
     timer.start();
     std::fprintf(stderr, "Building the 1,000,000-commit history in %s ...\n", qPrintable(folder));
-    QDir().mkpath(folder);
-    git(folder,
-        { QStringLiteral("init"), QStringLiteral("--quiet"),
-          QStringLiteral("--initial-branch=main") });
-    const QString streamPath = folder + QStringLiteral("/.git/fast-import-stream");
-    {
-        QFile stream(streamPath);
-        if (!stream.open(QIODevice::WriteOnly))
-            throw std::runtime_error("cannot write the fast-import stream");
-        writeStream(stream);
-    }
-    git(folder, { QStringLiteral("fast-import"), QStringLiteral("--quiet") }, streamPath);
-    QFile::remove(streamPath);
-    git(folder,
-        { QStringLiteral("commit-graph"), QStringLiteral("write"), QStringLiteral("--reachable") });
+    // Only the history is read: no working tree is checked out.
+    SyntheticRepository::importHistory(folder, writeStream, false);
     std::fprintf(stderr, "Built in %.1f s\n", double(timer.elapsed()) / 1000);
 }
 
