@@ -56,10 +56,10 @@ void requireFolder(const QString &folder)
 
 GitResult runIn(const GitProcess &git, const QStringList &arguments, const QString &folder,
                 const std::optional<QByteArray> &stdin, GitAccess access, Duration timeout,
-                std::stop_token stopToken)
+                std::stop_token stopToken, const OutputSink &stdoutSink = {})
 {
     requireFolder(folder);
-    return git.run(arguments, folder, stdin, access, timeout, std::move(stopToken));
+    return git.run(arguments, folder, stdin, access, timeout, std::move(stopToken), stdoutSink);
 }
 
 OperationOutput operationOutput(const GitResult &result)
@@ -159,10 +159,10 @@ void GitRepository::guardPushName(const QString &value)
 }
 
 GitResult GitRepository::read(const QStringList &arguments, std::initializer_list<int> accepted,
-                              std::stop_token stopToken) const
+                              std::stop_token stopToken, const OutputSink &stdoutSink) const
 {
     GitResult result = runIn(m_git, arguments, m_root, std::nullopt, GitAccess::readOnly,
-                             m_timeLimits.standard, std::move(stopToken));
+                             m_timeLimits.standard, std::move(stopToken), stdoutSink);
     if (std::find(accepted.begin(), accepted.end(), result.exitCode) == accepted.end())
         throw GitCommandError(arguments, result);
     return result;

@@ -260,14 +260,17 @@ private:
     static void guardPushName(const QString &value);
 
     // Runs a read in `root` and throws GitCommandError for an exit code outside `accepted`.
+    // With `stdoutSink`, the output goes to it as git writes it and the result's stdout is empty.
     GitResult read(const QStringList &arguments, std::initializer_list<int> accepted,
-                   std::stop_token stopToken) const;
+                   std::stop_token stopToken, const OutputSink &stdoutSink = {}) const;
     bool hasHead(std::stop_token stopToken = {}) const;
     // Runs a log read; when it fails for the revision "HEAD" in a repository without commits,
     // gives an empty list.
     template<typename Parse>
     auto readHistory(const QStringList &arguments, const QString &revision, Parse parse,
                      std::stop_token stopToken) const -> decltype(parse(QByteArrayView()));
+    // Whether a log read of `revision` failed only because the repository has no commits yet.
+    bool failedForLackOfHead(const QString &revision, std::stop_token stopToken) const;
 
     // A write with the standard time limit, and one of fetch, pull and push with the network
     // limit.

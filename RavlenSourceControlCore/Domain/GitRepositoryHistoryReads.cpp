@@ -7,6 +7,7 @@
 #include "RavlenSourceControlCore/Parsers/DiffParser.h"
 #include "RavlenSourceControlCore/Parsers/FileHistoryParser.h"
 #include "RavlenSourceControlCore/Parsers/LogParser.h"
+#include "RavlenSourceControlCore/Parsers/LogReader.h"
 #include "RavlenSourceControlCore/Parsers/NameStatusParser.h"
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
 
@@ -62,7 +63,17 @@ QList<Commit> GitRepository::log(const LogQuery &query, std::stop_token stopToke
         arguments.prepend(literalPathspecs);
         arguments << QStringLiteral("--") << *query.path;
     }
-    return readHistory(arguments, query.revision, LogParser::parse, stopToken);
+    // Parsed while git writes: a whole history is read in about the time git takes to print it.
+    LogReader reader;
+    try {
+        read(arguments, { 0 }, stopToken,
+             [&reader](QByteArrayView bytes) { reader.append(bytes); });
+    } catch (const GitCommandError &) {
+        if (!failedForLackOfHead(query.revision, stopToken))
+            throw;
+        return {};
+    }
+    return reader.finish();
 }
 
 QList<FileRevision> GitRepository::fileHistory(const QString &path, const QString &revision,
@@ -100,11 +111,16 @@ auto GitRepository::readHistory(const QStringList &arguments, const QString &rev
     try {
         return parse(read(arguments, { 0 }, stopToken).stdout);
     } catch (const GitCommandError &) {
-        // A repository without commits has no HEAD to read history from: that history is empty.
-        if (revision != headRevision || hasHead(stopToken))
+        if (!failedForLackOfHead(revision, stopToken))
             throw;
         return {};
     }
+}
+
+bool GitRepository::failedForLackOfHead(const QString &revision, std::stop_token stopToken) const
+{
+    // A repository without commits has no HEAD to read history from: that history is empty.
+    return revision == headRevision && !hasHead(std::move(stopToken));
 }
 
 QList<BlameLine> GitRepository::blame(const QString &path, const std::optional<QString> &revision,

@@ -42,3 +42,6 @@ struct Commit
 };
 
 } // namespace rsc
+
+// Moved in memory as bytes: a list of a whole history grows without copying every commit.
+Q_DECLARE_TYPEINFO(rsc::Commit, Q_RELOCATABLE_TYPE);

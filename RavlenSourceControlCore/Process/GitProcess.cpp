@@ -1,13 +1,13 @@
 #include "RavlenSourceControlCore/Process/GitProcess.h"
 
-#include "RavlenSourceControlCore/Process/ProcessRunner.h"
 #include "RavlenSourceControlCore/Text/TextDecoding.h"
 
 namespace rsc {
 
 GitResult GitProcess::run(const QStringList &arguments, const QString &folder,
                           const std::optional<QByteArray> &stdin, GitAccess access,
-                          Duration timeout, std::stop_token stopToken) const
+                          Duration timeout, std::stop_token stopToken,
+                          const OutputSink &stdoutSink) const
 {
     ProcessLaunch launch;
     launch.executable = m_environment.gitURL;
@@ -15,7 +15,8 @@ GitResult GitProcess::run(const QStringList &arguments, const QString &folder,
     launch.workingDirectory = folder;
     launch.environment = m_environment.variables(access);
 
-    const ProcessOutput output = ProcessRunner::run(launch, stdin, timeout, std::move(stopToken));
+    const ProcessOutput output
+        = ProcessRunner::run(launch, stdin, timeout, std::move(stopToken), stdoutSink);
     return GitResult { output.exitCode, output.stdout, decodeUtf8(output.stderr) };
 }
 

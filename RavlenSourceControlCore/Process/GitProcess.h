@@ -5,6 +5,7 @@
 #include "RavlenSourceControlCore/Process/GitEnvironment.h"
 #include "RavlenSourceControlCore/Process/GitResult.h"
 #include "RavlenSourceControlCore/Process/GitVersion.h"
+#include "RavlenSourceControlCore/Process/ProcessRunner.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,9 +33,10 @@ public:
 
     // Runs git with the prefix, in `folder`, with exactly the environment's variables.
     // Never judges the exit code. Throws GitError or Cancelled (see ProcessRunner::run).
+    // With `stdoutSink`, the output goes to it as git writes it and the result's stdout is empty.
     GitResult run(const QStringList &arguments, const QString &folder,
                   const std::optional<QByteArray> &stdin, GitAccess access, Duration timeout,
-                  std::stop_token stopToken = {}) const;
+                  std::stop_token stopToken = {}, const OutputSink &stdoutSink = {}) const;
 
     // git's version, absent when git exits with a non-zero code or prints no version.
     std::optional<GitVersion> version(std::stop_token stopToken = {}) const;

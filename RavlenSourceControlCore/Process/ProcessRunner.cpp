@@ -123,7 +123,7 @@ void ProcessRunner::ignoreBrokenPipeSignal()
 
 ProcessOutput ProcessRunner::run(const ProcessLaunch &launch,
                                  const std::optional<QByteArray> &stdin, Duration timeout,
-                                 std::stop_token stopToken)
+                                 std::stop_token stopToken, const OutputSink &stdoutSink)
 {
     ignoreBrokenPipeSignal();
 
@@ -150,6 +150,13 @@ ProcessOutput ProcessRunner::run(const ProcessLaunch &launch,
     // launch; the child is then ended as soon as it has started.
     std::atomic<bool> cancelled = false;
     std::stop_callback onStop(stopToken, [&cancelled] { cancelled = true; });
+
+    // QProcess reads the pipes inside its waits and says so before it waits again: the piece
+    // read leaves its buffer at once instead of growing it to the size of the whole output.
+    if (stdoutSink) {
+        QObject::connect(&process, &QProcess::readyReadStandardOutput,
+                         [&process, &stdoutSink] { stdoutSink(process.readAllStandardOutput()); });
+    }
 
     if (const std::optional<QString> reason = notExecutableReason(launch.executable))
         throw GitError::launchFailed(launch.executable, *reason);
@@ -179,7 +186,13 @@ ProcessOutput ProcessRunner::run(const ProcessLaunch &launch,
         throw Cancelled();
     if (Clock::now() >= deadline)
         throw GitError::timedOut(timeout);
-    return ProcessOutput { std::int32_t(process.exitCode()), process.readAllStandardOutput(),
+    QByteArray stdout = process.readAllStandardOutput();
+    if (stdoutSink) {
+        if (!stdout.isEmpty())
+            stdoutSink(stdout);
+        stdout.clear();
+    }
+    return ProcessOutput { std::int32_t(process.exitCode()), std::move(stdout),
                            process.readAllStandardError() };
 }
 

@@ -3,10 +3,12 @@
 #include "RavlenSourceControlCore/Process/Duration.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stop_token>
 
@@ -34,6 +36,10 @@ struct ProcessLaunch
     std::optional<QMap<QString, QString>> environment;
 };
 
+// Takes a child's standard output piece by piece as it arrives, in order; the pieces are cut
+// wherever the pipe was read, not at any boundary of the output's own.
+using OutputSink = std::function<void(QByteArrayView)>;
+
 // The one place that starts a child process and waits for it.
 class ProcessRunner
 {
@@ -49,8 +55,13 @@ public:
     // cancellation wins over a time-out. The child runs in a session and process group of its
     // own. Ending a child sends SIGTERM to its group, and SIGKILL two seconds later to whatever
     // of the group is still there; the run returns as soon as the child itself has exited.
+    //
+    // With `stdoutSink`, the output goes to it while the child runs (so a reader can work while
+    // the child still writes) and the returned stdout is empty. The sink must not throw: it is
+    // called from within the wait for the child.
     static ProcessOutput run(const ProcessLaunch &launch, const std::optional<QByteArray> &stdin,
-                             Duration timeout, std::stop_token stopToken = {});
+                             Duration timeout, std::stop_token stopToken = {},
+                             const OutputSink &stdoutSink = {});
 
     // Makes a write to a closed pipe fail with EPIPE instead of killing the program. Called by
     // run() on first use and by the application at start; children get the default back.

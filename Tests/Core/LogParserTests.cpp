@@ -1,6 +1,7 @@
 #include "RavlenSourceControlCore/Parsers/FileHistoryParser.h"
 #include "RavlenSourceControlCore/Parsers/IsoDateTime.h"
 #include "RavlenSourceControlCore/Parsers/LogParser.h"
+#include "RavlenSourceControlCore/Parsers/LogReader.h"
 #include "RavlenSourceControlCore/Parsers/NameStatusParser.h"
 #include "Support/TemporaryRepository.h"
 
@@ -46,6 +47,8 @@ private Q_SLOTS:
     void readsTheLogOfARealRepository();
     void readsRecords_data();
     void readsRecords();
+    void readsOutputCutAnywhere_data();
+    void readsOutputCutAnywhere();
     void readsStrictIsoDatesFromBytes_data();
     void readsStrictIsoDatesFromBytes();
     void derivesSummaryBodyAndTitle_data();
@@ -172,6 +175,75 @@ void LogParserTests::readsRecords()
     }
     QCOMPARE(parsedOids, oids);
     QCOMPARE(parsedMessages, messages);
+}
+
+void LogParserTests::readsOutputCutAnywhere_data()
+{
+    QTest::addColumn<qsizetype>("pieceSize");
+
+    QTest::newRow("one byte at a time, inside every UTF-8 sequence") << qsizetype(1);
+    QTest::newRow("seven bytes") << qsizetype(7);
+    QTest::newRow("a pipe's read") << qsizetype(4096);
+}
+
+void LogParserTests::readsOutputCutAnywhere()
+{
+    QFETCH(qsizetype, pieceSize);
+
+    // Two commits of one author, a second author with a name outside ASCII and a date west of
+    // UTC, records that do not read, and a last record git ended without a NUL.
+    const QByteArray zoe = "c3\x1f"
+                           "\x1f"
+                           "Zo\xc3\xab\x1f"
+                           "zoe@example.com\x1f"
+                           "2023-11-14T17:13:20-05:00\x1f"
+                           "2023-11-15T03:43:20+05:30\x1f"
+                           "\x1f"
+                           "Caf\xc3\xa9\n\nbody\n";
+    const QByteArray output
+        = record("a1", "b2 c3", "HEAD -> refs/heads/main, tag: refs/tags/v1", "Merge\n") + '\0'
+        + '\0' + record("b2", "c3", "", "Second") + '\0' + zoe + '\0'
+        + record("x", "", "", "bad date", "yesterday") + '\0' + record("d4", "", "", "Last");
+
+    Commit merge;
+    merge.oid = QStringLiteral("a1");
+    merge.parents = QStringList { QStringLiteral("b2"), QStringLiteral("c3") };
+    merge.authorName = QStringLiteral("Ada");
+    merge.authorEmail = QStringLiteral("ada@example.com");
+    merge.authorDate = utc(1'700'000'000);
+    merge.commitDate = utc(1'700'000'000);
+    merge.refs = QStringList { QStringLiteral("HEAD -> refs/heads/main"),
+                               QStringLiteral("tag: refs/tags/v1") };
+    merge.message = QStringLiteral("Merge");
+    Commit second = merge;
+    second.oid = QStringLiteral("b2");
+    second.parents = QStringList { QStringLiteral("c3") };
+    second.refs = {};
+    second.message = QStringLiteral("Second");
+    Commit third = second;
+    third.oid = QStringLiteral("c3");
+    third.parents = {};
+    third.authorName = QStringLiteral("Zo\u00EB");
+    third.authorEmail = QStringLiteral("zoe@example.com");
+    third.message = QStringLiteral("Caf\u00E9\n\nbody");
+    Commit last = second;
+    last.oid = QStringLiteral("d4");
+    last.parents = {};
+    last.message = QStringLiteral("Last");
+    const QList<Commit> expected { merge, second, third, last };
+
+    LogReader reader;
+    for (qsizetype start = 0; start < output.size(); start += pieceSize)
+        reader.append(
+            QByteArrayView(output).sliced(start).first(std::min(pieceSize, output.size() - start)));
+    const QList<Commit> commits = reader.finish();
+    QCOMPARE(commits, expected);
+    QCOMPARE(LogParser::parse(output), expected);
+    for (const Commit &commit : commits) {
+        QCOMPARE(commit.authorDate.timeSpec(), Qt::UTC);
+        QCOMPARE(commit.commitDate.timeSpec(), Qt::UTC);
+    }
+    QVERIFY(reader.finish().isEmpty());
 }
 
 void LogParserTests::readsStrictIsoDatesFromBytes_data()

@@ -60,6 +60,9 @@ private Q_SLOTS:
     void returnsExitCodeAndBothStreams_data();
     void returnsExitCodeAndBothStreams();
     void drainsLargeOutputOnBothStreamsWhileWritingInput();
+    void sinkTakesTheWholeOutputInOrder_data();
+    void sinkTakesTheWholeOutputInOrder();
+    void sinkTakesOutputWhileTheChildRuns();
     void childThatExitsWithoutReadingInputStillReturns();
     void missingExecutableIsLaunchFailed();
     void emptyExecutableIsLaunchFailedWithEmptyPath();
@@ -131,6 +134,68 @@ void ProcessRunnerTests::drainsLargeOutputOnBothStreamsWhileWritingInput()
     QCOMPARE(output.stderr.size(), 3'000'000);
     QCOMPARE(output.stdout.size(), input.size() + 2'000'000);
     QVERIFY(output.stdout.startsWith(input));
+}
+
+void ProcessRunnerTests::sinkTakesTheWholeOutputInOrder_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<std::optional<QByteArray>>("stdin");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("stdout");
+    QTest::addColumn<qsizetype>("stderrSize");
+
+    QByteArray input(3 * 1024 * 1024, 'x');
+    for (qsizetype i = 0; i < input.size(); i += 997)
+        input[i] = char('a' + i % 26);
+    QTest::newRow("nothing") << "exit 0" << std::optional<QByteArray>() << 0 << QByteArray()
+                             << qsizetype(0);
+    QTest::newRow("a failing child's output and errors")
+        << "printf 'out\\0put'; printf err >&2; exit 3" << std::optional<QByteArray>() << 3
+        << QByteArray("out\0put", 7) << qsizetype(3);
+    QTest::newRow("far more than a pipe holds, with input and errors at once")
+        << "head -c 2000000 /dev/zero | tr '\\0' e >&2; cat" << std::optional<QByteArray>(input)
+        << 0 << input << qsizetype(2'000'000);
+}
+
+void ProcessRunnerTests::sinkTakesTheWholeOutputInOrder()
+{
+    QFETCH(QString, script);
+    QFETCH(std::optional<QByteArray>, stdin);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, stdout);
+    QFETCH(qsizetype, stderrSize);
+
+    QByteArray received;
+    const ProcessOutput output = ProcessRunner::run(
+        shell(script), stdin, 60s, {}, [&received](QByteArrayView piece) { received += piece; });
+    QCOMPARE(output.exitCode, exitCode);
+    QCOMPARE(received, stdout);
+    QVERIFY(output.stdout.isEmpty());
+    QCOMPARE(output.stderr.size(), stderrSize);
+}
+
+void ProcessRunnerTests::sinkTakesOutputWhileTheChildRuns()
+{
+    // The child ends only once the sink has seen its first line: a runner that handed the
+    // output over at the end would wait for it until the time limit.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString flag = folder.filePath(QStringLiteral("seen"));
+    const QString script
+        = QStringLiteral("echo first; while [ ! -e '%1' ]; do sleep 0.01; done; echo second")
+              .arg(flag);
+
+    QByteArray received;
+    const ProcessOutput output
+        = ProcessRunner::run(shell(script), std::nullopt, 60s, {}, [&](QByteArrayView piece) {
+              received += piece;
+              if (received.startsWith("first\n")) {
+                  QFile seen(flag);
+                  QVERIFY(seen.open(QIODevice::WriteOnly));
+              }
+          });
+    QCOMPARE(output.exitCode, 0);
+    QCOMPARE(received, QByteArray("first\nsecond\n"));
 }
 
 void ProcessRunnerTests::childThatExitsWithoutReadingInputStillReturns()

@@ -1,0 +1,169 @@
+#include "RavlenSourceControlCore/Parsers/LogReader.h"
+
+#include "RavlenSourceControlCore/Parsers/ByteSplitting.h"
+#include "RavlenSourceControlCore/Parsers/IsoDateTime.h"
+#include "RavlenSourceControlCore/Text/TextDecoding.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
+
+namespace rsc {
+
+namespace {
+
+constexpr qsizetype fieldCount = 8;
+constexpr char fieldSeparator = '\x1f';
+constexpr char recordEnd = '\0';
+
+// Names and e-mails kept for sharing: a history has far fewer authors, and one with a new
+// author on every commit must not keep a second copy of each.
+constexpr size_t sharedTextLimit = 4096;
+constexpr qsizetype sharedTextLength = 256;
+
+// Where `byte` is in `text` from `from` on, or -1; memchr, as a long output is searched byte by
+// byte for every field of every record.
+qsizetype indexOfByte(QByteArrayView text, char byte, qsizetype from = 0)
+{
+    if (from >= text.size())
+        return -1;
+    const void *found = std::memchr(text.data() + from, byte, size_t(text.size() - from));
+    return found ? static_cast<const char *>(found) - text.data() : -1;
+}
+
+QStringList parentsFrom(QByteArrayView field)
+{
+    QStringList parents;
+    if (field.isEmpty())
+        return parents;
+    // Most commits have one parent: the list is made once at its size.
+    parents.reserve(1 + qsizetype(std::count(field.begin(), field.end(), ' ')));
+    qsizetype start = 0;
+    while (start < field.size()) {
+        qsizetype end = indexOfByte(field, ' ', start);
+        if (end < 0)
+            end = field.size();
+        if (end > start)
+            parents.append(decodeUtf8(field.sliced(start, end - start)));
+        start = end + 1;
+    }
+    return parents;
+}
+
+// git joins decorations with ", "; every piece is kept as printed.
+QStringList refsFrom(QByteArrayView field)
+{
+    QStringList refs;
+    if (field.isEmpty())
+        return refs;
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype end = field.indexOf(", ", start);
+        if (end < 0) {
+            refs.append(decodeUtf8(field.sliced(start)));
+            return refs;
+        }
+        refs.append(decodeUtf8(field.sliced(start, end - start)));
+        start = end + 2;
+    }
+}
+
+// %B ends with the message's own line feeds; a carriage return before each goes with it.
+QByteArrayView withoutTrailingLineFeeds(QByteArrayView message)
+{
+    while (message.endsWith('\n')) {
+        message.chop(1);
+        if (message.endsWith('\r'))
+            message.chop(1);
+    }
+    return message;
+}
+
+} // namespace
+
+void LogReader::append(QByteArrayView bytes)
+{
+    if (!m_pending.isEmpty()) {
+        const qsizetype end = indexOfByte(bytes, recordEnd);
+        if (end < 0) {
+            m_pending.append(bytes);
+            return;
+        }
+        m_pending.append(bytes.first(end));
+        readRecord(m_pending);
+        m_pending.resize(0);
+        bytes = bytes.sliced(end + 1);
+    }
+    readRecords(bytes);
+}
+
+QList<Commit> LogReader::finish()
+{
+    if (!m_pending.isEmpty())
+        readRecord(m_pending);
+    m_pending.clear();
+    m_texts.clear();
+    return std::exchange(m_commits, {});
+}
+
+void LogReader::readRecords(QByteArrayView bytes)
+{
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype end = indexOfByte(bytes, recordEnd, start);
+        if (end < 0)
+            break;
+        readRecord(bytes.sliced(start, end - start));
+        start = end + 1;
+    }
+    m_pending.append(bytes.sliced(start));
+}
+
+void LogReader::readRecord(QByteArrayView record)
+{
+    if (std::optional<Commit> parsed = commit(record))
+        m_commits.append(std::move(*parsed));
+}
+
+std::optional<Commit> LogReader::commit(QByteArrayView record)
+{
+    // The message, last, may itself hold 0x1F: only the first seven separators count.
+    // Cut into a fixed array: a list allocated per commit cost as much as the cutting.
+    std::array<QByteArrayView, fieldCount> fields;
+    if (splitBytesInto(record, fieldSeparator, fields) != fieldCount)
+        return std::nullopt;
+
+    std::optional<QDateTime> authorDate = parseIsoDateTime(fields[4]);
+    if (!authorDate)
+        return std::nullopt;
+    std::optional<QDateTime> commitDate = parseIsoDateTime(fields[5]);
+    if (!commitDate)
+        return std::nullopt;
+
+    return Commit {
+        .oid = decodeUtf8(fields[0]),
+        .parents = parentsFrom(fields[1]),
+        .authorName = sharedText(fields[2]),
+        .authorEmail = sharedText(fields[3]),
+        .authorDate = std::move(*authorDate),
+        .commitDate = std::move(*commitDate),
+        .refs = refsFrom(fields[6]),
+        .message = decodeUtf8(withoutTrailingLineFeeds(fields[7])),
+    };
+}
+
+QString LogReader::sharedText(QByteArrayView bytes)
+{
+    if (bytes.size() > sharedTextLength)
+        return decodeUtf8(bytes);
+    const std::string_view key(bytes.data(), size_t(bytes.size()));
+    if (const auto found = m_texts.find(key); found != m_texts.end())
+        return found->second;
+    QString text = decodeUtf8(bytes);
+    if (m_texts.size() < sharedTextLimit)
+        m_texts.emplace(std::string(key), text);
+    return text;
+}
+
+} // namespace rsc

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "RavlenSourceControlCore/Models/Commit.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace rsc {
+
+// Reads the output LogParser describes piece by piece, as git writes it: each record is read as
+// soon as its NUL has arrived, so a long history is parsed while git still walks it. A name or
+// e-mail that comes back commit after commit is decoded once and its text shared by every commit
+// that carries it.
+class LogReader
+{
+public:
+    // Output cut anywhere, even inside a record or a UTF-8 sequence.
+    void append(QByteArrayView bytes);
+    // The commits read, the last record's included when git ended it without a NUL; unreadable
+    // records are left out. The reader starts over empty.
+    QList<Commit> finish();
+
+    // One record without its NUL; nothing when it has not eight fields or a date does not read.
+    std::optional<Commit> commit(QByteArrayView record);
+
+private:
+    struct BytesHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view bytes) const
+        {
+            return std::hash<std::string_view>()(bytes);
+        }
+    };
+
+    void readRecords(QByteArrayView bytes);
+    void readRecord(QByteArrayView record);
+    QString sharedText(QByteArrayView bytes);
+
+    // The start of a record whose NUL has not arrived yet.
+    QByteArray m_pending;
+    QList<Commit> m_commits;
+    std::unordered_map<std::string, QString, BytesHash, std::equal_to<>> m_texts;
+};
+
+} // namespace rsc
