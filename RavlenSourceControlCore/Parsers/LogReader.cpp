@@ -32,23 +32,26 @@ qsizetype indexOfByte(QByteArrayView text, char byte, qsizetype from = 0)
     return found ? static_cast<const char *>(found) - text.data() : -1;
 }
 
-QStringList parentsFrom(QByteArrayView field)
+constexpr std::array<bool, 256> hexDigits = [] {
+    std::array<bool, 256> digits {};
+    for (const char c : std::string_view("0123456789abcdef"))
+        digits[static_cast<unsigned char>(c)] = true;
+    return digits;
+}();
+
+// The id's length when it is lowercase hex digits that fit `capacity`, or nothing: anything else
+// is read as plain text.
+std::optional<std::uint8_t> hexLength(QByteArrayView bytes, size_t capacity)
 {
-    QStringList parents;
-    if (field.isEmpty())
-        return parents;
-    // Most commits have one parent: the list is made once at its size.
-    parents.reserve(1 + qsizetype(std::count(field.begin(), field.end(), ' ')));
-    qsizetype start = 0;
-    while (start < field.size()) {
-        qsizetype end = indexOfByte(field, ' ', start);
-        if (end < 0)
-            end = field.size();
-        if (end > start)
-            parents.append(decodeUtf8(field.sliced(start, end - start)));
-        start = end + 1;
-    }
-    return parents;
+    if (bytes.isEmpty() || size_t(bytes.size()) > capacity)
+        return std::nullopt;
+    // Digits and letters come in random order: a test without a branch per byte.
+    bool hex = true;
+    for (const char c : bytes)
+        hex &= hexDigits[static_cast<unsigned char>(c)];
+    if (!hex)
+        return std::nullopt;
+    return std::uint8_t(bytes.size());
 }
 
 // git joins decorations with ", "; every piece is kept as printed.
@@ -104,6 +107,7 @@ QList<Commit> LogReader::finish()
         readRecord(m_pending);
     m_pending.clear();
     m_texts.clear();
+    m_awaitedParents.clear();
     return std::exchange(m_commits, {});
 }
 
@@ -142,8 +146,8 @@ std::optional<Commit> LogReader::commit(QByteArrayView record)
         return std::nullopt;
 
     return Commit {
-        .oid = decodeUtf8(fields[0]),
-        .parents = parentsFrom(fields[1]),
+        .oid = commitId(fields[0]),
+        .parents = parents(fields[1]),
         .authorName = sharedText(fields[2]),
         .authorEmail = sharedText(fields[3]),
         .authorDate = std::move(*authorDate),
@@ -164,6 +168,61 @@ QString LogReader::sharedText(QByteArrayView bytes)
     if (m_texts.size() < sharedTextLimit)
         m_texts.emplace(std::string(key), text);
     return text;
+}
+
+QStringList LogReader::parents(QByteArrayView field)
+{
+    QStringList parents;
+    if (field.isEmpty())
+        return parents;
+    // Most commits have one parent: the list is made once at its size.
+    parents.reserve(1 + qsizetype(std::count(field.begin(), field.end(), ' ')));
+    qsizetype start = 0;
+    while (start < field.size()) {
+        qsizetype end = indexOfByte(field, ' ', start);
+        if (end < 0)
+            end = field.size();
+        if (end > start)
+            parents.append(parent(field.sliced(start, end - start)));
+        start = end + 1;
+    }
+    return parents;
+}
+
+QString LogReader::parent(QByteArrayView bytes)
+{
+    ObjectId id;
+    const std::optional<std::uint8_t> length = hexLength(bytes, id.hex.size());
+    if (!length)
+        return decodeUtf8(bytes);
+    std::copy(bytes.begin(), bytes.end(), id.hex.begin());
+    id.size = *length;
+    const auto [awaited, added] = m_awaitedParents.try_emplace(id);
+    if (added)
+        awaited->second = QString::fromLatin1(bytes);
+    return awaited->second;
+}
+
+QString LogReader::commitId(QByteArrayView bytes)
+{
+    ObjectId id;
+    const std::optional<std::uint8_t> length = hexLength(bytes, id.hex.size());
+    if (!length)
+        return decodeUtf8(bytes);
+    std::copy(bytes.begin(), bytes.end(), id.hex.begin());
+    id.size = *length;
+    if (auto awaited = m_awaitedParents.extract(id))
+        return std::move(awaited.mapped());
+    return QString::fromLatin1(bytes);
+}
+
+size_t LogReader::ObjectIdHash::operator()(const ObjectId &id) const
+{
+    // An object id is random hex from its first digit on: its head spreads ids as well as a
+    // hash of all of it.
+    std::uint64_t head = 0;
+    std::memcpy(&head, id.hex.data(), sizeof head);
+    return size_t((head ^ id.size) * 0x9E3779B97F4A7C15ULL);
 }
 
 } // namespace rsc

@@ -6,6 +6,8 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +18,7 @@ namespace rsc {
 // Reads the output LogParser describes piece by piece, as git writes it: each record is read as
 // soon as its NUL has arrived, so a long history is parsed while git still walks it. A name or
 // e-mail that comes back commit after commit is decoded once and its text shared by every commit
-// that carries it.
+// that carries it; a commit's id shares the text of the parent ids that named it before.
 class LogReader
 {
 public:
@@ -39,14 +41,37 @@ private:
         }
     };
 
+    // An object id's hex digits, kept without allocating (SHA-1 and SHA-256 ids).
+    struct ObjectId
+    {
+        std::array<char, 64> hex {};
+        std::uint8_t size = 0;
+
+        std::string_view view() const { return { hex.data(), size }; }
+        friend bool operator==(const ObjectId &a, const ObjectId &b)
+        {
+            return a.view() == b.view();
+        }
+    };
+    struct ObjectIdHash
+    {
+        size_t operator()(const ObjectId &id) const;
+    };
+
     void readRecords(QByteArrayView bytes);
     void readRecord(QByteArrayView record);
     QString sharedText(QByteArrayView bytes);
+    QStringList parents(QByteArrayView field);
+    QString parent(QByteArrayView bytes);
+    QString commitId(QByteArrayView bytes);
 
     // The start of a record whose NUL has not arrived yet.
     QByteArray m_pending;
     QList<Commit> m_commits;
     std::unordered_map<std::string, QString, BytesHash, std::equal_to<>> m_texts;
+    // The ids named as parents whose own record has not come yet: git lists a commit after
+    // every child, so these are the open ends of the history read so far.
+    std::unordered_map<ObjectId, QString, ObjectIdHash> m_awaitedParents;
 };
 
 } // namespace rsc

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -24,6 +25,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto killGracePeriod = std::chrono::seconds(2);
 // How soon a run notices a stop request while its child runs.
 constexpr auto stopPollInterval = std::chrono::milliseconds(20);
+// The most an unprivileged process may give a pipe by default.
+constexpr int streamedPipeSize = 1024 * 1024;
 
 QProcessEnvironment processEnvironment(const QMap<QString, QString> &variables)
 {
@@ -136,13 +139,19 @@ ProcessOutput ProcessRunner::run(const ProcessLaunch &launch,
         process.setProcessEnvironment(processEnvironment(*launch.environment));
     if (!stdin)
         process.setStandardInputFile(QProcess::nullDevice());
-    process.setChildProcessModifier([] {
+    const bool streamsOutput = bool(stdoutSink);
+    process.setChildProcessModifier([streamsOutput] {
         // A group of its own lets termination reach every descendant of the child
         // (an ssh master, a credential daemon, a hook) that could hold an output pipe open. A
         // session of its own leaves them without a controlling terminal: none of them can read
         // from or write to the terminal the program was started from.
         ::setsid();
         ::signal(SIGPIPE, SIG_DFL);
+        // A reader working on the output as it comes holds the pipe for a moment at every
+        // piece; a deeper pipe lets the child write on meanwhile instead of waiting. Where the
+        // system refuses the size, the pipe keeps its own.
+        if (streamsOutput)
+            ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, streamedPipeSize);
     });
 
     // Set by the thread that requests a stop, which sends no signal itself: signals go from the
