@@ -155,7 +155,6 @@ QCoro::Task<> HistoryModel::reload()
     if (m_loadedQuery
         && (m_loadedQuery->file != query.file || m_loadedQuery->revision != query.revision)) {
         // Another listing: the old one must not stay on screen as if it were the new one's.
-        m_listed.clear();
         if (!m_commits.isEmpty()) {
             m_commits.clear();
             Q_EMIT commitsChanged();
@@ -232,10 +231,7 @@ void HistoryModel::apply(Query query, std::int64_t skip, std::int64_t limit, QLi
     const bool fresh = skip == 0;
     const bool hasGraph = !query.file && query.search.isEmpty();
     if (fresh) {
-        const bool sameRows = commits == m_commits && hasGraph == m_hasGraph;
-        m_listed.clear();
-        for (const Commit &commit : std::as_const(commits))
-            m_listed.insert(commit.oid);
+        const bool sameRows = m_commits == commits && hasGraph == m_hasGraph;
         m_fileChanges = std::move(fileChanges);
         if (!sameRows) {
             const bool hadRows = m_graph.size() > 0;
@@ -243,7 +239,8 @@ void HistoryModel::apply(Query query, std::int64_t skip, std::int64_t limit, QLi
             if (hasGraph)
                 m_graph.append(commits);
             m_hasGraph = hasGraph;
-            m_commits = std::move(commits);
+            m_commits.clear();
+            m_commits.append(commits);
             Q_EMIT commitsChanged();
             if (hadRows || m_graph.size() > 0)
                 Q_EMIT graphChanged();
@@ -254,31 +251,30 @@ void HistoryModel::apply(Query query, std::int64_t skip, std::int64_t limit, QLi
         QList<Commit> added;
         added.reserve(commits.size());
         for (Commit &commit : commits) {
-            if (m_listed.contains(commit.oid))
+            if (m_commits.contains(commit.oid))
                 continue;
-            m_listed.insert(commit.oid);
             if (const auto change = fileChanges.constFind(commit.oid); change != fileChanges.cend())
                 m_fileChanges.insert(commit.oid, *change);
+            m_commits.append(commit);
             added.append(std::move(commit));
         }
         if (!added.isEmpty()) {
             if (m_hasGraph)
                 m_graph.append(added);
-            m_commits.append(std::move(added));
             Q_EMIT commitsChanged();
             if (m_hasGraph)
                 Q_EMIT graphChanged();
         }
     }
 
-    if (m_pendingSelection && m_listed.contains(*m_pendingSelection)) {
+    if (m_pendingSelection && m_commits.contains(*m_pendingSelection)) {
         setSelection(*m_pendingSelection);
         m_pendingSelection.reset();
     }
     setReachedEnd(returned < limit);
     m_loadedQuery = std::move(query);
     setLoadError(nullptr);
-    if (m_selection && !m_listed.contains(*m_selection))
+    if (m_selection && !m_commits.contains(*m_selection))
         setSelection(std::nullopt);
     setIsLoading(false);
 }
@@ -304,7 +300,7 @@ void HistoryModel::showAllHistory()
 void HistoryModel::showCommit(const QString &oid, const QString &path)
 {
     showHistory(path);
-    if (m_listed.contains(oid)) {
+    if (m_commits.contains(oid)) {
         m_pendingSelection.reset();
         setSelection(oid);
     } else {

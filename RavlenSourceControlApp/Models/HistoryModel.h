@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RavlenSourceControlApp/App/SupersedingLoad.h"
+#include "RavlenSourceControlApp/Models/CommitList.h"
 #include "RavlenSourceControlCore/Domain/CommitGraph.h"
 #include "RavlenSourceControlCore/Domain/ResetMode.h"
 #include "RavlenSourceControlCore/Models/Branch.h"
@@ -34,7 +35,7 @@ class RepositoryModel;
 class HistoryModel final : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QList<rsc::Commit> commits READ commits NOTIFY commitsChanged)
+    Q_PROPERTY(rsc::CommitList commits READ commits NOTIFY commitsChanged)
     Q_PROPERTY(qsizetype graphWidth READ graphWidth NOTIFY graphChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool reachedEnd READ reachedEnd NOTIFY reachedEndChanged)
@@ -117,7 +118,7 @@ public:
     RepositoryModel &model() const { return m_model; }
 
     // The listed commits in git's order, newest first: every loaded page, one after the other.
-    const QList<Commit> &commits() const { return m_commits; }
+    const CommitList &commits() const { return m_commits; }
     // The lane rows of the listed commits, row i for commits()[i]; no rows after a load whose
     // query applies a search text or follows a file. A row's lines are built when it is asked
     // for (graph().row(i)), as the list paints it.
@@ -260,7 +261,7 @@ private:
     void setFileDiffError(std::exception_ptr error);
 
     RepositoryModel &m_model;
-    QList<Commit> m_commits;
+    CommitList m_commits;
     CommitGraph m_graph;
     bool m_isLoading = false;
     bool m_reachedEnd = false;
@@ -286,9 +287,6 @@ private:
     std::optional<QString> m_pendingSelection;
     // While a file is followed: its change in each listed commit, under the path it had there.
     QHash<QString, CommitFileChange> m_fileChanges;
-    // The ids in m_commits, so that a page repeating a listed commit (the branch moved between
-    // two pages) leaves it out.
-    QSet<QString> m_listed;
     // Whether the loaded listing has graph rows.
     bool m_hasGraph = false;
     std::uint64_t m_generation = 0;

@@ -311,7 +311,7 @@ void HistoryModelTests::typingReadsOnceAfterTheLastKeystroke()
     Fixture fixture;
     HistoryModel &history = fixture.history();
     fixture.reload();
-    const QList<Commit> shown = history.commits();
+    const QList<Commit> shown = history.commits().toList();
     QCOMPARE(shown.size(), 200);
 
     std::vector<QCoro::Task<>> typing;
@@ -325,7 +325,7 @@ void HistoryModelTests::typingReadsOnceAfterTheLastKeystroke()
     QCoreApplication::processEvents();
     QCOMPARE(fixture.logRuns().size(), 1);
     // The old list stays until the result replaces it.
-    QCOMPARE(history.commits(), shown);
+    QCOMPARE(history.commits().toList(), shown);
 
     fixture.clock().advance(1ms);
     for (QCoro::Task<> &task : typing)
@@ -362,7 +362,7 @@ void HistoryModelTests::blankSearchIsThePlainLogWithItsGraph()
     QVERIFY(runs.last().contains(QStringLiteral("--date-order")));
     QVERIFY(!runs.last().contains(QStringLiteral("--grep")));
     QCOMPARE(history.graph().size(), history.commits().size());
-    QCOMPARE(history.graphWidth(), CommitGraph::layout(history.commits()).width());
+    QCOMPARE(history.graphWidth(), CommitGraph::layout(history.commits().toList()).width());
     QVERIFY(history.graphWidth() > 0);
 }
 
@@ -450,7 +450,7 @@ void HistoryModelTests::supersededLoadIsDroppedWithoutFailure()
     Fixture fixture(true, git.path());
     HistoryModel &history = fixture.history();
     fixture.reload();
-    const QList<Commit> shown = history.commits();
+    const QList<Commit> shown = history.commits().toList();
     QSignalSpy errors(&history, &HistoryModel::loadErrorChanged);
 
     git.hold();
@@ -465,7 +465,7 @@ void HistoryModelTests::supersededLoadIsDroppedWithoutFailure()
     run(std::move(superseded));
     QCOMPARE(errors.count(), 0);
     QVERIFY(history.isLoading());
-    QCOMPARE(history.commits(), shown);
+    QCOMPARE(history.commits().toList(), shown);
 
     QTRY_COMPARE(fixture.clock().sleepers(), 1);
     fixture.clock().advance(300ms);
@@ -520,7 +520,7 @@ void HistoryModelTests::pagesGiveTheRowsOfOneLayout()
     const QList<Commit> whole = fixture.model->repository()->log(
         { .revision = QStringLiteral("HEAD"), .allBranches = true, .limit = 1000 });
     QCOMPARE(whole.size(), mainCommits + featureCommits + sideCommits);
-    QCOMPARE(oids(history.commits()), oids(whole));
+    QCOMPARE(oids(history.commits().toList()), oids(whole));
     const CommitGraph layout = CommitGraph::layout(whole);
     QCOMPARE(history.graph().size(), layout.size());
     QCOMPARE(history.graphWidth(), layout.width());
@@ -538,11 +538,11 @@ void HistoryModelTests::repeatedCommitsAreLeftOutOfALaterPage()
         fixture.repo.commit(QStringLiteral("Moved %1").arg(i));
     run(history.loadMore());
 
-    const QStringList listed = oids(history.commits());
+    const QStringList listed = oids(history.commits().toList());
     QCOMPARE(QSet<QString>(listed.cbegin(), listed.cend()).size(), listed.size());
     QCOMPARE(listed.size(), 395);
     QVERIFY(!history.reachedEnd());
-    const CommitGraph layout = CommitGraph::layout(history.commits());
+    const CommitGraph layout = CommitGraph::layout(history.commits().toList());
     QCOMPARE(history.graph().size(), layout.size());
     for (qsizetype row = 0; row < layout.size(); ++row)
         QCOMPARE(history.graph().row(row), layout.row(row));
@@ -595,7 +595,7 @@ void HistoryModelTests::followedFileIsListedAlongHead()
 
     const QStringList expected { fixture.mainOid(150), fixture.mainOid(renameCommit),
                                  fixture.mainOid(50), fixture.mainOid(1) };
-    QCOMPARE(oids(history.commits()), expected);
+    QCOMPARE(oids(history.commits().toList()), expected);
     QVERIFY(history.reachedEnd());
     QCOMPARE(history.graph().size(), 0);
     QCOMPARE(history.graphWidth(), 0);

@@ -411,7 +411,7 @@ void HistoryViewTests::createTagShowsTheNewChip()
     shown.history().setPendingTag(shown.history().commits().at(1));
     QTRY_COMPARE_WITH_TIMEOUT(shown.history().pendingTag(), std::nullopt, loadDeadlineMs);
     const auto tagged = [&shown] {
-        const QList<Commit> &commits = shown.history().commits();
+        const CommitList &commits = shown.history().commits();
         return commits.size() == 2
             && commits.at(1).decorations().contains(
                 CommitRef { CommitRef::Kind::tag, QStringLiteral("v1.0") });

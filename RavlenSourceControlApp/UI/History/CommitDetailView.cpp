@@ -106,11 +106,9 @@ std::optional<Commit> CommitDetailView::shownCommit() const
 {
     if (!m_history || !m_history->selection())
         return std::nullopt;
-    const QString &selected = *m_history->selection();
-    for (const Commit &commit : m_history->commits()) {
-        if (commit.oid == selected)
-            return commit;
-    }
+    const CommitList &commits = m_history->commits();
+    if (const std::optional<qsizetype> row = commits.indexOf(*m_history->selection()))
+        return commits.at(*row);
     return std::nullopt;
 }
 

@@ -69,9 +69,9 @@ void HistoryList::setNow(std::function<QDateTime()> now)
 
 int HistoryList::rowHeight(qsizetype row) const
 {
-    const Commit &commit = m_history->commits().at(row);
-    // Most commits have no refs at all; only those with some are parsed.
-    const bool hasChips = !commit.refs.isEmpty() && !commit.decorations().isEmpty();
+    const CommitList &commits = m_history->commits();
+    // Most commits have no refs at all; only those with some are read whole.
+    const bool hasChips = !commits.refs(row).isEmpty() && !commits.at(row).decorations().isEmpty();
     return m_metrics.height(hasChips);
 }
 
@@ -79,11 +79,9 @@ void HistoryList::syncRows()
 {
     if (!m_history)
         return;
-    const QList<Commit> &commits = m_history->commits();
+    const CommitList &commits = m_history->commits();
     const qsizetype laidOut = m_offsets.size();
-    const bool appended = laidOut > 0 && commits.size() > laidOut
-        && commits.first().oid.constData() == m_firstOid.constData()
-        && commits.at(laidOut - 1).oid.constData() == m_lastOid.constData();
+    const bool appended = laidOut > 0 && commits.size() > laidOut && commits.listing() == m_listing;
     if (appended)
         appendRows(laidOut);
     else
@@ -102,12 +100,11 @@ void HistoryList::relayoutAll()
 
 void HistoryList::appendRows(qsizetype from)
 {
-    const QList<Commit> &commits = m_history->commits();
+    const CommitList &commits = m_history->commits();
     m_offsets.reserve(commits.size());
     for (qsizetype row = from; row < commits.size(); ++row)
         m_offsets.append(rowHeight(row));
-    m_firstOid = commits.isEmpty() ? QString() : commits.first().oid;
-    m_lastOid = commits.isEmpty() ? QString() : commits.last().oid;
+    m_listing = commits.listing();
     updateScrollRange();
     updatePagingRow();
     viewport()->update();
@@ -166,17 +163,13 @@ std::optional<qsizetype> HistoryList::selectedRow() const
     if (!m_history || !m_history->selection())
         return std::nullopt;
     const QString &selected = *m_history->selection();
-    const QList<Commit> &commits = m_history->commits();
+    const CommitList &commits = m_history->commits();
     const qsizetype laidOut = std::min(commits.size(), m_offsets.size());
-    if (m_selectedRow && *m_selectedRow < laidOut && commits.at(*m_selectedRow).oid == selected)
+    if (m_selectedRow && *m_selectedRow < laidOut && commits.id(*m_selectedRow) == selected)
         return m_selectedRow;
-    m_selectedRow.reset();
-    for (qsizetype row = 0; row < laidOut; ++row) {
-        if (commits.at(row).oid == selected) {
-            m_selectedRow = row;
-            break;
-        }
-    }
+    m_selectedRow = commits.indexOf(selected);
+    if (m_selectedRow && *m_selectedRow >= laidOut)
+        m_selectedRow.reset();
     return m_selectedRow;
 }
 
@@ -197,7 +190,7 @@ void HistoryList::select(qsizetype row)
         return;
     row = std::clamp<qsizetype>(row, 0, m_offsets.size() - 1);
     m_selectedRow = row;
-    m_history->setSelection(m_history->commits().at(row).oid);
+    m_history->setSelection(m_history->commits().id(row));
     scrollToRow(row);
     viewport()->update();
 }
@@ -231,7 +224,7 @@ void HistoryList::paintEvent(QPaintEvent *event)
     if (!m_history)
         return;
     QPainter painter(viewport());
-    const QList<Commit> &commits = m_history->commits();
+    const CommitList &commits = m_history->commits();
     const qsizetype count = std::min(commits.size(), m_offsets.size());
     const int scroll = verticalScrollBar()->value();
     const QRect exposed = event->rect();
@@ -248,7 +241,7 @@ void HistoryList::paintEvent(QPaintEvent *event)
             painter.fillRect(rect,
                              focused ? colors.color(QPalette::Active, QPalette::Highlight)
                                      : unfocusedSelection(colors));
-        const Commit &commit = commits.at(row);
+        const Commit commit = commits.at(row);
         const CommitRow commitRow { commit, graphRow(row), graphWidth };
         painter.save();
         painter.setClipRect(rect);
@@ -276,8 +269,8 @@ bool HistoryList::viewportEvent(QEvent *event)
     if (event->type() == QEvent::ToolTip && m_history) {
         const auto *help = static_cast<QHelpEvent *>(event);
         if (const std::optional<qsizetype> row = rowAt(help->pos())) {
-            const CommitRow commitRow { m_history->commits().at(*row), graphRow(*row),
-                                        m_history->graphWidth() };
+            const Commit commit = m_history->commits().at(*row);
+            const CommitRow commitRow { commit, graphRow(*row), m_history->graphWidth() };
             const QRect rect = rowRect(*row).adjusted(horizontalMargin, 0, -horizontalMargin, 0);
             const QRect mark = commitRow.mergeMarkRect(rect, m_metrics);
             if (mark.contains(help->pos())) {

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -86,10 +87,8 @@ private:
 
     QPointer<HistoryModel> m_history;
     RowOffsets m_offsets;
-    // The first and last laid-out commits' ids, kept to tell an appended page from a new list:
-    // a new list is parsed anew, so its strings never share these ones' data.
-    QString m_firstOid;
-    QString m_lastOid;
+    // The listing laid out, to tell an appended page from a new list.
+    std::uint64_t m_listing = 0;
     CommitRow::Metrics m_metrics;
     SkeletonRows *m_pagingRow;
     bool m_pagingInView = false;

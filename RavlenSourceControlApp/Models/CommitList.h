@@ -1,0 +1,156 @@
+#pragma once
+
+#include "RavlenSourceControlCore/Models/Commit.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace rsc {
+
+// The commits of a listing, kept compact so that a million of them cost about what git's log
+// output for them does: ids as bytes, each author's name and e-mail once, messages as UTF-8. A
+// commit is rebuilt when it is asked for, as a row is painted. Commits are only ever appended,
+// until the list is cleared; an id finds its commit without going through the list.
+class CommitList
+{
+public:
+    // Reads the commits of a list one by one, each rebuilt as it is reached.
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Commit;
+        using difference_type = qsizetype;
+        using pointer = void;
+        using reference = Commit;
+
+        const_iterator() = default;
+        const_iterator(const CommitList *list, qsizetype index) : m_list(list), m_index(index) { }
+
+        Commit operator*() const { return m_list->at(m_index); }
+        const_iterator &operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const const_iterator before = *this;
+            ++m_index;
+            return before;
+        }
+        friend bool operator==(const const_iterator &, const const_iterator &) = default;
+
+    private:
+        const CommitList *m_list = nullptr;
+        qsizetype m_index = 0;
+    };
+
+    CommitList() = default;
+
+    qsizetype size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+    // The commit at `index`, which must be below size().
+    Commit at(qsizetype index) const;
+    Commit first() const { return at(0); }
+    Commit last() const { return at(m_size - 1); }
+    // The full id of the commit at `index`.
+    QString id(qsizetype index) const;
+    // git's decorations of the commit at `index`, as Commit::refs holds them; empty for most.
+    const QStringList &refs(qsizetype index) const;
+    // Where the commit with the full id `oid` is; none when it is not listed.
+    std::optional<qsizetype> indexOf(const QString &oid) const;
+    bool contains(const QString &oid) const { return indexOf(oid).has_value(); }
+
+    // Adds a commit after the last. A commit already listed is added again: the caller decides
+    // whether a repeated id belongs in its listing.
+    void append(const Commit &commit);
+    void append(const QList<Commit> &commits);
+    // Empties the list; what is appended next starts another listing.
+    void clear();
+    // Tells apart the listings a list has held: the same number while commits are only appended,
+    // a new one after each clear().
+    std::uint64_t listing() const { return m_listing; }
+
+    QList<Commit> toList() const;
+    const_iterator begin() const { return { this, 0 }; }
+    const_iterator end() const { return { this, m_size }; }
+
+    // The same commits, in the same order.
+    friend bool operator==(const CommitList &list, const QList<Commit> &commits);
+    friend bool operator==(const CommitList &, const CommitList &);
+
+private:
+    // A place in the byte store: the block and the offset in it.
+    struct Place
+    {
+        std::uint32_t block = 0;
+        std::uint32_t offset = 0;
+    };
+
+    // What a commit keeps. Dates are those the log parser reads: UTC, or none.
+    struct Entry
+    {
+        qint64 authorDate = 0;
+        qint64 commitDate = 0;
+        // The message's UTF-8 bytes, then the parents' ids, one after the other.
+        Place bytes;
+        std::uint32_t messageSize = 0;
+        std::uint32_t author = 0;
+        std::uint16_t parentCount = 0;
+        std::uint8_t flags = 0;
+    };
+
+    // A commit that does not fit the compact form (ids that are not the listing's hexadecimal
+    // ids, a date that is not UTC, a message that is not valid UTF-16) is kept whole.
+    enum Flag : std::uint8_t {
+        kept = 1 << 0,
+        hasRefs = 1 << 1,
+        authorDateValid = 1 << 2,
+        commitDateValid = 1 << 3,
+    };
+
+    // Commits per block of entries: a million commits never need one array of them all, which
+    // would be copied and left half empty as it grows.
+    static constexpr qsizetype entriesPerBlock = 4096;
+    static constexpr qsizetype bytesPerBlock = 1 << 20;
+
+    const Entry &entry(qsizetype index) const;
+    bool fitsCompactForm(const Commit &commit) const;
+    void appendCompact(const Commit &commit, Entry &entry);
+    Place store(qsizetype size);
+    const char *bytesAt(Place place) const;
+    std::uint32_t authorIndex(const QString &name, const QString &email);
+    // The id at `index` as bytes, in the listing's width.
+    const char *idBytes(qsizetype index) const;
+    void index(qsizetype index);
+    void growIndex();
+    std::optional<qsizetype> findInIndex(const char *id) const;
+
+    std::uint64_t m_listing = 0;
+    qsizetype m_size = 0;
+    // Bytes of a binary id: 20 for SHA-1, 32 for SHA-256; 0 until the first commit sets it.
+    qsizetype m_idWidth = 0;
+    std::vector<std::vector<Entry>> m_entries;
+    // The ids, m_idWidth bytes each, in blocks of entriesPerBlock.
+    std::vector<QByteArray> m_ids;
+    std::vector<QByteArray> m_bytes;
+    QList<QString> m_authorNames;
+    QList<QString> m_authorEmails;
+    QHash<std::pair<QString, QString>, std::uint32_t> m_authors;
+    QHash<qsizetype, QStringList> m_refs;
+    QHash<qsizetype, Commit> m_kept;
+    QHash<QString, qsizetype> m_keptIndex;
+    // Open addressing over the compact ids: each slot holds an index + 1, or 0 when free.
+    std::vector<std::uint32_t> m_slots;
+};
+
+} // namespace rsc

@@ -1,0 +1,183 @@
+#include "RavlenSourceControlApp/Models/CommitList.h"
+#include "RavlenSourceControlCore/Domain/GitRepository.h"
+#include "Support/TemporaryRepository.h"
+
+#include <QCryptographicHash>
+#include <QTest>
+
+using namespace rsc;
+
+namespace {
+
+// A commit as the log parser reads one, with an id made from `seed`.
+Commit commitFrom(int seed, QStringList parents = {})
+{
+    const QByteArray id
+        = QCryptographicHash::hash(QByteArray::number(seed), QCryptographicHash::Sha1);
+    return Commit {
+        .oid = QString::fromLatin1(id.toHex()),
+        .parents = std::move(parents),
+        .authorName = QStringLiteral("Ada Tester"),
+        .authorEmail = QStringLiteral("ada@example.com"),
+        .authorDate = QDateTime::fromSecsSinceEpoch(1700000000 + seed, Qt::UTC),
+        .commitDate = QDateTime::fromSecsSinceEpoch(1700000060 + seed, Qt::UTC),
+        .refs = {},
+        .message = QStringLiteral("Commit %1").arg(seed),
+    };
+}
+
+} // namespace
+
+class CommitListTests : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void keepsEveryFieldOfARealHistory();
+    void keepsCommitsTheCompactFormCannotHold_data();
+    void keepsCommitsTheCompactFormCannotHold();
+    void findsEveryCommitOfALongListByItsId();
+    void aRepeatedIdIsFoundAtItsFirstPlace();
+    void onlyClearingStartsAnotherListing();
+};
+
+void CommitListTests::keepsEveryFieldOfARealHistory()
+{
+    test::TemporaryRepository repository;
+    repository.init();
+    repository.commitFiles({ { QStringLiteral("a.txt"), "a\n" } },
+                           QStringLiteral("Đầu tiên 🌱\n\nMột thân\r\ncó dòng thứ hai"));
+    repository.git({ QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("-b"),
+                     QStringLiteral("topic") });
+    repository.commitFiles({ { QStringLiteral("b.txt"), "b\n" } }, QStringLiteral("Topic"));
+    repository.git({ QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("main") });
+    repository.git({ QStringLiteral("-c"), QStringLiteral("user.name=Nguyễn Văn A"),
+                     QStringLiteral("commit"), QStringLiteral("-q"),
+                     QStringLiteral("--allow-empty"), QStringLiteral("-m"),
+                     QStringLiteral("Main") });
+    repository.git({ QStringLiteral("merge"), QStringLiteral("-q"), QStringLiteral("--no-ff"),
+                     QStringLiteral("-m"), QStringLiteral("Merge topic"),
+                     QStringLiteral("topic") });
+    repository.git({ QStringLiteral("tag"), QStringLiteral("v1.0"), QStringLiteral("HEAD~1") });
+    const auto gateway = GitRepository::create(repository.path(), repository.process());
+    const QList<Commit> log
+        = gateway->log({ .revision = QStringLiteral("HEAD"), .allBranches = true, .limit = 100 });
+    QCOMPARE(log.size(), 4);
+
+    CommitList list;
+    list.append(log);
+
+    QVERIFY(list == log);
+    QCOMPARE(list.toList(), log);
+    for (qsizetype i = 0; i < log.size(); ++i) {
+        QCOMPARE(list.at(i), log.at(i));
+        QCOMPARE(list.id(i), log.at(i).oid);
+        QCOMPARE(list.refs(i), log.at(i).refs);
+        QCOMPARE(list.indexOf(log.at(i).oid), i);
+    }
+    QVERIFY(list.at(0).isMerge());
+    QCOMPARE(list.indexOf(QString(40, u'0')), std::nullopt);
+}
+
+void CommitListTests::keepsCommitsTheCompactFormCannotHold_data()
+{
+    QTest::addColumn<Commit>("commit");
+
+    Commit uppercase = commitFrom(1);
+    uppercase.oid = uppercase.oid.toUpper();
+    QTest::newRow("id in capitals") << uppercase;
+    Commit shortId = commitFrom(2);
+    shortId.oid.chop(2);
+    QTest::newRow("id of another width") << shortId;
+    QTest::newRow("parent that is not an id") << commitFrom(3, { QStringLiteral("HEAD~1") });
+    Commit offset = commitFrom(4);
+    offset.authorDate = offset.authorDate.toOffsetFromUtc(7 * 3600);
+    QTest::newRow("date with an offset") << offset;
+    Commit local = commitFrom(5);
+    local.commitDate = local.commitDate.toLocalTime();
+    QTest::newRow("local date") << local;
+    Commit surrogate = commitFrom(6);
+    surrogate.message = QStringLiteral("Half ") + QChar(0xd800);
+    QTest::newRow("message that is not valid UTF-16") << surrogate;
+    Commit sha256 = commitFrom(7);
+    sha256.oid += sha256.oid.left(24);
+    QTest::newRow("SHA-256 id after SHA-1 ids") << sha256;
+}
+
+void CommitListTests::keepsCommitsTheCompactFormCannotHold()
+{
+    QFETCH(Commit, commit);
+    const Commit before = commitFrom(100, { commitFrom(99).oid });
+    const Commit after = commitFrom(101, { commitFrom(100).oid });
+    Commit undated = commitFrom(102);
+    undated.authorDate = QDateTime();
+
+    CommitList list;
+    list.append({ before, commit, after, undated });
+
+    QCOMPARE(list.toList(), (QList<Commit> { before, commit, after, undated }));
+    QCOMPARE(list.at(1).oid, commit.oid);
+    QCOMPARE(list.at(1).message, commit.message);
+    QCOMPARE(list.at(1).authorDate.timeSpec(), commit.authorDate.timeSpec());
+    QCOMPARE(list.at(1).commitDate.timeSpec(), commit.commitDate.timeSpec());
+    QVERIFY(!list.at(3).authorDate.isValid());
+    QCOMPARE(list.indexOf(commit.oid), 1);
+    QCOMPARE(list.indexOf(after.oid), 2);
+}
+
+void CommitListTests::findsEveryCommitOfALongListByItsId()
+{
+    // Enough commits for several blocks and several growths of the index.
+    constexpr int count = 10000;
+    CommitList list;
+    QList<Commit> commits;
+    for (int i = 0; i < count; ++i) {
+        commits.append(commitFrom(i, i > 0 ? QStringList { commits.last().oid } : QStringList()));
+        list.append(commits.last());
+    }
+    QCOMPARE(list.size(), count);
+    for (const int i : { 0, 4095, 4096, 8191, 8192, count - 1 })
+        QCOMPARE(list.at(i), commits.at(i));
+    for (int i = 0; i < count; ++i) {
+        if (list.indexOf(commits.at(i).oid) != i)
+            QFAIL(qPrintable(QStringLiteral("commit %1 not found at its place").arg(i)));
+    }
+    QVERIFY(!list.contains(commitFrom(count).oid));
+}
+
+void CommitListTests::aRepeatedIdIsFoundAtItsFirstPlace()
+{
+    CommitList list;
+    const Commit repeated = commitFrom(1);
+    Commit irregular = commitFrom(2);
+    irregular.commitDate = irregular.commitDate.toLocalTime();
+    list.append({ repeated, irregular, commitFrom(3), repeated, irregular });
+    // Enough after them that the index grows and is laid out again.
+    for (int i = 10; i < 3000; ++i)
+        list.append(commitFrom(i));
+    list.append(repeated);
+
+    QCOMPARE(list.indexOf(repeated.oid), 0);
+    QCOMPARE(list.indexOf(irregular.oid), 1);
+    QCOMPARE(list.at(3), repeated);
+    QCOMPARE(list.at(4), irregular);
+}
+
+void CommitListTests::onlyClearingStartsAnotherListing()
+{
+    CommitList list;
+    list.append(commitFrom(1));
+    const std::uint64_t first = list.listing();
+    list.append(commitFrom(2));
+    QCOMPARE(list.listing(), first);
+
+    list.clear();
+    QVERIFY(list.isEmpty());
+    QVERIFY(!list.contains(commitFrom(1).oid));
+    list.append(commitFrom(1));
+    QVERIFY(list.listing() != first);
+    QCOMPARE(list.indexOf(commitFrom(1).oid), 0);
+}
+
+QTEST_GUILESS_MAIN(CommitListTests)
+#include "CommitListTests.moc"
