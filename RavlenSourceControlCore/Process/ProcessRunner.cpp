@@ -195,13 +195,14 @@ ProcessOutput ProcessRunner::run(const ProcessLaunch &launch,
         throw Cancelled();
     if (Clock::now() >= deadline)
         throw GitError::timedOut(timeout);
-    QByteArray stdout = process.readAllStandardOutput();
+    // What QProcess read after its last signal, when the child ended.
+    QByteArray output = process.readAllStandardOutput();
     if (stdoutSink) {
-        if (!stdout.isEmpty())
-            stdoutSink(stdout);
-        stdout.clear();
+        if (!output.isEmpty())
+            stdoutSink(output);
+        output.clear();
     }
-    return ProcessOutput { std::int32_t(process.exitCode()), std::move(stdout),
+    return ProcessOutput { std::int32_t(process.exitCode()), std::move(output),
                            process.readAllStandardError() };
 }
 
