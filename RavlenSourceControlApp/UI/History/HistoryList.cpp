@@ -4,6 +4,7 @@
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
 #include "RavlenSourceControlApp/UI/Shared/SkeletonRows.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -56,8 +57,11 @@ HistoryList::HistoryList(HistoryModel &history, QWidget *parent)
     connect(&history, &HistoryModel::selectionChanged, this, [this] {
         m_selectedRow.reset();
         viewport()->update();
-        if (const std::optional<qsizetype> row = selectedRow())
-            notifyRowSelected(this, *row);
+        // Finding the row costs a search of the list: only when a tool listens.
+        if (QAccessible::isActive()) {
+            if (const std::optional<qsizetype> row = selectedRow())
+                notifyRowSelected(this, *row);
+        }
     });
     syncRows();
 }
