@@ -8,6 +8,7 @@
 #include "Support/UiTestMain.h"
 #include "Support/WaitForTask.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void textWidthIsTheWidestLine();
     void headClickShowsTheCommitInTheFilesHistory();
     void pathMissingAtTheRevisionShowsTheBanner();
+    void rowsReadTheirLineAndCommit();
 };
 
 void BlameSheetTests::groupHeads_data()
@@ -178,6 +180,38 @@ void BlameSheetTests::pathMissingAtTheRevisionShowsTheBanner()
     QCOMPARE(sheet.lines(), std::nullopt);
     QCOMPARE(sheet.canvas(), nullptr);
     QCOMPARE(sheet.findChildren<GitErrorBanner *>().size(), 1);
+}
+
+// Assistive technology reads every row with its number, its commit (also on rows that do not
+// show it) and its text.
+void BlameSheetTests::rowsReadTheirLineAndCommit()
+{
+    test::ModelFixture fixture;
+    const QString first = fixture.repo.commitFiles({ { QStringLiteral("f.txt"), "1\n2\n" } },
+                                                   QStringLiteral("First"));
+    const QString second = fixture.repo.commitFiles(
+        { { QStringLiteral("f.txt"), "1\n2\nthree\n" } }, QStringLiteral("Second"));
+    fixture.repo.writeFile(QStringLiteral("f.txt"), "1\nTWO\nthree\nfour\n");
+    fixture.makeModel();
+    fixture.refresh();
+
+    BlameSheet sheet(*fixture.model, QStringLiteral("f.txt"), std::nullopt);
+    sheet.open();
+    QTRY_COMPARE_WITH_TIMEOUT(sheet.content(), BlameSheet::Content::lines, loadDeadlineMs);
+    QAccessibleInterface *element = QAccessible::queryAccessibleInterface(sheet.canvas());
+    QVERIFY(element);
+    QCOMPARE(element->role(), QAccessible::List);
+    QStringList names;
+    for (int row = 0; row < element->childCount(); ++row)
+        names.append(element->child(row)->text(QAccessible::Name));
+    QCOMPARE(names,
+             QStringList(
+                 { QStringLiteral("1, ") + first.left(7) + QStringLiteral(", Ada Tester, 1"),
+                   QStringLiteral("2, Not committed yet, TWO"),
+                   QStringLiteral("3, ") + second.left(7) + QStringLiteral(", Ada Tester, three"),
+                   QStringLiteral("4, Not committed yet, four") }));
+    QVERIFY(!element->child(0)->state().selectable);
+    QCOMPARE(element->child(0)->actionInterface()->actionNames(), QStringList());
 }
 
 RSC_UI_TEST_MAIN(BlameSheetTests)

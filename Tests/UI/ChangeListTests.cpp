@@ -17,6 +17,8 @@
 #include "Support/UiTestMain.h"
 #include "Support/WaitForTask.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QDir>
 #include <QHelpEvent>
 #include <QSignalSpy>
@@ -112,6 +114,9 @@ private Q_SLOTS:
     void branchLineContent_data();
     void branchLineContent();
     void branchLineFollowsTheStatus();
+    void accessibleRows_data();
+    void accessibleRows();
+    void accessibleFolderRows();
 };
 
 void ChangeListTests::init()
@@ -783,6 +788,149 @@ void ChangeListTests::branchLineFollowsTheStatus()
                        QStringLiteral("topic") });
     fixture.refresh();
     QCOMPARE(line->content().branch, QStringLiteral("topic"));
+}
+
+void ChangeListTests::accessibleRows_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<Area>("area");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("action");
+    // The file's line of `git status --porcelain` after the action.
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("staged") << "a.txt" << Area::staged << "Modified, a.txt, Staged"
+                            << "Unstage"
+                            << " M a.txt";
+    QTest::newRow("unstaged") << "b.txt" << Area::unstaged << "Modified, b.txt, Not staged"
+                              << "Stage"
+                              << "M  b.txt";
+    QTest::newRow("untracked") << "new.txt" << Area::unstaged
+                               << "New, not tracked yet, new.txt, Not staged"
+                               << "Stage"
+                               << "A  new.txt";
+    QTest::newRow("conflicted") << "c.txt" << Area::conflicted << "Conflicted, c.txt, Conflicted"
+                                << "Stage"
+                                << "UU c.txt";
+}
+
+// Each file row is an element of the list, read and staged or unstaged as an assistive tool
+// does it; a conflicted row's action changes nothing.
+void ChangeListTests::accessibleRows()
+{
+    QFETCH(QString, path);
+    QFETCH(Area, area);
+    QFETCH(QString, name);
+    QFETCH(QString, action);
+    QFETCH(QString, after);
+
+    Fixture fixture;
+    test::TemporaryRepository &repo = fixture.repo;
+    repo.git({ QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("-b"),
+               QStringLiteral("side") });
+    repo.commitFiles({ { QStringLiteral("c.txt"), "side\n" } }, QStringLiteral("Side"));
+    repo.git({ QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("main") });
+    repo.commitFiles({ { QStringLiteral("c.txt"), "main\n" } }, QStringLiteral("Main"));
+    QVERIFY(repo.gitStatus({ QStringLiteral("merge"), QStringLiteral("side") }) != 0);
+    repo.writeFile(QStringLiteral("a.txt"), "a2\n");
+    repo.git({ QStringLiteral("add"), QStringLiteral("a.txt") });
+    repo.writeFile(QStringLiteral("b.txt"), "b2\n");
+    repo.writeFile(QStringLiteral("new.txt"), "new\n");
+    fixture.refresh();
+
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(fixture.view->list());
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->childCount(), fixture.view->listModel()->rowCount());
+    const int row = fixture.view->listModel()->rowOf({ area, path });
+    QVERIFY(row >= 0);
+    QAccessibleInterface *element = list->child(row);
+    QVERIFY(element);
+    QCOMPARE(element->role(), QAccessible::ListItem);
+    QCOMPARE(element->parent(), list);
+    QCOMPARE(list->indexOfChild(element), row);
+    QCOMPARE(element->text(QAccessible::Name), name);
+    QVERIFY(element->state().selectable);
+    QVERIFY(!element->state().selected);
+    QAccessibleActionInterface *actions = element->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames(), QStringList { action });
+
+    // Selecting the file in the model marks its element.
+    fixture.select({ { area, path } });
+    QVERIFY(element->state().selected);
+
+    QSignalSpy refreshes(fixture.model.get(), &RepositoryModel::refreshCountChanged);
+    const int adds = fixture.runsOf(QStringLiteral("add"));
+    actions->doAction(action);
+    if (area == Area::conflicted) {
+        // Writes run in the order they were asked for: once a later staging has refreshed the
+        // list, any write of the conflicted row's action would have run before it.
+        const int other
+            = fixture.view->listModel()->rowOf({ Area::unstaged, QStringLiteral("b.txt") });
+        list->child(other)->actionInterface()->doAction(QStringLiteral("Stage"));
+        QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, writeDeadlineMs);
+        QCOMPARE(fixture.runsOf(QStringLiteral("add")), adds + 1);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, writeDeadlineMs);
+    }
+    QVERIFY2(fixture.status().split(u'\n').contains(after), qPrintable(fixture.status()));
+}
+
+// A folder row of the tree is one element named by its path: its first action expands or
+// collapses it, and its value follows; its second stages or unstages every file below it.
+void ChangeListTests::accessibleFolderRows()
+{
+    Fixture fixture;
+    fixture.repo.writeFile(QStringLiteral("docs/readme.md"), "read me again\n");
+    fixture.repo.writeFile(QStringLiteral("docs/new.md"), "new\n");
+    fixture.refresh();
+    FileListLayoutSetting::shared().setLayout(FileListLayout::tree);
+    ChangeListModel *model = fixture.view->listModel();
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(fixture.view->list());
+    const auto folderRow = [model](Area area) {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->item(row).kind == Item::Kind::folder && model->item(row).area == area)
+                return row;
+        }
+        return -1;
+    };
+
+    const int row = folderRow(Area::unstaged);
+    QVERIFY(row >= 0);
+    QAccessibleInterface *folder = list->child(row);
+    QCOMPARE(folder->text(QAccessible::Name), QStringLiteral("docs"));
+    QCOMPARE(folder->text(QAccessible::Value), QStringLiteral("Expanded"));
+    QCOMPARE(folder->actionInterface()->actionNames(),
+             QStringList({ QStringLiteral("Collapse"), QStringLiteral("Stage") }));
+    // A section's header reads its title and offers nothing.
+    QCOMPARE(list->child(0)->text(QAccessible::Name), QStringLiteral("Staged"));
+    QCOMPARE(list->child(0)->actionInterface()->actionNames(), QStringList());
+
+    folder->actionInterface()->doAction(QStringLiteral("Collapse"));
+    QCOMPARE(fixture.workingCopy().collapsedFolders().value(Area::unstaged),
+             QSet<QString> { QStringLiteral("docs") });
+    QCOMPARE(folder->text(QAccessible::Value), QStringLiteral("Collapsed"));
+    QCOMPARE(folder->actionInterface()->actionNames(),
+             QStringList({ QStringLiteral("Expand"), QStringLiteral("Stage") }));
+
+    // The collapsed folder still stages every file below it, in one write.
+    QSignalSpy refreshes(fixture.model.get(), &RepositoryModel::refreshCountChanged);
+    const int adds = fixture.runsOf(QStringLiteral("add"));
+    folder->actionInterface()->doAction(QStringLiteral("Stage"));
+    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, writeDeadlineMs);
+    QCOMPARE(fixture.runsOf(QStringLiteral("add")), adds + 1);
+    QCOMPARE(fixture.status(), QStringLiteral("A  docs/new.md\nM  docs/readme.md\n"));
+
+    // In Staged the same folder is expanded and unstages.
+    QAccessibleInterface *staged = list->child(folderRow(Area::staged));
+    QCOMPARE(staged->text(QAccessible::Value), QStringLiteral("Expanded"));
+    QCOMPARE(staged->actionInterface()->actionNames(),
+             QStringList({ QStringLiteral("Collapse"), QStringLiteral("Unstage") }));
+    refreshes.clear();
+    staged->actionInterface()->doAction(QStringLiteral("Unstage"));
+    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, writeDeadlineMs);
+    QCOMPARE(fixture.status(), QStringLiteral(" M docs/readme.md\n?? docs/new.md\n"));
 }
 
 RSC_UI_TEST_MAIN(ChangeListTests)

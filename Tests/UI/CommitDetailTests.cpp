@@ -21,6 +21,8 @@
 #include "Support/UiTestMain.h"
 #include "Support/WaitForTask.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -146,6 +148,7 @@ private Q_SLOTS:
     void emptyFileList();
     void selectedPathFollowsTheCommits();
     void layoutSwitchKeepsTheSelection();
+    void folderRowsExpandAndCollapseForAssistiveTools();
     void slowDiffOvertakenIsNeverShown();
     void failedDiffShowsTheBanner();
     void paneSizes();
@@ -774,6 +777,48 @@ void CommitDetailTests::restoreOverAnIgnoredFileAsksFirst()
         fixture.log.entries().constFirst().command,
         QStringLiteral("git restore --source=%1 --worktree -- settings.txt").arg(tracked.left(7)));
     QCOMPARE(fixture.log.entries().constFirst().succeeded, true);
+}
+
+// A folder row of the commit's files is one element named by its path, whose one action
+// collapses or expands it and whose value says which; file rows read their change and offer
+// nothing.
+void CommitDetailTests::folderRowsExpandAndCollapseForAssistiveTools()
+{
+    HistoryFixture fixture;
+    const QString oid = fixture.repo.commitFiles(
+        { { QStringLiteral("docs/guide.md"), "1\n" }, { QStringLiteral("top.txt"), "1\n" } },
+        QStringLiteral("Docs"));
+    fixture.makeModel();
+    fixture.refresh();
+    fixture.list();
+    CommitDetailView view(fixture.history());
+    view.resize(700, 900);
+    view.show();
+    fixture.select(oid);
+    FileListLayoutSetting::shared().setLayout(FileListLayout::tree);
+
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(view.fileListView());
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->childCount(), 3);
+    QAccessibleInterface *folder = list->child(0);
+    QCOMPARE(folder->text(QAccessible::Name), QStringLiteral("docs"));
+    QCOMPARE(folder->text(QAccessible::Value), QStringLiteral("Expanded"));
+    QCOMPARE(folder->actionInterface()->actionNames(), QStringList { QStringLiteral("Collapse") });
+    QCOMPARE(list->child(1)->text(QAccessible::Name), QStringLiteral("Added, docs/guide.md"));
+    QCOMPARE(list->child(1)->actionInterface()->actionNames(), QStringList());
+
+    folder->actionInterface()->doAction(QStringLiteral("Collapse"));
+    QCOMPARE(fixture.history().collapsedFolders(), QSet<QString> { QStringLiteral("docs") });
+    QCOMPARE(list->childCount(), 2);
+    QCOMPARE(folder->text(QAccessible::Value), QStringLiteral("Collapsed"));
+    QCOMPARE(folder->actionInterface()->actionNames(), QStringList { QStringLiteral("Expand") });
+
+    folder->actionInterface()->doAction(QStringLiteral("Expand"));
+    QCOMPARE(fixture.history().collapsedFolders(), QSet<QString>());
+    QCOMPARE(list->childCount(), 3);
+    QCOMPARE(folder->text(QAccessible::Value), QStringLiteral("Expanded"));
+    FileListLayoutSetting::shared().setLayout(FileListLayout::list);
 }
 
 RSC_UI_TEST_MAIN(CommitDetailTests)

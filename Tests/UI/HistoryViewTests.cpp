@@ -12,6 +12,7 @@
 #include "Support/UiTestMain.h"
 #include "Support/WaitForTask.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -120,6 +121,7 @@ private Q_SLOTS:
     void createAlertsOpenEmptyAndBlankNamesCreateNothing();
     void pagingRowLoadsTheNextPageWhenItComesIntoView();
     void pendingResetShowsTheResetSheet();
+    void rowsAreReadOneByOne();
 };
 
 void HistoryViewTests::panesAndFindAction()
@@ -511,6 +513,45 @@ void HistoryViewTests::pendingResetShowsTheResetSheet()
     shown.view->resetSheet()->reject();
     QCOMPARE(shown.history().pendingReset(), std::nullopt);
     QTRY_VERIFY_WITH_TIMEOUT(!shown.view->resetSheet(), loadDeadlineMs);
+}
+
+// Assistive technology reads the painted list row by row, as drawn, with the selected row marked.
+void HistoryViewTests::rowsAreReadOneByOne()
+{
+    Shown shown;
+    QStringList ids;
+    for (const char *title : { "one", "two", "three" })
+        ids.prepend(shown.fixture.repo.commit(QString::fromLatin1(title)));
+    shown.show();
+    HistoryList *list = shown.view->list();
+    const QDateTime newest = shown.history().commits().at(0).commitDate;
+    list->setNow([newest] { return newest.addSecs(3 * 3600 + 5); });
+
+    QAccessibleInterface *element = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(element);
+    QCOMPARE(element->role(), QAccessible::List);
+    QCOMPARE(element->childCount(), 3);
+    QAccessibleInterface *first = element->child(0);
+    QCOMPARE(first->role(), QAccessible::ListItem);
+    QCOMPARE(first->text(QAccessible::Name),
+             ids.at(0).left(7) + QStringLiteral(", three, Ada Tester, 3 hours ago"));
+    QVERIFY(element->child(2)
+                ->text(QAccessible::Name)
+                .startsWith(ids.at(2).left(7) + QStringLiteral(", one, Ada Tester, ")));
+    QCOMPARE(element->child(3), nullptr);
+    QVERIFY(!first->state().selected);
+
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    QVERIFY(first->state().selected);
+    QTest::keyClick(list, Qt::Key_Down);
+    QVERIFY(!first->state().selected);
+    QVERIFY(element->child(1)->state().selected);
+
+    // The element under a point is the row drawn there.
+    const QPoint centre = list->viewport()->mapToGlobal(list->rowRect(2).center());
+    QCOMPARE(element->childAt(centre.x(), centre.y()), element->child(2));
+    QCOMPARE(element->child(2)->rect().center(), centre);
 }
 
 RSC_UI_TEST_MAIN(HistoryViewTests)

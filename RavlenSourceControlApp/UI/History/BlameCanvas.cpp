@@ -29,6 +29,7 @@ BlameCanvas::BlameCanvas(QWidget *parent) : QAbstractScrollArea(parent)
     viewport()->setMouseTracking(true);
     viewport()->setBackgroundRole(QPalette::Base);
     updateMetrics();
+    installAccessibleFactory();
 }
 
 void BlameCanvas::updateMetrics()
@@ -125,6 +126,39 @@ QString BlameCanvas::dateText(const QDateTime &date, const QLocale &locale)
 QString BlameCanvas::notCommittedText()
 {
     return tr("Not committed yet");
+}
+
+QString BlameCanvas::rowText(const BlameLine &line)
+{
+    QStringList parts { QString::number(line.number) };
+    if (line.isCommitted())
+        parts << line.shortOID() << line.author;
+    else
+        parts << notCommittedText();
+    parts << line.text;
+    return parts.join(QStringLiteral(", "));
+}
+
+QString BlameCanvas::accessibleRowName(qsizetype row) const
+{
+    return row >= 0 && row < m_lines.size() ? rowText(m_lines.at(row)) : QString();
+}
+
+QRect BlameCanvas::accessibleRowRect(qsizetype row) const
+{
+    if (row < 0 || row >= m_lines.size())
+        return {};
+    const QRect rect(0, m_layout.rowTop(row) - verticalScrollBar()->value(), viewport()->width(),
+                     m_layout.rowHeight(row));
+    return rect.translated(viewport()->pos());
+}
+
+qsizetype BlameCanvas::accessibleRowAt(QPoint point) const
+{
+    const QPoint inView = point - viewport()->pos();
+    if (m_lines.isEmpty() || !viewport()->rect().contains(inView))
+        return -1;
+    return m_layout.rowAt(inView.y() + verticalScrollBar()->value());
 }
 
 void BlameCanvas::paintEvent(QPaintEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RavlenSourceControlApp/UI/History/BlameLayout.h"
+#include "RavlenSourceControlApp/UI/Shared/AccessibleRows.h"
 #include "RavlenSourceControlCore/Models/BlameLine.h"
 
 #include <QAbstractScrollArea>
@@ -14,9 +15,9 @@ namespace rsc {
 // The painted rows of a blame: per row the commit column (a button on each group's head, or
 // "Not committed yet"), the line number and the line's text. Only the rows in view are drawn;
 // the widest text is measured once when the lines arrive, and long lines scroll sideways.
-// Accessibility: the rows are painted, so assistive tools read the canvas as one element without
-// per-row text.
-class BlameCanvas final : public QAbstractScrollArea
+// Assistive technology reads the canvas as one list element whose rows are its children, each
+// named by its line number, its commit and its text.
+class BlameCanvas final : public QAbstractScrollArea, public AccessibleRows
 {
     Q_OBJECT
 
@@ -48,6 +49,14 @@ public:
     static QString dateText(const QDateTime &date, const QLocale &locale);
     // What a head's commit column says when its lines are not committed.
     static QString notCommittedText();
+    // "12, a1b2c3d, Ada Lovelace, int main()", or "12, Not committed yet, int main()". Every
+    // row names its commit, although only a group's first row shows it.
+    static QString rowText(const BlameLine &line);
+
+    qsizetype accessibleRowCount() const override { return m_lines.size(); }
+    QString accessibleRowName(qsizetype row) const override;
+    QRect accessibleRowRect(qsizetype row) const override;
+    qsizetype accessibleRowAt(QPoint point) const override;
 
 Q_SIGNALS:
     // A commit button was clicked.

@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStackedLayout>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace rsc {
@@ -222,7 +221,7 @@ void CommitDetailView::buildSplit(const Commit &commit)
     header->addWidget(m_picker);
     m_filesPageLayout->addLayout(header);
 
-    m_list = new QTreeView(m_filesPage);
+    m_list = new RowListView(m_filesPage);
     m_listModel = new CommitFileListModel(m_list);
     m_delegate = new CommitFileDelegate(m_list);
     m_list->setModel(m_listModel);
@@ -238,6 +237,7 @@ void CommitDetailView::buildSplit(const Commit &commit)
             &CommitDetailView::takeSelectionFromList);
     connect(m_delegate, &CommitFileDelegate::folderToggled, this, &CommitDetailView::toggleFolder);
     connect(m_list, &QWidget::customContextMenuRequested, this, &CommitDetailView::showFileMenu);
+    m_list->setRowActions([this](int row) { return rowActions(row); });
 
     auto *bottom = new QWidget;
     auto *bottomStack = new QVBoxLayout(bottom);
@@ -393,6 +393,14 @@ void CommitDetailView::toggleFolder(int row)
     if (!collapsed.remove(item.folder.path))
         collapsed.insert(item.folder.path);
     m_history->setCollapsedFolders(std::move(collapsed));
+}
+
+QList<AccessibleRows::Action> CommitDetailView::rowActions(int row)
+{
+    const Item &item = m_listModel->item(row);
+    if (item.kind != Item::Kind::folder)
+        return {};
+    return { { item.folder.accessibleActionName(), [this, row] { toggleFolder(row); } } };
 }
 
 QList<QString> CommitDetailView::menuPaths(const QPoint &position) const

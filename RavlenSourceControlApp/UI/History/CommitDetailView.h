@@ -2,6 +2,7 @@
 
 #include "RavlenSourceControlApp/UI/History/CommitFileListModel.h"
 #include "RavlenSourceControlApp/UI/Shared/FileListLayout.h"
+#include "RavlenSourceControlApp/UI/Shared/RowListView.h"
 #include "RavlenSourceControlCore/Domain/DiffOptions.h"
 #include "RavlenSourceControlCore/Models/Commit.h"
 
@@ -12,7 +13,6 @@
 
 class QLabel;
 class QStackedLayout;
-class QTreeView;
 class QVBoxLayout;
 
 namespace rsc {
@@ -65,7 +65,7 @@ public:
     // The parts on view, for tests; null while no commit is shown.
     PaneSplit *split() const { return m_split; }
     CommitMeta *meta() const { return m_meta; }
-    QTreeView *fileListView() const { return m_list; }
+    RowListView *fileListView() const { return m_list; }
     CommitFileListModel *fileListModel() const { return m_listModel; }
     QLabel *noFilesLabel() const { return m_noFiles; }
     QWidget *filesErrorBanner() const { return m_filesError; }
@@ -98,6 +98,8 @@ private:
     void applySelectionToList();
     void takeSelectionFromList();
     void toggleFolder(int row);
+    // A folder row's "Expand" or "Collapse" for assistive technology; files have none.
+    QList<AccessibleRows::Action> rowActions(int row);
     void showFileMenu(const QPoint &position);
     void showDiff();
     void setDiffContent(DiffShows shows, QWidget *content);
@@ -123,7 +125,7 @@ private:
     QVBoxLayout *m_filesPageLayout = nullptr;
     QLabel *m_filesHeader = nullptr;
     FileListLayoutPicker *m_picker = nullptr;
-    QTreeView *m_list = nullptr;
+    RowListView *m_list = nullptr;
     CommitFileListModel *m_listModel = nullptr;
     CommitFileDelegate *m_delegate = nullptr;
     QLabel *m_diffHeader = nullptr;

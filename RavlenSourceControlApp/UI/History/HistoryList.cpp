@@ -4,6 +4,7 @@
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
 #include "RavlenSourceControlApp/UI/Shared/SkeletonRows.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -43,6 +44,7 @@ HistoryList::HistoryList(HistoryModel &history, QWidget *parent)
     viewport()->setAutoFillBackground(true);
     m_pagingRow->hide();
     m_metrics = CommitRow::Metrics::of(font());
+    installAccessibleFactory();
     connect(&history, &HistoryModel::commitsChanged, this, &HistoryList::syncRows);
     connect(&history, &HistoryModel::graphChanged, this, [this] {
         m_graphRows.clear();
@@ -55,6 +57,11 @@ HistoryList::HistoryList(HistoryModel &history, QWidget *parent)
     connect(&history, &HistoryModel::selectionChanged, this, [this] {
         m_selectedRow.reset();
         viewport()->update();
+        // Finding the row costs a search of the list: only when a tool listens.
+        if (QAccessible::isActive()) {
+            if (const std::optional<qsizetype> row = selectedRow())
+                notifyRowSelected(this, *row);
+        }
     });
     syncRows();
 }
@@ -156,6 +163,31 @@ std::optional<qsizetype> HistoryList::rowAt(QPoint point) const
     if (row >= m_offsets.size() || point.y() < 0)
         return std::nullopt;
     return row;
+}
+
+qsizetype HistoryList::accessibleRowCount() const
+{
+    return m_history ? std::min(m_history->commits().size(), m_offsets.size()) : 0;
+}
+
+QString HistoryList::rowText(qsizetype row) const
+{
+    if (row < 0 || row >= accessibleRowCount())
+        return {};
+    const Commit commit = m_history->commits().at(row);
+    return QStringList { commit.shortOID(), commit.title(), commit.authorName,
+                         dateText(commit.commitDate) }
+        .join(QStringLiteral(", "));
+}
+
+QRect HistoryList::accessibleRowRect(qsizetype row) const
+{
+    return rowRect(row).translated(viewport()->pos());
+}
+
+qsizetype HistoryList::accessibleRowAt(QPoint point) const
+{
+    return rowAt(point - viewport()->pos()).value_or(-1);
 }
 
 std::optional<qsizetype> HistoryList::selectedRow() const

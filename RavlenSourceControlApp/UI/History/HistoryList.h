@@ -3,6 +3,7 @@
 #include "RavlenSourceControlApp/UI/Dashboard/RelativeDate.h"
 #include "RavlenSourceControlApp/UI/History/CommitRow.h"
 #include "RavlenSourceControlApp/UI/History/RowOffsets.h"
+#include "RavlenSourceControlApp/UI/Shared/AccessibleRows.h"
 #include "RavlenSourceControlCore/Domain/CommitGraph.h"
 
 #include <QAbstractScrollArea>
@@ -26,9 +27,10 @@ class SkeletonRows;
 // rows on screen. After the last commit, while more may exist, a placeholder row asks for the
 // next page each time it comes into view.
 //
-// The painted rows carry no text for assistive technology: the list is one element, and the
-// commit detail beside it reads out the selected commit.
-class HistoryList final : public QAbstractScrollArea
+// Assistive technology reads the list as one element whose rows are its children, each named by
+// what it shows (short id, title, author and relative date) and marked when selected; a row's
+// commit is read only when a tool asks for that row.
+class HistoryList final : public QAbstractScrollArea, public AccessibleRows
 {
     Q_OBJECT
 
@@ -53,6 +55,17 @@ public:
     bool isPagingRowInView() const;
     // The clock for relative dates; the screenshots fix it.
     void setNow(std::function<QDateTime()> now);
+
+    // "a1b2c3d, Fix the parser, Ada Lovelace, 2 days ago".
+    QString rowText(qsizetype row) const;
+
+    qsizetype accessibleRowCount() const override;
+    QString accessibleRowName(qsizetype row) const override { return rowText(row); }
+    QRect accessibleRowRect(qsizetype row) const override;
+    qsizetype accessibleRowAt(QPoint point) const override;
+    bool isAccessibleRowSelectable(qsizetype) const override { return true; }
+    bool isAccessibleRowSelected(qsizetype row) const override { return selectedRow() == row; }
+    qsizetype accessibleFocusRow() const override { return selectedRow().value_or(-1); }
 
 Q_SIGNALS:
     // The paging row came into view: the next page is wanted.

@@ -9,10 +9,12 @@
 #include "RavlenSourceControlApp/UI/Shared/FileListLayoutPicker.h"
 #include "RavlenSourceControlApp/UI/Shared/FileListLayoutSetting.h"
 #include "RavlenSourceControlApp/UI/Shared/NativeSearchField.h"
+#include "RavlenSourceControlApp/UI/Shared/RowListView.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/BranchLine.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListDelegate.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListMenu.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListModel.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/ChangeRow.h"
 
 #include <QClipboard>
 #include <QEvent>
@@ -24,7 +26,6 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace rsc {
@@ -44,7 +45,7 @@ QString fileName(const QString &path)
 ChangeListView::ChangeListView(WorkingCopyModel &workingCopy, QWidget *parent)
     : QWidget(parent), m_workingCopy(&workingCopy),
       m_branchLine(new BranchLine(workingCopy.model())), m_filter(new NativeSearchField),
-      m_picker(new FileListLayoutPicker), m_list(new QTreeView),
+      m_picker(new FileListLayoutPicker), m_list(new RowListView),
       m_model(new ChangeListModel(workingCopy, this)), m_delegate(new ChangeListDelegate(this)),
       m_placeholder(new EmptyStateWidget(m_list->viewport())),
       m_find(new QShortcut(QKeySequence::Find, this)),
@@ -126,12 +127,7 @@ ChangeListView::ChangeListView(WorkingCopyModel &workingCopy, QWidget *parent)
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ChangeListView::takeSelectionFromView);
 
-    connect(m_delegate, &ChangeListDelegate::boxClicked, this, [this](int row) {
-        const Item &item = m_model->item(row);
-        const QList<StatusEntry> entries
-            = item.kind == Item::Kind::folder ? item.folderItems : QList { item.entry };
-        QCoro::Task<> toggling = toggleStage(m_workingCopy, entries, item.area);
-    });
+    connect(m_delegate, &ChangeListDelegate::boxClicked, this, &ChangeListView::toggleRowStage);
     connect(m_delegate, &ChangeListDelegate::headerActionClicked, this, [this](Area area) {
         if (!m_workingCopy)
             return;
@@ -140,6 +136,7 @@ ChangeListView::ChangeListView(WorkingCopyModel &workingCopy, QWidget *parent)
     });
     connect(m_delegate, &ChangeListDelegate::folderToggled, this, &ChangeListView::toggleFolder);
     connect(m_list, &QWidget::customContextMenuRequested, this, &ChangeListView::showMenu);
+    m_list->setRowActions([this](int row) { return rowActions(row); });
 
     retranslate();
     m_model->rebuild();
@@ -273,6 +270,31 @@ void ChangeListView::toggleFolder(int row)
     if (!collapsed.remove(item.folder.path))
         collapsed.insert(item.folder.path);
     m_workingCopy->setCollapsedFolders(std::move(folders));
+}
+
+void ChangeListView::toggleRowStage(int row)
+{
+    const Item &item = m_model->item(row);
+    const QList<StatusEntry> entries
+        = item.kind == Item::Kind::folder ? item.folderItems : QList { item.entry };
+    QCoro::Task<> toggling = toggleStage(m_workingCopy, entries, item.area);
+}
+
+QList<AccessibleRows::Action> ChangeListView::rowActions(int row)
+{
+    const Item &item = m_model->item(row);
+    QList<AccessibleRows::Action> actions;
+    if (item.kind == Item::Kind::header)
+        return actions;
+    if (item.kind == Item::Kind::folder)
+        actions.append({ item.folder.accessibleActionName(), [this, row] { toggleFolder(row); } });
+    // Conflicted rows have no box: their action is named but changes nothing.
+    const bool stages = item.area != Area::conflicted;
+    actions.append({ ChangeRow::actionName(item.area), [this, row, stages] {
+                        if (stages)
+                            toggleRowStage(row);
+                    } });
+    return actions;
 }
 
 QList<WorkingCopyModel::Row> ChangeListView::menuRows(const QPoint &position) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RavlenSourceControlApp/Models/WorkingCopyModel.h"
+#include "RavlenSourceControlApp/UI/Shared/RowListView.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListMenu.h"
 
 #include <QPointer>
@@ -9,7 +10,6 @@
 
 class QLabel;
 class QShortcut;
-class QTreeView;
 
 namespace rsc {
 
@@ -32,7 +32,7 @@ public:
     explicit ChangeListView(WorkingCopyModel &workingCopy, QWidget *parent = nullptr);
 
     BranchLine *branchLine() const { return m_branchLine; }
-    QTreeView *list() const { return m_list; }
+    RowListView *list() const { return m_list; }
     NativeSearchField *filterField() const { return m_filter; }
     ChangeListModel *listModel() const { return m_model; }
     EmptyStateWidget *placeholder() const { return m_placeholder; }
@@ -63,6 +63,11 @@ private:
     void updatePlaceholder();
     void retranslate();
     void toggleFolder(int row);
+    // A row's box: stages or unstages the file, or every file below the folder.
+    void toggleRowStage(int row);
+    // A row's named actions for assistive technology: a folder's "Expand" or "Collapse", and
+    // the staging of its box, which does nothing in the Conflicts section.
+    QList<AccessibleRows::Action> rowActions(int row);
     void showMenu(const QPoint &position);
     void presentDiscard();
     QCoro::Task<> confirmDiscard(WorkingCopyModel::DiscardRequest request);
@@ -73,7 +78,7 @@ private:
     BranchLine *m_branchLine;
     NativeSearchField *m_filter;
     FileListLayoutPicker *m_picker;
-    QTreeView *m_list;
+    RowListView *m_list;
     ChangeListModel *m_model;
     ChangeListDelegate *m_delegate;
     EmptyStateWidget *m_placeholder;

@@ -50,7 +50,7 @@ QString ChangeRow::accessibleName() const
         + stagedText();
 }
 
-QString ChangeRow::actionName() const
+QString ChangeRow::actionName(WorkingCopyModel::Area area)
 {
     return area == WorkingCopyModel::Area::staged
         ? QCoreApplication::translate("rsc::ChangeRow", "Unstage")

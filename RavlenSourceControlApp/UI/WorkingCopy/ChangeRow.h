@@ -40,7 +40,9 @@ struct ChangeRow
     // "Modified, src/app.c, Staged".
     QString accessibleName() const;
     // "Unstage" in the staged section, "Stage" elsewhere; also the box's tooltip.
-    QString actionName() const;
+    QString actionName() const { return actionName(area); }
+    // The staging action's name in `area`, for file and folder rows alike.
+    static QString actionName(WorkingCopyModel::Area area);
     // The file's name matches a rule for secrets: the row is tinted red and marked.
     bool looksSecret() const;
     static QString secretToolTip();
