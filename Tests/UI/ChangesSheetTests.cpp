@@ -147,9 +147,10 @@ void ChangesSheetTests::emptyAndFailedLists()
 
 void ChangesSheetTests::fastSwitchingNeverShowsAnotherFilesDiff()
 {
-    // git holds the diff of a.txt until the test lets it go, then runs as itself.
+    // git holds the diff of a.txt (a stash's diff is read with "show") until the test lets it
+    // go, then runs as itself.
     test::FakeGit git(
-        QStringLiteral("case \" $* \" in *\" diff \"*a.txt*)\n"
+        QStringLiteral("case \" $* \" in *\" show \"*a.txt*|*\" diff \"*a.txt*)\n"
                        "  while [ ! -e \"$FAKE_DIR/go\" ]; do /bin/sleep 0.05; done;;\n"
                        "esac\n"
                        "exec /usr/bin/git \"$@\"\n"),
