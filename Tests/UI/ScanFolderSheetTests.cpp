@@ -178,8 +178,8 @@ void ScanFolderSheetTests::onlyTheNewestScanIsShown()
     fixture.makeRepository(QStringLiteral("../crowded/f7"));
     ScanFolderSheet sheet(*fixture.list);
     sheet.setFolder(crowded);
+    // A scan may end before setFolder() returns: the newer one may already be shown here.
     sheet.setFolder(fixture.root);
-    QVERIFY(sheet.isScanning());
     Fixture::finishScans();
     QVERIFY(Fixture::scanned(sheet));
     QCOMPARE(sheet.found().size(), 2);
