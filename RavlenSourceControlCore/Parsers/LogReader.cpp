@@ -189,15 +189,23 @@ QStringList LogReader::parents(QByteArrayView field)
     return parents;
 }
 
-QString LogReader::parent(QByteArrayView bytes)
+std::optional<LogReader::ObjectId> LogReader::ObjectId::from(QByteArrayView bytes)
 {
     ObjectId id;
     const std::optional<std::uint8_t> length = hexLength(bytes, id.hex.size());
     if (!length)
-        return decodeUtf8(bytes);
+        return std::nullopt;
     std::copy(bytes.begin(), bytes.end(), id.hex.begin());
     id.size = *length;
-    const auto [awaited, added] = m_awaitedParents.try_emplace(id);
+    return id;
+}
+
+QString LogReader::parent(QByteArrayView bytes)
+{
+    const std::optional<ObjectId> id = ObjectId::from(bytes);
+    if (!id)
+        return decodeUtf8(bytes);
+    const auto [awaited, added] = m_awaitedParents.try_emplace(*id);
     if (added)
         awaited->second = QString::fromLatin1(bytes);
     return awaited->second;
@@ -205,13 +213,10 @@ QString LogReader::parent(QByteArrayView bytes)
 
 QString LogReader::commitId(QByteArrayView bytes)
 {
-    ObjectId id;
-    const std::optional<std::uint8_t> length = hexLength(bytes, id.hex.size());
-    if (!length)
+    const std::optional<ObjectId> id = ObjectId::from(bytes);
+    if (!id)
         return decodeUtf8(bytes);
-    std::copy(bytes.begin(), bytes.end(), id.hex.begin());
-    id.size = *length;
-    if (auto awaited = m_awaitedParents.extract(id))
+    if (auto awaited = m_awaitedParents.extract(*id))
         return std::move(awaited.mapped());
     return QString::fromLatin1(bytes);
 }

@@ -47,6 +47,9 @@ private:
         std::array<char, 64> hex {};
         std::uint8_t size = 0;
 
+        // The id written as `bytes`; nothing when they are not lowercase hex digits that fit.
+        static std::optional<ObjectId> from(QByteArrayView bytes);
+
         std::string_view view() const { return { hex.data(), size }; }
         friend bool operator==(const ObjectId &a, const ObjectId &b)
         {
