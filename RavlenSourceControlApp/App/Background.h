@@ -58,7 +58,23 @@ BackgroundOutcome<R> runCapturing(F &work)
     return outcome;
 }
 
+// Starts `work` on the git thread pool with a copy of it, so that the caller's may go away.
+template<typename F, typename R = std::invoke_result_t<F &>>
+QFuture<BackgroundOutcome<R>> startOnGitPool(const F &work)
+{
+    return QtConcurrent::run(&gitThreadPool(),
+                             [copy = work]() mutable { return runCapturing(copy); });
+}
+
 } // namespace detail
+
+// What a background call gave to a caller that keeps a failure beside the result: the value, or
+// a default one and the exception `work` threw.
+template<typename R> struct BackgroundResult
+{
+    R value {};
+    std::exception_ptr error;
+};
 
 // Runs `work` (a blocking core call) on the git thread pool and resumes the awaiting coroutine
 // on the thread that awaited it, the main thread for every model. An exception of `work` is
@@ -80,12 +96,26 @@ template<typename F>
 requires std::is_lvalue_reference_v<F> QCoro::Task<std::invoke_result_t<F>> background(F &&work)
 {
     using Result = std::invoke_result_t<F>;
-    QFuture<detail::BackgroundOutcome<Result>> future
-        = QtConcurrent::run(&gitThreadPool(), [copy = std::decay_t<F>(work)]() mutable {
-              return detail::runCapturing(copy);
-          });
+    QFuture<detail::BackgroundOutcome<Result>> future = detail::startOnGitPool(work);
     detail::BackgroundOutcome<Result> outcome = co_await future;
     co_return outcome.take();
+}
+
+// Like background(), but an exception of `work` is handed back in the result instead of being
+// rethrown, for the reads whose failure is kept and shown beside their result:
+//
+//     QCoro::Task<BackgroundResult<QList<DiffFile>>> reading = backgroundResult(read);
+//     BackgroundResult<QList<DiffFile>> result = co_await reading;
+//     auto &[sections, failure] = result;
+template<typename F>
+requires std::is_lvalue_reference_v<F> && std::is_default_constructible_v<std::invoke_result_t<F>>
+    QCoro::Task<BackgroundResult<std::invoke_result_t<F>>> backgroundResult(F &&work)
+{
+    using Result = std::invoke_result_t<F>;
+    QFuture<detail::BackgroundOutcome<Result>> future = detail::startOnGitPool(work);
+    detail::BackgroundOutcome<Result> outcome = co_await future;
+    co_return BackgroundResult<Result> { outcome.value ? std::move(*outcome.value) : Result(),
+                                         outcome.error };
 }
 
 } // namespace rsc

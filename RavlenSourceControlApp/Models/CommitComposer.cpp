@@ -182,14 +182,9 @@ QCoro::Task<> CommitComposer::commit(bool push, bool checkingSensitive)
     if (checkingSensitive) {
         const QStringList paths = stagedPaths(m_model.status());
         const auto readStaged = [repository] { return repository->stagedDiff(); };
-        QList<DiffFile> stagedDiffs;
-        std::exception_ptr failure;
-        try {
-            QCoro::Task<QList<DiffFile>> reading = background(readStaged);
-            stagedDiffs = co_await reading;
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        QCoro::Task<BackgroundResult<QList<DiffFile>>> reading = backgroundResult(readStaged);
+        BackgroundResult<QList<DiffFile>> result = co_await reading;
+        auto &[stagedDiffs, failure] = result;
         if (!self)
             co_return;
         if (failure) {

@@ -196,14 +196,9 @@ QCoro::Task<> HistoryModel::load(Query query, std::int64_t skip, std::int64_t li
     const auto read = [repository, query, skip, limit, stop] {
         return readPage(*repository, query, skip, limit, stop);
     };
-    Page page;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Page> reading = background(read);
-        page = co_await reading;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<BackgroundResult<Page>> reading = backgroundResult(read);
+    BackgroundResult<Page> result = co_await reading;
+    auto &[page, failure] = result;
     // A newer load has started, or superseded this one (then it owns isLoading): drop the
     // result, whatever it was.
     if (!self || m_generation != generation || stop.stop_requested())
@@ -322,14 +317,9 @@ QCoro::Task<> HistoryModel::loadFiles()
     const QString id = *m_selection;
     const std::shared_ptr<GitRepository> repository = m_model.repository();
     const auto read = [repository, id, stop] { return repository->commitFiles(id, stop); };
-    QList<CommitFileChange> files;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<QList<CommitFileChange>> reading = background(read);
-        files = co_await reading;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<BackgroundResult<QList<CommitFileChange>>> reading = backgroundResult(read);
+    BackgroundResult<QList<CommitFileChange>> result = co_await reading;
+    auto &[files, failure] = result;
     if (!self || stop.stop_requested() || m_selection != id)
         co_return;
 
@@ -378,14 +368,9 @@ QCoro::Task<> HistoryModel::loadFileDiff()
     const auto read = [repository, id, path, originalPath, options, stop] {
         return repository->diff(path, originalPath, DiffArea::commit(id), options, stop);
     };
-    QList<DiffFile> sections;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<QList<DiffFile>> reading = background(read);
-        sections = co_await reading;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<BackgroundResult<QList<DiffFile>>> reading = backgroundResult(read);
+    BackgroundResult<QList<DiffFile>> result = co_await reading;
+    auto &[sections, failure] = result;
     if (!self || stop.stop_requested())
         co_return;
     setFileDiff(sections.isEmpty() ? std::nullopt : std::optional<DiffFile>(sections.first()));

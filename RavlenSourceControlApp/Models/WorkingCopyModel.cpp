@@ -218,14 +218,9 @@ QCoro::Task<> WorkingCopyModel::readDiff(Row row, StatusEntry entry, std::stop_t
     const auto read = [repository, path, originalPath, area, options, stop] {
         return repository->diff(path, originalPath, area, options, stop);
     };
-    QList<DiffFile> sections;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<QList<DiffFile>> reading = background(read);
-        sections = co_await reading;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<BackgroundResult<QList<DiffFile>>> reading = backgroundResult(read);
+    BackgroundResult<QList<DiffFile>> result = co_await reading;
+    auto &[sections, failure] = result;
     // A newer load took over while git ran: its result, not this one, is shown.
     if (!self || stop.stop_requested())
         co_return;

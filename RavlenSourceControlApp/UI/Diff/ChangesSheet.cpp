@@ -254,14 +254,9 @@ QCoro::Task<> ChangesSheet::loadEntries()
     const std::stop_token stop = m_listLoad.start();
     const Load load = m_load;
     const auto run = [load, stop] { return load(stop); };
-    QList<Entry> entries;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<QList<Entry>> listing = background(run);
-        entries = co_await listing;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<BackgroundResult<QList<Entry>>> listing = backgroundResult(run);
+    BackgroundResult<QList<Entry>> result = co_await listing;
+    auto &[entries, failure] = result;
     if (!self || stop.stop_requested())
         co_return;
     if (failure) {
@@ -294,14 +289,9 @@ QCoro::Task<> ChangesSheet::loadDiff()
         return repository->diff(entry->file.path, entry->file.originalPath, entry->area, options,
                                 stop);
     };
-    QList<DiffFile> sections;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<QList<DiffFile>> reading = background(read);
-        sections = co_await reading;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<BackgroundResult<QList<DiffFile>>> reading = backgroundResult(read);
+    BackgroundResult<QList<DiffFile>> result = co_await reading;
+    auto &[sections, failure] = result;
     // Another file or other options took over while git ran: their read, not this one, shows.
     if (!self || stop.stop_requested())
         co_return;

@@ -104,14 +104,9 @@ QCoro::Task<> BlameSheet::load()
         = m_commit ? std::optional<QString>(m_commit->oid) : std::nullopt;
     const auto read
         = [repository, path, revision, stop] { return repository->blame(path, revision, stop); };
-    QList<BlameLine> lines;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<QList<BlameLine>> reading = background(read);
-        lines = co_await reading;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<BackgroundResult<QList<BlameLine>>> reading = backgroundResult(read);
+    BackgroundResult<QList<BlameLine>> result = co_await reading;
+    auto &[lines, failure] = result;
     if (!self || stop.stop_requested())
         co_return;
     if (failure)
