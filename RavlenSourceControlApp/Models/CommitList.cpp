@@ -315,12 +315,40 @@ QList<Commit> CommitList::toList() const
     return commits;
 }
 
+bool CommitList::holds(qsizetype index, const Commit &commit) const
+{
+    const Entry &kept = entry(index);
+    if (kept.flags & Flag::kept)
+        return m_kept.value(index) == commit;
+
+    char id[maxIdWidth];
+    const auto sameId = [this, &id](const char *stored, const QString &hex) {
+        return idFromHex(hex, m_idWidth, id) && std::memcmp(stored, id, size_t(m_idWidth)) == 0;
+    };
+    if (!sameId(idBytes(index), commit.oid) || commit.parents.size() != kept.parentCount)
+        return false;
+    const char *bytes = bytesAt(kept.bytes);
+    for (qsizetype i = 0; i < commit.parents.size(); ++i) {
+        if (!sameId(bytes + kept.messageSize + i * m_idWidth, commit.parents.at(i)))
+            return false;
+    }
+    const auto sameDate = [](const QDateTime &date, qint64 milliseconds, bool valid) {
+        return date.isValid() == valid && (!valid || date.toMSecsSinceEpoch() == milliseconds);
+    };
+    return m_authorNames.at(kept.author) == commit.authorName
+        && m_authorEmails.at(kept.author) == commit.authorEmail
+        && sameDate(commit.authorDate, kept.authorDate, kept.flags & Flag::authorDateValid)
+        && sameDate(commit.commitDate, kept.commitDate, kept.flags & Flag::commitDateValid)
+        && refs(index) == commit.refs && commit.message.isValidUtf16()
+        && QByteArrayView(bytes, kept.messageSize) == commit.message.toUtf8();
+}
+
 bool operator==(const CommitList &list, const QList<Commit> &commits)
 {
     if (list.size() != commits.size())
         return false;
     for (qsizetype i = 0; i < commits.size(); ++i) {
-        if (list.id(i) != commits.at(i).oid || list.at(i) != commits.at(i))
+        if (!list.holds(i, commits.at(i)))
             return false;
     }
     return true;

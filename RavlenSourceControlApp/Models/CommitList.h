@@ -68,6 +68,9 @@ public:
     const QStringList &refs(qsizetype index) const;
     // Where the commit with the full id `oid` is; none when it is not listed.
     std::optional<qsizetype> indexOf(const QString &oid) const;
+    // Whether the commit at `index` equals `commit`, told without rebuilding it: a reload that
+    // lists the same commits again compares every one of them.
+    bool holds(qsizetype index, const Commit &commit) const;
     bool contains(const QString &oid) const { return indexOf(oid).has_value(); }
 
     // Adds a commit after the last. A commit already listed is added again: the caller decides

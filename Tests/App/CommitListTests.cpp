@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QTest>
+#include <functional>
 
 using namespace rsc;
 
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void keepsEveryFieldOfARealHistory();
     void keepsCommitsTheCompactFormCannotHold_data();
     void keepsCommitsTheCompactFormCannotHold();
+    void tellsEveryFieldApart_data();
+    void tellsEveryFieldApart();
     void findsEveryCommitOfALongListByItsId();
     void aRepeatedIdIsFoundAtItsFirstPlace();
     void onlyClearingStartsAnotherListing();
@@ -123,6 +126,49 @@ void CommitListTests::keepsCommitsTheCompactFormCannotHold()
     QVERIFY(!list.at(3).authorDate.isValid());
     QCOMPARE(list.indexOf(commit.oid), 1);
     QCOMPARE(list.indexOf(after.oid), 2);
+}
+
+void CommitListTests::tellsEveryFieldApart_data()
+{
+    QTest::addColumn<Commit>("stored");
+    QTest::addColumn<Commit>("other");
+
+    Commit stored = commitFrom(1, { commitFrom(0).oid });
+    stored.refs = { QStringLiteral("tag: refs/tags/v1") };
+    stored.message = QStringLiteral("Sửa lỗi \uFFFD");
+    QTest::newRow("the same") << stored << stored;
+    const auto changed = [&stored](const std::function<void(Commit &)> &change) {
+        Commit other = stored;
+        change(other);
+        return other;
+    };
+    QTest::newRow("id") << stored << changed([](Commit &c) { c.oid = commitFrom(2).oid; });
+    QTest::newRow("parent") << stored
+                            << changed([](Commit &c) { c.parents = { commitFrom(3).oid }; });
+    QTest::newRow("no parent") << stored << changed([](Commit &c) { c.parents.clear(); });
+    QTest::newRow("author") << stored << changed([](Commit &c) { c.authorName += u'.'; });
+    QTest::newRow("e-mail") << stored << changed([](Commit &c) { c.authorEmail += u'.'; });
+    QTest::newRow("author date") << stored << changed([](Commit &c) {
+        c.authorDate = c.authorDate.addSecs(1);
+    });
+    QTest::newRow("no commit date") << stored << changed([](Commit &c) { c.commitDate = {}; });
+    QTest::newRow("refs") << stored << changed([](Commit &c) { c.refs.clear(); });
+    QTest::newRow("message") << stored << changed([](Commit &c) { c.message += u'!'; });
+    // A lone surrogate reads as U+FFFD in UTF-8: the stored text must not pass for it.
+    QTest::newRow("half a character") << stored << changed([](Commit &c) {
+        c.message.chop(1);
+        c.message += QChar(0xd800);
+    });
+}
+
+void CommitListTests::tellsEveryFieldApart()
+{
+    QFETCH(Commit, stored);
+    QFETCH(Commit, other);
+    CommitList list;
+    list.append(stored);
+    QCOMPARE(list.holds(0, other), stored == other);
+    QCOMPARE(list == QList<Commit> { other }, stored == other);
 }
 
 void CommitListTests::findsEveryCommitOfALongListByItsId()
