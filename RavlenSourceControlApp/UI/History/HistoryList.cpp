@@ -57,7 +57,7 @@ HistoryList::HistoryList(HistoryModel &history, QWidget *parent)
     connect(&history, &HistoryModel::selectionChanged, this, [this] {
         m_selectedRow.reset();
         viewport()->update();
-        // Finding the row costs a search of the list: only when a tool listens.
+        // Only when a tool listens: nothing else needs the row before the next paint.
         if (QAccessible::isActive()) {
             if (const std::optional<qsizetype> row = selectedRow())
                 notifyRowSelected(this, *row);

@@ -33,16 +33,18 @@ void AccessibleRows::installAccessibleFactory()
 
 void AccessibleRows::notifyRowSelected(QWidget *list, qsizetype row)
 {
+    if (list->hasFocus())
+        notifyRow(list, QAccessible::Focus, row);
+    notifyRow(list, QAccessible::Selection, row);
+}
+
+void AccessibleRows::notifyRow(QWidget *list, QAccessible::Event event, qsizetype row)
+{
     if (!QAccessible::isActive() || row < 0 || row > INT_MAX)
         return;
-    if (list->hasFocus()) {
-        QAccessibleEvent focus(list, QAccessible::Focus);
-        focus.setChild(int(row));
-        QAccessible::updateAccessibility(&focus);
-    }
-    QAccessibleEvent selection(list, QAccessible::Selection);
-    selection.setChild(int(row));
-    QAccessible::updateAccessibility(&selection);
+    QAccessibleEvent notice(list, event);
+    notice.setChild(int(row));
+    QAccessible::updateAccessibility(&notice);
 }
 
 } // namespace rsc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -48,6 +49,8 @@ protected:
     // Tells assistive technology that `row` of `list` became the selected (and, when the list
     // has the focus, the focused) row.
     static void notifyRowSelected(QWidget *list, qsizetype row);
+    // Tells assistive technology, when one listens, that `event` happened to `row` of `list`.
+    static void notifyRow(QWidget *list, QAccessible::Event event, qsizetype row);
 };
 
 } // namespace rsc

@@ -67,11 +67,8 @@ QList<AccessibleRows::Action> RowListView::accessibleRowActions(qsizetype row) c
 void RowListView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QAbstractItemView::currentChanged(current, previous);
-    if (QAccessible::isActive() && current.isValid() && hasFocus()) {
-        QAccessibleEvent focus(this, QAccessible::Focus);
-        focus.setChild(current.row());
-        QAccessible::updateAccessibility(&focus);
-    }
+    if (current.isValid() && hasFocus())
+        notifyRow(this, QAccessible::Focus, current.row());
 }
 
 void RowListView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
@@ -79,16 +76,10 @@ void RowListView::selectionChanged(const QItemSelection &selected, const QItemSe
     QAbstractItemView::selectionChanged(selected, deselected);
     if (!QAccessible::isActive())
         return;
-    if (const QModelIndex added = selected.indexes().value(0); added.isValid()) {
-        QAccessibleEvent event(this, QAccessible::SelectionAdd);
-        event.setChild(added.row());
-        QAccessible::updateAccessibility(&event);
-    }
-    if (const QModelIndex removed = deselected.indexes().value(0); removed.isValid()) {
-        QAccessibleEvent event(this, QAccessible::SelectionRemove);
-        event.setChild(removed.row());
-        QAccessible::updateAccessibility(&event);
-    }
+    if (const QModelIndex added = selected.indexes().value(0); added.isValid())
+        notifyRow(this, QAccessible::SelectionAdd, added.row());
+    if (const QModelIndex removed = deselected.indexes().value(0); removed.isValid())
+        notifyRow(this, QAccessible::SelectionRemove, removed.row());
 }
 
 } // namespace rsc
