@@ -8,8 +8,8 @@ namespace {
 
 constexpr qsizetype fewPieces = 16;
 
-// QByteArrayView::indexOf(char) goes through Qt's general substring search; memchr is what a
-// single byte needs, and it runs once per field of every record.
+} // namespace
+
 qsizetype indexOfByte(QByteArrayView text, char byte, qsizetype from)
 {
     // memchr must not see the null pointer of an empty view, even for no bytes.
@@ -18,8 +18,6 @@ qsizetype indexOfByte(QByteArrayView text, char byte, qsizetype from)
     const void *found = std::memchr(text.data() + from, byte, size_t(text.size() - from));
     return found ? static_cast<const char *>(found) - text.data() : -1;
 }
-
-} // namespace
 
 QList<QByteArrayView> splitBytes(QByteArrayView text, char separator, qsizetype maxPieces)
 {

@@ -7,6 +7,11 @@
 
 namespace rsc {
 
+// Where `byte` is in `text` from `from` on, or -1. QByteArrayView::indexOf(char) goes through
+// Qt's general substring search; memchr is what a single byte needs, and parsers run it once per
+// field of every record.
+qsizetype indexOfByte(QByteArrayView text, char byte, qsizetype from = 0);
+
 // `text` cut at every `separator` into at most `maxPieces` views, empty pieces kept: the last
 // piece runs to the end of `text` and may hold further separators.
 QList<QByteArrayView> splitBytes(QByteArrayView text, char separator,

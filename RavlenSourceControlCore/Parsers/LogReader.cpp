@@ -22,16 +22,6 @@ constexpr char recordEnd = '\0';
 constexpr size_t sharedTextLimit = 4096;
 constexpr qsizetype sharedTextLength = 256;
 
-// Where `byte` is in `text` from `from` on, or -1; memchr, as a long output is searched byte by
-// byte for every field of every record.
-qsizetype indexOfByte(QByteArrayView text, char byte, qsizetype from = 0)
-{
-    if (from >= text.size())
-        return -1;
-    const void *found = std::memchr(text.data() + from, byte, size_t(text.size() - from));
-    return found ? static_cast<const char *>(found) - text.data() : -1;
-}
-
 constexpr std::array<bool, 256> hexDigits = [] {
     std::array<bool, 256> digits {};
     for (const char c : std::string_view("0123456789abcdef"))
