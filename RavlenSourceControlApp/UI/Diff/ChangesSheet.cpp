@@ -6,6 +6,7 @@
 #include "RavlenSourceControlApp/Services/AppLocale.h"
 #include "RavlenSourceControlApp/UI/Diff/DiffFileView.h"
 #include "RavlenSourceControlApp/UI/Diff/DiffOptionsControls.h"
+#include "RavlenSourceControlApp/UI/Shared/Divider.h"
 #include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
 #include "RavlenSourceControlApp/UI/Shared/GitErrorBanner.h"
 #include "RavlenSourceControlApp/UI/Shared/SkeletonCode.h"
@@ -31,15 +32,6 @@ constexpr int listWidth = 260;
 constexpr int skeletonLines = 18;
 constexpr qreal skeletonGutter = 36;
 constexpr int changeRole = Qt::UserRole + 1;
-
-QFrame *divider(QFrame::Shape shape)
-{
-    auto *line = new QFrame;
-    line->setFrameShape(shape);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
-}
 
 // A listed file: its status letter, then its path cut at its start to fit.
 class EntryDelegate final : public QStyledItemDelegate

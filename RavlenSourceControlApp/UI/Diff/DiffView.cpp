@@ -4,6 +4,7 @@
 #include "RavlenSourceControlApp/UI/Diff/DiffFileView.h"
 #include "RavlenSourceControlApp/UI/Diff/DiffOptionsControls.h"
 #include "RavlenSourceControlApp/UI/Diff/TooLargeView.h"
+#include "RavlenSourceControlApp/UI/Shared/Divider.h"
 #include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
 #include "RavlenSourceControlApp/UI/Shared/GitErrorBanner.h"
 #include "RavlenSourceControlApp/UI/Shared/SkeletonCode.h"
@@ -54,11 +55,7 @@ DiffView::DiffView(WorkingCopyModel &workingCopy, QWidget *parent)
     header->addWidget(m_options);
     stack->addLayout(header);
 
-    auto *divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setForegroundRole(QPalette::Mid);
-    stack->addWidget(divider);
+    stack->addWidget(divider(QFrame::HLine, this));
 
     m_contentLayout->setContentsMargins(0, 0, 0, 0);
     stack->addLayout(m_contentLayout, 1);

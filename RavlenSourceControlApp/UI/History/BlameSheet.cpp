@@ -6,6 +6,7 @@
 #include "RavlenSourceControlApp/Services/AppLocale.h"
 #include "RavlenSourceControlApp/UI/History/BlameCanvas.h"
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
+#include "RavlenSourceControlApp/UI/Shared/Divider.h"
 #include "RavlenSourceControlApp/UI/Shared/GitErrorBanner.h"
 #include "RavlenSourceControlApp/UI/Shared/SkeletonCode.h"
 #include "RavlenSourceControlCore/Domain/GitRepository.h"
@@ -64,11 +65,7 @@ BlameSheet::BlameSheet(RepositoryModel &model, QString path, std::optional<Commi
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     header->addWidget(done);
     stack->addLayout(header);
-    auto *divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setForegroundRole(QPalette::Mid);
-    stack->addWidget(divider);
+    stack->addWidget(divider(QFrame::HLine, this));
     m_contentLayout->setContentsMargins(0, 0, 0, 0);
     stack->addLayout(m_contentLayout, 1);
 

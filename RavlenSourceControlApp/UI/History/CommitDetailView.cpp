@@ -9,6 +9,7 @@
 #include "RavlenSourceControlApp/UI/History/CommitFileMenuItems.h"
 #include "RavlenSourceControlApp/UI/History/CommitMeta.h"
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
+#include "RavlenSourceControlApp/UI/Shared/Divider.h"
 #include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
 #include "RavlenSourceControlApp/UI/Shared/FileListLayoutPicker.h"
 #include "RavlenSourceControlApp/UI/Shared/FileListLayoutSetting.h"
@@ -32,15 +33,6 @@ namespace rsc {
 using Item = CommitFileListModel::Item;
 
 namespace {
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
-}
 
 QWidget *bannerFrame(const std::exception_ptr &error)
 {
@@ -188,7 +180,7 @@ void CommitDetailView::buildSplit(const Commit &commit)
     topStack->setSpacing(0);
     m_meta = new CommitMeta(*m_history, commit, top);
     topStack->addWidget(m_meta);
-    topStack->addWidget(divider(top));
+    topStack->addWidget(divider(QFrame::HLine, top));
 
     auto *files = new QWidget(top);
     m_filesPages = new QStackedLayout(files);
@@ -263,7 +255,7 @@ void CommitDetailView::buildSplit(const Commit &commit)
     });
     diffHeader->addWidget(m_options);
     bottomStack->addLayout(diffHeader);
-    bottomStack->addWidget(divider(bottom));
+    bottomStack->addWidget(divider(QFrame::HLine, bottom));
     m_diffLayout = new QVBoxLayout;
     m_diffLayout->setContentsMargins(0, 0, 0, 0);
     bottomStack->addLayout(m_diffLayout, 1);

@@ -2,6 +2,7 @@
 
 #include "RavlenSourceControlApp/Services/OperationLog.h"
 #include "RavlenSourceControlApp/UI/Operations/OperationLogRow.h"
+#include "RavlenSourceControlApp/UI/Shared/Divider.h"
 #include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
 
 #include <QEvent>
@@ -35,11 +36,7 @@ OperationLogView::OperationLogView(OperationLog &log, QWidget *parent)
     header->addWidget(m_clear);
     stack->addLayout(header);
 
-    auto *divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setForegroundRole(QPalette::Mid);
-    stack->addWidget(divider);
+    stack->addWidget(divider(QFrame::HLine, this));
 
     m_empty->setSymbol(QStringLiteral("list.bullet.rectangle"));
     m_content->addWidget(m_empty);

@@ -1,5 +1,6 @@
 #include "RavlenSourceControlApp/UI/Repository/RepositorySkeleton.h"
 
+#include "RavlenSourceControlApp/UI/Shared/Divider.h"
 #include "RavlenSourceControlApp/UI/Shared/SkeletonCode.h"
 #include "RavlenSourceControlApp/UI/Shared/SkeletonRows.h"
 
@@ -20,11 +21,7 @@ RepositorySkeleton::RepositorySkeleton(RepositoryModel::Tab tab, QWidget *parent
         rows->setFixedWidth(form.rowsWidth);
     row->addWidget(rows, form.rowsWidth > 0 ? 0 : 1);
     if (form.showsCode) {
-        auto *divider = new QFrame(this);
-        divider->setFrameShape(QFrame::VLine);
-        divider->setFrameShadow(QFrame::Plain);
-        divider->setForegroundRole(QPalette::Mid);
-        row->addWidget(divider);
+        row->addWidget(divider(QFrame::VLine, this));
         row->addWidget(new SkeletonCode(18, 36, this), 1);
     }
 }
