@@ -353,7 +353,7 @@ QCoro::Task<> HistoryModel::loadFileDiff()
         }
     }
     if (!entry) {
-        setFileDiff(std::nullopt);
+        setFileDiff({});
         setFileDiffError(nullptr);
         setFileDiffKey(std::nullopt);
         co_return;
@@ -373,7 +373,7 @@ QCoro::Task<> HistoryModel::loadFileDiff()
     auto &[sections, failure] = result;
     if (!self || stop.stop_requested())
         co_return;
-    setFileDiff(sections.isEmpty() ? std::nullopt : std::optional<DiffFile>(sections.first()));
+    setFileDiff(std::move(sections));
     setFileDiffError(failure);
     setFileDiffKey(diffKey(id, path));
 }
@@ -403,7 +403,7 @@ void HistoryModel::setFiles(QList<CommitFileChange> files)
     setObserved(this, m_files, std::move(files), &HistoryModel::filesChanged);
 }
 
-void HistoryModel::setFileDiff(std::optional<DiffFile> diff)
+void HistoryModel::setFileDiff(QList<DiffFile> diff)
 {
     setObserved(this, m_fileDiff, std::move(diff), &HistoryModel::fileDiffChanged);
 }

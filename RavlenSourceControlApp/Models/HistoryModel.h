@@ -49,7 +49,7 @@ class HistoryModel final : public QObject
                    selectedFileChanged)
     Q_PROPERTY(QSet<QString> collapsedFolders READ collapsedFolders WRITE setCollapsedFolders NOTIFY
                    collapsedFoldersChanged)
-    Q_PROPERTY(std::optional<rsc::DiffFile> fileDiff READ fileDiff NOTIFY fileDiffChanged)
+    Q_PROPERTY(QList<rsc::DiffFile> fileDiff READ fileDiff NOTIFY fileDiffChanged)
     Q_PROPERTY(std::optional<QString> filesCommit READ filesCommit NOTIFY filesCommitChanged)
     Q_PROPERTY(std::optional<QString> fileDiffKey READ fileDiffKey NOTIFY fileDiffKeyChanged)
     Q_PROPERTY(std::exception_ptr filesError READ filesError NOTIFY filesErrorChanged)
@@ -139,7 +139,9 @@ public:
     const std::optional<QString> &selectedFile() const { return m_selectedFile; }
     // Folders collapsed in the tree layout of files; the commit detail view owns them.
     const QSet<QString> &collapsedFolders() const { return m_collapsedFolders; }
-    const std::optional<DiffFile> &fileDiff() const { return m_fileDiff; }
+    // Every section git printed for the selected file at the selected commit, in git's order (two
+    // for a path whose type changed); empty when there is no diff to show.
+    const QList<DiffFile> &fileDiff() const { return m_fileDiff; }
     const std::optional<QString> &filesCommit() const { return m_filesCommit; }
     // The commit id, U+0000 and the path of the pair fileDiff belongs to.
     const std::optional<QString> &fileDiffKey() const { return m_fileDiffKey; }
@@ -254,7 +256,7 @@ private:
     void setReachedEnd(bool reached);
     void setLoadError(std::exception_ptr error);
     void setFiles(QList<CommitFileChange> files);
-    void setFileDiff(std::optional<DiffFile> diff);
+    void setFileDiff(QList<DiffFile> diff);
     void setFilesCommit(std::optional<QString> commit);
     void setFileDiffKey(std::optional<QString> key);
     void setFilesError(std::exception_ptr error);
@@ -272,7 +274,7 @@ private:
     QList<CommitFileChange> m_files;
     std::optional<QString> m_selectedFile;
     QSet<QString> m_collapsedFolders;
-    std::optional<DiffFile> m_fileDiff;
+    QList<DiffFile> m_fileDiff;
     std::optional<QString> m_filesCommit;
     std::optional<QString> m_fileDiffKey;
     std::exception_ptr m_filesError;

@@ -718,10 +718,10 @@ void HistoryModelTests::renameIsDiffedWithBothPaths()
 
     QVERIFY(!history.isLoadingFileDiff());
     QCOMPARE(history.fileDiffKey(), HistoryModel::diffKey(rename, QStringLiteral("new/name.txt")));
-    QVERIFY(history.fileDiff());
-    QCOMPARE(history.fileDiff()->change, DiffFile::Change::renamed);
-    QCOMPARE(history.fileDiff()->oldPath, QStringLiteral("old/name.txt"));
-    QCOMPARE(history.fileDiff()->newPath, QStringLiteral("new/name.txt"));
+    QVERIFY(!history.fileDiff().isEmpty());
+    QCOMPARE(history.fileDiff().first().change, DiffFile::Change::renamed);
+    QCOMPARE(history.fileDiff().first().oldPath, QStringLiteral("old/name.txt"));
+    QCOMPARE(history.fileDiff().first().newPath, QStringLiteral("new/name.txt"));
     QVERIFY(!history.fileDiffError());
 }
 
@@ -758,13 +758,13 @@ void HistoryModelTests::failedDiffReadIsKeptAndNotLoading()
     run(history.loadFileDiff());
 
     QCOMPARE(history.fileDiffKey(), HistoryModel::diffKey(commit, QStringLiteral("counter.txt")));
-    QCOMPARE(history.fileDiff(), std::nullopt);
+    QVERIFY(history.fileDiff().isEmpty());
     QVERIFY(history.fileDiffError());
     QVERIFY(!history.isLoadingFileDiff());
 
     fixture.model->workingCopy().setDiffOptions({ 3, false });
     run(history.loadFileDiff());
-    QVERIFY(history.fileDiff());
+    QVERIFY(!history.fileDiff().isEmpty());
     QVERIFY(!history.fileDiffError());
 }
 
@@ -780,7 +780,7 @@ void HistoryModelTests::selectedPathNotInTheFilesClearsTheDiff()
 
     history.setSelectedFile(QStringLiteral("new/name.txt"));
     run(history.loadFileDiff());
-    QCOMPARE(history.fileDiff(), std::nullopt);
+    QVERIFY(history.fileDiff().isEmpty());
     QCOMPARE(history.fileDiffKey(), std::nullopt);
     QVERIFY(!history.fileDiffError());
 }
@@ -805,8 +805,8 @@ void HistoryModelTests::supersededDiffReadIsDropped()
 
     QCOMPARE(keys.count(), 1);
     QCOMPARE(history.fileDiffKey(), HistoryModel::diffKey(commit, QStringLiteral("counter.txt")));
-    QVERIFY(history.fileDiff());
-    QCOMPARE(history.fileDiff()->path(), QStringLiteral("counter.txt"));
+    QVERIFY(!history.fileDiff().isEmpty());
+    QCOMPARE(history.fileDiff().first().path(), QStringLiteral("counter.txt"));
 }
 
 void HistoryModelTests::requestCheckout_data()

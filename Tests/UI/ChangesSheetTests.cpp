@@ -87,7 +87,7 @@ void ChangesSheetTests::stashListsUntrackedFilesLast()
     QCOMPARE(sheet.selection(), QStringLiteral("new.txt"));
     QCOMPARE(sheet.pane(), Pane::placeholder);
     QTRY_COMPARE_WITH_TIMEOUT(shownPath(sheet), QStringLiteral("new.txt"), loadDeadlineMs);
-    QCOMPARE(sheet.diff()->change, DiffFile::Change::added);
+    QCOMPARE(sheet.diff().first().change, DiffFile::Change::added);
 }
 
 void ChangesSheetTests::compareHasNoListAndNamesTheCommit()
@@ -199,7 +199,7 @@ void ChangesSheetTests::failedDiffShowsTheBanner()
     ChangesSheet sheet(*fixture.model, QStringLiteral("Missing"), load);
     sheet.show();
     QTRY_COMPARE_WITH_TIMEOUT(sheet.pane(), Pane::failed, loadDeadlineMs);
-    QCOMPARE(sheet.diff(), std::nullopt);
+    QVERIFY(sheet.diff().isEmpty());
     QCOMPARE(sheet.findChildren<GitErrorBanner *>().size(), 1);
     QCOMPARE(sheet.findChildren<QPushButton *>().size(), 1);
 }

@@ -6,6 +6,7 @@
 #include "RavlenSourceControlApp/Services/AppLocale.h"
 #include "RavlenSourceControlApp/UI/Diff/DiffFileView.h"
 #include "RavlenSourceControlApp/UI/Diff/DiffOptionsControls.h"
+#include "RavlenSourceControlApp/UI/Diff/DiffSectionsView.h"
 #include "RavlenSourceControlApp/UI/Shared/Divider.h"
 #include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
 #include "RavlenSourceControlApp/UI/Shared/GitErrorBanner.h"
@@ -96,8 +97,7 @@ ChangesSheet::ChangesSheet(RepositoryModel &model, QString title, Load load, QWi
       m_contentLayout(new QVBoxLayout)
 {
     setWindowModality(Qt::WindowModal);
-    setLocale(QLocale(AppLocale::current() == AppLocale::vi ? QStringLiteral("vi")
-                                                            : QStringLiteral("en")));
+    setLocale(AppLocale::current().locale());
     setMinimumSize(760, 440);
     resize(1000, 620);
     setWindowTitle(m_title);
@@ -188,7 +188,7 @@ ChangesSheet::Pane ChangesSheet::pane() const
 {
     if (m_selection && m_diffFor != m_selection)
         return Pane::placeholder;
-    if (m_diff)
+    if (!m_diff.isEmpty())
         return Pane::diff;
     if (m_diffError)
         return Pane::failed;
@@ -269,7 +269,7 @@ QCoro::Task<> ChangesSheet::loadDiff()
     const std::stop_token stop = m_diffLoads.start();
     const std::optional<Entry> entry = selectedEntry();
     if (!entry || !m_model) {
-        m_diff.reset();
+        m_diff.clear();
         m_diffFor.reset();
         m_diffError = nullptr;
         showPane();
@@ -287,7 +287,7 @@ QCoro::Task<> ChangesSheet::loadDiff()
     // Another file or other options took over while git ran: their read, not this one, shows.
     if (!self || stop.stop_requested())
         co_return;
-    self->m_diff = sections.isEmpty() ? std::nullopt : std::optional<DiffFile>(sections.first());
+    self->m_diff = std::move(sections);
     self->m_diffError = failure;
     self->m_diffFor = entry->id();
     self->showPane();
@@ -366,6 +366,16 @@ void ChangesSheet::replacePane(Pane pane, QWidget *widget)
     }
 }
 
+DiffFileView *ChangesSheet::diffFileView() const
+{
+    return m_fileView && !m_fileView->views().isEmpty() ? m_fileView->views().first() : nullptr;
+}
+
+QList<DiffFileView *> ChangesSheet::diffFileViews() const
+{
+    return m_fileView ? m_fileView->views() : QList<DiffFileView *> {};
+}
+
 void ChangesSheet::showPane()
 {
     if (!m_paneLayout || !m_model)
@@ -375,13 +385,14 @@ void ChangesSheet::showPane()
     case Pane::diff:
         // The same file read again keeps its view and its scroll position.
         if (m_shownPane == Pane::diff && m_fileView && m_fileViewFor == m_selection) {
-            m_fileView->setContent(*m_diff, std::nullopt);
+            m_fileView->setContent(m_diff, std::nullopt);
             return;
         }
         m_fileView = nullptr;
         {
-            auto *view = new DiffFileView(m_model->record().path, m_model->platform().workspace);
-            view->setContent(*m_diff, std::nullopt);
+            auto *view
+                = new DiffSectionsView(m_model->record().path, m_model->platform().workspace);
+            view->setContent(m_diff, std::nullopt);
             replacePane(shown, view);
             m_fileView = view;
             m_fileViewFor = m_selection;

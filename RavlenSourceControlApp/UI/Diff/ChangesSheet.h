@@ -25,6 +25,7 @@ class QVBoxLayout;
 namespace rsc {
 
 class DiffFileView;
+class DiffSectionsView;
 class DiffOptionsControls;
 class GitRepository;
 class RepositoryModel;
@@ -83,13 +84,16 @@ public:
     const std::optional<QList<Entry>> &entries() const { return m_entries; }
     const std::optional<QString> &selection() const { return m_selection; }
     void setSelection(std::optional<QString> path);
-    const std::optional<DiffFile> &diff() const { return m_diff; }
+    // Every section git printed for the selected file; empty when there is none.
+    const QList<DiffFile> &diff() const { return m_diff; }
     const std::optional<QString> &diffFor() const { return m_diffFor; }
     const std::exception_ptr &error() const { return m_error; }
 
     // Shown only for two entries or more.
     QListWidget *fileList() const { return m_list; }
-    DiffFileView *diffFileView() const { return m_fileView; }
+    // The diff's first section, and every section.
+    DiffFileView *diffFileView() const;
+    QList<DiffFileView *> diffFileViews() const;
     DiffOptionsControls *optionsControls() const { return m_options; }
 
     // The ideal size; the sheet may grow without limit.
@@ -115,7 +119,7 @@ private:
     Load m_load;
     std::optional<QList<Entry>> m_entries;
     std::optional<QString> m_selection;
-    std::optional<DiffFile> m_diff;
+    QList<DiffFile> m_diff;
     std::optional<QString> m_diffFor;
     // A diff read that failed: the banner takes the pane rather than "No differences", which
     // would tell the user the versions match.
@@ -134,7 +138,7 @@ private:
     QVBoxLayout *m_paneLayout = nullptr;
     QWidget *m_pane = nullptr;
     std::optional<Pane> m_shownPane;
-    DiffFileView *m_fileView = nullptr;
+    DiffSectionsView *m_fileView = nullptr;
     std::optional<QString> m_fileViewFor;
 };
 

@@ -3,6 +3,7 @@
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/UI/Diff/DiffFileView.h"
 #include "RavlenSourceControlApp/UI/Diff/DiffOptionsControls.h"
+#include "RavlenSourceControlApp/UI/Diff/DiffSectionsView.h"
 #include "RavlenSourceControlApp/UI/Diff/TooLargeView.h"
 #include "RavlenSourceControlApp/UI/Shared/Divider.h"
 #include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
@@ -221,7 +222,7 @@ void DiffView::showContent(Shows shows, QWidget *content)
     delete m_content;
     m_content = content;
     m_shows = shows;
-    m_fileViews.clear();
+    m_sections = nullptr;
     m_fileRow.reset();
     m_contentLayout->addWidget(content);
     // At once, not when the layout's queued request comes: a click or a paint right after a
@@ -270,29 +271,25 @@ void DiffView::showModel()
     }
 }
 
+QList<DiffFileView *> DiffView::fileViews() const
+{
+    return m_sections ? m_sections->views() : QList<DiffFileView *> {};
+}
+
 void DiffView::showFiles(const WorkingCopyModel::DiffContent::File &file)
 {
     const std::optional<HunkActions> hunkActions = actions(file.area, file.isUntracked);
     const std::optional<WorkingCopyModel::Row> row = m_workingCopy->diffRow();
     // The same row read again keeps its views and their scroll positions.
-    if (m_shows == Shows::file && m_fileRow == row && m_fileViews.size() == file.sections.size()) {
-        for (qsizetype i = 0; i < file.sections.size(); ++i)
-            m_fileViews[i]->setContent(file.sections[i], hunkActions);
+    if (m_shows == Shows::file && m_fileRow == row && m_sections
+        && m_sections->views().size() == file.sections.size()) {
+        m_sections->setContent(file.sections, hunkActions);
         return;
     }
-    auto *container = new QWidget;
-    auto *layout = new QVBoxLayout(container);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    QList<DiffFileView *> views;
-    for (const DiffFile &section : file.sections) {
-        auto *view = new DiffFileView(root(), workspace());
-        view->setContent(section, hunkActions);
-        layout->addWidget(view, 1);
-        views.append(view);
-    }
-    showContent(Shows::file, container);
-    m_fileViews = views;
+    auto *sections = new DiffSectionsView(root(), workspace());
+    sections->setContent(file.sections, hunkActions);
+    showContent(Shows::file, sections);
+    m_sections = sections;
     m_fileRow = row;
 }
 

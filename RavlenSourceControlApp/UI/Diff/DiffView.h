@@ -14,6 +14,7 @@ class QVBoxLayout;
 namespace rsc {
 
 class DiffFileView;
+class DiffSectionsView;
 class DiffOptionsControls;
 class Workspace;
 
@@ -67,7 +68,7 @@ public:
     // The header's path as shown, cut at its start to fit.
     QString shownTitle() const;
     // The file views on view: one per section of the diff, none for other states.
-    QList<DiffFileView *> fileViews() const { return m_fileViews; }
+    QList<DiffFileView *> fileViews() const;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -93,7 +94,7 @@ private:
     QWidget *m_content = nullptr;
     Shows m_shows = Shows::nothing;
     std::optional<WorkingCopyModel::Row> m_fileRow;
-    QList<DiffFileView *> m_fileViews;
+    DiffSectionsView *m_sections = nullptr;
 };
 
 } // namespace rsc

@@ -5,6 +5,7 @@
 #include "RavlenSourceControlApp/Models/WorkingCopyModel.h"
 #include "RavlenSourceControlApp/UI/Diff/DiffFileView.h"
 #include "RavlenSourceControlApp/UI/Diff/DiffOptionsControls.h"
+#include "RavlenSourceControlApp/UI/Diff/DiffSectionsView.h"
 #include "RavlenSourceControlApp/UI/History/CommitFileDelegate.h"
 #include "RavlenSourceControlApp/UI/History/CommitFileMenuItems.h"
 #include "RavlenSourceControlApp/UI/History/CommitMeta.h"
@@ -437,6 +438,16 @@ void CommitDetailView::showFileMenu(const QPoint &position)
     menu->popup(m_list->viewport()->mapToGlobal(position));
 }
 
+DiffFileView *CommitDetailView::diffFileView() const
+{
+    return m_diffView && !m_diffView->views().isEmpty() ? m_diffView->views().first() : nullptr;
+}
+
+QList<DiffFileView *> CommitDetailView::diffFileViews() const
+{
+    return m_diffView ? m_diffView->views() : QList<DiffFileView *> {};
+}
+
 void CommitDetailView::showDiff()
 {
     if (!m_split || !m_history)
@@ -459,15 +470,15 @@ void CommitDetailView::showDiff()
         }
         return;
     }
-    if (current && history.fileDiff()) {
+    if (current && !history.fileDiff().isEmpty()) {
         const std::pair<QString, QString> pair { *history.selection(), *history.selectedFile() };
         if (m_diffShows == DiffShows::diff && m_diffPair == pair) {
-            m_diffView->setContent(*history.fileDiff(), std::nullopt);
+            m_diffView->setContent(history.fileDiff(), std::nullopt);
             return;
         }
-        auto *view
-            = new DiffFileView(history.model().record().path, history.model().platform().workspace);
-        view->setContent(*history.fileDiff(), std::nullopt);
+        auto *view = new DiffSectionsView(history.model().record().path,
+                                          history.model().platform().workspace);
+        view->setContent(history.fileDiff(), std::nullopt);
         setDiffContent(DiffShows::diff, view);
         m_diffView = view;
         m_diffPair = pair;

@@ -20,6 +20,7 @@ namespace rsc {
 class CommitFileDelegate;
 class CommitMeta;
 class DiffFileView;
+class DiffSectionsView;
 class DiffOptionsControls;
 class EmptyStateWidget;
 class FileListLayoutPicker;
@@ -72,7 +73,9 @@ public:
     QWidget *fileListPlaceholder() const { return m_filesPlaceholder; }
     // The diff area's content: a placeholder, a banner, the diff or the empty state.
     QWidget *diffContent() const { return m_diffContent; }
-    DiffFileView *diffFileView() const { return m_diffView; }
+    // The diff's first section, and every section of the shown file.
+    DiffFileView *diffFileView() const;
+    QList<DiffFileView *> diffFileViews() const;
     EmptyStateWidget *noCommitState() const { return m_noCommit; }
     // The path in the diff area's header, before it is cut to fit.
     QString diffHeaderPath() const;
@@ -132,7 +135,7 @@ private:
     DiffOptionsControls *m_options = nullptr;
     QVBoxLayout *m_diffLayout = nullptr;
     QWidget *m_diffContent = nullptr;
-    DiffFileView *m_diffView = nullptr;
+    DiffSectionsView *m_diffView = nullptr;
     DiffShows m_diffShows = DiffShows::nothing;
     // The (commit, file) pair the diff view was built for.
     std::optional<std::pair<QString, QString>> m_diffPair;
