@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -148,6 +149,8 @@ private Q_SLOTS:
     void emptyFileList();
     void selectedPathFollowsTheCommits();
     void layoutSwitchKeepsTheSelection();
+    void everySectionOfATypeChangeIsShown();
+    void messageBoxGrowsWithWrappedLines();
     void folderRowsExpandAndCollapseForAssistiveTools();
     void slowDiffOvertakenIsNeverShown();
     void failedDiffShowsTheBanner();
@@ -540,6 +543,69 @@ void CommitDetailTests::layoutSwitchKeepsTheSelection()
     QCOMPARE(fixture.history().selectedFile(), QStringLiteral("docs/guide.md"));
     // The same commit and file keep their diff view.
     QCOMPARE(view.diffFileView(), diff);
+}
+
+void CommitDetailTests::everySectionOfATypeChangeIsShown()
+{
+    HistoryFixture fixture;
+    fixture.repo.git(
+        { QStringLiteral("config"), QStringLiteral("core.symlinks"), QStringLiteral("true") });
+    fixture.repo.commitFiles({ { QStringLiteral("entry"), "a file\n" } }, QStringLiteral("File"));
+    fixture.repo.removeFile(QStringLiteral("entry"));
+    QVERIFY(
+        QFile::link(QStringLiteral("elsewhere"), fixture.repo.filePath(QStringLiteral("entry"))));
+    fixture.repo.git({ QStringLiteral("add"), QStringLiteral("entry") });
+    const QString oid = fixture.repo.commit(QStringLiteral("Link"));
+    fixture.makeModel();
+    fixture.refresh();
+    fixture.list();
+    CommitDetailView view(fixture.history());
+    view.resize(700, 900);
+    view.show();
+    fixture.select(oid);
+    fixture.history().setSelectedFile(QStringLiteral("entry"));
+
+    // git prints the file's removal and the link's addition as two sections: both show.
+    QTRY_COMPARE_WITH_TIMEOUT(view.diffFileViews().size(), 2, loadDeadlineMs);
+    QCOMPARE(view.diffFileViews()[0]->file().change, DiffFile::Change::deleted);
+    QCOMPARE(view.diffFileViews()[1]->file().change, DiffFile::Change::added);
+    QCOMPARE(fixture.history().fileDiff().size(), 2);
+}
+
+void CommitDetailTests::messageBoxGrowsWithWrappedLines()
+{
+    HistoryFixture fixture;
+    QStringList words;
+    for (int i = 0; i < 16; ++i)
+        words.append(QStringLiteral("paragraph"));
+    // One paragraph, no line feed: only wrapping makes it several lines.
+    const QString paragraph = fixture.repo.commit(QStringLiteral("Title\n\n") + words.join(u' '));
+    QStringList lines { QStringLiteral("Tall"), QString() };
+    for (int i = 0; i < 40; ++i)
+        lines.append(QStringLiteral("line %1").arg(i));
+    const QString tall = fixture.repo.commit(lines.join(u'\n'));
+    fixture.makeModel();
+    fixture.refresh();
+    fixture.list();
+    CommitDetailView view(fixture.history());
+    view.resize(700, 900);
+    view.show();
+
+    fixture.select(paragraph);
+    QPlainTextEdit *message = view.meta()->messageView();
+    QTRY_VERIFY(message->height() > 60);
+    QVERIFY(message->height() < 140);
+    // The whole message fits: nothing to scroll.
+    QCOMPARE(message->verticalScrollBar()->maximum(), 0);
+
+    // A narrower pane wraps it into more lines, and the box follows.
+    const int wide = message->height();
+    view.resize(450, 900);
+    QTRY_VERIFY(message->height() > wide);
+
+    fixture.select(tall);
+    QCOMPARE(message->height(), 140);
+    QVERIFY(message->verticalScrollBar()->maximum() > 0);
 }
 
 void CommitDetailTests::slowDiffOvertakenIsNeverShown()

@@ -13,6 +13,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
@@ -27,6 +30,7 @@ namespace {
 
 constexpr int messageMinimumHeight = 60;
 constexpr int messageMaximumHeight = 140;
+constexpr int messagePadding = 8;
 
 QLabel *plainLabel(QWidget *parent, bool selectable)
 {
@@ -106,7 +110,9 @@ CommitMeta::CommitMeta(HistoryModel &history, const Commit &commit, QWidget *par
     m_message->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_message->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_message->setFont(monospaced(font()));
-    m_message->document()->setDocumentMargin(8);
+    m_message->document()->setDocumentMargin(messagePadding);
+    // The box's height follows the lines its width wraps the message into.
+    m_message->installEventFilter(this);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     stack->addWidget(m_message);
 
@@ -194,12 +200,48 @@ void CommitMeta::fillMenu()
         CommitMenuItems::addTo(m_menu, *m_history, m_commit);
 }
 
+int CommitMeta::messageHeight(const QString &message, const QFont &font, int textWidth)
+{
+    const QFontMetrics metrics(font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    qsizetype lines = 0;
+    const auto full = [&] { return lines * metrics.lineSpacing() > messageMaximumHeight; };
+    for (const QString &paragraph : message.split(u'\n')) {
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        // Lines past what the box can show change nothing: a long message stops counting there.
+        for (QTextLine line = layout.createLine(); line.isValid() && !full();
+             line = layout.createLine()) {
+            line.setLineWidth(std::max(1, textWidth));
+            ++lines;
+        }
+        layout.endLayout();
+        if (full())
+            break;
+    }
+    const qsizetype wanted = lines * metrics.lineSpacing() + 2 * messagePadding + 2;
+    return int(std::clamp<qsizetype>(wanted, messageMinimumHeight, messageMaximumHeight));
+}
+
 void CommitMeta::updateMessageHeight()
 {
-    const QFontMetrics metrics(m_message->font());
-    const int lines = int(m_commit.message.count(u'\n')) + 1;
-    const int wanted = lines * metrics.lineSpacing() + 2 * 8 + 2;
-    m_message->setFixedHeight(std::clamp(wanted, messageMinimumHeight, messageMaximumHeight));
+    // The box's own width: its viewport follows only after the box's resize is handled.
+    const QScrollBar *bar = m_message->verticalScrollBar();
+    const int textWidth = m_message->width() - 2 * m_message->frameWidth()
+        - (bar->isVisible() ? bar->width() : 0) - 2 * messagePadding;
+    m_message->setFixedHeight(messageHeight(m_commit.message, m_message->font(), textWidth));
+}
+
+bool CommitMeta::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_message && event->type() == QEvent::Resize) {
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        if (resize->size().width() != resize->oldSize().width())
+            updateMessageHeight();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CommitMeta::applyMessageColors()

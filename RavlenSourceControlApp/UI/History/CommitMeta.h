@@ -45,9 +45,13 @@ public:
     RefChipRow *refsRow() const { return m_refs; }
     // The value shown beside `label` (one of rowLabels()), empty when the row is absent.
     QString shownValue(const QString &label) const;
+    // The message box's height for `message` wrapped at `textWidth` in `font`, as the box wraps
+    // it: its wrapped lines and its padding, at least 60 and at most 140 pixels.
+    static int messageHeight(const QString &message, const QFont &font, int textWidth);
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fillMenu();
