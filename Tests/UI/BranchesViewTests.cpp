@@ -6,6 +6,7 @@
 #include "RavlenSourceControlApp/UI/Branches/BranchesView.h"
 #include "RavlenSourceControlApp/UI/Repository/RepositoryView.h"
 #include "RavlenSourceControlApp/UI/Shared/GitErrorBanner.h"
+#include "RavlenSourceControlApp/UI/Shared/MinuteTicker.h"
 #include "RavlenSourceControlCore/Data/RepositoryStore.h"
 #include "Support/App/ModelFixture.h"
 #include "Support/UiTestMain.h"
@@ -34,6 +35,10 @@ class HeldDialogPresenter final : public DialogPresenter
 {
 public:
     QCoro::Task<QList<QUrl>> chooseFolders(QString) override { co_return {}; }
+    QCoro::Task<std::optional<QUrl>> chooseFolder(QString, QString) override
+    {
+        co_return std::nullopt;
+    }
     QCoro::Task<std::optional<QUrl>> chooseImage(QString) override { co_return std::nullopt; }
     QCoro::Task<std::optional<QUrl>> chooseFile(QString, QString) override
     {
@@ -155,6 +160,7 @@ private Q_SLOTS:
     void menus_data();
     void menus();
     void rows();
+    void tagDatesAdvanceAsTimePasses();
     void sectionsOfARepositoryWithoutCommits();
     void doubleClickOnTheCurrentBranchOrATagDoesNothing();
     void doubleClickOnAStashOpensItsSheet();
@@ -468,6 +474,32 @@ void BranchesViewTests::doubleClickOnTheCurrentBranchOrATagDoesNothing()
         QCOMPARE(fixture.model->inspection(), std::nullopt);
     }
     QCOMPARE(currentBranch(fixture), QStringLiteral("main"));
+}
+
+void BranchesViewTests::tagDatesAdvanceAsTimePasses()
+{
+    test::ModelFixture fixture;
+    fixture.repo.commit(QStringLiteral("Start"));
+    fixture.repo.git({ QStringLiteral("tag"), QStringLiteral("v1") });
+    fixture.makeModel();
+    fixture.refresh();
+    QDateTime now = QDateTime::currentDateTimeUtc();
+    BranchesView view(fixture.model->branches(), nullptr, [&now] { return now; });
+    loadView(fixture, view);
+    const Tag tag = fixture.model->branches().tags().first();
+    const QModelIndex row = indexOf(view.list()->model(), tag.id());
+    QVERIFY(row.isValid());
+
+    now = tag.date->addSecs(2 * 60);
+    MinuteTicker::shared().tick();
+    QCOMPARE(row.data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("v1, Start, 2 minutes ago"));
+    // Only time passed: the row words its date again in place.
+    now = tag.date->addSecs(3 * 60);
+    MinuteTicker::shared().tick();
+    QVERIFY(row.isValid());
+    QCOMPARE(row.data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("v1, Start, 3 minutes ago"));
 }
 
 void BranchesViewTests::doubleClickOnAStashOpensItsSheet()

@@ -10,6 +10,7 @@
 #include "RavlenSourceControlApp/UI/Branches/StashRow.h"
 #include "RavlenSourceControlApp/UI/Branches/TagRow.h"
 #include "RavlenSourceControlApp/UI/Shared/BranchLabel.h"
+#include "RavlenSourceControlApp/UI/Shared/MinuteTicker.h"
 #include "RavlenSourceControlApp/UI/Shared/SkeletonRows.h"
 #include "RavlenSourceControlApp/UI/Shared/Symbols.h"
 
@@ -70,8 +71,8 @@ QStandardItem *row(const QString &id, const BranchListRowLook &look)
 
 } // namespace
 
-BranchesView::BranchesView(BranchesModel &branches, QWidget *parent)
-    : QWidget(parent), m_branches(&branches),
+BranchesView::BranchesView(BranchesModel &branches, QWidget *parent, std::function<QDateTime()> now)
+    : QWidget(parent), m_branches(&branches), m_now(std::move(now)),
       m_newBranch(toolbarButton(QStringLiteral("plus"), this)),
       m_stash(toolbarButton(QStringLiteral("tray.and.arrow.down"), this)),
       m_newTag(toolbarButton(QStringLiteral("tag"), this)),
@@ -140,6 +141,7 @@ BranchesView::BranchesView(BranchesModel &branches, QWidget *parent)
             populate();
     });
     connect(&model, &RepositoryModel::lastCommitChanged, this, &BranchesView::updateToolbar);
+    MinuteTicker::shared().follow(this, &BranchesView::refreshDates);
     connect(&model, &RepositoryModel::refreshCountChanged, this, [this] {
         if (isVisible())
             load();
@@ -236,12 +238,36 @@ void BranchesView::updateContent()
     m_pages->setCurrentWidget(m_branches && m_branches->hasLoaded() ? m_list : m_placeholder);
 }
 
+void BranchesView::refreshDates()
+{
+    if (!m_branches)
+        return;
+    const QDateTime now = m_now();
+    const AppLocale language = AppLocale::current();
+    QHash<QString, BranchListRowLook> looks;
+    for (const Stash &stash : m_branches->stashes())
+        looks.insert(stash.ref, StashRow { stash }.look(now, language));
+    for (const Tag &tag : m_branches->tags())
+        looks.insert(tag.id(), TagRow { tag }.look(now, language));
+    for (int section = 0; section < m_items->rowCount(); ++section) {
+        QStandardItem *header = m_items->item(section);
+        for (int i = 0; i < header->rowCount(); ++i) {
+            QStandardItem *item = header->child(i);
+            const auto look = looks.constFind(item->data(Role::idRole).toString());
+            if (look == looks.cend())
+                continue;
+            item->setData(QVariant::fromValue(*look), Role::lookRole);
+            item->setData(look->accessibleText(), Qt::AccessibleTextRole);
+        }
+    }
+}
+
 void BranchesView::populate()
 {
     if (!m_branches)
         return;
     const BranchesModel &branches = *m_branches;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = m_now();
     const AppLocale language = AppLocale::current();
     const std::optional<QString> selection = m_selection;
 

@@ -5,9 +5,11 @@
 #include "RavlenSourceControlCore/Models/Stash.h"
 #include "RavlenSourceControlCore/Models/Tag.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -34,7 +36,9 @@ class BranchesView final : public QWidget
     Q_OBJECT
 
 public:
-    explicit BranchesView(BranchesModel &branches, QWidget *parent = nullptr);
+    // `now` gives the present for the stashes' and tags' relative dates.
+    explicit BranchesView(BranchesModel &branches, QWidget *parent = nullptr,
+                          std::function<QDateTime()> now = &QDateTime::currentDateTimeUtc);
     ~BranchesView() override;
 
     // Which toolbar buttons are enabled.
@@ -101,6 +105,8 @@ private:
     void updateToolbar();
     void updateContent();
     void populate();
+    // Words the stashes' and tags' dates again against the present, as time passes.
+    void refreshDates();
     // "main (no commits yet)" while the current branch has no commit.
     std::optional<QString> unbornLabel() const;
     void load();
@@ -130,6 +136,7 @@ private:
 
     QPointer<BranchesModel> m_branches;
 
+    std::function<QDateTime()> m_now;
     std::optional<QString> m_selection;
     bool m_creating = false;
     QString m_newName;
