@@ -4,6 +4,7 @@
 #include "RavlenSourceControlApp/UI/Dashboard/RepositoryCard.h"
 #include "RavlenSourceControlApp/UI/Dashboard/RepositoryCardSkeleton.h"
 #include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
+#include "RavlenSourceControlApp/UI/Shared/MinuteTicker.h"
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
 #include "Support/App/TestPlatform.h"
 #include "Support/FakeGit.h"
@@ -43,6 +44,8 @@ struct Fixture
     test::TestPlatform platform;
     std::unique_ptr<RepositoryList> list;
     std::unique_ptr<DashboardView> dashboard;
+    // The present the cards' relative dates are worded against.
+    QDateTime now = fixedNow;
 
     explicit Fixture(int count, QSize size = QSize(680, 600))
     {
@@ -61,7 +64,7 @@ struct Fixture
             folders.append(QUrl::fromLocalFile(folder));
         }
         test::waitForTask(list->add(folders, false));
-        dashboard = std::make_unique<DashboardView>(list.get(), [] { return fixedNow; });
+        dashboard = std::make_unique<DashboardView>(list.get(), [this] { return now; });
         dashboard->resize(size);
         dashboard->show();
     }
@@ -166,6 +169,7 @@ private Q_SLOTS:
     void fetchAllShowsItsSpinnerAndIsDisabledUntilAllEnd();
     void missingFolderBeatsAnOperationError();
     void cardShowsBranchChangesAndCommit();
+    void datesAdvanceAsTimePasses();
     void newRepositoryShowsThePlaceholderUntilItsFirstStatus();
     void placeholderFadesInWithoutItsBandUnderLessMotion_data();
     void placeholderFadesInWithoutItsBandUnderLessMotion();
@@ -323,6 +327,22 @@ void DashboardTests::cardShowsBranchChangesAndCommit()
     QVERIFY(card->attentionText().isEmpty());
     // The test repositories commit at a fixed date long before the fixed present.
     QVERIFY(card->dateText().endsWith(QStringLiteral("ago")));
+}
+
+void DashboardTests::datesAdvanceAsTimePasses()
+{
+    Fixture fixture(1);
+    QVERIFY(fixture.ready(1));
+    RepositoryCard *card = fixture.dashboard->cards().at(0);
+    const QDateTime committed = fixture.list->models().at(0)->lastCommit()->commitDate;
+    fixture.now = committed.addSecs(2 * 60);
+    MinuteTicker::shared().tick();
+    QCOMPARE(card->dateText(), QStringLiteral("2 minutes ago"));
+
+    // Nothing of the repository changed: only time passed, and the words follow it.
+    fixture.now = committed.addSecs(3 * 60);
+    MinuteTicker::shared().tick();
+    QCOMPARE(card->dateText(), QStringLiteral("3 minutes ago"));
 }
 
 void DashboardTests::newRepositoryShowsThePlaceholderUntilItsFirstStatus()

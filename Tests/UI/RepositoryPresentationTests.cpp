@@ -130,7 +130,8 @@ void RepositoryPresentationTests::syncCounts_data()
     QTest::newRow("level: an empty row")
         << BranchHead { oid, main, upstream, 0, 0 } << QList<LabelPiece> {};
     QTest::newRow("no upstream") << BranchHead { oid, main, {}, 0, 0 }
-                                 << QList<LabelPiece> { { "not published", QString() } };
+                                 << QList<LabelPiece> { { "not published", QString(),
+                                                          Tone::secondary, false, true } };
     QTest::newRow("unborn: nothing") << BranchHead { {}, main, {}, 0, 0 } << QList<LabelPiece> {};
     QTest::newRow("detached: nothing") << BranchHead { oid, {}, {}, 0, 0 } << QList<LabelPiece> {};
 }
@@ -146,7 +147,8 @@ void RepositoryPresentationTests::changeCounts_data()
 {
     QTest::addColumn<RepositoryStatus>("status");
     QTest::addColumn<QList<LabelPiece>>("pieces");
-    QTest::newRow("clean") << status(0, 0, 0, 0) << QList<LabelPiece> { { "Clean", QString() } };
+    QTest::newRow("clean") << status(
+        0, 0, 0, 0) << QList<LabelPiece> { { "Clean", QString(), Tone::secondary, false, true } };
     QTest::newRow("1/2/3/1: four capsules in order")
         << status(1, 2, 3, 1)
         << QList<LabelPiece> { capsule("1 conflicted", Tone::red), capsule("2 staged", Tone::green),
@@ -199,7 +201,8 @@ void RepositoryPresentationTests::row_data()
                                  branch,
                                  indicator,
                                  line == Line::label
-                                     ? QList<LabelPiece> { { "not published", QString() } }
+                                     ? QList<LabelPiece> { { "not published", QString(),
+                                                             Tone::secondary, false, true } }
                                      : QList<LabelPiece> {},
                                  badge };
     };

@@ -9,6 +9,8 @@
 #include "RavlenSourceControlApp/UI/Shared/ChangeCounts.h"
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
 #include "RavlenSourceControlApp/UI/Shared/LabelRow.h"
+#include "RavlenSourceControlApp/UI/Shared/LineLimitedLabel.h"
+#include "RavlenSourceControlApp/UI/Shared/MinuteTicker.h"
 #include "RavlenSourceControlApp/UI/Shared/OpenInMenuItems.h"
 #include "RavlenSourceControlApp/UI/Shared/RepositoryAvatar.h"
 #include "RavlenSourceControlApp/UI/Shared/Spinner.h"
@@ -67,7 +69,8 @@ RepositoryCard::RepositoryCard(RepositoryList *list, RepositoryModel *model,
       m_spinner(new Spinner), m_branchIcon(plainLabel()), m_branch(plainLabel()),
       m_syncCounts(new LabelRow), m_state(new StateBadge), m_changeCounts(new LabelRow),
       m_placeholder(new RepositoryCardSkeleton), m_commitTitle(plainLabel()),
-      m_commitDate(plainLabel()), m_attentionIcon(plainLabel()), m_attention(plainLabel())
+      m_commitDate(plainLabel()), m_attentionIcon(plainLabel()),
+      m_attention(new LineLimitedLabel(2))
 {
     setMinimumHeight(minimumHeight);
     setCursor(Qt::PointingHandCursor);
@@ -110,7 +113,7 @@ RepositoryCard::RepositoryCard(RepositoryList *list, RepositoryModel *model,
     attention->setSpacing(4);
     const QFont caption = resized(font(), -1.5);
     m_attention->setFont(caption);
-    m_attention->setWordWrap(true);
+    m_attention->setAttribute(Qt::WA_TransparentForMouseEvents);
     attention->addWidget(m_attentionIcon, 0, Qt::AlignTop);
     attention->addWidget(m_attention, 1);
     m_attentionRow = row(attention);
@@ -132,6 +135,8 @@ RepositoryCard::RepositoryCard(RepositoryList *list, RepositoryModel *model,
            &RepositoryModel::runningOperationChanged, &RepositoryModel::refreshErrorChanged,
            &RepositoryModel::operationErrorChanged })
         connect(model, signal, this, &RepositoryCard::updateContents);
+    // "3 minutes ago" goes stale as time passes.
+    MinuteTicker::shared().follow(this, &RepositoryCard::updateContents);
     updateSymbols();
     updateContents();
 }
@@ -174,7 +179,7 @@ void RepositoryCard::updateContents()
         attention = GitErrorText::hint(error).localized();
         symbol = QStringLiteral("exclamationmark.triangle.fill");
     }
-    m_attention->setText(attention);
+    m_attention->setFullText(attention);
     m_attentionRow->setVisible(!attention.isEmpty());
     if (symbol != m_attentionSymbol) {
         m_attentionSymbol = symbol;
@@ -206,6 +211,11 @@ QString RepositoryCard::branchText() const
 }
 
 QString RepositoryCard::attentionText() const
+{
+    return m_attentionRow->isVisibleTo(this) ? m_attention->fullText() : QString();
+}
+
+QString RepositoryCard::shownAttention() const
 {
     return m_attentionRow->isVisibleTo(this) ? m_attention->text() : QString();
 }

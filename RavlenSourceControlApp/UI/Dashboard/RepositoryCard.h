@@ -10,6 +10,7 @@ class QLabel;
 namespace rsc {
 
 class LabelRow;
+class LineLimitedLabel;
 class RepositoryCardSkeleton;
 class RepositoryList;
 class RepositoryModel;
@@ -35,6 +36,8 @@ public:
     // What the card shows, for tests and the accessibility tree.
     QString branchText() const;
     QString attentionText() const;
+    // The attention line as drawn: at most two wrapped lines.
+    QString shownAttention() const;
     QString dateText() const;
     bool showsPlaceholder() const;
     bool showsSpinner() const;
@@ -70,7 +73,7 @@ private:
     QLabel *m_commitDate;
     QWidget *m_attentionRow;
     QLabel *m_attentionIcon;
-    QLabel *m_attention;
+    LineLimitedLabel *m_attention;
     QString m_attentionSymbol;
 };
 

@@ -29,7 +29,7 @@ QList<ChangeCounts::Count> ChangeCounts::counts(const RepositoryStatus &status)
 QList<LabelPiece> ChangeCounts::pieces(const RepositoryStatus &status)
 {
     if (status.isClean())
-        return { { tr("Clean"), QString() } };
+        return { { tr("Clean"), QString(), LabelPiece::Tone::secondary, false, true } };
     QList<LabelPiece> pieces;
     const QList<Count> all = counts(status);
     for (const Count &count : all)

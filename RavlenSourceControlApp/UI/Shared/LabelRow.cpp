@@ -23,16 +23,15 @@ void LabelRow::setPieces(QList<LabelPiece> pieces)
 
 QSize LabelRow::sizeHint() const
 {
-    const QFont font = LabelPiece::countFont(this->font());
     qreal height = 0;
     for (const LabelPiece &piece : m_pieces)
-        height = std::max(height, piece.size(font).height());
-    return QSize(int(std::ceil(LabelPiece::width(m_pieces, font))), int(std::ceil(height)));
+        height = std::max(height, piece.size(font()).height());
+    return QSize(int(std::ceil(LabelPiece::width(m_pieces, font()))), int(std::ceil(height)));
 }
 
 QList<QRectF> LabelRow::pieceRects() const
 {
-    return LabelPiece::layout(m_pieces, LabelPiece::countFont(font()), 0, 0, height());
+    return LabelPiece::layout(m_pieces, font(), 0, 0, height());
 }
 
 bool LabelRow::event(QEvent *event)
@@ -59,10 +58,9 @@ bool LabelRow::event(QEvent *event)
 void LabelRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QFont font = LabelPiece::countFont(this->font());
     const QList<QRectF> rects = pieceRects();
     for (qsizetype i = 0; i < rects.size(); ++i)
-        m_pieces[i].paint(painter, rects[i], font, palette());
+        m_pieces[i].paint(painter, rects[i], font(), palette());
 }
 
 } // namespace rsc

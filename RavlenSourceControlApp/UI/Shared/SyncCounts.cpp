@@ -11,7 +11,7 @@ QList<LabelPiece> SyncCounts::pieces(const BranchHead &head)
         if (head.behind > 0)
             pieces.append({ tr("↓%1").arg(head.behind), tr("Commits to pull") });
     } else if (head.branch && head.oid) {
-        pieces.append({ tr("not published"), QString() });
+        pieces.append({ tr("not published"), QString(), LabelPiece::Tone::secondary, false, true });
     }
     return pieces;
 }

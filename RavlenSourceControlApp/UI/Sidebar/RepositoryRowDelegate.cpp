@@ -33,13 +33,6 @@ constexpr auto sweep = std::chrono::milliseconds(1400);
 constexpr auto spinnerStep = std::chrono::milliseconds(80);
 constexpr int spokes = 12;
 
-QFont captionFont(const QFont &base)
-{
-    QFont font = base;
-    font.setPointSizeF(base.pointSizeF() > 0 ? base.pointSizeF() - 1.5 : 8);
-    return font;
-}
-
 QFont badgeFont(const QFont &base)
 {
     QFont font = LabelPiece::countFont(base);
@@ -77,10 +70,9 @@ RepositoryRowDelegate::geometry(const RowPresentation &row, const QRectF &rect, 
             = QRectF(right - size.width(), middle - size.height() / 2, size.width(), size.height());
         right = parts.badge.left() - spacing;
     }
-    const QFont counts = LabelPiece::countFont(font);
-    const qreal syncWidth = LabelPiece::width(row.syncCounts, counts);
+    const qreal syncWidth = LabelPiece::width(row.syncCounts, font);
     if (syncWidth > 0) {
-        const qreal height = QFontMetricsF(counts).height();
+        const qreal height = QFontMetricsF(LabelPiece::countFont(font)).height();
         parts.syncCounts = QRectF(right - syncWidth, middle - height / 2, syncWidth, height);
         right = parts.syncCounts.left() - spacing;
     }
@@ -95,7 +87,7 @@ RepositoryRowDelegate::geometry(const RowPresentation &row, const QRectF &rect, 
     const qreal nameHeight = QFontMetricsF(font).height();
     const qreal branchHeight = row.branchLine == RowPresentation::BranchLine::placeholder
         ? placeholderHeight + 6
-        : QFontMetricsF(captionFont(font)).height();
+        : QFontMetricsF(LabelPiece::captionFont(font)).height();
     const bool twoLines = row.branchLine != RowPresentation::BranchLine::none;
     const qreal top = middle - (twoLines ? nameHeight + 1 + branchHeight : nameHeight) / 2;
     parts.name = QRectF(left, top, textRight - left, nameHeight);
@@ -112,7 +104,8 @@ QSize RepositoryRowDelegate::sizeHint(const QStyleOptionViewItem &option,
     case SidebarModel::Kind::dashboard:
         return QSize(0, int(std::ceil(line + 12)));
     case SidebarModel::Kind::header:
-        return QSize(0, int(std::ceil(QFontMetricsF(captionFont(option.font)).height() + 14)));
+        return QSize(
+            0, int(std::ceil(QFontMetricsF(LabelPiece::captionFont(option.font)).height() + 14)));
     case SidebarModel::Kind::repository:
         break;
     }
@@ -150,7 +143,7 @@ void RepositoryRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         painter->drawText(rect.adjusted(avatarSize + spacing, 0, 0, 0),
                           Qt::AlignLeft | Qt::AlignVCenter, label);
     } else {
-        QFont header = captionFont(option.font);
+        QFont header = LabelPiece::captionFont(option.font);
         header.setWeight(QFont::DemiBold);
         painter->setFont(header);
         painter->setPen(Colors::secondaryText(option.palette));
@@ -195,7 +188,7 @@ void RepositoryRowDelegate::paintRepository(QPainter *painter, const QStyleOptio
     painter->drawText(parts.name, Qt::AlignLeft | Qt::AlignVCenter,
                       nameMetrics.elidedText(row.name, Qt::ElideRight, parts.name.width()));
     if (row.branchLine == RowPresentation::BranchLine::label) {
-        const QFont caption = captionFont(option.font);
+        const QFont caption = LabelPiece::captionFont(option.font);
         painter->setFont(caption);
         painter->setPen(Colors::secondaryText(palette));
         painter->drawText(
@@ -217,12 +210,11 @@ void RepositoryRowDelegate::paintRepository(QPainter *painter, const QStyleOptio
                                             painter->device()->devicePixelRatioF()));
     }
 
-    const QFont counts = LabelPiece::countFont(option.font);
     const QList<QRectF> syncRects
-        = LabelPiece::layout(row.syncCounts, counts, parts.syncCounts.left(),
+        = LabelPiece::layout(row.syncCounts, option.font, parts.syncCounts.left(),
                              parts.syncCounts.top(), parts.syncCounts.height());
     for (qsizetype i = 0; i < syncRects.size(); ++i)
-        row.syncCounts[i].paint(*painter, syncRects[i], counts, palette);
+        row.syncCounts[i].paint(*painter, syncRects[i], option.font, palette);
 
     if (row.badge) {
         QPainterPath capsule;
@@ -308,9 +300,8 @@ bool RepositoryRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view
                                    parts.badge.toAlignedRect());
                 return true;
             }
-            const QFont counts = LabelPiece::countFont(option.font);
             const QList<QRectF> syncRects
-                = LabelPiece::layout(row.syncCounts, counts, parts.syncCounts.left(),
+                = LabelPiece::layout(row.syncCounts, option.font, parts.syncCounts.left(),
                                      parts.syncCounts.top(), parts.syncCounts.height());
             for (qsizetype i = 0; i < syncRects.size(); ++i) {
                 if (syncRects[i].contains(event->pos()) && !row.syncCounts[i].toolTip.isEmpty()) {
