@@ -1,5 +1,6 @@
 #include "RavlenSourceControlApp/UI/History/CommitRow.h"
 #include "RavlenSourceControlApp/UI/History/GraphCell.h"
+#include "RavlenSourceControlApp/UI/History/RefChip.h"
 #include "RavlenSourceControlApp/UI/History/RowOffsets.h"
 #include "Support/UiTestMain.h"
 
@@ -85,6 +86,7 @@ private Q_SLOTS:
     void headDotSitsInsideARing_data();
     void headDotSitsInsideARing();
     void selectedRowIsDrawnInWhite();
+    void refChipKeepsItsCapsuleOnASelectedRow();
     void newLaneOfAMergeBendsInsideTheRow();
     void lanesFromEightOnFallOutsideTheColumn();
     void rowsWithRefsAreTaller();
@@ -199,6 +201,29 @@ void CommitRowTests::selectedRowIsDrawnInWhite()
         QVERIFY(near(probe(image, x + 5.6, GraphCell::dotY), expected));
         QCOMPARE(probe(image, x + 4.2, GraphCell::dotY), background);
     }
+}
+
+void CommitRowTests::refChipKeepsItsCapsuleOnASelectedRow()
+{
+    const RefChip chip { { CommitRef::Kind::head, QStringLiteral("main") } };
+    QPalette palette;
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Highlight, QColor(20, 90, 200));
+    const QFont font;
+    const QSize size = chip.size(font);
+    // Drawn on the row's background: the list's base, or the selection's colour.
+    const auto capsule = [&](const QColor &background, bool selected) {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(background);
+        QPainter painter(&image);
+        chip.paint(&painter, QRect(QPoint(0, 0), size), palette, font, selected);
+        painter.end();
+        // Inside the capsule, in its padding after the name: only the fill is there.
+        return image.pixelColor(size.width() - 3, size.height() / 2);
+    };
+    const QColor plain = capsule(palette.color(QPalette::Base), false);
+    QVERIFY(plain != QColor(Qt::white));
+    QVERIFY(near(capsule(palette.color(QPalette::Highlight), true), plain));
 }
 
 void CommitRowTests::newLaneOfAMergeBendsInsideTheRow()

@@ -134,7 +134,7 @@ void CommitRow::paint(QPainter *painter, const QRect &rect, const Metrics &metri
             const QSize size = chip.size(metrics.caption);
             chip.paint(painter,
                        QRect(QPoint(chipX, y + (metrics.chipLine - size.height()) / 2), size),
-                       palette, metrics.caption);
+                       palette, metrics.caption, selected);
             chipX += size.width() + chipSpacing;
         }
         painter->restore();

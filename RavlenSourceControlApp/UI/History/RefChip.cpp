@@ -77,7 +77,7 @@ QRect RefChip::textRect(const QRect &chip, const QFont &font) const
 }
 
 void RefChip::paint(QPainter *painter, const QRect &chip, const QPalette &palette,
-                    const QFont &font) const
+                    const QFont &font, bool onSelection) const
 {
     const QColor tint = color(ref.kind, palette);
     QColor fill = tint;
@@ -85,8 +85,12 @@ void RefChip::paint(QPainter *painter, const QRect &chip, const QPalette &palett
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(fill);
     const qreal radius = chip.height() / 2.0;
+    if (onSelection) {
+        painter->setBrush(palette.color(QPalette::Base));
+        painter->drawRoundedRect(QRectF(chip), radius, radius);
+    }
+    painter->setBrush(fill);
     painter->drawRoundedRect(QRectF(chip), radius, radius);
 
     const QRect icon = iconRect(chip, font);

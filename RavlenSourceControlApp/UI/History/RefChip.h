@@ -37,9 +37,12 @@ struct RefChip
     // Where the icon and the name go in a chip placed at `chip`.
     QRect iconRect(const QRect &chip, const QFont &font) const;
     QRect textRect(const QRect &chip, const QFont &font) const;
-    // Paints the chip into `chip`, whose size is size(font); the name is drawn verbatim.
-    void paint(QPainter *painter, const QRect &chip, const QPalette &palette,
-               const QFont &font) const;
+    // Paints the chip into `chip`, whose size is size(font); the name is drawn verbatim. On a
+    // selected row (`onSelection`) the capsule is first filled with the list's base colour, so
+    // that the translucent tint reads as it does on any other row instead of vanishing into
+    // the selection's colour.
+    void paint(QPainter *painter, const QRect &chip, const QPalette &palette, const QFont &font,
+               bool onSelection = false) const;
 };
 
 } // namespace rsc
