@@ -19,6 +19,9 @@ public:
     // Lets the user choose one or more folders; `prompt` is the accepting button's text. The
     // chosen folders as file URLs, none when the user cancels.
     virtual QCoro::Task<QList<QUrl>> chooseFolders(QString prompt) = 0;
+    // Lets the user choose one folder, starting in `folder`; `prompt` is the accepting button's
+    // text. The chosen folder as a file URL, none when the user cancels.
+    virtual QCoro::Task<std::optional<QUrl>> chooseFolder(QString prompt, QString folder) = 0;
     // Lets the user choose one existing file (no folder), starting in `folder`, `message` shown
     // over the panel; none when the user cancels.
     virtual QCoro::Task<std::optional<QUrl>> chooseFile(QString message, QString folder) = 0;

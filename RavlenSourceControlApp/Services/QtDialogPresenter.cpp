@@ -74,6 +74,24 @@ QCoro::Task<QList<QUrl>> QtDialogPresenter::chooseFolders(QString prompt)
     co_return dialog->selectedUrls();
 }
 
+QCoro::Task<std::optional<QUrl>> QtDialogPresenter::chooseFolder(QString prompt, QString folder)
+{
+    const Owned<QFileDialog> dialog = owned(new QFileDialog(window()));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setLabelText(QFileDialog::Accept, prompt);
+    dialog->setDirectory(folder);
+    dialog->setWindowModality(window() ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog->open();
+    auto finished = qCoro(dialog.get(), &QDialog::finished);
+    const int result = co_await finished;
+    const QList<QUrl> chosen = dialog->selectedUrls();
+    if (result != QDialog::Accepted || chosen.isEmpty())
+        co_return std::nullopt;
+    co_return chosen.first();
+}
+
 QCoro::Task<std::optional<QUrl>> QtDialogPresenter::chooseFile(QString message, QString folder)
 {
     const Owned<QFileDialog> dialog = owned(new QFileDialog(window()));

@@ -17,6 +17,7 @@ public:
     explicit QtDialogPresenter(QWidget *window = nullptr);
 
     QCoro::Task<QList<QUrl>> chooseFolders(QString prompt) override;
+    QCoro::Task<std::optional<QUrl>> chooseFolder(QString prompt, QString folder) override;
     QCoro::Task<std::optional<QUrl>> chooseFile(QString message, QString folder) override;
     QCoro::Task<std::optional<QUrl>> chooseImage(QString message) override;
     QCoro::Task<std::optional<QUrl>> chooseSavePath(QString suggestedName) override;

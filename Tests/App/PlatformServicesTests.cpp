@@ -39,6 +39,13 @@ QCoro::Task<> chooseInto(QtDialogPresenter &presenter, QString prompt,
     chosen = co_await choosing;
 }
 
+QCoro::Task<> chooseOneInto(QtDialogPresenter &presenter, QString prompt, QString folder,
+                            std::optional<QUrl> &chosen)
+{
+    QCoro::Task<std::optional<QUrl>> choosing = presenter.chooseFolder(prompt, folder);
+    chosen = co_await choosing;
+}
+
 QFileDialog *openFileDialog()
 {
     QFileDialog *found = nullptr;
@@ -72,6 +79,7 @@ private Q_SLOTS:
     void bootTimeClockSleepEndsOnStop();
     void folderPanelReturnsEverySelectedFolder();
     void cancelledFolderPanelReturnsNothing();
+    void oneFolderPanelOpensWhereItIsToldAndTakesOne();
 };
 
 void PlatformServicesTests::manualSleepEndsWhenTheClockReachesItsDeadline()
@@ -202,6 +210,30 @@ void PlatformServicesTests::folderPanelReturnsEverySelectedFolder()
     QList<QUrl> sorted = *chosen;
     std::sort(sorted.begin(), sorted.end());
     QCOMPARE(sorted, expected);
+}
+
+void PlatformServicesTests::oneFolderPanelOpensWhereItIsToldAndTakesOne()
+{
+    QTemporaryDir root;
+    for (const QString &name : { QStringLiteral("alpha"), QStringLiteral("beta") })
+        QVERIFY(QDir(root.path()).mkdir(name));
+
+    QtDialogPresenter presenter;
+    std::optional<QUrl> chosen;
+    QCoro::Task<> choosing = chooseOneInto(presenter, QStringLiteral("Scan"), root.path(), chosen);
+    QFileDialog *dialog = openFileDialog();
+    QVERIFY(dialog);
+    QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(root.path()).canonicalPath());
+    QPushButton *accept = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Open);
+    QCOMPARE(accept->text(), QStringLiteral("Scan"));
+    auto *list = dialog->findChild<QListView *>(QStringLiteral("listView"));
+    QVERIFY(list);
+    QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+
+    dialog->selectFile(root.filePath(QStringLiteral("beta")));
+    accept->click();
+    test::waitForTask(std::move(choosing));
+    QCOMPARE(chosen, QUrl::fromLocalFile(root.filePath(QStringLiteral("beta"))));
 }
 
 void PlatformServicesTests::cancelledFolderPanelReturnsNothing()

@@ -190,12 +190,14 @@ void CloneSheetTests::chosenParentIsRememberedForTheNextSheet()
         CloneSheet sheet(*fixture.list);
         QTest::mouseClick(sheet.chooseFolderButton(), Qt::LeftButton);
         QVERIFY(QTest::qWaitFor(
-            [&] { return !fixture.platform.dialogs->folderPrompts().isEmpty(); }, deadline));
+            [&] { return !fixture.platform.dialogs->folderRequests().isEmpty(); }, deadline));
         QCOMPARE(sheet.parentPath(), fixture.parent);
-        fixture.platform.dialogs->queueFolders({ QUrl::fromLocalFile(other) });
+        fixture.platform.dialogs->queueFolder(QUrl::fromLocalFile(other));
         QTest::mouseClick(sheet.chooseFolderButton(), Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&] { return sheet.parentPath() == other; }, deadline));
-        QCOMPARE(fixture.platform.dialogs->folderPrompts().last(), QStringLiteral("Choose"));
+        // The panel asks for one folder and opens where the sheet clones into.
+        QCOMPARE(fixture.platform.dialogs->folderRequests().last(),
+                 QStringList({ QStringLiteral("Choose"), fixture.parent }));
     }
     CloneSheet next(*fixture.list);
     QCOMPARE(next.parentPath(), other);

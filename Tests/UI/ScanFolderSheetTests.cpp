@@ -145,11 +145,13 @@ void ScanFolderSheetTests::choosingTheShownFolderScansNothingNew()
     sheet.setFolder(fixture.root);
     QVERIFY(Fixture::scanned(sheet));
     sheet.resultList()->item(0)->setCheckState(Qt::Unchecked);
-    fixture.platform.dialogs->queueFolders({ QUrl::fromLocalFile(fixture.root) });
+    fixture.platform.dialogs->queueFolder(QUrl::fromLocalFile(fixture.root));
     QTest::mouseClick(sheet.chooseFolderButton(), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return !fixture.platform.dialogs->folderPrompts().isEmpty(); },
+    QVERIFY(QTest::qWaitFor([&] { return !fixture.platform.dialogs->folderRequests().isEmpty(); },
                             deadline));
-    QCOMPARE(fixture.platform.dialogs->folderPrompts().first(), QStringLiteral("Scan"));
+    // The panel asks for one folder and opens in the folder on view.
+    QCOMPARE(fixture.platform.dialogs->folderRequests().first(),
+             QStringList({ QStringLiteral("Scan"), fixture.root }));
     QVERIFY(!sheet.isScanning());
     QCOMPARE(sheet.chosen().size(), 1);
 }

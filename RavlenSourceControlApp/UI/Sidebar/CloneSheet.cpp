@@ -352,11 +352,11 @@ QCoro::Task<> CloneSheet::chooseParent()
         co_return;
     const std::shared_ptr<DialogPresenter> dialogs = m_list->platform().dialogs;
     const QString prompt = tr("Choose");
-    QCoro::Task<QList<QUrl>> choosing = dialogs->chooseFolders(prompt);
-    const QList<QUrl> chosen = co_await choosing;
-    if (!self || chosen.isEmpty() || !chosen.first().isLocalFile())
+    QCoro::Task<std::optional<QUrl>> choosing = dialogs->chooseFolder(prompt, m_parentPath);
+    const std::optional<QUrl> chosen = co_await choosing;
+    if (!self || !chosen || !chosen->isLocalFile())
         co_return;
-    setParentPath(QDir::cleanPath(chosen.first().toLocalFile()));
+    setParentPath(QDir::cleanPath(chosen->toLocalFile()));
 }
 
 void CloneSheet::retranslate()

@@ -213,11 +213,11 @@ QCoro::Task<> ScanFolderSheet::chooseFolder()
     const QString prompt = AppLocale::systemDefault().text(
         "ScanFolderSheet", QT_TRANSLATE_NOOP("ScanFolderSheet", "Scan"));
     const std::shared_ptr<DialogPresenter> dialogs = m_repositories->platform().dialogs;
-    QCoro::Task<QList<QUrl>> choosing = dialogs->chooseFolders(prompt);
-    const QList<QUrl> chosen = co_await choosing;
-    if (!self || chosen.isEmpty() || !chosen.first().isLocalFile())
+    QCoro::Task<std::optional<QUrl>> choosing = dialogs->chooseFolder(prompt, m_folder);
+    const std::optional<QUrl> chosen = co_await choosing;
+    if (!self || !chosen || !chosen->isLocalFile())
         co_return;
-    setFolder(QDir::cleanPath(chosen.first().toLocalFile()));
+    setFolder(QDir::cleanPath(chosen->toLocalFile()));
 }
 
 void ScanFolderSheet::done(int result)

@@ -8,6 +8,12 @@ QCoro::Task<QList<QUrl>> FakeDialogPresenter::chooseFolders(QString prompt)
     co_return m_folders.isEmpty() ? QList<QUrl>() : m_folders.takeFirst();
 }
 
+QCoro::Task<std::optional<QUrl>> FakeDialogPresenter::chooseFolder(QString prompt, QString folder)
+{
+    m_folderRequests.append({ prompt, folder });
+    co_return m_folder.isEmpty() ? std::nullopt : m_folder.takeFirst();
+}
+
 QCoro::Task<std::optional<QUrl>> FakeDialogPresenter::chooseFile(QString message, QString folder)
 {
     m_fileRequests.append({ message, folder });

@@ -13,6 +13,8 @@ class FakeDialogPresenter final : public DialogPresenter
 public:
     // The next chooseFolders() returns these; with nothing queued it answers as a cancel.
     void queueFolders(const QList<QUrl> &folders) { m_folders.append(folders); }
+    // The next chooseFolder() returns this; with nothing queued it answers as a cancel.
+    void queueFolder(const std::optional<QUrl> &folder) { m_folder.append(folder); }
     // The next chooseFile() returns this; with nothing queued it answers as a cancel.
     void queueFile(const std::optional<QUrl> &file) { m_files.append(file); }
     // The next chooseImage() returns this; with nothing queued it answers as a cancel.
@@ -27,6 +29,7 @@ public:
     void queueTexts(const QStringList &texts) { m_texts.append(texts); }
 
     QCoro::Task<QList<QUrl>> chooseFolders(QString prompt) override;
+    QCoro::Task<std::optional<QUrl>> chooseFolder(QString prompt, QString folder) override;
     QCoro::Task<std::optional<QUrl>> chooseFile(QString message, QString folder) override;
     QCoro::Task<std::optional<QUrl>> chooseImage(QString message) override;
     QCoro::Task<std::optional<QUrl>> chooseSavePath(QString suggestedName) override;
@@ -36,6 +39,8 @@ public:
 
     // What was shown so far, in order.
     const QStringList &folderPrompts() const { return m_folderPrompts; }
+    // Each chooseFolder()'s prompt and starting folder.
+    const QList<QStringList> &folderRequests() const { return m_folderRequests; }
     // Each chooseFile()'s message and starting folder.
     const QList<QStringList> &fileRequests() const { return m_fileRequests; }
     const QStringList &imageMessages() const { return m_imageMessages; }
@@ -47,6 +52,8 @@ public:
 private:
     QList<QList<QUrl>> m_folders;
     QStringList m_folderPrompts;
+    QList<std::optional<QUrl>> m_folder;
+    QList<QStringList> m_folderRequests;
     QList<std::optional<QUrl>> m_files;
     QList<QStringList> m_fileRequests;
     QList<std::optional<QUrl>> m_images;
