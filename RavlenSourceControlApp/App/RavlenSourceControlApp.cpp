@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 
 namespace rsc {
 
@@ -134,13 +135,39 @@ void RavlenSourceControlApp::buildMenus()
     connect(m_history, &QAction::triggered, this, [this] { show(RepositoryModel::Tab::history); });
     connect(m_branches, &QAction::triggered, this,
             [this] { show(RepositoryModel::Tab::branches); });
-    connect(m_openSettings, &QAction::triggered, this, [this] {
-        m_settings->show();
-        m_settings->raise();
-        m_settings->activateWindow();
-    });
+    connect(m_openSettings, &QAction::triggered, this, &RavlenSourceControlApp::openSettings);
     connect(m_quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     connect(m_checkForUpdates, &QAction::triggered, this, [this] { checkForUpdates(); });
+}
+
+QPoint RavlenSourceControlApp::centredOrigin(const QRect &over, const QSize &frame,
+                                             const QRect &available)
+{
+    QPoint origin(over.center().x() - frame.width() / 2, over.center().y() - frame.height() / 2);
+    if (available.isEmpty())
+        return origin;
+    origin.setX(
+        std::max(available.left(), std::min(origin.x(), available.right() + 1 - frame.width())));
+    origin.setY(
+        std::max(available.top(), std::min(origin.y(), available.bottom() + 1 - frame.height())));
+    return origin;
+}
+
+void RavlenSourceControlApp::openSettings()
+{
+    // The window keeps no position of its own: it opens over the main window, where the user
+    // looks, and stays where the user moves it while it is open.
+    if (!m_settings->isVisible()) {
+        const QRect main = m_window->frameGeometry();
+        // The window manager frames it as it frames the main window.
+        const QSize frame = m_settings->size() + main.size() - m_window->size();
+        const QScreen *screen = m_window->screen();
+        m_settings->move(
+            centredOrigin(main, frame, screen ? screen->availableGeometry() : QRect()));
+    }
+    m_settings->show();
+    m_settings->raise();
+    m_settings->activateWindow();
 }
 
 void RavlenSourceControlApp::retranslate()

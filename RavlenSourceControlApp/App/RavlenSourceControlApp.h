@@ -53,11 +53,17 @@ public:
     QAction *checkForUpdatesAction() const { return m_checkForUpdates; }
     QAction *quitAction() const { return m_quit; }
 
+    // Where a window of frame size `frame` goes to open centred over the window framed by `over`:
+    // its frame's top-left corner, moved inside `available` (the screen less its panels) where
+    // it would stick out, the top-left corner kept on screen first.
+    static QPoint centredOrigin(const QRect &over, const QSize &frame, const QRect &available);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenus();
+    void openSettings();
     void retranslate();
     RepositoryList *list() const;
     void show(RepositoryModel::Tab tab);

@@ -53,6 +53,11 @@ AppLocale AppLocale::forLocale(const QLocale &locale)
     return locale.language() == QLocale::Vietnamese ? vi : en;
 }
 
+QLocale AppLocale::locale() const
+{
+    return QLocale(m_value == vi ? QStringLiteral("vi") : QStringLiteral("en"));
+}
+
 AppLocale AppLocale::current()
 {
     return fromRaw(QSettings().value(preferenceKey).toString()).value_or(systemDefault());

@@ -27,6 +27,8 @@ public:
     // The language the platform's locale suggests: vi for Vietnamese, else en.
     static AppLocale systemDefault();
     static AppLocale forLocale(const QLocale &locale);
+    // The locale of this language ("vi" or "en"), as sheets that format dates and numbers take.
+    QLocale locale() const;
     // "languagePreference" when it names a language, else the system's. Read at every call.
     static AppLocale current();
     // The string table of the current language; an empty table (English) when it has none.

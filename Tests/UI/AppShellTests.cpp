@@ -68,6 +68,8 @@ private Q_SLOTS:
     void workingStartShowsTheMainWindow();
     void commandsWithoutAListDoNothing();
     void menusOfferNoNewWindow();
+    void settingsOpenCentredOverTheMainWindow_data();
+    void settingsOpenCentredOverTheMainWindow();
     void tabCommandsOnTheDashboardKeepIt();
     void tabAndDashboardCommandsOnARepository();
     void sheetCommandsRaiseTheListsFlags();
@@ -160,9 +162,34 @@ void AppShellTests::menusOfferNoNewWindow()
          { shell.app.cloneAction(), shell.app.addAction(), shell.app.scanAction(),
            shell.app.dashboardAction(), shell.app.logAction(), shell.app.checkForUpdatesAction() })
         QVERIFY(action->isEnabled());
+    shell.window().setGeometry(100, 0, 700, 500);
     shell.app.settingsAction()->trigger();
     QVERIFY(shell.app.settingsWindow()->isVisible());
     QCOMPARE(shell.app.settingsWindow()->windowTitle(), QStringLiteral("Settings"));
+    // It opens over the main window, not at the screen's corner.
+    QVERIFY(qAbs(shell.app.settingsWindow()->frameGeometry().center().x()
+                 - shell.window().frameGeometry().center().x())
+            <= 1);
+}
+
+void AppShellTests::settingsOpenCentredOverTheMainWindow_data()
+{
+    QTest::addColumn<QRect>("over");
+    QTest::addColumn<QPoint>("origin");
+    const QRect screen(0, 0, 1440, 900);
+    // A window of 480 × 640 over main windows of the screen 1440 × 900.
+    QTest::newRow("centred") << QRect(100, 50, 1000, 800) << QPoint(359, 129);
+    QTest::newRow("kept off the left edge") << QRect(-600, 100, 800, 700) << QPoint(0, 129);
+    QTest::newRow("kept above the bottom edge") << QRect(200, 600, 800, 700) << QPoint(359, 260);
+    QTest::newRow("kept off the right edge") << QRect(1200, 0, 800, 700) << QPoint(960, 29);
+}
+
+void AppShellTests::settingsOpenCentredOverTheMainWindow()
+{
+    QFETCH(QRect, over);
+    QFETCH(QPoint, origin);
+    QCOMPARE(RavlenSourceControlApp::centredOrigin(over, QSize(480, 640), QRect(0, 0, 1440, 900)),
+             origin);
 }
 
 void AppShellTests::tabCommandsOnTheDashboardKeepIt()

@@ -33,8 +33,7 @@ BlameSheet::BlameSheet(RepositoryModel &model, QString path, std::optional<Commi
       m_contentLayout(new QVBoxLayout)
 {
     setWindowModality(Qt::WindowModal);
-    setLocale(QLocale(AppLocale::current() == AppLocale::vi ? QStringLiteral("vi")
-                                                            : QStringLiteral("en")));
+    setLocale(AppLocale::current().locale());
     setMinimumSize(720, 420);
     resize(960, 600);
     setWindowTitle(m_path);

@@ -557,8 +557,7 @@ void HistoryView::presentResetSheet()
     m_resetSheet = new ResetSheet(*m_history, *pending, this);
     m_resetSheet->setAttribute(Qt::WA_DeleteOnClose);
     // The sheet speaks the interface language, whatever the system's is.
-    m_resetSheet->setLocale(QLocale(AppLocale::current() == AppLocale::vi ? QStringLiteral("vi")
-                                                                          : QStringLiteral("en")));
+    m_resetSheet->setLocale(AppLocale::current().locale());
     m_resetSheet->open();
 }
 

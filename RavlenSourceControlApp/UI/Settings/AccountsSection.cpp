@@ -2,6 +2,7 @@
 
 #include "RavlenSourceControlApp/App/Background.h"
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
+#include "RavlenSourceControlApp/Services/AppLocale.h"
 #include "RavlenSourceControlApp/Services/DialogPresenter.h"
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
 #include "RavlenSourceControlApp/UI/Shared/SignInSheet.h"
@@ -118,6 +119,7 @@ QCoro::Task<> AccountsSection::signIn(RemoteSignIn::Account account)
         hasHelper ? Reason(Reason::Kind::missing) : Reason(Reason::Kind::noHelper));
     auto *sheet = new SignInSheet(m_list->signIn(), request, window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setLocale(AppLocale::current().locale());
     connect(sheet, &QDialog::finished, this, [this] {
         m_sheet = nullptr;
         load();

@@ -73,8 +73,7 @@ SensitiveWarningSheet::SensitiveWarningSheet(CommitComposer &composer, QWidget *
       m_commitAnyway(addDestructiveButton(QString())), m_unstage(addConfirmButton(QString()))
 {
     setFixedSize(sheetSize);
-    setLocale(QLocale(AppLocale::current() == AppLocale::vi ? QStringLiteral("vi")
-                                                            : QStringLiteral("en")));
+    setLocale(AppLocale::current().locale());
     setTitleSymbol(QStringLiteral("exclamationmark.shield.fill"), Colors::red(palette()));
     m_explanation->setWordWrap(true);
     m_explanation->setTextFormat(Qt::PlainText);
