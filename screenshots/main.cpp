@@ -444,7 +444,8 @@ int renderCommitDetail(const QString &state, AppServices &services,
     history.setSelection(merge->oid);
     QCoro::waitFor(history.loadFiles());
     history.setSelectedFile(screenshots::ScreenshotFixtures::historySourcePath());
-    if (!waitUntil([&history] { return !history.isLoadingFileDiff() && history.fileDiff(); })) {
+    if (!waitUntil(
+            [&history] { return !history.isLoadingFileDiff() && !history.fileDiff().isEmpty(); })) {
         std::fprintf(stderr, "%s: the diff did not load\n", qPrintable(state));
         return 1;
     }
