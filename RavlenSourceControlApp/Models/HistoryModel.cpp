@@ -2,6 +2,7 @@
 
 #include "RavlenSourceControlApp/App/Background.h"
 #include "RavlenSourceControlApp/App/Observable.h"
+#include "RavlenSourceControlApp/Models/HistoryRun.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/Models/WorkingCopyModel.h"
 #include "RavlenSourceControlCore/Text/Trimming.h"
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <chrono>
+#include <span>
 #include <utility>
 
 namespace rsc {
@@ -19,38 +21,33 @@ namespace {
 // Typing waits this long after the last keystroke before the log is read.
 constexpr std::chrono::milliseconds searchDelay(300);
 
-// One page as git gave it, with the followed file's change in each of its commits.
-struct Page
-{
-    QList<Commit> commits;
-    QHash<QString, CommitFileChange> fileChanges;
-};
-
-Page readPage(const GitRepository &repository, const HistoryModel::Query &query, std::int64_t skip,
-              std::int64_t limit, std::stop_token stop)
+// Reads the whole listing of `query` in one git run, handing its commits to the run's sink as
+// git writes them.
+void readListing(const GitRepository &repository, const HistoryModel::Query &query,
+                 HistoryRun::Sink &sink, std::stop_token stop)
 {
     const QString revision = query.revision.kind == HistoryModel::Revision::Kind::branch
         ? query.revision.name
         : QStringLiteral("HEAD");
-    Page page;
     if (query.file) {
         // The search and all branches take no part: a file's whole history is listed, along
         // HEAD or the chosen branch.
-        const QList<FileRevision> revisions
-            = repository.fileHistory(*query.file, revision, limit, skip, stop);
-        page.commits.reserve(revisions.size());
-        for (const FileRevision &entry : revisions) {
-            page.commits.append(entry.commit);
-            if (entry.file)
-                page.fileChanges.insert(entry.commit.oid, *entry.file);
-        }
-        return page;
+        const auto take = [&sink](QList<FileRevision> revisions) {
+            QList<Commit> commits;
+            commits.reserve(revisions.size());
+            for (FileRevision &entry : revisions) {
+                if (entry.file)
+                    sink.addFileChange(entry.commit.oid, *entry.file);
+                commits.append(std::move(entry.commit));
+            }
+            sink.add(commits);
+        };
+        repository.readFileHistory(*query.file, revision, take, stop);
+        return;
     }
     GitRepository::LogQuery log { .revision = revision,
                                   .allBranches = query.revision.kind
-                                      == HistoryModel::Revision::Kind::allBranches,
-                                  .limit = limit,
-                                  .skip = skip };
+                                      == HistoryModel::Revision::Kind::allBranches };
     if (!query.search.isEmpty()) {
         switch (query.scope) {
         case HistoryModel::SearchScope::message:
@@ -64,18 +61,82 @@ Page readPage(const GitRepository &repository, const HistoryModel::Query &query,
             break;
         }
     }
-    page.commits = repository.log(log, stop);
-    return page;
+    repository.readLog(
+        log, [&sink](QList<Commit> commits) { sink.add(commits); }, stop);
+}
+
+// Returns once the run holds `count` rows or git has ended.
+QCoro::Task<> waitForRows(std::shared_ptr<HistoryRun> run, qsizetype count)
+{
+    while (!run->hasRows(count)) {
+        QFuture<void> ready = run->rowsReady(count);
+        co_await ready;
+    }
 }
 
 } // namespace
+
+// The first rows of a listing, made ready off the main thread: a long listing that a refresh
+// reads again is compared, copied and laid out there, and the main thread only swaps it in.
+struct HistoryModel::Listing
+{
+    // The rows shown are the run's first ones: they stay, and `added` follows them.
+    bool keepsShown = false;
+    QList<Commit> added;
+    CommitList commits;
+    CommitGraph graph;
+    QHash<QString, CommitFileChange> fileChanges;
+    // The run's rows it holds.
+    qsizetype read = 0;
+};
+
+// The rows below new ones on top keep their graph rows where the lanes allow it.
+HistoryModel::Listing HistoryModel::prepareListing(const HistoryRun &run, qsizetype count,
+                                                   bool withGraph, const CommitList &shown,
+                                                   const CommitGraph &shownGraph,
+                                                   std::optional<qsizetype> shownAt)
+{
+    HistoryRun::Rows rows = run.rows(0, count);
+    QList<Commit> &commits = rows.commits;
+    Listing listing;
+    listing.read = commits.size();
+    listing.fileChanges = std::move(rows.fileChanges);
+    const qsizetype at = shownAt.value_or(-1);
+    bool shownFollow = at >= 0 && !shown.isEmpty() && at + shown.size() <= commits.size();
+    for (qsizetype i = 0; shownFollow && i < shown.size(); ++i)
+        shownFollow = shown.holds(i, commits.at(at + i));
+    if (shownFollow && at == 0) {
+        listing.keepsShown = true;
+        listing.added = commits.mid(shown.size());
+        return listing;
+    }
+    if (withGraph) {
+        std::optional<CommitGraph> stacked;
+        if (shownFollow && shownGraph.size() == shown.size()) {
+            const Commit &top = commits.at(at);
+            stacked = CommitGraph::stacked(std::span(commits.cbegin(), size_t(at)), top.oid,
+                                           top.parents, shownGraph);
+            if (stacked) {
+                const qsizetype below = at + shown.size();
+                stacked->append(
+                    std::span(commits.cbegin() + below, size_t(commits.size() - below)));
+            }
+        }
+        listing.graph = stacked ? std::move(*stacked) : CommitGraph::layout(commits);
+    }
+    listing.commits.append(commits);
+    return listing;
+}
 
 HistoryModel::HistoryModel(RepositoryModel &model, QObject *parent)
     : QObject(parent), m_model(model)
 {
 }
 
-HistoryModel::~HistoryModel() = default;
+HistoryModel::~HistoryModel()
+{
+    endRun();
+}
 
 bool HistoryModel::isLoadingFiles() const
 {
@@ -173,105 +234,188 @@ QCoro::Task<> HistoryModel::reload()
         = m_loadedQuery == query ? std::max<std::int64_t>(pageSize, m_commits.size()) : pageSize;
     // A page of the older listing still being read is overtaken by this load.
     m_pages.stop();
-    QCoro::Task<> loading = load(query, 0, limit, stop);
+    QCoro::Task<> loading = load(query, limit, stop);
     co_await loading;
 }
 
 QCoro::Task<> HistoryModel::loadMore()
 {
-    if (m_isLoading || m_reachedEnd || !m_loadedQuery)
+    if (m_isLoading || m_reachedEnd || !m_loadedQuery || !m_run)
         co_return;
     const std::stop_token stop = m_pages.start();
-    QCoro::Task<> loading = load(*m_loadedQuery, m_commits.size(), pageSize, stop);
-    co_await loading;
+    const std::uint64_t generation = ++m_generation;
+    setIsLoading(true);
+    QPointer<HistoryModel> self(this);
+    const std::shared_ptr<HistoryRun> run = m_run;
+    const qsizetype from = m_runPosition;
+    QCoro::Task<> waiting = waitForRows(run, from + pageSize);
+    co_await waiting;
+    if (!self || m_generation != generation || stop.stop_requested())
+        co_return;
+    HistoryRun::Rows rows = run->rows(from, pageSize);
+    if (rows.commits.size() < pageSize) {
+        if (const std::exception_ptr failure = run->error()) {
+            // git failed before the end of the listing: what it gave before stays listed.
+            setLoadError(failure);
+            setIsLoading(false);
+            co_return;
+        }
+    }
+    m_runPosition = from + rows.commits.size();
+    applyPage(std::move(rows.commits), std::move(rows.fileChanges));
 }
 
-QCoro::Task<> HistoryModel::load(Query query, std::int64_t skip, std::int64_t limit,
-                                 std::stop_token stop)
+void HistoryModel::stopReading()
+{
+    m_reloads.stop();
+    m_pages.stop();
+    endRun();
+    // A load still waiting drops what it would have shown.
+    ++m_generation;
+    setIsLoading(false);
+}
+
+void HistoryModel::endRun()
+{
+    if (m_run)
+        m_run->stop();
+    m_run.reset();
+}
+
+QCoro::Task<> HistoryModel::load(Query query, std::int64_t limit, std::stop_token stop)
 {
     const std::uint64_t generation = ++m_generation;
     setIsLoading(true);
     QPointer<HistoryModel> self(this);
+    // A new query or a replacing refresh ends the run of the listing shown: its rows are no
+    // longer the ones to page in.
+    endRun();
     const std::shared_ptr<GitRepository> repository = m_model.repository();
-    const auto read = [repository, query, skip, limit, stop] {
-        return readPage(*repository, query, skip, limit, stop);
+    const auto read = [repository, query](HistoryRun::Sink &sink, std::stop_token runStop) {
+        readListing(*repository, query, sink, runStop);
     };
-    QCoro::Task<BackgroundResult<Page>> reading = backgroundResult(read);
-    BackgroundResult<Page> result = co_await reading;
-    auto &[page, failure] = result;
-    // A newer load has started, or superseded this one (then it owns isLoading): drop the
-    // result, whatever it was.
-    if (!self || m_generation != generation || stop.stop_requested())
+    const std::shared_ptr<HistoryRun> run = HistoryRun::start(read);
+    // A newer load ends this one's run with it.
+    const std::stop_callback ending(stop, [run] { run->stop(); });
+    const auto current
+        = [&] { return self && m_generation == generation && !stop.stop_requested(); };
+
+    QCoro::Task<> waiting = waitForRows(run, limit);
+    co_await waiting;
+    if (!current()) {
+        run->stop();
         co_return;
-    if (failure) {
+    }
+    // The same listing read again: where its first row went. Rows that came on top of it are
+    // shown with every row shown before.
+    const bool refreshing = m_loadedQuery == query && !m_commits.isEmpty();
+    std::optional<qsizetype> shownAt;
+    qsizetype count = limit;
+    if (refreshing) {
+        shownAt = run->indexOf(m_commits.id(0));
+        if (shownAt && *shownAt > 0) {
+            count = std::max<qsizetype>(limit, *shownAt + m_commits.size());
+            QCoro::Task<> waitingBelow = waitForRows(run, count);
+            co_await waitingBelow;
+            if (!current()) {
+                run->stop();
+                co_return;
+            }
+        }
+    }
+    if (const std::exception_ptr failure = run->error()) {
         setLoadError(failure);
         setIsLoading(false);
         co_return;
     }
 
-    apply(std::move(query), skip, limit, std::move(page.commits), std::move(page.fileChanges));
+    const bool withGraph = !query.file && query.search.isEmpty();
+    const auto prepare
+        = [run, count, withGraph, shownAt, shown = refreshing ? m_commits : CommitList(),
+           shownGraph = refreshing && m_hasGraph ? m_graph : CommitGraph()] {
+              return prepareListing(*run, count, withGraph, shown, shownGraph, shownAt);
+          };
+    QCoro::Task<Listing> preparing = background(prepare);
+    Listing listing = co_await preparing;
+    if (!current()) {
+        run->stop();
+        co_return;
+    }
+    applyListing(std::move(query), count, std::move(listing), run);
+}
+
+void HistoryModel::applyListing(Query query, qsizetype count, Listing listing,
+                                std::shared_ptr<HistoryRun> run)
+{
+    const bool withGraph = !query.file && query.search.isEmpty();
+    m_run = std::move(run);
+    m_runPosition = listing.read;
+    if (listing.keepsShown) {
+        appendRows(std::move(listing.added), std::move(listing.fileChanges));
+    } else {
+        const bool hadRows = m_graph.size() > 0;
+        m_fileChanges = std::move(listing.fileChanges);
+        m_commits = std::move(listing.commits);
+        m_graph = std::move(listing.graph);
+        m_hasGraph = withGraph;
+        Q_EMIT commitsChanged();
+        if (hadRows || m_graph.size() > 0)
+            Q_EMIT graphChanged();
+    }
+    finishLoad(std::move(query), listing.read < count);
 }
 
 void HistoryModel::applyReadPage(QList<Commit> commits)
 {
     if (!m_loadedQuery)
         return;
-    apply(*m_loadedQuery, m_commits.size(), pageSize, std::move(commits), {});
+    applyPage(std::move(commits), {});
 }
 
-void HistoryModel::apply(Query query, std::int64_t skip, std::int64_t limit, QList<Commit> commits,
-                         QHash<QString, CommitFileChange> fileChanges)
+void HistoryModel::applyPage(QList<Commit> commits, QHash<QString, CommitFileChange> fileChanges)
 {
     const qsizetype returned = commits.size();
-    const bool fresh = skip == 0;
-    const bool hasGraph = !query.file && query.search.isEmpty();
-    if (fresh) {
-        const bool sameRows = m_commits == commits && hasGraph == m_hasGraph;
-        m_fileChanges = std::move(fileChanges);
-        if (!sameRows) {
-            const bool hadRows = m_graph.size() > 0;
-            m_graph = CommitGraph();
-            if (hasGraph)
-                m_graph.append(commits);
-            m_hasGraph = hasGraph;
-            m_commits.clear();
-            m_commits.append(commits);
-            Q_EMIT commitsChanged();
-            if (hadRows || m_graph.size() > 0)
-                Q_EMIT graphChanged();
-        }
-    } else {
-        // The branch moved between two pages: a commit listed already keeps its first place,
-        // in the list and in the graph alike.
-        QList<Commit> added;
-        added.reserve(commits.size());
-        for (Commit &commit : commits) {
-            if (m_commits.contains(commit.oid))
-                continue;
-            if (const auto change = fileChanges.constFind(commit.oid); change != fileChanges.cend())
-                m_fileChanges.insert(commit.oid, *change);
-            m_commits.append(commit);
-            added.append(std::move(commit));
-        }
-        if (!added.isEmpty()) {
-            if (m_hasGraph)
-                m_graph.append(added);
-            Q_EMIT commitsChanged();
-            if (m_hasGraph)
-                Q_EMIT graphChanged();
-        }
-    }
+    appendRows(std::move(commits), std::move(fileChanges));
+    finishLoad(*m_loadedQuery, returned < pageSize);
+}
 
+void HistoryModel::appendRows(QList<Commit> commits, QHash<QString, CommitFileChange> fileChanges)
+{
+    // A commit listed already keeps its first place, in the list and in the graph alike.
+    QList<Commit> added;
+    added.reserve(commits.size());
+    for (Commit &commit : commits) {
+        if (m_commits.contains(commit.oid))
+            continue;
+        if (const auto change = fileChanges.constFind(commit.oid); change != fileChanges.cend())
+            m_fileChanges.insert(commit.oid, *change);
+        m_commits.append(commit);
+        added.append(std::move(commit));
+    }
+    if (added.isEmpty())
+        return;
+    if (m_hasGraph)
+        m_graph.append(added);
+    Q_EMIT commitsChanged();
+    if (m_hasGraph)
+        Q_EMIT graphChanged();
+}
+
+void HistoryModel::finishLoad(Query query, bool reachedEnd)
+{
     if (m_pendingSelection && m_commits.contains(*m_pendingSelection)) {
         setSelection(*m_pendingSelection);
         m_pendingSelection.reset();
     }
-    setReachedEnd(returned < limit);
+    setReachedEnd(reachedEnd);
     m_loadedQuery = std::move(query);
     setLoadError(nullptr);
     if (m_selection && !m_commits.contains(*m_selection))
         setSelection(std::nullopt);
     setIsLoading(false);
+    // Nothing more to page in: the run's rows are no longer needed.
+    if (reachedEnd)
+        endRun();
 }
 
 void HistoryModel::showHistory(const QString &path)

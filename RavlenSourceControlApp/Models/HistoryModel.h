@@ -18,12 +18,14 @@
 #include <QUrl>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <stop_token>
 
 namespace rsc {
 
+class HistoryRun;
 class RepositoryModel;
 
 // The History tab's state of one repository: the commits listed page by page with their lane
@@ -108,7 +110,7 @@ public:
         friend bool operator==(const Query &, const Query &) = default;
     };
 
-    // Commits read from git at a time.
+    // Commits a page adds to the list.
     static constexpr std::int64_t pageSize = 200;
 
     // Reads nothing yet.
@@ -182,13 +184,18 @@ public:
 
     // Brings the list in line with the search, scope, followed path and revision. A newer call
     // stops this one: its wait for more keystrokes, or its git run, whose result is dropped.
+    // The listing is read by one git run that goes on in the background once the first page
+    // shows, and every later page of the listing comes from it.
     QCoro::Task<> reload();
-    // Appends the next page of the loaded listing; nothing while a load runs, after the end or
-    // before any listing has loaded.
+    // Appends the next page of the loaded listing, from the run that read its first; nothing
+    // while a load runs, after the end, before any listing has loaded or after stopReading().
     QCoro::Task<> loadMore();
-    // What loadMore() does once git has answered with `commits`: appends them to the loaded
-    // listing as its next page. The benchmarks hand it pages read in advance.
+    // What loadMore() does once the run holds `commits`: appends them to the loaded listing as
+    // its next page. The benchmarks hand it pages read in advance.
     void applyReadPage(QList<Commit> commits);
+    // Ends the git run of the listing and any load under way: the screen went away. The list
+    // stays as it is; the next reload reads it again.
+    void stopReading();
     // Follows the history of `path` and brings the History tab forward.
     void showHistory(const QString &path);
     // Lists the history of `branch` (HEAD's for the current branch), of the whole repository,
@@ -245,11 +252,25 @@ Q_SIGNALS:
     void pendingCheckoutChanged();
 
 private:
-    // One paged read and the application of its result.
-    QCoro::Task<> load(Query query, std::int64_t skip, std::int64_t limit, std::stop_token stop);
-    // Takes a page git answered for `query` from `skip` on, asked for `limit` commits.
-    void apply(Query query, std::int64_t skip, std::int64_t limit, QList<Commit> commits,
-               QHash<QString, CommitFileChange> fileChanges);
+    struct Listing;
+
+    // Starts the git run of `query` and shows its first `limit` rows.
+    QCoro::Task<> load(Query query, std::int64_t limit, std::stop_token stop);
+    // The run's first `count` rows as the listing to show, made off the main thread; `shown`
+    // and `shownGraph` are the rows shown when the same listing is read again, `shownAt` where
+    // the first of them is in the run.
+    static Listing prepareListing(const HistoryRun &run, qsizetype count, bool withGraph,
+                                  const CommitList &shown, const CommitGraph &shownGraph,
+                                  std::optional<qsizetype> shownAt);
+    // Shows the first rows of `run`, asked for `count`, as the listing of `query`.
+    void applyListing(Query query, qsizetype count, Listing listing,
+                      std::shared_ptr<HistoryRun> run);
+    // Appends a page of the loaded listing.
+    void applyPage(QList<Commit> commits, QHash<QString, CommitFileChange> fileChanges);
+    void appendRows(QList<Commit> commits, QHash<QString, CommitFileChange> fileChanges);
+    // What every load that succeeded does last.
+    void finishLoad(Query query, bool reachedEnd);
+    void endRun();
 
     void setFilePath(std::optional<QString> path);
     void setIsLoading(bool loading);
@@ -293,6 +314,10 @@ private:
     bool m_hasGraph = false;
     std::uint64_t m_generation = 0;
     std::optional<Query> m_loadedQuery;
+    // The git run of the loaded listing, while it has rows to page in, and the row of its
+    // output the next page starts at.
+    std::shared_ptr<HistoryRun> m_run;
+    qsizetype m_runPosition = 0;
 
     SupersedingLoad m_reloads;
     SupersedingLoad m_pages;

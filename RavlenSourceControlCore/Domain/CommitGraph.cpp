@@ -96,6 +96,39 @@ void CommitGraph::append(const QString &oid, const QStringList &parents)
     ++m_size;
 }
 
+bool CommitGraph::hasLanesOf(const CommitGraph &other) const
+{
+    return m_slots == other.m_slots && m_nextColor == other.m_nextColor
+        && m_expecting == other.m_expecting && m_free == other.m_free;
+}
+
+void CommitGraph::stack(const CommitGraph &below)
+{
+    // Rows after the first replay the same changes from the same lanes, so they are kept as
+    // stored, with their checkpoints moved down by the rows above.
+    qsizetype secondRow = 0;
+    decode(below.m_changes, secondRow);
+    const qsizetype rowShift = m_size - 1;
+    const qsizetype changeShift = qsizetype(m_changes.size()) - secondRow;
+    const qsizetype colorShift = qsizetype(m_checkpointColors.size());
+    m_changes.insert(m_changes.end(), below.m_changes.cbegin() + secondRow, below.m_changes.cend());
+    m_checkpointColors.insert(m_checkpointColors.end(), below.m_checkpointColors.cbegin(),
+                              below.m_checkpointColors.cend());
+    for (const Checkpoint &checkpoint : below.m_checkpoints) {
+        if (checkpoint.row == 0)
+            continue;
+        m_checkpoints.push_back(Checkpoint {
+            checkpoint.row + rowShift, checkpoint.changes + changeShift,
+            checkpoint.colors + colorShift, checkpoint.laneCount, checkpoint.nextColor });
+    }
+    m_size += below.m_size - 1;
+    m_width = std::max(m_width, below.m_width);
+    m_slots = below.m_slots;
+    m_nextColor = below.m_nextColor;
+    m_expecting = below.m_expecting;
+    m_free = below.m_free;
+}
+
 CommitGraph::Row CommitGraph::row(qsizetype position) const
 {
     Q_ASSERT(position >= 0 && position < m_size);

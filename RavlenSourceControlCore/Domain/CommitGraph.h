@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -66,6 +67,29 @@ public:
         return graph;
     }
 
+    // The graph of `above` followed by the rows of `below`, whose first row is the commit `top`'s
+    // (with `topParents`), laid out as one list would be, without laying `below` out again: a
+    // refresh that finds new commits on top of a long listing keeps its rows. Possible only when
+    // the lanes that `above` leaves for `top` and its parents are those `below` began with;
+    // none otherwise, and then the whole list must be laid out again.
+    template<typename Commits>
+    static std::optional<CommitGraph> stacked(const Commits &above, const QString &top,
+                                              const QStringList &topParents,
+                                              const CommitGraph &below)
+    {
+        if (below.size() == 0)
+            return std::nullopt;
+        CommitGraph graph;
+        graph.append(above);
+        graph.append(top, topParents);
+        CommitGraph alone;
+        alone.append(top, topParents);
+        if (!graph.hasLanesOf(alone))
+            return std::nullopt;
+        graph.stack(below);
+        return graph;
+    }
+
     // The number of rows laid out.
     qsizetype size() const { return m_size; }
 
@@ -108,6 +132,11 @@ private:
         qsizetype nextColor = 0;
     };
 
+    // Whether the next row would be laid out on the same lanes here as in `other`.
+    bool hasLanesOf(const CommitGraph &other) const;
+    // Puts the rows of `below` after its first one under this graph's rows, this graph's last
+    // row standing for that first one; the lanes after both must be the same.
+    void stack(const CommitGraph &below);
     static Change decode(const std::vector<std::uint8_t> &changes, qsizetype &at);
     static Row apply(const Change &change, Lanes &lanes, bool withLines);
     void encode(const Change &change);

@@ -168,6 +168,15 @@ GitResult GitRepository::read(const QStringList &arguments, std::initializer_lis
     return result;
 }
 
+void GitRepository::readWholeHistory(const QStringList &arguments, const QString &revision,
+                                     std::stop_token stopToken, const OutputSink &stdoutSink) const
+{
+    const GitResult result = runIn(m_git, arguments, m_root, std::nullopt, GitAccess::readOnly,
+                                   Duration::max(), stopToken, stdoutSink);
+    if (result.exitCode != 0 && !failedForLackOfHead(revision, stopToken))
+        throw GitCommandError(arguments, result);
+}
+
 bool GitRepository::hasHead(std::stop_token stopToken) const
 {
     const GitResult result = read({ QStringLiteral("rev-parse"), QStringLiteral("--verify"),

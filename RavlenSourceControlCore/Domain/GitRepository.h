@@ -149,7 +149,7 @@ public:
     // Every remote's fetch and push address, each once, in the order git lists them.
     QStringList remoteURLs(std::stop_token stopToken = {}) const;
 
-    // Which page of which history log reads, named at the call:
+    // Which history log reads, named at the call:
     // `log({ .revision = QStringLiteral("HEAD"), .limit = 1 })`.
     struct LogQuery
     {
@@ -162,20 +162,26 @@ public:
         // Words searched as typed, without regard to case, in the message and the author.
         std::optional<QString> grep = std::nullopt;
         std::optional<QString> author = std::nullopt;
+        // The most commits log reads; readLog reads them all.
         std::int64_t limit = 0;
-        std::int64_t skip = 0;
 
         friend bool operator==(const LogQuery &, const LogQuery &) = default;
     };
 
-    // Reads of history and content. `limit` and `skip` are non-negative and their sum fits 64
-    // bits. With the revision "HEAD" in a repository without commits, log and fileHistory give
-    // an empty list.
+    // Reads of history and content. `limit` is non-negative. With the revision "HEAD" in a
+    // repository without commits, the history reads give no commit.
     QList<Commit> log(const LogQuery &query, std::stop_token stopToken = {}) const;
-    // The file's history across renames, at most `limit` entries after the first `skip`.
-    QList<FileRevision> fileHistory(const QString &path, const QString &revision,
-                                    std::int64_t limit, std::int64_t skip,
-                                    std::stop_token stopToken = {}) const;
+    // The whole history the query lists, from one git run, handed to `take` in batches, in git's
+    // order, as soon as git has written them, so that the first rows show while git still
+    // writes the rest. The run has no time limit: a long history takes as long as git needs,
+    // and `stopToken` ends it (Cancelled). `take` runs on the calling thread and must not throw.
+    void readLog(const LogQuery &query, const std::function<void(QList<Commit>)> &take,
+                 std::stop_token stopToken = {}) const;
+    // The file's whole history across renames from one git run, handed to `take` as readLog
+    // hands commits.
+    void readFileHistory(const QString &path, const QString &revision,
+                         const std::function<void(QList<FileRevision>)> &take,
+                         std::stop_token stopToken = {}) const;
     // Without a revision, the working-tree file.
     QList<BlameLine> blame(const QString &path, const std::optional<QString> &revision,
                            std::stop_token stopToken = {}) const;
@@ -263,12 +269,11 @@ private:
     // With `stdoutSink`, the output goes to it as git writes it and the result's stdout is empty.
     GitResult read(const QStringList &arguments, std::initializer_list<int> accepted,
                    std::stop_token stopToken, const OutputSink &stdoutSink = {}) const;
+    // Runs a history read without a time limit, its output going to `stdoutSink`; when it fails
+    // for the revision "HEAD" in a repository without commits, it reads nothing.
+    void readWholeHistory(const QStringList &arguments, const QString &revision,
+                          std::stop_token stopToken, const OutputSink &stdoutSink) const;
     bool hasHead(std::stop_token stopToken = {}) const;
-    // Runs a log read; when it fails for the revision "HEAD" in a repository without commits,
-    // gives an empty list.
-    template<typename Parse>
-    auto readHistory(const QStringList &arguments, const QString &revision, Parse parse,
-                     std::stop_token stopToken) const -> decltype(parse(QByteArrayView()));
     // Whether a log read of `revision` failed only because the repository has no commits yet.
     bool failedForLackOfHead(const QString &revision, std::stop_token stopToken) const;
 

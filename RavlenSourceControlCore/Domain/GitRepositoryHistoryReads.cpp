@@ -6,6 +6,7 @@
 #include "RavlenSourceControlCore/Parsers/BlameParser.h"
 #include "RavlenSourceControlCore/Parsers/DiffParser.h"
 #include "RavlenSourceControlCore/Parsers/FileHistoryParser.h"
+#include "RavlenSourceControlCore/Parsers/FileHistoryReader.h"
 #include "RavlenSourceControlCore/Parsers/LogParser.h"
 #include "RavlenSourceControlCore/Parsers/LogReader.h"
 #include "RavlenSourceControlCore/Parsers/NameStatusParser.h"
@@ -33,18 +34,21 @@ QStringList commonDiffArguments(const DiffOptions &options)
 
 } // namespace
 
-QList<Commit> GitRepository::log(const LogQuery &query, std::stop_token stopToken) const
+namespace {
+
+// The arguments of a log read; without a limit, every commit the query lists.
+QStringList logArguments(const GitRepository::LogQuery &query, std::optional<std::int64_t> limit)
 {
-    guard(query.revision);
-    if (query.path)
-        guardPath(*query.path);
-    QStringList arguments { QStringLiteral("log"),
-                            QStringLiteral("-z"),
-                            QStringLiteral("--decorate=full"),
-                            LogParser::format(),
-                            QStringLiteral("--max-count=%1").arg(query.limit),
-                            QStringLiteral("--skip=%1").arg(query.skip) };
-    if (!query.path && !query.grep && !query.author)
+    QStringList arguments { QStringLiteral("log"), QStringLiteral("-z"),
+                            QStringLiteral("--decorate=full"), LogParser::format() };
+    if (limit)
+        arguments << QStringLiteral("--max-count=%1").arg(*limit);
+    const bool filtered = query.path || query.grep || query.author;
+    // Without a commit-graph file, --date-order makes git read and sort every commit before it
+    // prints the first. HEAD's own commit comes first in any order, so reading it alone needs
+    // no order at all.
+    const bool headCommitOnly = limit == 1 && !query.allBranches && !filtered;
+    if (!filtered && !headCommitOnly)
         arguments << QStringLiteral("--date-order");
     if (query.grep || query.author) {
         // The user's words are searched as typed, not as a pattern.
@@ -63,6 +67,17 @@ QList<Commit> GitRepository::log(const LogQuery &query, std::stop_token stopToke
         arguments.prepend(literalPathspecs);
         arguments << QStringLiteral("--") << *query.path;
     }
+    return arguments;
+}
+
+} // namespace
+
+QList<Commit> GitRepository::log(const LogQuery &query, std::stop_token stopToken) const
+{
+    guard(query.revision);
+    if (query.path)
+        guardPath(*query.path);
+    const QStringList arguments = logArguments(query, query.limit);
     // Parsed while git writes: a whole history is read in about the time git takes to print it.
     LogReader reader;
     try {
@@ -76,13 +91,29 @@ QList<Commit> GitRepository::log(const LogQuery &query, std::stop_token stopToke
     return reader.finish();
 }
 
-QList<FileRevision> GitRepository::fileHistory(const QString &path, const QString &revision,
-                                               std::int64_t limit, std::int64_t skip,
-                                               std::stop_token stopToken) const
+void GitRepository::readLog(const LogQuery &query, const std::function<void(QList<Commit>)> &take,
+                            std::stop_token stopToken) const
+{
+    guard(query.revision);
+    if (query.path)
+        guardPath(*query.path);
+    LogReader reader;
+    readWholeHistory(logArguments(query, std::nullopt), query.revision, stopToken,
+                     [&reader, &take](QByteArrayView bytes) {
+                         reader.append(bytes);
+                         if (QList<Commit> commits = reader.take(); !commits.isEmpty())
+                             take(std::move(commits));
+                     });
+    if (QList<Commit> rest = reader.finish(); !rest.isEmpty())
+        take(std::move(rest));
+}
+
+void GitRepository::readFileHistory(const QString &path, const QString &revision,
+                                    const std::function<void(QList<FileRevision>)> &take,
+                                    std::stop_token stopToken) const
 {
     guard(revision);
     guardPath(path);
-    // git's own skip counts commits before following renames; skipping here keeps pages exact.
     const QStringList arguments {
         literalPathspecs,
         QStringLiteral("log"),
@@ -93,28 +124,18 @@ QList<FileRevision> GitRepository::fileHistory(const QString &path, const QStrin
         QStringLiteral("--diff-merges=first-parent"),
         QStringLiteral("--decorate=full"),
         FileHistoryParser::format(),
-        QStringLiteral("--max-count=%1").arg(limit + skip),
         revision,
         QStringLiteral("--"),
         path,
     };
-    const QList<FileRevision> revisions
-        = readHistory(arguments, revision, FileHistoryParser::parse, stopToken);
-    return revisions.mid(qsizetype(std::min<std::int64_t>(skip, revisions.size())));
-}
-
-template<typename Parse>
-auto GitRepository::readHistory(const QStringList &arguments, const QString &revision, Parse parse,
-                                std::stop_token stopToken) const
-    -> decltype(parse(QByteArrayView()))
-{
-    try {
-        return parse(read(arguments, { 0 }, stopToken).stdout);
-    } catch (const GitCommandError &) {
-        if (!failedForLackOfHead(revision, stopToken))
-            throw;
-        return {};
-    }
+    FileHistoryReader reader;
+    readWholeHistory(arguments, revision, stopToken, [&reader, &take](QByteArrayView bytes) {
+        reader.append(bytes);
+        if (QList<FileRevision> revisions = reader.take(); !revisions.isEmpty())
+            take(std::move(revisions));
+    });
+    if (QList<FileRevision> rest = reader.finish(); !rest.isEmpty())
+        take(std::move(rest));
 }
 
 bool GitRepository::failedForLackOfHead(const QString &revision, std::stop_token stopToken) const

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace rsc {
 
@@ -24,6 +25,8 @@ class LogReader
 public:
     // Output cut anywhere, even inside a record or a UTF-8 sequence.
     void append(QByteArrayView bytes);
+    // The commits whose records have ended so far, each given once; the reader reads on.
+    QList<Commit> take() { return std::exchange(m_commits, {}); }
     // The commits read, the last record's included when git ended it without a NUL; unreadable
     // records are left out. The reader starts over empty.
     QList<Commit> finish();

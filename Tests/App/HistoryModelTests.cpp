@@ -249,7 +249,11 @@ private Q_SLOTS:
     void failedLoadKeepsTheList();
 
     void pagesGiveTheRowsOfOneLayout();
-    void repeatedCommitsAreLeftOutOfALaterPage();
+    void pagesComeFromTheListingsOneRun_data();
+    void pagesComeFromTheListingsOneRun();
+    void refreshWithCommitsOnTopKeepsTheRowsBelow_data();
+    void refreshWithCommitsOnTopKeepsTheRowsBelow();
+    void stoppedReadingPagesNoMore();
     void loadMoreDoesNothingWhenItCannotPage_data();
     void loadMoreDoesNothingWhenItCannotPage();
 
@@ -410,8 +414,8 @@ void HistoryModelTests::scopeChangeReloadsAtOnceWithOnePage()
     QCOMPARE(fixture.clock().sleepers(), 0);
     run(std::move(reloading));
 
-    QVERIFY(fixture.logRuns().last().contains(QStringLiteral("--max-count=200")));
     QCOMPARE(history.commits().size(), 200);
+    QVERIFY(!history.reachedEnd());
 }
 
 void HistoryModelTests::reloadOfTheShownListingReadsItInOneRead()
@@ -425,10 +429,9 @@ void HistoryModelTests::reloadOfTheShownListingReadsItInOneRead()
     QCOMPARE(shown, mainCommits + featureCommits);
     QVERIFY(history.reachedEnd());
 
+    const qsizetype runs = fixture.logRuns().size();
     fixture.reload();
-    const QString last = fixture.logRuns().last();
-    QVERIFY(last.contains(QStringLiteral("--max-count=%1").arg(shown)));
-    QVERIFY(last.contains(QStringLiteral("--skip=0")));
+    QCOMPARE(fixture.logRuns().size(), runs + 1);
     QCOMPARE(history.commits().size(), shown);
     // As many came back as were asked for: there may be more.
     QVERIFY(!history.reachedEnd());
@@ -528,24 +531,126 @@ void HistoryModelTests::pagesGiveTheRowsOfOneLayout()
         QCOMPARE(history.graph().row(row), layout.row(row));
 }
 
-void HistoryModelTests::repeatedCommitsAreLeftOutOfALaterPage()
+void HistoryModelTests::pagesComeFromTheListingsOneRun_data()
 {
+    QTest::addColumn<QString>("listing");
+    QTest::newRow("log") << QString();
+    QTest::newRow("search") << QStringLiteral("Commit");
+    QTest::newRow("file history") << QStringLiteral("counter.txt");
+}
+
+void HistoryModelTests::pagesComeFromTheListingsOneRun()
+{
+    QFETCH(QString, listing);
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    if (listing.endsWith(QStringLiteral(".txt")))
+        history.showHistory(listing);
+    else
+        history.setSearch(listing);
+    fixture.reload();
+    const QList<Commit> firstPage = history.commits().toList();
+    QCOMPARE(firstPage.size(), 200);
+    // The branch moves on meanwhile: the listing's later pages are those of the run that read
+    // its first, not of a new git run that walks the moved branch up to the page.
+    for (int i = 0; i < 5; ++i)
+        fixture.repo.commitFiles({ { QStringLiteral("counter.txt"), QByteArray::number(i) } },
+                                 QStringLiteral("Commit moved %1").arg(i));
+    while (!history.reachedEnd())
+        run(history.loadMore());
+
+    const QStringList runs = fixture.logRuns();
+    QCOMPARE(runs.size(), 1);
+    QVERIFY(!runs.first().contains(QStringLiteral("--skip")));
+    QVERIFY(!runs.first().contains(QStringLiteral("--max-count")));
+    const QStringList listed = oids(history.commits().toList());
+    QCOMPARE(QSet<QString>(listed.cbegin(), listed.cend()).size(), listed.size());
+    QCOMPARE(listed.mid(0, 200), oids(firstPage));
+    // The commits from before the move, every one of them.
+    const qsizetype expected = listing.isEmpty()   ? mainCommits + featureCommits
+        : listing.endsWith(QStringLiteral(".txt")) ? mainCommits
+                                                   : mainCommits - mainCommits / 50;
+    QCOMPARE(listed.size(), expected);
+    QVERIFY(!history.isLoading());
+}
+
+void HistoryModelTests::refreshWithCommitsOnTopKeepsTheRowsBelow_data()
+{
+    QTest::addColumn<QString>("onTop");
+    // The new rows leave one lane to the old top commit: its rows below are kept as laid out.
+    QTest::newRow("one commit") << QStringLiteral("commit");
+    // The merged branch's lane runs on past the old top commit: every row is laid out again.
+    QTest::newRow("merge of a branch") << QStringLiteral("merge");
+}
+
+void HistoryModelTests::refreshWithCommitsOnTopKeepsTheRowsBelow()
+{
+    QFETCH(QString, onTop);
     Fixture fixture;
     HistoryModel &history = fixture.history();
     fixture.reload();
-    // The branch moves on by five commits: the next page begins with five listed ones.
-    for (int i = 0; i < 5; ++i)
-        fixture.repo.commit(QStringLiteral("Moved %1").arg(i));
     run(history.loadMore());
+    const QList<Commit> shown = history.commits().toList();
+    QCOMPARE(shown.size(), 400);
+    const QString selected = shown.at(300).oid;
+    history.setSelection(selected);
 
-    const QStringList listed = oids(history.commits().toList());
-    QCOMPARE(QSet<QString>(listed.cbegin(), listed.cend()).size(), listed.size());
-    QCOMPARE(listed.size(), 395);
+    if (onTop == QStringLiteral("merge")) {
+        // A branch forked three commits down, newer than the listing, merged into main.
+        fixture.repo.git({ QStringLiteral("fast-import"), QStringLiteral("--quiet") },
+                         "commit refs/heads/topic\ncommitter Ada Tester <ada@example.com> "
+                         "1800000000 +0000\ndata 6\nTopic\nfrom main~3\n\n"
+                         "commit refs/heads/main\ncommitter Ada Tester <ada@example.com> "
+                         "1800000060 +0000\ndata 6\nMerge\nfrom refs/heads/main^0\n"
+                         "merge refs/heads/topic\n\n");
+    } else {
+        fixture.repo.commit(QStringLiteral("On top"));
+    }
+    QSignalSpy replaced(&history, &HistoryModel::commitsChanged);
+    fixture.reload();
+
+    // Every row shown before is still listed, below the new ones.
+    const QList<Commit> listed = history.commits().toList();
+    const qsizetype added = onTop == QStringLiteral("merge") ? 2 : 1;
+    QCOMPARE(replaced.count(), 1);
+    QCOMPARE(oids(listed.mid(listed.size() - shown.size())), oids(shown));
+    QCOMPARE(listed.size(), shown.size() + added);
+    QCOMPARE(history.selection(), selected);
     QVERIFY(!history.reachedEnd());
-    const CommitGraph layout = CommitGraph::layout(history.commits().toList());
+    const CommitGraph layout = CommitGraph::layout(listed);
     QCOMPARE(history.graph().size(), layout.size());
+    QCOMPARE(history.graphWidth(), layout.width());
     for (qsizetype row = 0; row < layout.size(); ++row)
         QCOMPARE(history.graph().row(row), layout.row(row));
+
+    // The next page follows on from the new run, to the end of the history.
+    run(history.loadMore());
+    QCOMPARE(history.commits().size(), mainCommits + featureCommits + added);
+    QVERIFY(history.reachedEnd());
+    QCOMPARE(CommitGraph::layout(history.commits().toList()).width(), history.graphWidth());
+}
+
+void HistoryModelTests::stoppedReadingPagesNoMore()
+{
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    QCoro::Task<> loading = history.reload();
+    history.stopReading();
+    QVERIFY(!history.isLoading());
+    run(std::move(loading));
+    QVERIFY(history.commits().isEmpty());
+    QVERIFY(!history.loadError());
+
+    fixture.reload();
+    QCOMPARE(history.commits().size(), 200);
+    history.stopReading();
+    run(history.loadMore());
+    QCOMPARE(history.commits().size(), 200);
+    QVERIFY(!history.isLoading());
+    // The next reload reads the listing again.
+    fixture.reload();
+    run(history.loadMore());
+    QCOMPARE(history.commits().size(), 400);
 }
 
 void HistoryModelTests::loadMoreDoesNothingWhenItCannotPage_data()

@@ -180,6 +180,7 @@ QList<Node> manyLaneHistory(int alive, int commitCount, quint32 seed)
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Row>)
+Q_DECLARE_METATYPE(QList<Node>)
 
 class CommitGraphTests : public QObject
 {
@@ -194,6 +195,8 @@ private Q_SLOTS:
     void pagedLayoutOfManyLanesEqualsWholeLayout_data();
     void pagedLayoutOfManyLanesEqualsWholeLayout();
     void laysOutOctopusMerges();
+    void stackedGraphKeepsTheRowsBelow_data();
+    void stackedGraphKeepsTheRowsBelow();
 };
 
 void CommitGraphTests::laysOutRows_data()
@@ -386,3 +389,48 @@ void CommitGraphTests::laysOutOctopusMerges()
 
 QTEST_GUILESS_MAIN(CommitGraphTests)
 #include "CommitGraphTests.moc"
+
+void CommitGraphTests::stackedGraphKeepsTheRowsBelow_data()
+{
+    QTest::addColumn<QList<Node>>("above");
+    QTest::addColumn<QList<Node>>("below");
+    QTest::addColumn<bool>("kept");
+    const QList<Node> line = history({ "e:d", "d:c", "c:b", "b:a", "a" });
+    QTest::newRow("a commit on a line") << history({ "f:e" }) << line << true;
+    QTest::newRow("commits on a line") << history({ "g:f", "f:e" }) << line << true;
+    // Lanes that end above: the rows below would take other colours for their new branches.
+    QTest::newRow("a merge of a branch that forked above")
+        << history({ "m:h,x", "x:h", "h:e" }) << line << false;
+    // The branch's lane runs on past the old top commit, into the rows below.
+    QTest::newRow("a merge of a branch that forked below")
+        << history({ "m:e,x", "x:c" }) << line << false;
+    // A commit listed first on a lane of its own: the colours below would shift.
+    QTest::newRow("an unrelated root above") << history({ "z" }) << line << false;
+    const QList<Node> manyLanes = manyLaneHistory(300, 4000, 7);
+    QTest::newRow("a commit on many lanes")
+        << QList<Node> { Node { QStringLiteral("new"), { manyLanes.first().oid } } } << manyLanes
+        << true;
+}
+
+void CommitGraphTests::stackedGraphKeepsTheRowsBelow()
+{
+    QFETCH(QList<Node>, above);
+    QFETCH(QList<Node>, below);
+    QFETCH(bool, kept);
+    const CommitGraph shown = pagedLayout(below, 200);
+    const std::optional<CommitGraph> stacked
+        = CommitGraph::stacked(above, below.first().oid, below.first().parents, shown);
+    QCOMPARE(stacked.has_value(), kept);
+    if (!stacked)
+        return;
+    const QList<Node> whole = above + below;
+    const CommitGraph layout = CommitGraph::layout(whole);
+    QCOMPARE(stacked->size(), layout.size());
+    QCOMPARE(stacked->width(), layout.width());
+    QVERIFY(paintsWholeRows(*stacked, whole));
+    // Rows added later go on from the lanes below.
+    CommitGraph grown = *stacked;
+    grown.append(QStringLiteral("later"), {});
+    QCOMPARE(grown.row(grown.size() - 1),
+             CommitGraph::layout(whole + history({ "later" })).row(grown.size() - 1));
+}

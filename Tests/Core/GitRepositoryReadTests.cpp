@@ -51,6 +51,24 @@ std::shared_ptr<GitRepository> gatewayOn(const test::TemporaryRepository &reposi
                                  GitProcess(repository.environment(fake.path())));
 }
 
+// Every revision of the file's history, as the one run hands them over batch by batch.
+QList<FileRevision> fileHistoryOf(const GitRepository &gateway, const QString &path,
+                                  const QString &revision)
+{
+    QList<FileRevision> revisions;
+    gateway.readFileHistory(path, revision,
+                            [&revisions](QList<FileRevision> batch) { revisions += batch; });
+    return revisions;
+}
+
+// Every commit the query lists, as the one run hands them over batch by batch.
+QList<Commit> wholeLogOf(const GitRepository &gateway, const GitRepository::LogQuery &query)
+{
+    QList<Commit> commits;
+    gateway.readLog(query, [&commits](QList<Commit> batch) { commits += batch; });
+    return commits;
+}
+
 int runCount(const test::FakeGit &fake)
 {
     QFile file(QDir(fake.folder()).filePath("runs"));
@@ -113,8 +131,9 @@ private Q_SLOTS:
     void stashFilesListTrackedAndUntrackedFiles();
 
     void logReadsPagesAndFilters();
+    void wholeLogComesInBatchesAsGitWrites();
     void historyOfARepositoryWithoutCommitsIsEmptyOnlyForHead();
-    void fileHistoryFollowsRenamesAndSkipsItself();
+    void fileHistoryFollowsRenames();
     void blameContentsAndCommitFiles();
     void diffOfEachArea();
     void stagedDiffIsNeverCut();
@@ -134,9 +153,8 @@ void GitRepositoryReadTests::guardedReadsRefuseNamesBeforeAnyProcess_data()
     QTest::newRow("log") << Read([](const GitRepository &r) {
         r.log({ .revision = "-p", .limit = 1 });
     }) << "-p";
-    QTest::newRow("file history") << Read([](const GitRepository &r) {
-        r.fileHistory("a", "", 1, 0);
-    }) << "";
+    QTest::newRow("file history") << Read([](const GitRepository &r) { fileHistoryOf(r, "a", ""); })
+                                  << "";
     QTest::newRow("blame revision")
         << Read([](const GitRepository &r) { r.blame("a", QStringLiteral("-L1")); }) << "-L1";
     QTest::newRow("contents") << Read([](const GitRepository &r) { r.fileContents("a", "-"); })
@@ -170,7 +188,7 @@ void GitRepositoryReadTests::guardedReadsRefuseNamesBeforeAnyProcess_data()
         r.log({ .revision = "HEAD", .path = notUtf8, .limit = 1 });
     }) << notUtf8;
     QTest::newRow("file history of a path that is not UTF-8")
-        << Read([=](const GitRepository &r) { r.fileHistory(notUtf8, "HEAD", 1, 0); }) << notUtf8;
+        << Read([=](const GitRepository &r) { fileHistoryOf(r, notUtf8, "HEAD"); }) << notUtf8;
     QTest::newRow("blame of a path that is not UTF-8")
         << Read([=](const GitRepository &r) { r.blame(notUtf8, std::nullopt); }) << notUtf8;
     QTest::newRow("contents of a path that is not UTF-8")
@@ -482,21 +500,40 @@ void GitRepositoryReadTests::readsPassTheirArguments_data()
     row("git directory", [](const GitRepository &r) { r.gitDirectory(); },
         { { "rev-parse", "--absolute-git-dir" } });
 
+    // HEAD's own commit comes first in any order: without a commit-graph file, --date-order
+    // would make git sort the whole history to name it.
     row("last commit", [](const GitRepository &r) { r.log({ .revision = "HEAD", .limit = 1 }); },
-        { { "log", "-z", "--decorate=full", logFormat, "--max-count=1", "--skip=0", "--date-order",
-            "HEAD" } });
+        { { "log", "-z", "--decorate=full", logFormat, "--max-count=1", "HEAD" } });
+    row("one commit of every branch",
+        [](const GitRepository &r) {
+            r.log({ .revision = "HEAD", .allBranches = true, .limit = 1 });
+        },
+        { { "log", "-z", "--decorate=full", logFormat, "--max-count=1", "--date-order",
+            "--branches", "--remotes", "--tags", "HEAD" } });
+    row("first two commits",
+        [](const GitRepository &r) { r.log({ .revision = "main", .limit = 2 }); },
+        { { "log", "-z", "--decorate=full", logFormat, "--max-count=2", "--date-order", "main" } });
     row("log, path, empty grep, all branches",
         [](const GitRepository &r) {
             r.log({ .revision = "main",
                     .allBranches = true,
                     .path = QStringLiteral("a*.txt"),
                     .grep = QString(),
-                    .limit = 50,
-                    .skip = 100 });
+                    .limit = 50 });
         },
         { { "--literal-pathspecs", "log", "-z", "--decorate=full", logFormat, "--max-count=50",
-            "--skip=100", "--fixed-strings", "--regexp-ignore-case", "--grep=", "--branches",
-            "--remotes", "--tags", "HEAD", "--", "a*.txt" } });
+            "--fixed-strings", "--regexp-ignore-case", "--grep=", "--branches", "--remotes",
+            "--tags", "HEAD", "--", "a*.txt" } });
+    // A listing is read whole, by one run, however far the list is paged.
+    row("whole log",
+        [](const GitRepository &r) { wholeLogOf(r, { .revision = "main", .limit = 1 }); },
+        { { "log", "-z", "--decorate=full", logFormat, "--date-order", "main" } });
+    row("whole log of a search",
+        [](const GitRepository &r) {
+            wholeLogOf(r, { .revision = "main", .author = QStringLiteral("Ann") });
+        },
+        { { "log", "-z", "--decorate=full", logFormat, "--fixed-strings", "--regexp-ignore-case",
+            "--author=Ann", "main" } });
     row("log, grep and author",
         [](const GitRepository &r) {
             r.log({ .revision = "main",
@@ -504,18 +541,18 @@ void GitRepositoryReadTests::readsPassTheirArguments_data()
                     .author = QStringLiteral("Ann"),
                     .limit = 5 });
         },
-        { { "log", "-z", "--decorate=full", logFormat, "--max-count=5", "--skip=0",
-            "--fixed-strings", "--regexp-ignore-case", "--grep=fix", "--author=Ann", "main" } });
+        { { "log", "-z", "--decorate=full", logFormat, "--max-count=5", "--fixed-strings",
+            "--regexp-ignore-case", "--grep=fix", "--author=Ann", "main" } });
     row("log, author only",
         [](const GitRepository &r) {
             r.log({ .revision = "main", .author = QStringLiteral("Ann"), .limit = 5 });
         },
-        { { "log", "-z", "--decorate=full", logFormat, "--max-count=5", "--skip=0",
-            "--fixed-strings", "--regexp-ignore-case", "--author=Ann", "main" } });
-    row("file history", [](const GitRepository &r) { r.fileHistory("-a.txt", "main", 50, 50); },
+        { { "log", "-z", "--decorate=full", logFormat, "--max-count=5", "--fixed-strings",
+            "--regexp-ignore-case", "--author=Ann", "main" } });
+    row("file history", [](const GitRepository &r) { fileHistoryOf(r, "-a.txt", "main"); },
         { { "--literal-pathspecs", "log", "-z", "--follow", "--name-status", "-M",
-            "--diff-merges=first-parent", "--decorate=full", FileHistoryParser::format(),
-            "--max-count=100", "main", "--", "-a.txt" } });
+            "--diff-merges=first-parent", "--decorate=full", FileHistoryParser::format(), "main",
+            "--", "-a.txt" } });
     row("blame", [](const GitRepository &r) { r.blame("a.txt", std::nullopt); },
         { { "--literal-pathspecs", "blame", "--porcelain", "--", "a.txt" } });
     row("blame at a revision",
@@ -574,23 +611,65 @@ void GitRepositoryReadTests::logReadsPagesAndFilters()
     Fixture f;
     f.repository.commitFiles({ { "b.txt", "b\n" } }, "Add B");
     f.repository.commitFiles({ { "a.txt", "two\n" } }, "Change a (fix)");
-    const auto log = [&](std::optional<QString> path, std::optional<QString> grep,
-                         std::int64_t limit, std::int64_t skip) {
+    const auto summaries = [](const QList<Commit> &commits) {
         QStringList summaries;
-        for (const Commit &commit : f.gateway->log(
-                 { .revision = "HEAD", .path = path, .grep = grep, .limit = limit, .skip = skip }))
+        for (const Commit &commit : commits)
             summaries << commit.summary();
         return summaries;
     };
-    QCOMPARE(log(std::nullopt, std::nullopt, 1, 0), QStringList { "Change a (fix)" });
-    QCOMPARE(log(std::nullopt, std::nullopt, 5, 1), (QStringList { "Add B", "first" }));
-    QCOMPARE(log(QStringLiteral("a.txt"), std::nullopt, 5, 0),
+    const auto log = [&](std::optional<QString> path, std::optional<QString> grep,
+                         std::int64_t limit) {
+        return summaries(
+            f.gateway->log({ .revision = "HEAD", .path = path, .grep = grep, .limit = limit }));
+    };
+    QCOMPARE(log(std::nullopt, std::nullopt, 1), QStringList { "Change a (fix)" });
+    QCOMPARE(log(std::nullopt, std::nullopt, 2), (QStringList { "Change a (fix)", "Add B" }));
+    QCOMPARE(log(QStringLiteral("a.txt"), std::nullopt, 5),
              (QStringList { "Change a (fix)", "first" }));
-    QCOMPARE(log(std::nullopt, QStringLiteral("A (FIX"), 5, 0), QStringList { "Change a (fix)" });
+    QCOMPARE(log(std::nullopt, QStringLiteral("A (FIX"), 5), QStringList { "Change a (fix)" });
+    QCOMPARE(summaries(wholeLogOf(*f.gateway, { .revision = "HEAD" })),
+             (QStringList { "Change a (fix)", "Add B", "first" }));
+    QCOMPARE(summaries(wholeLogOf(*f.gateway, { .revision = "HEAD", .grep = "add" })),
+             QStringList { "Add B" });
 
     const auto error = test::thrownBy<GitRepositoryError>(
         [&] { f.gateway->log({ .revision = "", .allBranches = true, .limit = 1 }); });
     QVERIFY(error);
+}
+
+void GitRepositoryReadTests::wholeLogComesInBatchesAsGitWrites()
+{
+    Fixture f;
+    // Enough commits that git's output fills more than one read of the pipe.
+    QByteArray stream;
+    for (int i = 1; i <= 3000; ++i) {
+        const QByteArray message
+            = "Commit " + QByteArray::number(i) + '\n' + QByteArray(200, 'x') + '\n';
+        stream += "commit refs/heads/long\ncommitter Ada <ada@example.com> "
+            + QByteArray::number(1700000000 + i) + " +0000\ndata "
+            + QByteArray::number(message.size()) + '\n' + message + '\n';
+    }
+    f.repository.git({ "fast-import", "--quiet" }, stream);
+    int batches = 0;
+    QList<Commit> commits;
+    f.gateway->readLog({ .revision = "long" }, [&](QList<Commit> batch) {
+        ++batches;
+        QVERIFY(!batch.isEmpty());
+        commits += batch;
+    });
+    QVERIFY(batches > 1);
+    QCOMPARE(commits.size(), 3000);
+    QCOMPARE(commits.first().summary(), QStringLiteral("Commit 3000"));
+    QCOMPARE(commits.last().summary(), QStringLiteral("Commit 1"));
+    QCOMPARE(commits, f.gateway->log({ .revision = "long", .limit = 3000 }));
+
+    // A stop ends the run, as it does any read.
+    std::stop_source stop;
+    stop.request_stop();
+    QVERIFY(test::thrownBy<Cancelled>([&] {
+        f.gateway->readLog(
+            { .revision = "long" }, [](QList<Commit>) {}, stop.get_token());
+    }));
 }
 
 void GitRepositoryReadTests::historyOfARepositoryWithoutCommitsIsEmptyOnlyForHead()
@@ -599,24 +678,27 @@ void GitRepositoryReadTests::historyOfARepositoryWithoutCommitsIsEmptyOnlyForHea
     repository.init();
     const auto gateway = GitRepository::create(repository.path(), repository.process());
     QVERIFY(gateway->log({ .revision = "HEAD", .limit = 1 }).isEmpty());
-    QVERIFY(gateway->fileHistory("a.txt", "HEAD", 10, 0).isEmpty());
+    QVERIFY(wholeLogOf(*gateway, { .revision = "HEAD" }).isEmpty());
+    QVERIFY(fileHistoryOf(*gateway, "a.txt", "HEAD").isEmpty());
     QVERIFY(
         test::thrownBy<GitCommandError>([&] { gateway->log({ .revision = "main", .limit = 1 }); }));
-    QVERIFY(test::thrownBy<GitCommandError>([&] { gateway->fileHistory("a.txt", "main", 10, 0); }));
+    QVERIFY(test::thrownBy<GitCommandError>([&] { wholeLogOf(*gateway, { .revision = "main" }); }));
+    QVERIFY(test::thrownBy<GitCommandError>([&] { fileHistoryOf(*gateway, "a.txt", "main"); }));
 }
 
-void GitRepositoryReadTests::fileHistoryFollowsRenamesAndSkipsItself()
+void GitRepositoryReadTests::fileHistoryFollowsRenames()
 {
     Fixture f;
     f.repository.commitFiles({ { "a.txt", "one\nmore\n" } }, "grow");
     f.repository.git({ "mv", "a.txt", "renamed.txt" });
     f.repository.commit("rename");
-    const QList<FileRevision> all = f.gateway->fileHistory("renamed.txt", "HEAD", 10, 0);
+    const QList<FileRevision> all = fileHistoryOf(*f.gateway, "renamed.txt", "HEAD");
     QCOMPARE(all.size(), 3);
-    const QList<FileRevision> page = f.gateway->fileHistory("renamed.txt", "HEAD", 1, 1);
-    QCOMPARE(page.size(), 1);
-    QCOMPARE(page.at(0).commit.oid, all.at(1).commit.oid);
-    QVERIFY(f.gateway->fileHistory("renamed.txt", "HEAD", 5, 10).isEmpty());
+    QCOMPARE(all.at(0).commit.summary(), QStringLiteral("rename"));
+    QCOMPARE(all.at(0).file->path, QStringLiteral("renamed.txt"));
+    QCOMPARE(all.at(0).file->originalPath, QStringLiteral("a.txt"));
+    QCOMPARE(all.at(1).file->path, QStringLiteral("a.txt"));
+    QCOMPARE(all.at(2).commit.summary(), QStringLiteral("first"));
 }
 
 void GitRepositoryReadTests::blameContentsAndCommitFiles()

@@ -113,6 +113,7 @@ private Q_SLOTS:
     void chooseFileFollowsAFileInsideOnly();
     void threeQuickKeystrokesReadTheLogOnce();
     void revisionChangeEmptiesTheListAndShowsThePlaceholder();
+    void firstStatusDoesNotRestartTheFirstLoad();
     void slowLoadOvertakenByANewerOneIsNeverShown();
     void emptyStatesFollowTheQuery();
     void keysSelectByCommitId();
@@ -299,6 +300,37 @@ void HistoryViewTests::revisionChangeEmptiesTheListAndShowsThePlaceholder()
     touch(git.folder() + QStringLiteral("/go"));
     QTRY_COMPARE_WITH_TIMEOUT(shown.history().commits().size(), 1, loadDeadlineMs);
     QCOMPARE(shown.view->overlay(), Overlay::none);
+}
+
+void HistoryViewTests::firstStatusDoesNotRestartTheFirstLoad()
+{
+    test::FakeGit git(holdingGit, test::FakeGit::Stdin::leaveUnread);
+    Shown shown;
+    shown.fixture.repo.commit(QStringLiteral("alpha"));
+    shown.fixture.makeModel(git.path());
+    // The repository opens on this screen: its first load starts before any status, and git
+    // holds on to it.
+    touch(git.folder() + QStringLiteral("/hold"));
+    shown.view = std::make_unique<HistoryView>(shown.history());
+    shown.view->show();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(git.folder() + QStringLiteral("/held")), loadDeadlineMs);
+    QCOMPARE(shown.view->reloadsStarted(), 1);
+
+    // The first status names HEAD's commit: the load that reads HEAD goes on.
+    shown.fixture.refresh();
+    QVERIFY(shown.fixture.model->status());
+    QCOMPARE(shown.view->reloadsStarted(), 1);
+    QVERIFY(shown.history().isLoading());
+    touch(git.folder() + QStringLiteral("/go"));
+    QTRY_COMPARE_WITH_TIMEOUT(shown.titles(), QStringList { "alpha" }, loadDeadlineMs);
+    QVERIFY(!shown.history().isLoading());
+    QCOMPARE(shown.view->reloadsStarted(), 1);
+
+    // Later status changes reload as before.
+    shown.fixture.repo.commit(QStringLiteral("beta"));
+    shown.fixture.refresh();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.titles(), (QStringList { "beta", "alpha" }), loadDeadlineMs);
+    QCOMPARE(shown.view->reloadsStarted(), 2);
 }
 
 void HistoryViewTests::slowLoadOvertakenByANewerOneIsNeverShown()
@@ -492,7 +524,8 @@ void HistoryViewTests::pagingRowLoadsTheNextPageWhenItComesIntoView()
     QVERIFY(list->pagingRow()->isVisibleTo(list));
     QTRY_COMPARE_WITH_TIMEOUT(shown.history().commits().size(), 250, loadDeadlineMs);
     QTRY_VERIFY_WITH_TIMEOUT(shown.history().reachedEnd(), loadDeadlineMs);
-    QCOMPARE(shown.fixture.runsOf(QStringLiteral("log")), logs + 1);
+    // The page comes from the git run that read the first: no new one walks the history again.
+    QCOMPARE(shown.fixture.runsOf(QStringLiteral("log")), logs);
     QCOMPARE(list->offsets().size(), 250);
     // Everything is listed: no paging row follows the last commit.
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());

@@ -55,6 +55,7 @@ HistoryView::ReloadKey HistoryView::ReloadKey::of(const std::optional<Repository
 {
     ReloadKey key;
     if (status) {
+        key.hasStatus = true;
         key.head = status->head.oid;
         key.upstream = status->head.upstream;
         key.ahead = status->head.ahead;
@@ -67,6 +68,18 @@ HistoryView::ReloadKey HistoryView::ReloadKey::of(const std::optional<Repository
     key.revision = history.revision();
     for (const Tag &tag : tags)
         key.tags.append(tag.name);
+    return key;
+}
+
+HistoryView::ReloadKey HistoryView::ReloadKey::beforeStatus() const
+{
+    ReloadKey key = *this;
+    key.hasStatus = false;
+    key.head.reset();
+    key.upstream.reset();
+    key.ahead = 0;
+    key.behind = 0;
+    key.branch.reset();
     return key;
 }
 
@@ -200,7 +213,12 @@ HistoryView::HistoryView(HistoryModel &history, QWidget *parent)
     updateOverlay();
 }
 
-HistoryView::~HistoryView() = default;
+HistoryView::~HistoryView()
+{
+    // Leaving the repository ends the git run of its listing.
+    if (m_history)
+        m_history->stopReading();
+}
 
 QWidget *HistoryView::makeHeader()
 {
@@ -436,7 +454,14 @@ void HistoryView::runReload()
     ReloadKey key = ReloadKey::of(m_model->status(), *m_history, m_branches->tags());
     if (m_lastReload == key)
         return;
+    // A repository opened on this screen starts its first load before its first status has
+    // been read. That load already reads HEAD's history, the head the status then names:
+    // starting it again would only throw away what git has read so far.
+    const bool firstStatusOfTheRunningLoad = m_lastReload && !m_lastReload->hasStatus
+        && key.hasStatus && m_history->isLoading() && key.beforeStatus() == *m_lastReload;
     m_lastReload = std::move(key);
+    if (firstStatusOfTheRunningLoad)
+        return;
     ++m_reloadsStarted;
     // A newer reload stops this one, its wait for more keystrokes or its git run.
     QCoro::Task<> reloading = m_history->reload();
@@ -474,6 +499,8 @@ void HistoryView::showEvent(QShowEvent *event)
 void HistoryView::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    if (m_history)
+        m_history->stopReading();
     // The tasks belong to the screen on view: showing it again starts them again.
     m_lastReload.reset();
     m_lastSelection.reset();

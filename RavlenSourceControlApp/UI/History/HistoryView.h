@@ -50,6 +50,8 @@ public:
     // or a tag, changes nothing else that a refresh reads, and the new ref would not show.
     struct ReloadKey
     {
+        // Whether the repository's status had been read.
+        bool hasStatus = false;
         std::optional<QString> head;
         std::optional<QString> upstream;
         std::int64_t ahead = 0;
@@ -63,6 +65,8 @@ public:
 
         static ReloadKey of(const std::optional<RepositoryStatus> &status,
                             const HistoryModel &history, const QList<Tag> &tags);
+        // The same key as taken before the first status was read.
+        ReloadKey beforeStatus() const;
         friend bool operator==(const ReloadKey &, const ReloadKey &) = default;
     };
 

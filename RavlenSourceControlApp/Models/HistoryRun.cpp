@@ -1,0 +1,128 @@
+#include "RavlenSourceControlApp/Models/HistoryRun.h"
+
+#include "RavlenSourceControlApp/App/Background.h"
+
+namespace rsc {
+
+void HistoryRun::Sink::add(const QList<Commit> &commits)
+{
+    const std::lock_guard lock(m_run.m_mutex);
+    m_run.m_rows.append(commits);
+    m_run.wake();
+}
+
+void HistoryRun::Sink::addFileChange(const QString &oid, const CommitFileChange &change)
+{
+    const std::lock_guard lock(m_run.m_mutex);
+    m_run.m_fileChanges.insert(oid, change);
+}
+
+std::shared_ptr<HistoryRun> HistoryRun::start(Read read)
+{
+    auto run = std::make_shared<HistoryRun>();
+    const std::stop_token stop = run->m_stop.get_token();
+    // The run keeps itself alive until git has ended, whoever still holds it.
+    gitThreadPool().start([run, read = std::move(read), stop] {
+        std::exception_ptr error;
+        try {
+            Sink sink(*run);
+            read(sink, stop);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        run->finish(error);
+    });
+    return run;
+}
+
+void HistoryRun::stop()
+{
+    m_stop.request_stop();
+}
+
+QFuture<void> HistoryRun::rowsReady(qsizetype count)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_waiting) {
+        m_waiting->finish();
+        m_waiting.reset();
+    }
+    QPromise<void> promise;
+    QFuture<void> future = promise.future();
+    promise.start();
+    if (m_ended || m_rows.size() >= count) {
+        promise.finish();
+        return future;
+    }
+    m_wanted = count;
+    m_waiting.emplace(std::move(promise));
+    return future;
+}
+
+bool HistoryRun::hasRows(qsizetype count) const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_ended || m_rows.size() >= count;
+}
+
+HistoryRun::Rows HistoryRun::rows(qsizetype from, qsizetype count) const
+{
+    const std::lock_guard lock(m_mutex);
+    Rows rows;
+    const qsizetype end = std::min(m_rows.size(), from + count);
+    if (from >= end)
+        return rows;
+    rows.commits.reserve(end - from);
+    for (qsizetype i = from; i < end; ++i)
+        rows.commits.append(m_rows.at(i));
+    if (!m_fileChanges.isEmpty()) {
+        for (const Commit &commit : std::as_const(rows.commits)) {
+            if (const auto change = m_fileChanges.constFind(commit.oid);
+                change != m_fileChanges.cend())
+                rows.fileChanges.insert(commit.oid, *change);
+        }
+    }
+    return rows;
+}
+
+qsizetype HistoryRun::size() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_rows.size();
+}
+
+std::optional<qsizetype> HistoryRun::indexOf(const QString &oid) const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_rows.indexOf(oid);
+}
+
+bool HistoryRun::ended() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_ended;
+}
+
+std::exception_ptr HistoryRun::error() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_error;
+}
+
+void HistoryRun::finish(std::exception_ptr error)
+{
+    const std::lock_guard lock(m_mutex);
+    m_ended = true;
+    m_error = std::move(error);
+    wake();
+}
+
+void HistoryRun::wake()
+{
+    if (m_waiting && (m_ended || m_rows.size() >= m_wanted)) {
+        m_waiting->finish();
+        m_waiting.reset();
+    }
+}
+
+} // namespace rsc

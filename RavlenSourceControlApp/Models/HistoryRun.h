@@ -1,0 +1,90 @@
+#pragma once
+
+#include "RavlenSourceControlApp/Models/CommitList.h"
+#include "RavlenSourceControlCore/Models/Commit.h"
+#include "RavlenSourceControlCore/Models/CommitFileChange.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QList>
+#include <QPromise>
+#include <QString>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+
+namespace rsc {
+
+// One git run of a history listing (the log, a file's history or a search), read to its end on
+// the git thread pool as soon as it starts, while the list shows its first pages: every page of
+// the listing comes from this one run, never from a new git run that walks the history again up
+// to the page. The rows wait in the compact form of CommitList until the list takes them.
+// Shared between the main thread, which takes rows, and the thread that reads.
+class HistoryRun
+{
+public:
+    // Hands what git has written to the run, from the reading thread.
+    class Sink
+    {
+    public:
+        explicit Sink(HistoryRun &run) : m_run(run) { }
+        void add(const QList<Commit> &commits);
+        // A followed file's change in a commit just added.
+        void addFileChange(const QString &oid, const CommitFileChange &change);
+
+    private:
+        HistoryRun &m_run;
+    };
+    // Reads the listing, handing its commits to the sink; throws when git fails.
+    using Read = std::function<void(Sink &, std::stop_token)>;
+
+    // Rows of the run, rebuilt for the list.
+    struct Rows
+    {
+        QList<Commit> commits;
+        QHash<QString, CommitFileChange> fileChanges;
+    };
+
+    // Starts `read` on the git thread pool at once.
+    static std::shared_ptr<HistoryRun> start(Read read);
+
+    HistoryRun() = default;
+    HistoryRun(const HistoryRun &) = delete;
+    HistoryRun &operator=(const HistoryRun &) = delete;
+
+    // Ends the git run (the read then ends with Cancelled); what was read stays.
+    void stop();
+    // Finished once the run holds `count` rows or has ended; a later call replaces the wait.
+    QFuture<void> rowsReady(qsizetype count);
+    // Whether the run holds `count` rows or has ended.
+    bool hasRows(qsizetype count) const;
+
+    // The rows from `from` on, at most `count` of them.
+    Rows rows(qsizetype from, qsizetype count) const;
+    qsizetype size() const;
+    // Where the commit `oid` is among the rows read so far.
+    std::optional<qsizetype> indexOf(const QString &oid) const;
+    // git has ended, with or without failure.
+    bool ended() const;
+    // Why the run ended early: git's failure, or Cancelled after stop().
+    std::exception_ptr error() const;
+
+private:
+    void finish(std::exception_ptr error);
+    // Under the lock: fulfils the wait once its rows are there.
+    void wake();
+
+    mutable std::mutex m_mutex;
+    std::stop_source m_stop;
+    CommitList m_rows;
+    QHash<QString, CommitFileChange> m_fileChanges;
+    bool m_ended = false;
+    std::exception_ptr m_error;
+    qsizetype m_wanted = 0;
+    std::optional<QPromise<void>> m_waiting;
+};
+
+} // namespace rsc
