@@ -102,8 +102,9 @@ QByteArray historyStream()
 }
 
 // A git that holds back the output of some runs while the file "hold" exists in its folder:
-// the status reads, log reads that search for "slow" and reads of "old/name.txt". git itself runs
-// at once, so a held status is one read before what happens meanwhile.
+// the status reads, log reads that search for "slow", reads of "old/name.txt" and reads of a
+// file's content. git itself runs at once, so a held status is one read before what happens
+// meanwhile.
 class HoldingGit
 {
 public:
@@ -114,7 +115,7 @@ public:
                   "#!/bin/sh\n"
                   "held=no\n"
                   "for argument in \"$@\"; do\n"
-                  "  case \"$argument\" in status|--grep=slow|old/name.txt) held=yes ;; esac\n"
+                  "  case \"$argument\" in status|--grep=slow|old/name.txt|blob) held=yes ;; esac\n"
                   "done\n"
                   "if [ $held = yes ] && [ -e '%1/hold' ]; then\n"
                   "  /usr/bin/git \"$@\" > '%1/out.'$$; code=$?\n"
@@ -280,6 +281,7 @@ private Q_SLOTS:
     void cherryPickConflictReadsTheStatusAfterTheWrite();
     void restoreShowsTheWorkingCopy();
     void openingTwiceReplacesTheReadOnlyCopy();
+    void openingTheSameVersionTwiceAtOnceGivesOneCopy();
     void linkPlantedAtTheCopysNameIsReplaced();
     void linkPlantedAsTheFolderIsRefused();
     void saveWritesTheChosenFile();
@@ -1032,6 +1034,32 @@ void HistoryModelTests::openingTwiceReplacesTheReadOnlyCopy()
     QCOMPARE(status.st_mode & 07777, mode_t(0444));
     QCOMPARE(::stat(QFile::encodeName(QFileInfo(copy).path()).constData(), &status), 0);
     QCOMPARE(status.st_mode & 07777, mode_t(0700));
+}
+
+void HistoryModelTests::openingTheSameVersionTwiceAtOnceGivesOneCopy()
+{
+    HoldingGit git;
+    Fixture fixture(true, git.path());
+    const Commit commit = fixture.commit(fixture.mainOid(12));
+    const CommitFileChange change = changed(QStringLiteral("counter.txt"));
+    // Both openings have cleared the way and read the content before either writes its copy.
+    git.hold();
+    QCoro::Task<> first = fixture.history().open(change, commit);
+    QCoro::Task<> second = fixture.history().open(change, commit);
+    QTRY_COMPARE(fixture.runsOf(QStringLiteral("cat-file")), 2);
+    git.release();
+    run(std::move(first));
+    run(std::move(second));
+
+    QVERIFY2(fixture.log.entries().isEmpty(), qPrintable(fixture.entry(0).output));
+    QCOMPARE(fixture.platform.workspace->requests().size(), 2);
+    const QString folder = VersionCopyFolder::open(commit.shortOID()).path();
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                    | QDir::NoDotAndDotDot),
+             QStringList { QStringLiteral("counter.txt") });
+    QFile copy(folder + QStringLiteral("/counter.txt"));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), QByteArray("12\n"));
 }
 
 void HistoryModelTests::linkPlantedAtTheCopysNameIsReplaced()
