@@ -4,6 +4,7 @@
 #include "RavlenSourceControlApp/App/Observable.h"
 #include "RavlenSourceControlApp/Models/CommitComposer.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
+#include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
 #include "RavlenSourceControlCore/Text/Trimming.h"
 #include "RavlenSourceControlCore/Text/UnicodeProperties.h"
 
@@ -49,6 +50,19 @@ template<typename T> QCoro::Task<std::optional<T>> resultOf(QCoro::Task<T> readi
 }
 
 const QString stashCommand = QStringLiteral("git stash push --include-untracked");
+
+bool isStashListChange(const std::exception_ptr &error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const GitRepositoryError &refusal) {
+        return refusal.kind() == GitRepositoryError::Kind::stashListChanged;
+    } catch (...) {
+        return false;
+    }
+}
 
 } // namespace
 
@@ -133,22 +147,18 @@ QCoro::Task<> BranchesModel::requestSwitch(Branch branch)
 
 QCoro::Task<> BranchesModel::switchTo(Branch branch, bool stashingFirst)
 {
-    QPointer<BranchesModel> self(this);
     const QString target = switchTarget(branch);
     const std::shared_ptr<GitRepository> repository = m_model.repository();
-    if (stashingFirst) {
-        const QString message = QStringLiteral("Before switching to ") + target;
-        const RepositoryModel::WriteBody stashing
-            = [repository, message] { return repository->stashPush(message); };
-        QCoro::Task<bool> writing = m_model.write(stashCommand, true, stashing);
-        const bool stashed = co_await writing;
-        if (!stashed || !self)
-            co_return;
-    }
     const RepositoryModel::WriteBody switching
         = [repository, target] { return repository->switchBranch(target); };
-    QCoro::Task<bool> writing
-        = m_model.write(QStringLiteral("git switch ") + target, true, switching);
+    const QString display = QStringLiteral("git switch ") + target;
+    if (stashingFirst) {
+        QCoro::Task<bool> writing = m_model.writeAfterStashing(
+            QStringLiteral("Before switching to ") + target, display, switching);
+        co_await writing;
+        co_return;
+    }
+    QCoro::Task<bool> writing = m_model.write(display, true, switching);
     co_await writing;
 }
 
@@ -293,8 +303,7 @@ QCoro::Task<> BranchesModel::apply(Stash stash)
     const std::shared_ptr<GitRepository> repository = m_model.repository();
     const RepositoryModel::WriteBody applying
         = [repository, stash] { return repository->stashApply(stash); };
-    QCoro::Task<bool> writing
-        = m_model.write(QStringLiteral("git stash apply ") + stash.ref, true, applying);
+    QCoro::Task<> writing = stashWrite(QStringLiteral("git stash apply ") + stash.ref, applying);
     co_await writing;
 }
 
@@ -303,8 +312,7 @@ QCoro::Task<> BranchesModel::pop(Stash stash)
     const std::shared_ptr<GitRepository> repository = m_model.repository();
     const RepositoryModel::WriteBody popping
         = [repository, stash] { return repository->stashPop(stash); };
-    QCoro::Task<bool> writing
-        = m_model.write(QStringLiteral("git stash pop ") + stash.ref, true, popping);
+    QCoro::Task<> writing = stashWrite(QStringLiteral("git stash pop ") + stash.ref, popping);
     co_await writing;
 }
 
@@ -313,9 +321,19 @@ QCoro::Task<> BranchesModel::drop(Stash stash)
     const std::shared_ptr<GitRepository> repository = m_model.repository();
     const RepositoryModel::WriteBody dropping
         = [repository, stash] { return repository->stashDrop(stash); };
-    QCoro::Task<bool> writing
-        = m_model.write(QStringLiteral("git stash drop ") + stash.ref, true, dropping);
+    QCoro::Task<> writing = stashWrite(QStringLiteral("git stash drop ") + stash.ref, dropping);
     co_await writing;
+}
+
+QCoro::Task<> BranchesModel::stashWrite(QString displayCommand, RepositoryModel::WriteBody body)
+{
+    QPointer<BranchesModel> self(this);
+    QCoro::Task<bool> writing = m_model.write(displayCommand, true, body);
+    if (co_await writing || !self || !isStashListChange(m_model.operationError()))
+        co_return;
+    // The stash the user chose is not where the list said: show the list as it is now.
+    QCoro::Task<> loading = load();
+    co_await loading;
 }
 
 void BranchesModel::setBranches(QList<Branch> branches)

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "RavlenSourceControlApp/App/SupersedingLoad.h"
+#include "RavlenSourceControlCore/Domain/OperationOutput.h"
 #include "RavlenSourceControlCore/Models/Branch.h"
 #include "RavlenSourceControlCore/Models/Commit.h"
 #include "RavlenSourceControlCore/Models/Stash.h"
 #include "RavlenSourceControlCore/Models/Tag.h"
 
+#include <QFuture>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -65,7 +68,8 @@ public:
     // pendingSwitch. The current branch does nothing.
     QCoro::Task<> requestSwitch(Branch branch);
     // A remote branch is switched to by its name without the remote, which git's switch turns
-    // into a local branch following it. A failed stash stops the switch.
+    // into a local branch following it. A failed stash stops the switch; a failed switch after
+    // its own stash brings the changes back (RepositoryModel::writeAfterStashing).
     QCoro::Task<> switchTo(Branch branch, bool stashingFirst);
     // Creates a branch at the commit (HEAD when absent) and switches to it; the name is trimmed
     // of blanks. False when the name is blank (nothing runs) or the write failed.
@@ -85,6 +89,8 @@ public:
     QCoro::Task<> pushTag(std::optional<Tag> tag);
     // Stashes every local change, new files included; a blank message gives git none.
     QCoro::Task<> stash(QString message);
+    // Each acts on the stash by its selector only while that still names the stash's commit;
+    // otherwise nothing runs, the failure says the list changed, and the list is read again.
     QCoro::Task<> apply(Stash stash);
     QCoro::Task<> pop(Stash stash);
     QCoro::Task<> drop(Stash stash);
@@ -97,6 +103,9 @@ Q_SIGNALS:
     void pendingSwitchChanged();
 
 private:
+    // A stash action's write; a stash list that changed under it is read again.
+    QCoro::Task<> stashWrite(QString displayCommand,
+                             std::function<QFuture<OperationOutput>()> body);
     void setBranches(QList<Branch> branches);
     void setStashes(QList<Stash> stashes);
     void setTags(QList<Tag> tags);

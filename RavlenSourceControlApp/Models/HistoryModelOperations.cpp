@@ -160,21 +160,17 @@ QCoro::Task<> HistoryModel::requestCheckout(Commit commit)
 
 QCoro::Task<> HistoryModel::checkout(Commit commit, bool stashingFirst)
 {
-    QPointer<HistoryModel> self(this);
     const std::shared_ptr<GitRepository> repository = m_model.repository();
-    if (stashingFirst) {
-        const QString message = QStringLiteral("Before checking out ") + commit.shortOID();
-        const RepositoryModel::WriteBody stash
-            = [repository, message] { return repository->stashPush(message); };
-        QCoro::Task<bool> stashing = m_model.write(stashCommand, true, stash);
-        const bool stashed = co_await stashing;
-        if (!self || !stashed)
-            co_return;
-    }
     const QString oid = commit.oid;
     const RepositoryModel::WriteBody body = [repository, oid] { return repository->checkout(oid); };
-    QCoro::Task<bool> writing
-        = m_model.write(QStringLiteral("git switch --detach ") + commit.shortOID(), true, body);
+    const QString display = QStringLiteral("git switch --detach ") + commit.shortOID();
+    if (stashingFirst) {
+        QCoro::Task<bool> writing = m_model.writeAfterStashing(
+            QStringLiteral("Before checking out ") + commit.shortOID(), display, body);
+        co_await writing;
+        co_return;
+    }
+    QCoro::Task<bool> writing = m_model.write(display, true, body);
     co_await writing;
 }
 

@@ -169,6 +169,15 @@ public:
     // Returns whether the body succeeded, after the refresh that follows; never throws.
     QCoro::Task<bool> write(QString displayCommand, bool logsSuccess, WriteBody body);
 
+    // A write that needs the user's changes out of the way: they go to a stash with
+    // `stashMessage` first (its own logged write), and the write runs only when that succeeded.
+    // When the write then fails, the stash it made is popped back, addressed by its commit id,
+    // so the working copy is as the user left it, and the write's failure stays the one shown;
+    // when that pop fails too, the failure shown is a StashedChangesError naming the stash.
+    // Returns whether the write itself ran and succeeded.
+    QCoro::Task<bool> writeAfterStashing(QString stashMessage, QString displayCommand,
+                                         WriteBody body);
+
     // Ends the merge, rebase, cherry-pick, revert or bisect that the banner shows (`shown`),
     // logged as the git command that ends it.
     QCoro::Task<bool> abortInProgress(RepositoryState shown);

@@ -127,6 +127,18 @@
         <translation>Tên tệp này không phải UTF-8 hợp lệ nên không thể đọc hay thay đổi tệp ở đây.</translation>
     </message>
     <message>
+        <source>Your changes are in the stash named below: the switch failed, and bringing them back failed too.</source>
+        <translation>Các thay đổi của bạn đang nằm trong stash có tên bên dưới: việc chuyển đã thất bại, và việc đưa chúng trở lại cũng thất bại.</translation>
+    </message>
+    <message>
+        <source>The stash list changed since you chose this stash, so nothing was done. Choose it again in the new list.</source>
+        <translation>Danh sách stash đã thay đổi từ khi bạn chọn stash này, nên chưa có gì được thực hiện. Hãy chọn lại nó trong danh sách mới.</translation>
+    </message>
+    <message>
+        <source>The file has uncommitted changes now, so it was left as it is. Commit, stash or discard them first.</source>
+        <translation>Tệp giờ đã có thay đổi chưa commit, nên được giữ nguyên. Hãy commit, stash hoặc hủy bỏ chúng trước.</translation>
+    </message>
+    <message>
         <source>Something went wrong.</source>
         <translation>Đã có lỗi xảy ra.</translation>
     </message>

@@ -1,5 +1,6 @@
 #include "RavlenSourceControlApp/Services/GitErrorText.h"
 
+#include "RavlenSourceControlApp/Services/StashedChangesError.h"
 #include "RavlenSourceControlApp/Services/TrashService.h"
 #include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
 #include "RavlenSourceControlCore/Error.h"
@@ -145,11 +146,28 @@ LocalizableText GitErrorText::hint(const std::exception_ptr &error)
             : text(QT_TRANSLATE_NOOP("GitErrorText", "git couldn't be started."));
     } catch (const Cancelled &) {
         return text(QT_TRANSLATE_NOOP("GitErrorText", "Stopped before it finished."));
+    } catch (const StashedChangesError &) {
+        return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                      "Your changes are in the stash named below: the switch "
+                                      "failed, and bringing them back failed too."));
     } catch (const GitRepositoryError &refusal) {
-        if (refusal.kind() == GitRepositoryError::Kind::pathNotValidUTF8)
+        switch (refusal.kind()) {
+        case GitRepositoryError::Kind::pathNotValidUTF8:
             return text(QT_TRANSLATE_NOOP("GitErrorText",
                                           "This file's name isn't valid UTF-8, so it can't be "
                                           "read or changed here."));
+        case GitRepositoryError::Kind::stashListChanged:
+            return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                          "The stash list changed since you chose this stash, so "
+                                          "nothing was done. Choose it again in the new list."));
+        case GitRepositoryError::Kind::uncommittedChanges:
+            return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                          "The file has uncommitted changes now, so it was left "
+                                          "as it is. Commit, stash or discard them first."));
+        case GitRepositoryError::Kind::invalidArgument:
+        case GitRepositoryError::Kind::notARegularFile:
+            break;
+        }
         return text(QT_TRANSLATE_NOOP("GitErrorText", "Something went wrong."));
     } catch (...) {
         return text(QT_TRANSLATE_NOOP("GitErrorText", "Something went wrong."));
@@ -169,6 +187,13 @@ QString GitErrorText::output(const std::exception_ptr &error)
             : description(processError);
     } catch (const TrashService::Failure &failure) {
         output = failure.path + QStringLiteral(": ") + failure.underlying;
+    } catch (const StashedChangesError &kept) {
+        // The stash as the stash list shows it, then why the switch failed.
+        output = kept.stash.ref + QStringLiteral(": ") + kept.stash.message;
+        if (kept.failure) {
+            if (const QString reason = GitErrorText::output(kept.failure); !reason.isEmpty())
+                output += u'\n' + reason;
+        }
     } catch (const Cancelled &) {
     } catch (const std::exception &other) {
         output = description(other);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <cerrno>
 #include <fcntl.h>
@@ -117,23 +118,54 @@ void VersionCopyFolder::remove(const QString &name) const
 QString VersionCopyFolder::create(const QString &name, const QByteArray &bytes) const
 {
     const QString path = m_path + u'/' + name;
-    const int file = ::openat(m_descriptor, QFile::encodeName(name).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0444);
-    if (file < 0)
-        throwErrno(errno, path);
-    if (const int error = writeAll(file, bytes)) {
+    // Two openings of the same version at once each write a copy under a name of their own and
+    // move it over the target, so neither finds the other's copy in its way; the later rename
+    // wins. A partly written copy never shows under the target's name.
+    const std::pair<int, QByteArray> created = createTemporary(path);
+    const int file = created.first;
+    const QByteArray &temporary = created.second;
+    const auto fail = [this, file, &temporary, &path](int error) {
         ::close(file);
+        ::unlinkat(m_descriptor, temporary.constData(), 0);
         throwErrno(error, path);
-    }
+    };
+    if (const int error = writeAll(file, bytes))
+        fail(error);
     // The umask may have taken bits off the mode; the copy is readable by all, as a download is.
-    if (::fchmod(file, 0444) != 0) {
+    if (::fchmod(file, 0444) != 0)
+        fail(errno);
+    if (::close(file) != 0) {
         const int error = errno;
-        ::close(file);
+        ::unlinkat(m_descriptor, temporary.constData(), 0);
         throwErrno(error, path);
     }
-    if (::close(file) != 0)
-        throwErrno(errno, path);
+    // The rename replaces a file or a link at the target itself, never a link's target.
+    if (::renameat(m_descriptor, temporary.constData(), m_descriptor,
+                   QFile::encodeName(name).constData())
+        != 0) {
+        const int error = errno;
+        ::unlinkat(m_descriptor, temporary.constData(), 0);
+        throwErrno(error, path);
+    }
     return path;
+}
+
+std::pair<int, QByteArray> VersionCopyFolder::createTemporary(const QString &path) const
+{
+    // A hidden name of fixed length, whatever the length of the copy's own name.
+    constexpr int attempts = 100;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const QByteArray name = ".copy-"
+            + QByteArray::number(QRandomGenerator::system()->generate64(), 16)
+                  .rightJustified(16, '0');
+        const int file = ::openat(m_descriptor, name.constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0444);
+        if (file >= 0)
+            return { file, name };
+        if (errno != EEXIST)
+            throwErrno(errno, path);
+    }
+    throwErrno(EEXIST, path);
 }
 
 } // namespace rsc

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <utility>
 
 namespace rsc {
 
@@ -30,11 +31,16 @@ public:
     // Removes the entry `name` (a file, or a link without touching its target); a failure, as
     // for no such entry, is ignored.
     void remove(const QString &name) const;
-    // Creates the file `name` (which must not exist, not even as a link) with `bytes`, mode 0444.
+    // Writes `bytes` as the file `name`, mode 0444: first to an exclusive temporary name in the
+    // folder, then renamed over `name`, replacing what is there (a link itself, not its target).
     // The file's path.
     QString create(const QString &name, const QByteArray &bytes) const;
 
 private:
+    // Creates a new file under an unused hidden name; its descriptor and its name. `path` names
+    // the copy in a failure.
+    std::pair<int, QByteArray> createTemporary(const QString &path) const;
+
     VersionCopyFolder(int descriptor, QString path);
 
     int m_descriptor = -1;

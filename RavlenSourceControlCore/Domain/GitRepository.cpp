@@ -215,19 +215,19 @@ QFuture<OperationOutput> GitRepository::networkWrite(const QStringList &argument
                   m_timeLimits.network);
 }
 
-QFuture<OperationOutput> GitRepository::writeAfterRead(PrepareWrite prepare)
+QFuture<OperationOutput> GitRepository::writeAfterRead(PrepareWrite prepare, FinishWrite finish)
 {
-    return submit(std::move(prepare), std::nullopt, m_timeLimits.standard);
+    return submit(std::move(prepare), std::nullopt, m_timeLimits.standard, std::move(finish));
 }
 
 QFuture<OperationOutput> GitRepository::submit(PrepareWrite prepare,
                                                const std::optional<QByteArray> &stdin,
-                                               Duration timeout)
+                                               Duration timeout, FinishWrite finish)
 {
     auto promise = std::make_shared<QPromise<OperationOutput>>();
     promise->start();
     QFuture<OperationOutput> future = promise->future();
-    enqueue({ std::move(prepare), stdin, timeout, std::move(promise) });
+    enqueue({ std::move(prepare), stdin, timeout, std::move(promise), std::move(finish) });
     return future;
 }
 
@@ -276,6 +276,8 @@ void GitRepository::runWrite(const PendingWrite &write) const
                 std::this_thread::sleep_for(indexLockedRetryDelay);
                 result = attempt(*arguments, write);
             }
+            if (write.finish)
+                write.finish(*this);
             write.promise->addResult(operationOutput(result));
         }
     } catch (...) {

@@ -232,11 +232,23 @@ public:
     QFuture<OperationOutput> deleteTag(const QString &name);
     QFuture<OperationOutput> pushTag(const std::optional<QString> &name);
     QFuture<OperationOutput> deleteBranch(const QString &name);
-    QFuture<OperationOutput> stashPush(const QString &message);
+    // Stashes every change, new files included. `made`, when given, receives the stash this
+    // write made, read inside its place so that no later write can have moved it; it stays
+    // empty when git found nothing to stash.
+    QFuture<OperationOutput> stashPush(const QString &message,
+                                       std::shared_ptr<std::optional<Stash>> made = nullptr);
+    // A stash is named to git by its selector, which names another stash once an earlier one
+    // was popped or dropped: inside the write's place, the selector must still name the stash's
+    // commit, else nothing runs and the write fails with GitRepositoryError::stashListChanged.
+    // The selector and the commit id are guarded like names.
     QFuture<OperationOutput> stashApply(const Stash &stash);
     QFuture<OperationOutput> stashPop(const Stash &stash);
     QFuture<OperationOutput> stashDrop(const Stash &stash);
     QFuture<OperationOutput> reset(const QString &revision, ResetMode mode);
+    // Replaces the working-tree file with its version at `revision`, index untouched. Only a
+    // file without changes of its own is replaced: inside the write's place, a status entry at
+    // the path stops it with GitRepositoryError::uncommittedChanges, so an edit saved after the
+    // user chose to restore is never overwritten.
     QFuture<OperationOutput> restore(const QString &path, const QString &revision);
     // Ends the merge, rebase, cherry-pick, revert or bisect in progress, as found once the
     // earlier writes have finished. With none, runs no git and returns empty output.
@@ -246,6 +258,9 @@ private:
     // Builds a write's argument list inside its place in the chain, after every earlier write.
     // No list: the write has nothing to do and returns empty output without running git.
     using PrepareWrite = std::function<std::optional<QStringList>(const GitRepository &)>;
+    // A read that a write needs once git has succeeded, still inside its place; it may throw,
+    // which fails the write.
+    using FinishWrite = std::function<void(const GitRepository &)>;
 
     struct PendingWrite
     {
@@ -253,6 +268,7 @@ private:
         std::optional<QByteArray> stdin;
         Duration timeout;
         std::shared_ptr<QPromise<OperationOutput>> promise;
+        FinishWrite finish;
     };
 
     // Throws GitRepositoryError::invalidArgument for an empty value or one that begins with "-",
@@ -283,9 +299,16 @@ private:
                                    const std::optional<QByteArray> &stdin = std::nullopt);
     QFuture<OperationOutput> networkWrite(const QStringList &arguments);
     // A write whose argument list needs a read first, with the standard time limit.
-    QFuture<OperationOutput> writeAfterRead(PrepareWrite prepare);
+    QFuture<OperationOutput> writeAfterRead(PrepareWrite prepare, FinishWrite finish = {});
     QFuture<OperationOutput> submit(PrepareWrite prepare, const std::optional<QByteArray> &stdin,
-                                    Duration timeout);
+                                    Duration timeout, FinishWrite finish = {});
+    // A stash write ("apply", "pop", "drop") that first checks the selector (see stashApply).
+    QFuture<OperationOutput> stashWrite(const QString &action, const Stash &stash);
+    // Throws GitRepositoryError::stashListChanged unless the stash list has an entry with the
+    // stash's selector and commit id.
+    void requireStash(const Stash &stash) const;
+    // Whether git's status has an entry at exactly `path`, in any area, untracked included.
+    bool hasEntryAt(const QString &path) const;
     // Takes the write's place in the chain; the chain fulfils the write's promise.
     void enqueue(PendingWrite write);
     void runChain();

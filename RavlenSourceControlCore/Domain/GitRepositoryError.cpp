@@ -32,4 +32,21 @@ GitRepositoryError GitRepositoryError::pathNotValidUTF8(const QString &path)
         path);
 }
 
+GitRepositoryError GitRepositoryError::stashListChanged(const QString &ref)
+{
+    return GitRepositoryError(
+        Kind::stashListChanged,
+        QStringLiteral("The stash list changed: \"%1\" names another stash now, so nothing was "
+                       "done")
+            .arg(ref),
+        ref);
+}
+
+GitRepositoryError GitRepositoryError::uncommittedChanges(const QString &path)
+{
+    return GitRepositoryError(
+        Kind::uncommittedChanges,
+        QStringLiteral("\"%1\" has uncommitted changes, so it was left as it is").arg(path), path);
+}
+
 } // namespace rsc

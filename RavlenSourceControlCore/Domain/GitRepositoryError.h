@@ -9,11 +9,19 @@ namespace rsc {
 // A value refused before any git process starts: a user-given name that git could read as an
 // option (or that is empty), or a path whose file name is not valid UTF-8; or a repository file
 // the program would write that is not a plain file (a clone can make it a link to any file of
-// the user's).
+// the user's). Also a write that its own first read stopped, inside its place in the write
+// chain, because what the user chose is no longer there: a stash whose selector now names
+// another stash, or a file that has changes of its own now.
 class GitRepositoryError final : public Error
 {
 public:
-    enum class Kind { invalidArgument, notARegularFile, pathNotValidUTF8 };
+    enum class Kind {
+        invalidArgument,
+        notARegularFile,
+        pathNotValidUTF8,
+        stashListChanged,
+        uncommittedChanges
+    };
 
     static GitRepositoryError invalidArgument(const QString &value);
     // `path` is the absolute path of the refused file.
@@ -21,10 +29,15 @@ public:
     // A path that was decoded from bytes that are not UTF-8 (it holds U+FFFD): git would not
     // find the file it names.
     static GitRepositoryError pathNotValidUTF8(const QString &path);
+    // `ref` ("stash@{1}") no longer names the stash commit the user chose: an earlier stash was
+    // popped or dropped, or a new one made, since the list was read.
+    static GitRepositoryError stashListChanged(const QString &ref);
+    // The working-tree file at `path` has changes that a write would overwrite.
+    static GitRepositoryError uncommittedChanges(const QString &path);
 
     Kind kind() const { return m_kind; }
-    // The refused text (the name or the path), exactly as the caller passed it, or the refused
-    // file's path.
+    // The refused text (the name, the path or the stash selector), exactly as the caller passed
+    // it, or the refused file's path.
     const QString &value() const { return m_value; }
 
     friend bool operator==(const GitRepositoryError &a, const GitRepositoryError &b)

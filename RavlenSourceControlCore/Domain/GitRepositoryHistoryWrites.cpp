@@ -3,6 +3,7 @@
 // a name.
 
 #include "RavlenSourceControlCore/Domain/GitRepository.h"
+#include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
 #include "RavlenSourceControlCore/Domain/RepositoryStateDetection.h"
 
 namespace rsc {
@@ -131,31 +132,68 @@ QFuture<OperationOutput> GitRepository::deleteBranch(const QString &name)
     return write({ QStringLiteral("branch"), QStringLiteral("-d"), name });
 }
 
-QFuture<OperationOutput> GitRepository::stashPush(const QString &message)
+QFuture<OperationOutput> GitRepository::stashPush(const QString &message,
+                                                  std::shared_ptr<std::optional<Stash>> made)
 {
     QStringList arguments { QStringLiteral("stash"), QStringLiteral("push"),
                             QStringLiteral("--include-untracked") };
     if (!message.isEmpty())
         arguments << QStringLiteral("--message=") + message;
-    return write(arguments);
+    if (!made)
+        return write(arguments);
+    // git says "No local changes to save" and succeeds without a stash: only a newest stash
+    // that was not there before the push is this write's own.
+    const auto before = std::make_shared<QString>();
+    return writeAfterRead(
+        [arguments, before](const GitRepository &repository) -> std::optional<QStringList> {
+            const QList<Stash> stashes = repository.stashes();
+            if (!stashes.isEmpty())
+                *before = stashes.first().oid;
+            return arguments;
+        },
+        [before, made](const GitRepository &repository) {
+            const QList<Stash> stashes = repository.stashes();
+            if (!stashes.isEmpty() && stashes.first().oid != *before)
+                *made = stashes.first();
+        });
 }
 
 QFuture<OperationOutput> GitRepository::stashApply(const Stash &stash)
 {
-    guard(stash.ref);
-    return write({ QStringLiteral("stash"), QStringLiteral("apply"), stash.ref });
+    return stashWrite(QStringLiteral("apply"), stash);
 }
 
 QFuture<OperationOutput> GitRepository::stashPop(const Stash &stash)
 {
-    guard(stash.ref);
-    return write({ QStringLiteral("stash"), QStringLiteral("pop"), stash.ref });
+    return stashWrite(QStringLiteral("pop"), stash);
 }
 
 QFuture<OperationOutput> GitRepository::stashDrop(const Stash &stash)
 {
+    return stashWrite(QStringLiteral("drop"), stash);
+}
+
+QFuture<OperationOutput> GitRepository::stashWrite(const QString &action, const Stash &stash)
+{
     guard(stash.ref);
-    return write({ QStringLiteral("stash"), QStringLiteral("drop"), stash.ref });
+    guard(stash.oid);
+    return writeAfterRead(
+        [action, stash](const GitRepository &repository) -> std::optional<QStringList> {
+            repository.requireStash(stash);
+            return QStringList { QStringLiteral("stash"), action, stash.ref };
+        });
+}
+
+void GitRepository::requireStash(const Stash &stash) const
+{
+    for (const Stash &listed : stashes()) {
+        if (listed.ref == stash.ref) {
+            if (listed.oid != stash.oid)
+                break;
+            return;
+        }
+    }
+    throw GitRepositoryError::stashListChanged(stash.ref);
 }
 
 QFuture<OperationOutput> GitRepository::reset(const QString &revision, ResetMode mode)
@@ -171,9 +209,17 @@ QFuture<OperationOutput> GitRepository::restore(const QString &path, const QStri
 {
     guard(revision);
     guardPath(path);
-    return write({ QStringLiteral("--literal-pathspecs"), QStringLiteral("restore"),
-                   QStringLiteral("--source=") + revision, QStringLiteral("--worktree"),
-                   QStringLiteral("--"), path });
+    return writeAfterRead(
+        [path, revision](const GitRepository &repository) -> std::optional<QStringList> {
+            if (repository.hasEntryAt(path))
+                throw GitRepositoryError::uncommittedChanges(path);
+            return QStringList { QStringLiteral("--literal-pathspecs"),
+                                 QStringLiteral("restore"),
+                                 QStringLiteral("--source=") + revision,
+                                 QStringLiteral("--worktree"),
+                                 QStringLiteral("--"),
+                                 path };
+        });
 }
 
 QFuture<OperationOutput> GitRepository::abortInProgress()

@@ -11,6 +11,8 @@
 #include "RavlenSourceControlCore/Parsers/TagParser.h"
 #include "RavlenSourceControlCore/Text/TextDecoding.h"
 
+#include <algorithm>
+
 namespace rsc {
 
 RepositoryStatus GitRepository::status(std::stop_token stopToken) const
@@ -20,6 +22,18 @@ RepositoryStatus GitRepository::status(std::stop_token stopToken) const
     // The markers are read after git's status, so an operation git reports is never missed.
     const RepositoryState state = RepositoryStateDetection::detect(gitDirectory(stopToken));
     return { std::move(parsed.head), std::move(parsed.entries), state };
+}
+
+bool GitRepository::hasEntryAt(const QString &path) const
+{
+    // The literal magic keeps "*" or "[" in a name from matching other files.
+    const GitResult result
+        = read(StatusParser::arguments
+                   + QStringList { QStringLiteral("--"), QStringLiteral(":(literal)") + path },
+               { 0 }, {});
+    const QList<StatusEntry> entries = StatusParser::parse(result.stdout).entries;
+    return std::any_of(entries.cbegin(), entries.cend(),
+                       [&path](const StatusEntry &entry) { return entry.path == path; });
 }
 
 QList<Branch> GitRepository::branches(std::stop_token stopToken) const

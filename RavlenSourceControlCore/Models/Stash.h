@@ -10,6 +10,10 @@ struct Stash
 {
     // The reflog selector as git prints it ("stash@{0}"); the stash operations hand it back to git.
     QString ref;
+    // The stash commit's full id. The reflog selector names another stash once an earlier one is
+    // popped or dropped, so an action on the stash checks that the selector still names this
+    // commit just before git runs.
+    QString oid;
     // The subject of the stash commit.
     QString message;
     // The committer date of the stash commit.

@@ -7,7 +7,7 @@ namespace rsc {
 
 namespace {
 
-constexpr qsizetype fieldCount = 3;
+constexpr qsizetype fieldCount = 4;
 constexpr QChar unitSeparator(0x1F);
 
 } // namespace
@@ -20,10 +20,11 @@ QList<Stash> StashParser::parse(QByteArrayView output)
         const QList<QStringView> fields = QStringView(record).split(unitSeparator);
         if (fields.size() != fieldCount)
             continue;
-        std::optional<QDateTime> date = parseIsoDateTime(fields[2]);
+        std::optional<QDateTime> date = parseIsoDateTime(fields[3]);
         if (!date)
             continue;
-        stashes.append(Stash { fields[0].toString(), fields[1].toString(), std::move(*date) });
+        stashes.append(Stash { fields[0].toString(), fields[1].toString(), fields[2].toString(),
+                               std::move(*date) });
     }
     return stashes;
 }

@@ -8,14 +8,15 @@
 
 namespace rsc {
 
-// Reads the stash list: one NUL-terminated record per entry, three fields separated by 0x1F.
+// Reads the stash list: one NUL-terminated record per entry, four fields separated by 0x1F (the
+// selector, the commit id, the subject and the committer date).
 struct StashParser
 {
     static inline const QStringList arguments = {
         QStringLiteral("stash"),
         QStringLiteral("list"),
         QStringLiteral("-z"),
-        QStringLiteral("--format=%gd%x1f%s%x1f%cI"),
+        QStringLiteral("--format=%gd%x1f%H%x1f%s%x1f%cI"),
     };
 
     // Takes the standard output of a run of `arguments`; gives the entries in git's order. A

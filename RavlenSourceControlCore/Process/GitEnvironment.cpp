@@ -33,11 +33,15 @@ std::optional<QString> GitEnvironment::readSshAuthSock()
     return environmentValue("SSH_AUTH_SOCK");
 }
 
-QString GitEnvironment::accountHome()
+QString GitEnvironment::homeFolder()
 {
+    // git in a terminal, Qt and GLib all take HOME: a container or a second profile that points
+    // it elsewhere must get the identity and configuration found there, not the account's.
+    if (const QString home = qEnvironmentVariable("HOME"); QDir::isAbsolutePath(home))
+        return home;
     if (const passwd *record = ::getpwuid(::getuid()); record && record->pw_dir)
         return QString::fromLocal8Bit(record->pw_dir);
-    return QDir::homePath();
+    return QDir::rootPath();
 }
 
 QString GitEnvironment::userShell()
@@ -53,7 +57,7 @@ GitEnvironment GitEnvironment::resolve(const QString &gitPath, const QString &sh
 {
     const std::optional<QString> probed = loginShellPath(shell, timeout, std::move(stopToken));
     return GitEnvironment(gitPath, probed.value_or(fallbackPath),
-                          probed ? PathSource::loginShell : PathSource::fallback, accountHome(),
+                          probed ? PathSource::loginShell : PathSource::fallback, homeFolder(),
                           readSshAuthSock());
 }
 
@@ -103,8 +107,9 @@ QMap<QString, QString> GitEnvironment::variables(GitAccess access) const
         result.insert(QStringLiteral("GIT_OPTIONAL_LOCKS"), QStringLiteral("0"));
     if (sshAuthSock)
         result.insert(QStringLiteral("SSH_AUTH_SOCK"), *sshAuthSock);
-    // Linux credential helpers (libsecret) reach the keyring only through the session bus.
-    for (const char *name : { "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR" }) {
+    // Linux credential helpers (libsecret) reach the keyring only through the session bus; git
+    // reads its configuration from XDG_CONFIG_HOME too ("git/config" there) when it is set.
+    for (const char *name : { "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME" }) {
         if (const std::optional<QString> value = environmentValue(name))
             result.insert(QString::fromLatin1(name), *value);
     }

@@ -53,8 +53,9 @@ struct GitEnvironment
     QMap<QString, QString> variables(GitAccess access) const;
 
     static std::optional<QString> readSshAuthSock();
-    // The home folder from the account database, not the HOME variable.
-    static QString accountHome();
+    // The program's home folder: HOME when it is an absolute path, else the folder of the
+    // account record (HOME unset, empty or relative).
+    static QString homeFolder();
 
     friend bool operator==(const GitEnvironment &, const GitEnvironment &) = default;
 };

@@ -1,5 +1,8 @@
 #include "RavlenSourceControlCore/Process/ProcessGroupReaper.h"
 
+#include "RavlenSourceControlCore/Process/ProcessSession.h"
+
+#include <cerrno>
 #include <condition_variable>
 #include <csignal>
 #include <map>
@@ -14,11 +17,16 @@ using Clock = std::chrono::steady_clock;
 
 // A group id is handed out again only once no process is left in the group. An empty group is
 // therefore never signalled: its id may already name a new process (even our next git child).
-// Checking just before the kill leaves only the instant between the two calls.
-void killIfItHasAMember(pid_t group)
+// Checking just before the kill leaves only the instant between the two calls. The same holds
+// for the session of that id: while any process of it lives, no new process gets the id, so a
+// process holding the id now (the child itself is reaped) means that the session is empty and
+// the id is another's.
+void killWhatIsLeft(pid_t group)
 {
     if (::kill(-group, 0) == 0)
         ::kill(-group, SIGKILL);
+    if (::kill(group, 0) != 0 && errno == ESRCH)
+        ProcessSession::signalMembers(group, SIGKILL);
 }
 
 // One thread for every pending kill, started on first use.
@@ -68,7 +76,7 @@ private:
             }
             const pid_t group = first->second;
             m_pending.erase(first);
-            killIfItHasAMember(group);
+            killWhatIsLeft(group);
         }
     }
 

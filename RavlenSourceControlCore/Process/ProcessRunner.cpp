@@ -3,6 +3,7 @@
 #include "RavlenSourceControlCore/Error.h"
 #include "RavlenSourceControlCore/Process/GitError.h"
 #include "RavlenSourceControlCore/Process/ProcessGroupReaper.h"
+#include "RavlenSourceControlCore/Process/ProcessSession.h"
 
 #include <QFile>
 #include <QProcess>
@@ -68,14 +69,24 @@ std::optional<QString> notExecutableReason(const QString &executable)
     return std::nullopt;
 }
 
+// Ends what the child leads: its group, and the processes of its session that moved to a
+// group of their own (a hook's `timeout 600 sleep …`).
+void signalGroupAndSession(pid_t child, int signal, bool leadsItsSession)
+{
+    ::kill(-child, signal);
+    if (leadsItsSession)
+        ProcessSession::signalMembers(child, signal);
+}
+
 // Waits for the child to end, ending it when the deadline passes or a stop is requested:
-// SIGTERM to its group, SIGKILL two seconds later. Signals are sent only from here, between
-// waits, while QProcess still reports the child running: QProcess reaps the child only inside
-// its waits on this thread, so the child's pid (its group's id) cannot have been freed or reused.
-// Returns when the child has exited, also within the grace period; the group's SIGKILL is then
-// still due, at the time returned.
+// SIGTERM to its group and session, SIGKILL two seconds later. Signals are sent only from here,
+// between waits, while QProcess still reports the child running: QProcess reaps the child only
+// inside its waits on this thread, so the child's pid (its group's and session's id) cannot have
+// been freed or reused. Returns when the child has exited, also within the grace period; the
+// SIGKILL is then still due, at the time returned.
 std::optional<Clock::time_point> waitForExit(QProcess &process, const std::atomic<bool> &cancelled,
-                                             Clock::time_point deadline, bool cancellable)
+                                             Clock::time_point deadline, bool cancellable,
+                                             bool leadsItsSession)
 {
     const pid_t group = pid_t(process.processId());
     std::optional<Clock::time_point> killAt;
@@ -83,10 +94,10 @@ std::optional<Clock::time_point> waitForExit(QProcess &process, const std::atomi
     while (process.state() != QProcess::NotRunning) {
         const auto now = Clock::now();
         if (!killAt && (now >= deadline || (cancellable && cancelled))) {
-            ::kill(-group, SIGTERM);
+            signalGroupAndSession(group, SIGTERM, leadsItsSession);
             killAt = now + killGracePeriod;
         } else if (killAt && !killed && now >= *killAt) {
-            ::kill(-group, SIGKILL);
+            signalGroupAndSession(group, SIGKILL, leadsItsSession);
             killed = true;
         }
 
@@ -185,7 +196,7 @@ ProcessOutput ProcessRunner::run(const ProcessLaunch &launch,
     // The run ends with the child; what of its group outlives it after a termination (a hook
     // that ignores SIGTERM) is killed when the grace period is over, without this thread.
     if (const auto groupKillAt
-        = waitForExit(process, cancelled, deadline, stopToken.stop_possible());
+        = waitForExit(process, cancelled, deadline, stopToken.stop_possible(), ownGroup);
         groupKillAt && ownGroup)
         ProcessGroupReaper::killAt(child, *groupKillAt);
 

@@ -1,9 +1,12 @@
 #include "RavlenSourceControlApp/Models/BranchesModel.h"
 #include "RavlenSourceControlApp/Models/CommitComposer.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
+#include "RavlenSourceControlApp/Services/GitErrorText.h"
 #include "RavlenSourceControlApp/Services/OperationLog.h"
+#include "RavlenSourceControlApp/Services/StashedChangesError.h"
 #include "Support/App/ModelFixture.h"
 #include "Support/FakeGit.h"
+#include "Support/Thrown.h"
 #include "Support/WaitForTask.h"
 
 #include <QDeadlineTimer>
@@ -18,13 +21,15 @@ using Tab = RepositoryModel::Tab;
 
 namespace {
 
-// git itself, except that "stash push" or "stash list" fails while a file of that name lies in
-// the script's folder, that a status read waits while "hold-status" lies there, and that every
-// run leaves a file behind when git has answered.
+// git itself, except that "stash push", "stash pop" or "stash list" fails while a file of that
+// name lies in the script's folder, that a status read waits while "hold-status" lies there,
+// and that every run leaves a file behind when git has answered.
 const QString failingGit = QStringLiteral(
     "case \" $* \" in\n"
     "  *' stash push '*) [ -e \"$FAKE_DIR/fail-stash-push\" ] && "
     "{ echo 'fatal: cannot stash' >&2; exit 128; };;\n"
+    "  *' stash pop '*) [ -e \"$FAKE_DIR/fail-stash-pop\" ] && "
+    "{ echo 'error: cannot pop' >&2; exit 1; };;\n"
     "  *' stash list '*) [ -e \"$FAKE_DIR/fail-stash-list\" ] && "
     "{ echo 'fatal: cannot list stashes' >&2; exit 128; };;\n"
     "  *' status '*) while [ -e \"$FAKE_DIR/hold-status\" ]; do /bin/sleep 0.05; done;;\n"
@@ -158,6 +163,8 @@ private Q_SLOTS:
     void remoteBranchSwitchesToItsLocalName_data();
     void remoteBranchSwitchesToItsLocalName();
     void failedStashStopsTheSwitch();
+    void failedSwitchBringsTheStashedChangesBack();
+    void failedPopAfterAFailedSwitchNamesTheStash();
     void createTrimsItsName_data();
     void createTrimsItsName();
     void createTagTrimsNameAndMessage_data();
@@ -169,6 +176,8 @@ private Q_SLOTS:
     void mergeMessageWaitsForAStatusThatKnowsTheMerge();
     void oneWriteOperations_data();
     void oneWriteOperations();
+    void stashActionOnAStashListThatChangedDoesNothing_data();
+    void stashActionOnAStashListThatChangedDoesNothing();
     void failedStashListKeepsTheOldStashes_data();
     void failedStashListKeepsTheOldStashes();
     void supersededOrStoppedLoadChangesNothing_data();
@@ -310,6 +319,76 @@ void BranchesModelTests::failedStashStopsTheSwitch()
     QVERIFY(fixture.log.entries().first().output.contains(QStringLiteral("cannot stash")));
     QVERIFY(fixture.model->operationError());
     QCOMPARE(fixture.currentBranch(), QStringLiteral("main"));
+}
+
+void BranchesModelTests::failedSwitchBringsTheStashedChangesBack()
+{
+    Fixture fixture;
+    fixture.repo.git({ QStringLiteral("branch"), QStringLiteral("topic") });
+    // git refuses to switch to a branch checked out in another worktree.
+    fixture.repo.git({ QStringLiteral("worktree"), QStringLiteral("add"), QStringLiteral("--quiet"),
+                       fixture.repo.scratch(QStringLiteral("other")) + QStringLiteral("/wt"),
+                       QStringLiteral("topic") });
+    fixture.repo.writeFile(QStringLiteral("a.txt"), "older\n");
+    fixture.repo.git({ QStringLiteral("stash"), QStringLiteral("push"), QStringLiteral("--quiet"),
+                       QStringLiteral("--message=older") });
+    fixture.repo.writeFile(QStringLiteral("a.txt"), "changed\n");
+    fixture.repo.writeFile(QStringLiteral("new.txt"), "new\n");
+    fixture.refresh();
+    const Branch branch = fixture.branch(QStringLiteral("topic"));
+
+    run(fixture.branches().switchTo(branch, true));
+
+    QCOMPARE(
+        fixture.commands(),
+        QStringList({ QStringLiteral("git stash pop stash@{0}"), QStringLiteral("git switch topic"),
+                      QStringLiteral("git stash push --include-untracked") }));
+    QCOMPARE(fixture.log.entries().at(1).succeeded, false);
+    QCOMPARE(fixture.log.entries().at(0).succeeded, true);
+    // The user is where they started, told why the switch failed; the older stash stays.
+    QCOMPARE(fixture.currentBranch(), QStringLiteral("main"));
+    QCOMPARE(fixture.repo.readFile(QStringLiteral("a.txt")), QByteArray("changed\n"));
+    QCOMPARE(fixture.repo.readFile(QStringLiteral("new.txt")), QByteArray("new\n"));
+    QCOMPARE(QString::fromUtf8(fixture.repo.git({ QStringLiteral("stash"), QStringLiteral("list"),
+                                                  QStringLiteral("--format=%s") }))
+                 .trimmed(),
+             QStringLiteral("On main: older"));
+    QVERIFY(fixture.model->operationError());
+    QVERIFY(GitErrorText::output(fixture.model->operationError())
+                .contains(QStringLiteral("already checked out")));
+}
+
+void BranchesModelTests::failedPopAfterAFailedSwitchNamesTheStash()
+{
+    Fixture fixture;
+    fixture.repo.git({ QStringLiteral("branch"), QStringLiteral("topic") });
+    fixture.repo.git({ QStringLiteral("worktree"), QStringLiteral("add"), QStringLiteral("--quiet"),
+                       fixture.repo.scratch(QStringLiteral("other")) + QStringLiteral("/wt"),
+                       QStringLiteral("topic") });
+    fixture.repo.writeFile(QStringLiteral("a.txt"), "changed\n");
+    fixture.refresh();
+    const Branch branch = fixture.branch(QStringLiteral("topic"));
+    fixture.failing(QStringLiteral("fail-stash-pop"));
+
+    run(fixture.branches().switchTo(branch, true));
+
+    QCOMPARE(fixture.commands().size(), 3);
+    QCOMPARE(fixture.log.entries().at(0).succeeded, false);
+    // The changes are in the stash, and the failure shown says so, naming it.
+    QCOMPARE(fixture.repo.readFile(QStringLiteral("a.txt")), QByteArray("one\n"));
+    const std::exception_ptr error = fixture.model->operationError();
+    QVERIFY(test::thrownBy<StashedChangesError>([&] { std::rethrow_exception(error); }));
+    QCOMPARE(GitErrorText::hint(error).english(),
+             QStringLiteral("Your changes are in the stash named below: the switch failed, and "
+                            "bringing them back failed too."));
+    const QString output = GitErrorText::output(error);
+    QVERIFY2(output.startsWith(QStringLiteral("stash@{0}: On main: Before switching to topic\n")),
+             qPrintable(output));
+    QVERIFY(output.contains(QStringLiteral("already checked out")));
+    QCOMPARE(QString::fromUtf8(fixture.repo.git({ QStringLiteral("stash"), QStringLiteral("list"),
+                                                  QStringLiteral("--format=%s") }))
+                 .trimmed(),
+             QStringLiteral("On main: Before switching to topic"));
 }
 
 void BranchesModelTests::createTrimsItsName_data()
@@ -643,6 +722,63 @@ void BranchesModelTests::oneWriteOperations()
         QCOMPARE(stashList(), QString());
         QCOMPARE(fixture.repo.readFile(QStringLiteral("a.txt")), QByteArray("one\n"));
     }
+}
+
+void BranchesModelTests::stashActionOnAStashListThatChangedDoesNothing_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("apply") << QStringLiteral("apply");
+    QTest::newRow("pop") << QStringLiteral("pop");
+    QTest::newRow("drop") << QStringLiteral("drop");
+}
+
+void BranchesModelTests::stashActionOnAStashListThatChangedDoesNothing()
+{
+    QFETCH(QString, operation);
+    Fixture fixture;
+    // Stashes A, B and C, newest first in the list; each holds a file of its own.
+    for (const QString &name : { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") }) {
+        fixture.repo.writeFile(name + QStringLiteral(".txt"), name.toUtf8() + '\n');
+        fixture.repo.git({ QStringLiteral("stash"), QStringLiteral("push"),
+                           QStringLiteral("--quiet"), QStringLiteral("--include-untracked"),
+                           QStringLiteral("--message=") + name });
+    }
+    fixture.refresh();
+    fixture.load();
+    BranchesModel &model = fixture.branches();
+    QCOMPARE(model.stashes().size(), 3);
+    // The menu or the confirmation holds B as it was listed: stash@{1}.
+    const Stash b = model.stashes().at(1);
+    QCOMPARE(b.message, QStringLiteral("On main: B"));
+    run(model.pop(model.stashes().at(0)));
+    const QString status = QString::fromUtf8(
+        fixture.repo.git({ QStringLiteral("status"), QStringLiteral("--porcelain") }));
+
+    if (operation == QStringLiteral("apply"))
+        run(model.apply(b));
+    else if (operation == QStringLiteral("pop"))
+        run(model.pop(b));
+    else
+        run(model.drop(b));
+
+    // stash@{1} is A now: nothing ran, and the user is told the list changed.
+    QCOMPARE(fixture.log.entries().first().command,
+             QStringLiteral("git stash ") + operation + QStringLiteral(" stash@{1}"));
+    QCOMPARE(fixture.log.entries().first().succeeded, false);
+    QCOMPARE(GitErrorText::hint(fixture.model->operationError()).english(),
+             QStringLiteral("The stash list changed since you chose this stash, so nothing was "
+                            "done. Choose it again in the new list."));
+    QCOMPARE(QString::fromUtf8(fixture.repo.git({ QStringLiteral("stash"), QStringLiteral("list"),
+                                                  QStringLiteral("--format=%s") }))
+                 .trimmed(),
+             QStringLiteral("On main: B\nOn main: A"));
+    QCOMPARE(QString::fromUtf8(
+                 fixture.repo.git({ QStringLiteral("status"), QStringLiteral("--porcelain") })),
+             status);
+    // The list shows the stashes as they are now.
+    QCOMPARE(model.stashes().size(), 2);
+    QCOMPARE(model.stashes().at(0).oid, b.oid);
+    QCOMPARE(model.stashes().at(0).ref, QStringLiteral("stash@{0}"));
 }
 
 void BranchesModelTests::failedStashListKeepsTheOldStashes_data()

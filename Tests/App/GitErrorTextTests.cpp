@@ -1,4 +1,5 @@
 #include "RavlenSourceControlApp/Services/GitErrorText.h"
+#include "RavlenSourceControlApp/Services/StashedChangesError.h"
 #include "RavlenSourceControlApp/Services/TrashService.h"
 #include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
 #include "RavlenSourceControlCore/Error.h"
@@ -169,6 +170,29 @@ void GitErrorTextTests::hintAndOutputOfOtherErrors_data()
         << QStringLiteral("This file's name isn't valid UTF-8, so it can't be read or changed "
                           "here.")
         << u"The file name \"caf\uFFFD.txt\" is not valid UTF-8: it cannot be read or changed"_qs;
+    QTest::newRow("a stash list that changed under the chosen stash")
+        << std::make_exception_ptr(GitRepositoryError::stashListChanged(u"stash@{1}"_qs))
+        << QStringLiteral("The stash list changed since you chose this stash, so nothing was "
+                          "done. Choose it again in the new list.")
+        << u"The stash list changed: \"stash@{1}\" names another stash now, so nothing was done"_qs;
+    QTest::newRow("a file changed before its restore")
+        << std::make_exception_ptr(GitRepositoryError::uncommittedChanges(u"a.txt"_qs))
+        << QStringLiteral("The file has uncommitted changes now, so it was left as it is. "
+                          "Commit, stash or discard them first.")
+        << u"\"a.txt\" has uncommitted changes, so it was left as it is"_qs;
+    // The stash is named as the stash list shows it, then git says why the switch failed.
+    QTest::newRow("changes kept in a stash")
+        << std::make_exception_ptr(StashedChangesError(
+               Stash { u"stash@{0}"_qs,
+                       QString(40, u'a'),
+                       u"On main: Before switching to topic"_qs,
+                       {} },
+               commandError(Kind::other, std::nullopt,
+                            u"fatal: 'topic' is already checked out at '/w'"_qs)))
+        << QStringLiteral("Your changes are in the stash named below: the switch failed, and "
+                          "bringing them back failed too.")
+        << u"stash@{0}: On main: Before switching to topic\n"
+           u"fatal: 'topic' is already checked out at '/w'"_qs;
     QTest::newRow("anything else")
         << std::make_exception_ptr(std::runtime_error("disk on fire"))
         << QStringLiteral("Something went wrong.") << QStringLiteral("disk on fire");

@@ -2,6 +2,7 @@
 #include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/Models/WorkingCopyModel.h"
+#include "RavlenSourceControlApp/Services/GitErrorText.h"
 #include "RavlenSourceControlApp/Services/OperationLog.h"
 #include "RavlenSourceControlApp/Services/VersionCopyFolder.h"
 #include "Support/App/ModelFixture.h"
@@ -102,8 +103,9 @@ QByteArray historyStream()
 }
 
 // A git that holds back the output of some runs while the file "hold" exists in its folder:
-// the status reads, log reads that search for "slow" and reads of "old/name.txt". git itself runs
-// at once, so a held status is one read before what happens meanwhile.
+// the status reads, log reads that search for "slow", reads of "old/name.txt" and reads of a
+// file's content. git itself runs at once, so a held status is one read before what happens
+// meanwhile. While the file "fail-switch" exists, a switch fails without running git.
 class HoldingGit
 {
 public:
@@ -114,7 +116,10 @@ public:
                   "#!/bin/sh\n"
                   "held=no\n"
                   "for argument in \"$@\"; do\n"
-                  "  case \"$argument\" in status|--grep=slow|old/name.txt) held=yes ;; esac\n"
+                  "  case \"$argument\" in status|--grep=slow|old/name.txt|blob) held=yes ;; esac\n"
+                  "  if [ \"$argument\" = switch ] && [ -e '%1/fail-switch' ]; then\n"
+                  "    echo 'fatal: cannot switch here' >&2; exit 128\n"
+                  "  fi\n"
                   "done\n"
                   "if [ $held = yes ] && [ -e '%1/hold' ]; then\n"
                   "  /usr/bin/git \"$@\" > '%1/out.'$$; code=$?\n"
@@ -137,6 +142,11 @@ public:
         file.open(QIODevice::WriteOnly);
     }
     void release() const { QFile::remove(m_folder.filePath(QStringLiteral("hold"))); }
+    void failSwitch() const
+    {
+        QFile file(m_folder.filePath(QStringLiteral("fail-switch")));
+        file.open(QIODevice::WriteOnly);
+    }
 
 private:
     QTemporaryDir m_folder;
@@ -275,6 +285,7 @@ private Q_SLOTS:
     void requestCheckout();
     void checkoutStashingFirst_data();
     void checkoutStashingFirst();
+    void failedCheckoutBringsTheStashedChangesBack();
     void resetStashesOnlyWhenHard_data();
     void resetStashesOnlyWhenHard();
     void resetWithoutStatusHasNoHeadSuffix();
@@ -283,7 +294,9 @@ private Q_SLOTS:
     void revertGivesTheComposerTwoLines();
     void cherryPickConflictReadsTheStatusAfterTheWrite();
     void restoreShowsTheWorkingCopy();
+    void restoreLeavesAFileEditedSinceTheMenuAsItIs();
     void openingTwiceReplacesTheReadOnlyCopy();
+    void openingTheSameVersionTwiceAtOnceGivesOneCopy();
     void linkPlantedAtTheCopysNameIsReplaced();
     void linkPlantedAsTheFolderIsRefused();
     void saveWritesTheChosenFile();
@@ -990,6 +1003,34 @@ void HistoryModelTests::checkoutStashingFirst()
     }
 }
 
+void HistoryModelTests::failedCheckoutBringsTheStashedChangesBack()
+{
+    HoldingGit git;
+    Fixture fixture(true, git.path());
+    fixture.repo.writeFile(QStringLiteral("counter.txt"), "modified\n");
+    fixture.repo.writeFile(QStringLiteral("new.txt"), "new\n");
+    fixture.refresh();
+    const QString head = fixture.oid(QStringLiteral("HEAD"));
+    const Commit target = fixture.commit(fixture.mainOid(400));
+    git.failSwitch();
+
+    run(fixture.history().checkout(target, true));
+
+    QCOMPARE(fixture.commands(),
+             (QStringList { QStringLiteral("git stash push --include-untracked"),
+                            QStringLiteral("git switch --detach ") + target.shortOID(),
+                            QStringLiteral("git stash pop stash@{0}") }));
+    QCOMPARE(fixture.entry(1).succeeded, false);
+    QCOMPARE(fixture.entry(0).succeeded, true);
+    // Where the user started, with the checkout's failure shown.
+    QCOMPARE(fixture.oid(QStringLiteral("HEAD")), head);
+    QCOMPARE(fixture.repo.readFile(QStringLiteral("counter.txt")), QByteArray("modified\n"));
+    QCOMPARE(fixture.repo.readFile(QStringLiteral("new.txt")), QByteArray("new\n"));
+    QVERIFY(fixture.model->repository()->stashes().isEmpty());
+    QVERIFY(GitErrorText::output(fixture.model->operationError())
+                .contains(QStringLiteral("cannot switch here")));
+}
+
 void HistoryModelTests::resetStashesOnlyWhenHard_data()
 {
     QTest::addColumn<int>("mode");
@@ -1116,6 +1157,27 @@ void HistoryModelTests::restoreShowsTheWorkingCopy()
     QCOMPARE(fixture.model->tab(), RepositoryModel::Tab::workingCopy);
 }
 
+void HistoryModelTests::restoreLeavesAFileEditedSinceTheMenuAsItIs()
+{
+    Fixture fixture;
+    fixture.refresh();
+    fixture.model->setTab(RepositoryModel::Tab::history);
+    // The menu found the file clean; an edit is saved while the confirmation is open.
+    QVERIFY(fixture.model->status()->entries.isEmpty());
+    fixture.repo.writeFile(QStringLiteral("counter.txt"), "edited meanwhile\n");
+    const Commit source = fixture.commit(fixture.mainOid(7));
+
+    run(fixture.history().restore(changed(QStringLiteral("counter.txt")), source));
+
+    QCOMPARE(fixture.repo.readFile(QStringLiteral("counter.txt")),
+             QByteArray("edited meanwhile\n"));
+    QCOMPARE(fixture.entry(0).succeeded, false);
+    QCOMPARE(GitErrorText::hint(fixture.model->operationError()).english(),
+             QStringLiteral("The file has uncommitted changes now, so it was left as it is. "
+                            "Commit, stash or discard them first."));
+    QCOMPARE(fixture.model->tab(), RepositoryModel::Tab::history);
+}
+
 void HistoryModelTests::openingTwiceReplacesTheReadOnlyCopy()
 {
     Fixture fixture;
@@ -1137,6 +1199,32 @@ void HistoryModelTests::openingTwiceReplacesTheReadOnlyCopy()
     QCOMPARE(status.st_mode & 07777, mode_t(0444));
     QCOMPARE(::stat(QFile::encodeName(QFileInfo(copy).path()).constData(), &status), 0);
     QCOMPARE(status.st_mode & 07777, mode_t(0700));
+}
+
+void HistoryModelTests::openingTheSameVersionTwiceAtOnceGivesOneCopy()
+{
+    HoldingGit git;
+    Fixture fixture(true, git.path());
+    const Commit commit = fixture.commit(fixture.mainOid(12));
+    const CommitFileChange change = changed(QStringLiteral("counter.txt"));
+    // Both openings have cleared the way and read the content before either writes its copy.
+    git.hold();
+    QCoro::Task<> first = fixture.history().open(change, commit);
+    QCoro::Task<> second = fixture.history().open(change, commit);
+    QTRY_COMPARE(fixture.runsOf(QStringLiteral("cat-file")), 2);
+    git.release();
+    run(std::move(first));
+    run(std::move(second));
+
+    QVERIFY2(fixture.log.entries().isEmpty(), qPrintable(fixture.entry(0).output));
+    QCOMPARE(fixture.platform.workspace->requests().size(), 2);
+    const QString folder = VersionCopyFolder::open(commit.shortOID()).path();
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                    | QDir::NoDotAndDotDot),
+             QStringList { QStringLiteral("counter.txt") });
+    QFile copy(folder + QStringLiteral("/counter.txt"));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), QByteArray("12\n"));
 }
 
 void HistoryModelTests::linkPlantedAtTheCopysNameIsReplaced()

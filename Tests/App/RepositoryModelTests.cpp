@@ -517,10 +517,10 @@ void RepositoryModelTests::inspectionIds_data()
         << Inspection { Inspection::Blame { QStringLiteral("a.txt"), std::nullopt } }.id()
         << QStringLiteral("blame  a.txt");
     QTest::newRow("stash at a whole second") << Inspection {
-        Inspection::Stash { Stash { QStringLiteral("stash@{0}"), {}, whole } }
+        Inspection::Stash { Stash { QStringLiteral("stash@{0}"), {}, {}, whole } }
     }.id() << QStringLiteral("stash stash@{0} 1700000000.0");
     QTest::newRow("stash within a second") << Inspection {
-        Inspection::Stash { Stash { QStringLiteral("stash@{1}"), {}, whole.addMSecs(250) } }
+        Inspection::Stash { Stash { QStringLiteral("stash@{1}"), {}, {}, whole.addMSecs(250) } }
     }.id() << QStringLiteral("stash stash@{1} 1700000000.25");
     QTest::newRow("compare") << Inspection {
         Inspection::Compare {

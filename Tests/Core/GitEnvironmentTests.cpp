@@ -3,12 +3,64 @@
 #include "Support/FakeGit.h"
 #include "Support/TemporaryRepository.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace rsc;
 using namespace std::chrono_literals;
 
 using PathSource = GitEnvironment::PathSource;
+
+namespace {
+
+// Sets a variable of the program's environment (unsets it for an absent value) for the life of
+// the object, then puts back what was there.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char *name, const std::optional<QByteArray> &value)
+        : m_name(name),
+          m_old(qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name))
+                                                : std::nullopt)
+    {
+        set(value);
+    }
+    ~ScopedVariable() { set(m_old); }
+    ScopedVariable(const ScopedVariable &) = delete;
+    ScopedVariable &operator=(const ScopedVariable &) = delete;
+
+private:
+    void set(const std::optional<QByteArray> &value) const
+    {
+        if (value)
+            qputenv(m_name, *value);
+        else
+            qunsetenv(m_name);
+    }
+
+    const char *m_name;
+    std::optional<QByteArray> m_old;
+};
+
+QString accountRecordHome()
+{
+    const passwd *record = ::getpwuid(::getuid());
+    return record && record->pw_dir ? QString::fromLocal8Bit(record->pw_dir) : QDir::rootPath();
+}
+
+void writeFile(const QString &path, const QByteArray &contents)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
+} // namespace
 
 class GitEnvironmentTests : public QObject
 {
@@ -20,7 +72,10 @@ private Q_SLOTS:
     void probeRunsTheLoginShellAndFallsBack_data();
     void probeRunsTheLoginShellAndFallsBack();
     void probeOfAMissingShellFallsBack();
-    void resolveKeepsGitPathAndReadsTheAccount();
+    void resolveKeepsGitPathAndReadsTheHomeFolder();
+    void homeFolderIsHomeWhenItIsAbsolute_data();
+    void homeFolderIsHomeWhenItIsAbsolute();
+    void gitReadsTheConfigurationOfHomeAndXdgConfigHome();
     void variablesAreTheWholeEnvironment();
     void extraVariablesReplaceFixedOnes();
     void sshAuthSockComesFromTheProgramEnvironment();
@@ -101,7 +156,7 @@ void GitEnvironmentTests::probeOfAMissingShellFallsBack()
     QCOMPARE(environment.pathSource, PathSource::fallback);
 }
 
-void GitEnvironmentTests::resolveKeepsGitPathAndReadsTheAccount()
+void GitEnvironmentTests::resolveKeepsGitPathAndReadsTheHomeFolder()
 {
     test::FakeGit shell(
         QStringLiteral("printf '__REZAZEVU_PATH__/usr/local/bin:/usr/bin__REZAZEVU_PATH__'"));
@@ -110,14 +165,67 @@ void GitEnvironmentTests::resolveKeepsGitPathAndReadsTheAccount()
     QCOMPARE(environment.gitURL, QStringLiteral("/opt/git/bin/git"));
     QCOMPARE(environment.path, QStringLiteral("/usr/local/bin:/usr/bin"));
     QCOMPARE(environment.pathSource, PathSource::loginShell);
-    QCOMPARE(environment.home, GitEnvironment::accountHome());
+    QCOMPARE(environment.home, GitEnvironment::homeFolder());
     QVERIFY(environment.extraVariables.isEmpty());
+}
+
+void GitEnvironmentTests::homeFolderIsHomeWhenItIsAbsolute_data()
+{
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QByteArray>("home");
+    QTest::addColumn<bool>("fromHome");
+    QTest::newRow("absolute") << true << QByteArray("/srv/profiles/ada") << true;
+    QTest::newRow("unset") << false << QByteArray() << false;
+    QTest::newRow("empty") << true << QByteArray("") << false;
+    QTest::newRow("relative") << true << QByteArray("profiles/ada") << false;
+}
+
+void GitEnvironmentTests::homeFolderIsHomeWhenItIsAbsolute()
+{
+    QFETCH(bool, set);
+    QFETCH(QByteArray, home);
+    QFETCH(bool, fromHome);
+    const ScopedVariable variable("HOME", set ? std::optional<QByteArray>(home) : std::nullopt);
+    QCOMPARE(GitEnvironment::homeFolder(),
+             fromHome ? QString::fromLocal8Bit(home) : accountRecordHome());
+}
+
+void GitEnvironmentTests::gitReadsTheConfigurationOfHomeAndXdgConfigHome()
+{
+    // A second profile: HOME and XDG_CONFIG_HOME point away from the account's folder, and the
+    // identity git in a terminal would use lives there.
+    QTemporaryDir profile;
+    const QString home = profile.filePath(QStringLiteral("home"));
+    const QString config = profile.filePath(QStringLiteral("config"));
+    writeFile(home + QStringLiteral("/.gitconfig"), "[user]\n\tname = Profile Person\n");
+    writeFile(config + QStringLiteral("/git/config"), "[user]\n\temail = profile@example.com\n");
+    const ScopedVariable homeVariable("HOME", QFile::encodeName(home));
+    const ScopedVariable configVariable("XDG_CONFIG_HOME", QFile::encodeName(config));
+
+    test::FakeGit shell(QStringLiteral("printf '__REZAZEVU_PATH__/usr/bin:/bin__REZAZEVU_PATH__'"));
+    const GitEnvironment environment
+        = GitEnvironment::resolve(QStringLiteral("/usr/bin/git"), shell.path(), 5s);
+    QCOMPARE(environment.home, home);
+    QCOMPARE(environment.variables(GitAccess::readOnly).value(QStringLiteral("XDG_CONFIG_HOME")),
+             config);
+
+    const GitProcess git(environment);
+    const auto read = [&](const QString &key) {
+        return git
+            .run({ QStringLiteral("config"), QStringLiteral("--get"), key }, profile.path(),
+                 std::nullopt, GitAccess::readOnly, 30s)
+            .stdoutText()
+            .trimmed();
+    };
+    QCOMPARE(read(QStringLiteral("user.name")), QStringLiteral("Profile Person"));
+    QCOMPARE(read(QStringLiteral("user.email")), QStringLiteral("profile@example.com"));
 }
 
 void GitEnvironmentTests::variablesAreTheWholeEnvironment()
 {
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     qunsetenv("XDG_RUNTIME_DIR");
+    const ScopedVariable noConfigHome("XDG_CONFIG_HOME", std::nullopt);
     const GitEnvironment environment(
         QStringLiteral("/usr/bin/git"), QStringLiteral("/usr/bin:/bin"), PathSource::loginShell,
         QStringLiteral("/home/ada"), QStringLiteral("/tmp/agent.sock"));
@@ -140,6 +248,11 @@ void GitEnvironmentTests::variablesAreTheWholeEnvironment()
                  .value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")),
              QStringLiteral("unix:path=/run/user/1000/bus"));
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+
+    // git reads its configuration there too.
+    qputenv("XDG_CONFIG_HOME", "/home/ada/.profile-config");
+    QCOMPARE(environment.variables(GitAccess::readWrite).value(QStringLiteral("XDG_CONFIG_HOME")),
+             QStringLiteral("/home/ada/.profile-config"));
 }
 
 void GitEnvironmentTests::extraVariablesReplaceFixedOnes()

@@ -161,7 +161,7 @@ void GitRepositoryReadTests::guardedReadsRefuseNamesBeforeAnyProcess_data()
                               << "-";
     QTest::newRow("commit files") << Read([](const GitRepository &r) { r.commitFiles(""); }) << "";
     QTest::newRow("stash files") << Read([](const GitRepository &r) {
-        r.stashFiles({ "--all", "", {} });
+        r.stashFiles({ "--all", "", "", {} });
     }) << "--all";
     QTest::newRow("diff of a commit") << Read([](const GitRepository &r) {
         r.diff("a", std::nullopt, DiffArea::commit("--all"), DiffOptions {});
@@ -486,10 +486,10 @@ void GitRepositoryReadTests::readsPassTheirArguments_data()
     row("ignored folders", [](const GitRepository &r) { r.ignoredDirectories(); },
         { { "status", "--porcelain=v2", "-z", "--ignored=matching", "--untracked-files=normal" } });
     row("stashes", [](const GitRepository &r) { r.stashes(); },
-        { { "stash", "list", "-z", "--format=%gd%x1f%s%x1f%cI" } });
+        { { "stash", "list", "-z", "--format=%gd%x1f%H%x1f%s%x1f%cI" } });
     row("stash files",
         [](const GitRepository &r) {
-            r.stashFiles({ "stash@{1}", "", {} });
+            r.stashFiles({ "stash@{1}", "", "", {} });
         },
         { { "rev-parse", "--quiet", "--verify", "stash@{1}^3" },
           commitFilesOf("stash@{1}"),

@@ -365,12 +365,17 @@ void GitRepositoryTests::guardRefusesNamesBeforeAnyProcess_data()
     QTest::newRow("reset") << Call([](GitRepository &r) { r.reset("-q", ResetMode::hard); })
                            << "-q";
     QTest::newRow("stash apply") << Call([](GitRepository &r) {
-        r.stashApply({ "--index", "", {} });
+        r.stashApply({ "--index", "0123abc", "", {} });
     }) << "--index";
-    QTest::newRow("stash pop") << Call([](GitRepository &r) { r.stashPop({ "", "", {} }); }) << "";
+    QTest::newRow("stash pop") << Call([](GitRepository &r) {
+        r.stashPop({ "", "0123abc", "", {} });
+    }) << "";
     QTest::newRow("stash drop") << Call([](GitRepository &r) {
-        r.stashDrop({ "-q", "", {} });
+        r.stashDrop({ "-q", "0123abc", "", {} });
     }) << "-q";
+    QTest::newRow("stash commit id") << Call([](GitRepository &r) {
+        r.stashDrop({ "stash@{0}", "--all", "", {} });
+    }) << "--all";
     QTest::newRow("restore revision")
         << Call([](GitRepository &r) { r.restore("-file", "-s"); }) << "-s";
 }

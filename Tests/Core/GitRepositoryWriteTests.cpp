@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -50,6 +51,16 @@ Commit commitOf(const QString &oid, const QStringList &parents)
     return commit;
 }
 
+QFuture<OperationOutput> stashAction(GitRepository &gateway, const QString &action,
+                                     const Stash &stash)
+{
+    if (action == QStringLiteral("apply"))
+        return gateway.stashApply(stash);
+    if (action == QStringLiteral("pop"))
+        return gateway.stashPop(stash);
+    return gateway.stashDrop(stash);
+}
+
 std::optional<GitCommandError> failureOf(QFuture<OperationOutput> future)
 {
     return test::thrownBy<GitCommandError>([&] { future.waitForFinished(); });
@@ -61,9 +72,19 @@ const QString headExists = QStringLiteral("exit 0");
 const QString noHead = QStringLiteral("exit 1");
 const QString gitDirectoryIsFakeFolder = QStringLiteral("echo \"$FAKE_DIR\"; exit 0");
 
+// The stash list a stash write reads first: the stash it acts on, "stash@{1}", is still there.
+const QString stashStillThere
+    = QStringLiteral("printf 'stash@{1}\\037%1\\037m\\0372023-11-14T22:13:20Z\\0'; exit 0")
+          .arg(QString(40, u'c'));
+
 QString answeringRevParse(const QString &revParse, const QString &otherwise)
 {
-    return QStringLiteral("if [ \"$5\" = rev-parse ]; then %1; fi\n%2").arg(revParse, otherwise);
+    // The reads a write makes first: "rev-parse", the status at the path a restore replaces
+    // (empty here: the file is clean) and the stash list.
+    return QStringLiteral("if [ \"$5\" = rev-parse ]; then %1; fi\n"
+                          "if [ \"$5\" = status ]; then exit 0; fi\n"
+                          "if [ \"$5 $6\" = 'stash list' ]; then %2; fi\n%3")
+        .arg(revParse, stashStillThere, otherwise);
 }
 
 // A gateway on a fake git that answers "rev-parse" by `revParse` and every other run by
@@ -122,11 +143,16 @@ private Q_SLOTS:
     void stashReferencesAreNotReadAsOptions_data();
     void stashReferencesAreNotReadAsOptions();
     void restoreWritesTheFileFromACommitOnly();
+    void restoreLeavesAFileWithChangesAsItIs_data();
+    void restoreLeavesAFileWithChangesAsItIs();
     void branchesAreCreatedSwitchedRenamedAndDeleted();
     void mergeConflictStopsWithConflictKind();
     void stashPushIncludesUntrackedFiles();
     void cherryPickConflictAndRevert();
     void stashApplyPopAndDropWithUntrackedFiles();
+    void stashActionsRefuseASelectorThatNamesAnotherStash_data();
+    void stashActionsRefuseASelectorThatNamesAnotherStash();
+    void stashPushTellsWhichStashItMade();
     void abortWithNothingInProgressRunsNoWrite();
     void abortWhileBisectingResets();
 
@@ -242,21 +268,13 @@ void GitRepositoryWriteTests::writesPassTheirArgumentsAndInput_data()
         { "stash", "push", "--include-untracked" });
     row("stash message", [](GitRepository &r) { return r.stashPush("wip x"); },
         { "stash", "push", "--include-untracked", "--message=wip x" });
-    row("stash apply",
-        [](GitRepository &r) {
-            return r.stashApply({ "stash@{1}", "", {} });
-        },
+    const Stash listed { "stash@{1}", QString(40, u'c'), "", {} };
+    row("stash apply", [listed](GitRepository &r) { return r.stashApply(listed); },
         { "stash", "apply", "stash@{1}" });
-    row("stash pop",
-        [](GitRepository &r) {
-            return r.stashPop({ "stash@{0}", "", {} });
-        },
-        { "stash", "pop", "stash@{0}" });
-    row("stash drop",
-        [](GitRepository &r) {
-            return r.stashDrop({ "stash@{2}", "", {} });
-        },
-        { "stash", "drop", "stash@{2}" });
+    row("stash pop", [listed](GitRepository &r) { return r.stashPop(listed); },
+        { "stash", "pop", "stash@{1}" });
+    row("stash drop", [listed](GitRepository &r) { return r.stashDrop(listed); },
+        { "stash", "drop", "stash@{1}" });
     row("cherry-pick", [](GitRepository &r) { return r.cherryPick(commitOf("abc", {})); },
         { "cherry-pick", "abc" });
     row("cherry-pick merge",
@@ -654,13 +672,13 @@ void GitRepositoryWriteTests::stashReferencesAreNotReadAsOptions_data()
     QTest::addColumn<Write>("write");
     QTest::addColumn<QString>("refused");
     QTest::newRow("drop -q") << Write([](GitRepository &r) {
-        return r.stashDrop({ "-q", "", {} });
+        return r.stashDrop({ "-q", "0123abc", "", {} });
     }) << "-q";
     QTest::newRow("pop --index") << Write([](GitRepository &r) {
-        return r.stashPop({ "--index", "", {} });
+        return r.stashPop({ "--index", "0123abc", "", {} });
     }) << "--index";
     QTest::newRow("apply --quiet") << Write([](GitRepository &r) {
-        return r.stashApply({ "--quiet", "", {} });
+        return r.stashApply({ "--quiet", "0123abc", "", {} });
     }) << "--quiet";
 }
 
@@ -689,6 +707,70 @@ void GitRepositoryWriteTests::restoreWritesTheFileFromACommitOnly()
     QCOMPARE(f.repository.readFile("a.txt"), QByteArray("one\n"));
     QCOMPARE(f.staged(), QString());
     QCOMPARE(f.unstaged(), QStringLiteral("a.txt"));
+}
+
+void GitRepositoryWriteTests::restoreLeavesAFileWithChangesAsItIs_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("restores");
+    QTest::newRow("unstaged edit") << "a.txt"
+                                   << "unstaged" << false;
+    QTest::newRow("staged edit") << "a.txt"
+                                 << "staged" << false;
+    QTest::newRow("deleted") << "a.txt"
+                             << "deleted" << false;
+    QTest::newRow("untracked file where the commit had one") << "gone.txt"
+                                                             << "untracked" << false;
+    QTest::newRow("another file changed") << "a.txt"
+                                          << "other" << true;
+    // A name git would read as a pattern covering the changed "ab.txt" is taken literally.
+    QTest::newRow("pattern-like name") << "a*.txt"
+                                       << "other" << true;
+}
+
+void GitRepositoryWriteTests::restoreLeavesAFileWithChangesAsItIs()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, change);
+    QFETCH(bool, restores);
+    Fixture f;
+    f.repository.commitFiles(
+        { { "a*.txt", "star one\n" }, { "ab.txt", "ab\n" }, { "gone.txt", "gone one\n" } }, "more");
+    const QString source = f.repository.head();
+    f.repository.commitFiles({ { "a.txt", "two\n" }, { "a*.txt", "star two\n" } }, "second");
+    f.repository.git({ "rm", "-q", "gone.txt" });
+    f.repository.git({ "commit", "-q", "-m", "gone" });
+    if (change == "unstaged" || change == "staged") {
+        f.repository.writeFile(path, "edited\n");
+        if (change == "staged")
+            f.repository.git({ "add", path });
+    } else if (change == "deleted") {
+        f.repository.removeFile(path);
+    } else if (change == "untracked") {
+        f.repository.writeFile(path, "edited\n");
+    } else {
+        f.repository.writeFile("ab.txt", "edited\n");
+    }
+    const QString status = f.git({ "status", "--porcelain" });
+    const QFileInfo before(f.repository.filePath(path));
+    const QByteArray contents = before.exists() ? f.repository.readFile(path) : QByteArray();
+
+    QFuture<OperationOutput> restoring = f.gateway->restore(path, source);
+    const auto refusal = test::thrownBy<GitRepositoryError>([&] { restoring.waitForFinished(); });
+
+    if (restores) {
+        QVERIFY(!refusal);
+        QCOMPARE(f.repository.readFile(path), f.repository.git({ "show", source + ":" + path }));
+        return;
+    }
+    QVERIFY(refusal);
+    QCOMPARE(refusal->kind(), GitRepositoryError::Kind::uncommittedChanges);
+    QCOMPARE(refusal->value(), path);
+    QCOMPARE(f.git({ "status", "--porcelain" }), status);
+    QCOMPARE(QFileInfo::exists(f.repository.filePath(path)), before.exists());
+    if (before.exists())
+        QCOMPARE(f.repository.readFile(path), contents);
 }
 
 void GitRepositoryWriteTests::branchesAreCreatedSwitchedRenamedAndDeleted()
@@ -774,6 +856,73 @@ void GitRepositoryWriteTests::stashApplyPopAndDropWithUntrackedFiles()
     const QList<Stash> left = f.gateway->stashes();
     QCOMPARE(left.size(), 1);
     QVERIFY(left.at(0).message.startsWith("WIP on main:"));
+}
+
+void GitRepositoryWriteTests::stashActionsRefuseASelectorThatNamesAnotherStash_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("apply") << "apply";
+    QTest::newRow("pop") << "pop";
+    QTest::newRow("drop") << "drop";
+}
+
+void GitRepositoryWriteTests::stashActionsRefuseASelectorThatNamesAnotherStash()
+{
+    QFETCH(QString, action);
+    Fixture f;
+    // Three stashes, A oldest, each holding a change of its own file.
+    f.repository.writeFile("a.txt", "A\n");
+    f.gateway->stashPush("A").waitForFinished();
+    f.repository.writeFile("b.txt", "B\n");
+    f.gateway->stashPush("B").waitForFinished();
+    f.repository.writeFile("c.txt", "C\n");
+    f.gateway->stashPush("C").waitForFinished();
+    const QList<Stash> listed = f.gateway->stashes();
+    QCOMPARE(listed.size(), 3);
+    // B as listed, stash@{1}; once C above it is popped, stash@{1} is A.
+    const Stash b = listed.at(1);
+    QCOMPARE(b.message, QStringLiteral("On main: B"));
+    f.gateway->stashPop(listed.at(0)).waitForFinished();
+    const QString status = f.git({ "status", "--porcelain" });
+
+    const auto refusal = test::thrownBy<GitRepositoryError>(
+        [&] { stashAction(*f.gateway, action, b).waitForFinished(); });
+
+    QVERIFY(refusal);
+    QCOMPARE(refusal->kind(), GitRepositoryError::Kind::stashListChanged);
+    QCOMPARE(refusal->value(), QStringLiteral("stash@{1}"));
+    QCOMPARE(f.git({ "stash", "list", "--format=%gd %s" }),
+             QStringLiteral("stash@{0} On main: B\nstash@{1} On main: A"));
+    QCOMPARE(f.git({ "status", "--porcelain" }), status);
+    QCOMPARE(f.repository.readFile("a.txt"), QByteArray("one\n"));
+
+    // B listed anew is acted on.
+    const Stash current = f.gateway->stashes().at(0);
+    QCOMPARE(current.oid, b.oid);
+    stashAction(*f.gateway, action, current).waitForFinished();
+    QCOMPARE(f.git({ "stash", "list", "--format=%s" }),
+             action == "apply" ? QStringLiteral("On main: B\nOn main: A")
+                               : QStringLiteral("On main: A"));
+}
+
+void GitRepositoryWriteTests::stashPushTellsWhichStashItMade()
+{
+    Fixture f;
+    f.repository.writeFile("a.txt", "older\n");
+    f.gateway->stashPush("older").waitForFinished();
+
+    // Nothing to stash: git succeeds without a stash, and the older one is not taken for it.
+    const auto nothing = std::make_shared<std::optional<Stash>>();
+    f.gateway->stashPush("nothing", nothing).waitForFinished();
+    QCOMPARE(*nothing, std::nullopt);
+
+    f.repository.writeFile("new.txt", "new\n");
+    const auto made = std::make_shared<std::optional<Stash>>();
+    f.gateway->stashPush("mine", made).waitForFinished();
+    QVERIFY(made->has_value());
+    QCOMPARE((*made)->ref, QStringLiteral("stash@{0}"));
+    QCOMPARE((*made)->message, QStringLiteral("On main: mine"));
+    QCOMPARE((*made)->oid, f.git({ "rev-parse", "stash@{0}" }));
 }
 
 void GitRepositoryWriteTests::abortWithNothingInProgressRunsNoWrite()

@@ -42,6 +42,13 @@ bool processExists(pid_t pid)
     return ::kill(pid, 0) == 0;
 }
 
+// Present and not ended: a zombie whose parent is gone may wait for a reaper that never comes.
+bool isAlive(pid_t pid)
+{
+    const std::optional<test::ProcessTable::Entry> entry = test::ProcessTable::entry(pid);
+    return entry && entry->state != 'Z' && entry->state != 'X';
+}
+
 pid_t readPid(const QString &file)
 {
     QFile f(file);
@@ -74,6 +81,8 @@ private Q_SLOTS:
     void childIgnoringTerminationIsKilledAfterGrace();
     void groupOutlivingTheChildIsKilledAfterGrace_data();
     void groupOutlivingTheChildIsKilledAfterGrace();
+    void jobsInGroupsOfTheirOwnEndWithTheRun_data();
+    void jobsInGroupsOfTheirOwnEndWithTheRun();
     void childLeadsASessionAndGroupOfItsOwn();
     void childGetsDefaultBrokenPipeBehaviour();
     void manyRunsLeaveNoDescriptorsOrChildrenBehind();
@@ -387,6 +396,71 @@ void ProcessRunnerTests::groupOutlivingTheChildIsKilledAfterGrace()
     if (std::chrono::steady_clock::now() - terminated < 2s)
         QVERIFY(survived);
     QVERIFY(waitUntil([group] { return test::ProcessTable::liveMembers(group).isEmpty(); }));
+}
+
+void ProcessRunnerTests::jobsInGroupsOfTheirOwnEndWithTheRun_data()
+{
+    QTest::addColumn<QString>("job");
+    QTest::addColumn<bool>("cancel");
+    // timeout moves itself and its command into a group of their own; they end at SIGTERM.
+    const QString timeoutJob = QStringLiteral("/usr/bin/timeout 600 /bin/sleep 600");
+    // A job in a group of its own that ignores SIGTERM ends only by the SIGKILL after the grace
+    // period, when the run has long returned.
+    const QString stubbornJob
+        = QStringLiteral("/usr/bin/perl -e '$SIG{TERM} = \"IGNORE\"; setpgrp(0, 0); sleep 600'");
+    QTest::newRow("time limit") << timeoutJob << false;
+    QTest::newRow("cancel") << timeoutJob << true;
+    QTest::newRow("ignoring SIGTERM, time limit") << stubbornJob << false;
+    QTest::newRow("ignoring SIGTERM, cancel") << stubbornJob << true;
+}
+
+void ProcessRunnerTests::jobsInGroupsOfTheirOwnEndWithTheRun()
+{
+    QFETCH(QString, job);
+    QFETCH(bool, cancel);
+    QTemporaryDir dir;
+    const QString jobFile = dir.filePath(QStringLiteral("job"));
+    const QString daemonFile = dir.filePath(QStringLiteral("daemon"));
+    // As a hook would: a job that leaves the shell's group, and a daemon (a credential cache,
+    // an ssh master) that starts a session of its own and must outlive the run.
+    const ProcessLaunch launch = shell(QStringLiteral("%1 & echo $! > '%2'; "
+                                                      "/usr/bin/setsid /bin/sleep 600 & "
+                                                      "echo $! > '%3'; wait")
+                                           .arg(job, jobFile, daemonFile));
+    std::stop_source source;
+    const Duration timeLimit = cancel ? Duration(600s) : Duration(2s);
+    auto run = std::async(std::launch::async, [&] {
+        try {
+            ProcessRunner::run(launch, std::nullopt, timeLimit, source.get_token());
+            return QStringLiteral("completed");
+        } catch (const Cancelled &) {
+            return QStringLiteral("cancelled");
+        } catch (const GitError &error) {
+            return error.kind() == GitError::Kind::timedOut ? QStringLiteral("timed out")
+                                                            : QString::fromUtf8(error.what());
+        }
+    });
+    // The job has left the shell's group before the run is ended.
+    QVERIFY(waitUntil([&] {
+        const pid_t jobPid = readPid(jobFile);
+        const std::optional<test::ProcessTable::Entry> entry = test::ProcessTable::entry(jobPid);
+        return readPid(daemonFile) > 0 && entry && entry->group == jobPid;
+    }));
+    const pid_t jobPid = readPid(jobFile);
+    const pid_t daemon = readPid(daemonFile);
+    const pid_t shellPid = test::ProcessTable::entry(jobPid)->session;
+    QVERIFY(waitUntil([daemon] {
+        const std::optional<test::ProcessTable::Entry> entry = test::ProcessTable::entry(daemon);
+        return entry && entry->session == daemon;
+    }));
+    if (cancel)
+        source.request_stop();
+    QCOMPARE(run.get(), cancel ? QStringLiteral("cancelled") : QStringLiteral("timed out"));
+
+    QVERIFY2(waitUntil([jobPid] { return !isAlive(jobPid); }), "the job outlived the run");
+    QVERIFY(test::ProcessTable::liveMembers(shellPid).isEmpty());
+    QVERIFY2(isAlive(daemon), "a process of its own session was ended");
+    ::kill(daemon, SIGKILL);
 }
 
 void ProcessRunnerTests::childLeadsASessionAndGroupOfItsOwn()

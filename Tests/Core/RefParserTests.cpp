@@ -43,8 +43,8 @@ char *toString(const Tag &tag)
 
 char *toString(const Stash &stash)
 {
-    return qstrdup(qPrintable(QStringLiteral("Stash(%1, \"%2\", %3)")
-                                  .arg(stash.ref, stash.message, describe(stash.date))));
+    return qstrdup(qPrintable(QStringLiteral("Stash(%1, oid %2, \"%3\", %4)")
+                                  .arg(stash.ref, stash.oid, stash.message, describe(stash.date))));
 }
 
 } // namespace rsc
@@ -305,26 +305,39 @@ void RefParserTests::parsesStashRecords_data()
     QTest::addColumn<QByteArray>("output");
     QTest::addColumn<QList<Stash>>("stashes");
 
+    const QString a(40, u'a');
+    const QString b(40, u'b');
     QTest::newRow("empty") << QByteArray() << QList<Stash> {};
     QTest::newRow("two entries")
-        << bytes("stash@{0}\x1fOn main: second\x1f"
+        << bytes("stash@{0}\x1f"
+                 "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\x1fOn main: second\x1f"
                  "2023-11-14T22:13:20+00:00\0"
-                 "stash@{1}\x1fWIP on main: 1234567 base\x1f"
+                 "stash@{1}\x1f"
+                 "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\x1fWIP on main: 1234567 base\x1f"
                  "2023-11-14T17:13:20-05:00\0")
-        << QList<Stash> { Stash { "stash@{0}", "On main: second", utc(1'700'000'000) },
-                          Stash { "stash@{1}", "WIP on main: 1234567 base", utc(1'700'000'000) } };
+        << QList<Stash> { Stash { "stash@{0}", a, "On main: second", utc(1'700'000'000) },
+                          Stash { "stash@{1}", b, "WIP on main: 1234567 base",
+                                  utc(1'700'000'000) } };
+    // The list without commit ids, as an older format wrote it, gives nothing to act on.
     QTest::newRow("wrong field counts and unreadable dates are skipped")
-        << bytes("stash@{0}\x1ftwo fields\0"
-                 "stash@{1}\x1fsubject with \x1f inside\x1f"
+        << bytes("stash@{0}\x1f"
+                 "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\x1fthree fields\0"
+                 "stash@{1}\x1f"
+                 "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\x1fsubject with \x1f inside\x1f"
                  "2023-11-14T22:13:20Z\0"
                  "stash@{2}\x1f"
+                 "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\x1f"
                  "empty date\x1f\0"
                  "stash@{3}\x1f"
+                 "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\x1f"
                  "bad date\x1f"
                  "2023-11-14 22:13:20 +0000\0"
-                 "stash@{4}\x1fkept\x1f"
+                 "stash@{5}\x1fno commit id\x1f"
+                 "2023-11-14T22:13:20Z\0"
+                 "stash@{4}\x1f"
+                 "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\x1fkept\x1f"
                  "2023-11-14T22:13:20Z")
-        << QList<Stash> { Stash { "stash@{4}", "kept", utc(1'700'000'000) } };
+        << QList<Stash> { Stash { "stash@{4}", b, "kept", utc(1'700'000'000) } };
 }
 
 void RefParserTests::parsesStashRecords()
@@ -348,8 +361,10 @@ void RefParserTests::readsStashesFromGit()
     const QList<Stash> stashes = StashParser::parse(run(repository, StashParser::arguments));
     const QString base = repository.head().left(7);
     const QList<Stash> expected {
-        Stash { "stash@{0}", "WIP on main: " + base + " base", fixedDate(1) },
-        Stash { "stash@{1}", "On main: first", fixedDate(1) },
+        Stash { "stash@{0}", revParse(repository, "stash@{0}", repository.path()),
+                "WIP on main: " + base + " base", fixedDate(1) },
+        Stash { "stash@{1}", revParse(repository, "stash@{1}", repository.path()), "On main: first",
+                fixedDate(1) },
     };
     QCOMPARE(stashes, expected);
     QCOMPARE(stashes.first().id(), u"stash@{0}"_qs);

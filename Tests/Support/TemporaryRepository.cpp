@@ -54,6 +54,8 @@ QMap<QString, QString> TemporaryRepository::isolatedVariables() const
     const QString date = fixedDate(m_commitCount);
     return {
         { QStringLiteral("GIT_CONFIG_NOSYSTEM"), QStringLiteral("1") },
+        // git reads configuration here too, and the system passes the program's own value on.
+        { QStringLiteral("XDG_CONFIG_HOME"), m_home + QStringLiteral("/.config") },
         { QStringLiteral("GIT_AUTHOR_NAME"), QStringLiteral("Ada Tester") },
         { QStringLiteral("GIT_AUTHOR_EMAIL"), QStringLiteral("ada@example.com") },
         { QStringLiteral("GIT_COMMITTER_NAME"), QStringLiteral("Ada Tester") },
