@@ -327,7 +327,7 @@ int main(int argc, char **argv)
         return pagedLayout(wholeHistory(r, commitCount));
     });
     bench.compare(largeDiff, 1.15, 21, diffOf(SyntheticRepository::largeDiffPath));
-    bench.compare(mediumDiff, 1.15, 21, diffOf(SyntheticRepository::mediumDiffPath));
+    bench.compare(mediumDiff, 1.10, 21, diffOf(SyntheticRepository::mediumDiffPath));
     bench.compare(QStringLiteral("blame of a long file"), 1.10, 15, [](const GitRepository &r) {
         return r.blame(SyntheticRepository::blamePath, std::nullopt);
     });

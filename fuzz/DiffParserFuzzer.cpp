@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                       "old line numbers run on from the old start");
                 check(line.newLine == (hasNew ? std::optional(newLine) : std::nullopt),
                       "new line numbers run on from the new start");
-                check(rsc::decodeUtf8(line.bytes) == line.text,
+                check(rsc::decodeUtf8(line.bytes()) == line.text(),
                       "a line's text is its bytes decoded");
                 oldLine += hasOld ? 1 : 0;
                 newLine += hasNew ? 1 : 0;

@@ -72,7 +72,7 @@ void checkHunkPatch(const rsc::DiffFile &file, rsc::fuzz::FuzzInput &input)
         check(copy.lines.size() == hunk.lines.size(), "a whole hunk keeps its lines");
         for (qsizetype l = 0; l < hunk.lines.size(); ++l) {
             check(copy.lines[l].kind == hunk.lines[l].kind
-                      && copy.lines[l].bytes == hunk.lines[l].bytes,
+                      && copy.lines[l].bytes() == hunk.lines[l].bytes(),
                   "a whole hunk keeps its lines");
         }
     }

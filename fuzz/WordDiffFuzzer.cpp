@@ -56,8 +56,8 @@ void checkPairs(const rsc::DiffHunk &hunk)
                   || (kind == Kind::added && partner == Kind::removed),
               "a pair joins a removed and an added line");
         if (kind == Kind::removed) {
-            const QString oldText = hunk.lines[it.key()].displayText();
-            const QString newText = hunk.lines[it.value()].displayText();
+            const QString oldText = hunk.lines[it.key()].displayText().toString();
+            const QString newText = hunk.lines[it.value()].displayText().toString();
             if (const auto changes = rsc::WordDiff::changes(oldText, newText)) {
                 checkRanges(changes->first, oldText);
                 checkRanges(changes->second, newText);

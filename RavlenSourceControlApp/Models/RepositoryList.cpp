@@ -259,7 +259,8 @@ QCoro::Task<> RepositoryList::clone(QString url, QString destination, std::stop_
     }
     if (!self)
         co_return;
-    m_log.update(entry, true, { output->stderr, output->stdout });
+    m_log.update(entry, true,
+                 QStringList() << std::move(output->stderr) << std::move(output->stdout));
     QCoro::Task<> adding = add({ QUrl::fromLocalFile(destination) }, true);
     co_await adding;
 }

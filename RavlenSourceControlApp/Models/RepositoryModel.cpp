@@ -315,7 +315,9 @@ QCoro::Task<bool> RepositoryModel::write(QString displayCommand, bool logsSucces
                 entry = log->start(repositoryName, displayCommand, started);
             log->update(*entry, false, { GitErrorText::output(failure) });
         } else if (entry) {
-            log->update(*entry, true, { output->stderr, output->stdout });
+            // Moved, not copied: git's output may be long.
+            log->update(*entry, true,
+                        QStringList() << std::move(output->stderr) << std::move(output->stdout));
         }
     }
     if (!self)

@@ -689,6 +689,17 @@
     </message>
 </context>
 <context>
+    <name>rsc::OperationLogOutput</name>
+    <message>
+        <source>Copy</source>
+        <translation>Sao chép</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Chọn tất cả</translation>
+    </message>
+</context>
+<context>
     <name>rsc::OperationLogView</name>
     <message>
         <source>git output</source>

@@ -24,23 +24,28 @@ QUuid OperationLog::start(const QString &repository, const QString &command,
     return entry.id;
 }
 
-void OperationLog::update(const QUuid &id, bool succeeded, const QStringList &output)
+void OperationLog::update(const QUuid &id, bool succeeded, QStringList output)
 {
     const auto found = std::find_if(m_entries.cbegin(), m_entries.cend(),
                                     [&id](const Entry &entry) { return entry.id == id; });
     if (found == m_entries.cend())
         return;
+    // A part handed over alone is trimmed in place and kept as it is: an output of many thousand
+    // lines is then never copied on the main thread.
     QStringList parts;
-    for (const QString &part : output) {
-        const QString trimmed = part.trimmed();
+    for (QString &part : output) {
+        QString trimmed = std::move(part).trimmed();
         if (!trimmed.isEmpty())
-            parts.append(trimmed);
+            parts.append(std::move(trimmed));
     }
+    output.clear();
+    QString joined = parts.size() == 1 ? std::move(parts.first()) : parts.join(u'\n');
+    parts.clear();
     QList<Entry> entries = m_entries;
     Entry &entry = entries[found - m_entries.cbegin()];
     entry.succeeded = succeeded;
     entry.finished = QDateTime::currentDateTimeUtc();
-    entry.output = withoutURLCredentials(parts.join(u'\n'));
+    entry.output = withoutURLCredentials(joined);
     setEntries(std::move(entries));
 }
 

@@ -44,7 +44,8 @@ public:
     QUuid start(const QString &repository, const QString &command, const QDateTime &started);
     // Finishes the entry now: each output part is trimmed, empty parts dropped, the rest joined
     // by line feeds. An id that no entry has (it fell off the end, or was cleared) changes nothing.
-    void update(const QUuid &id, bool succeeded, const QStringList &output);
+    // Parts moved in are trimmed in place rather than copied.
+    void update(const QUuid &id, bool succeeded, QStringList output);
     // Removes the finished entries; running ones stay and are finished by their update later.
     void clear();
 

@@ -29,6 +29,15 @@ char prefix(Kind kind)
     return ' ';
 }
 
+// The line as git wrote it after the given marker.
+QByteArray marked(char marker, const DiffLine &line)
+{
+    const QByteArrayView bytes = line.bytes();
+    QByteArray result;
+    result.reserve(bytes.size() + 1);
+    return result.append(marker).append(bytes);
+}
+
 QByteArray joined(const QList<QByteArray> &lines)
 {
     return lines.join('\n') + '\n';
@@ -94,7 +103,7 @@ private:
             break;
         case Kind::added:
             if (chosen) {
-                lines.append('+' + line.bytes);
+                lines.append(marked('+', line));
                 ++newCount;
             } else if (m_reverse) {
                 asContext(line);
@@ -102,7 +111,7 @@ private:
             break;
         case Kind::removed:
             if (chosen) {
-                lines.append('-' + line.bytes);
+                lines.append(marked('-', line));
                 ++oldCount;
             } else if (!m_reverse) {
                 asContext(line);
@@ -115,7 +124,7 @@ private:
 
     void asContext(const DiffLine &line)
     {
-        lines.append(' ' + line.bytes);
+        lines.append(marked(' ', line));
         ++oldCount;
         ++newCount;
     }
@@ -164,7 +173,7 @@ QByteArray PatchBuilder::patch(const DiffFile &file, const QSet<qsizetype> &hunk
         const qint64 newStart = reverse ? hunk.newStart : hunk.newStart - delta;
         lines.append(hunkHeader(oldStart, hunk.oldCount, newStart, hunk.newCount));
         for (const DiffLine &line : hunk.lines)
-            lines.append(prefix(line.kind) + line.bytes);
+            lines.append(marked(prefix(line.kind), line));
     }
     return joined(lines);
 }

@@ -104,7 +104,7 @@ QList<SensitiveFinding> SensitiveChangeScanner::scan(const QStringList &stagedPa
                 if (line.kind != DiffLine::Kind::added)
                     continue;
                 for (const ContentExpression &content : expressions()) {
-                    const QRegularExpressionMatch match = content.expression.match(line.text);
+                    const QRegularExpressionMatch match = content.expression.match(line.text());
                     if (match.hasMatch())
                         findings.append(
                             { path, content.rule, line.newLine, mask(match.capturedView()) });

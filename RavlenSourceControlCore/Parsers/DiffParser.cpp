@@ -5,7 +5,9 @@
 #include "RavlenSourceControlCore/Parsers/GitPathQuoting.h"
 #include "RavlenSourceControlCore/Text/TextDecoding.h"
 
+#include <algorithm>
 #include <limits>
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -16,13 +18,58 @@ namespace {
 
 constexpr QByteArrayView fileStart = "diff --git ";
 
+// The buffers of bytes and text that the lines of a parse view into, filled one after the
+// other. Each is small enough to come from the allocator's reused memory: one buffer the size of
+// a large diff would be fresh memory, faulted in page by page, on every read.
+class LineBuffer
+{
+public:
+    // `expected`: the size of the whole diff, more than its lines can need together.
+    explicit LineBuffer(qsizetype expected) : m_expected(expected) { }
+
+    DiffLine add(DiffLine::Kind kind, QByteArrayView bytes, std::optional<qint64> oldLine,
+                 std::optional<qint64> newLine);
+
+private:
+    static constexpr qsizetype bufferSize = 32 * 1024;
+
+    std::shared_ptr<DiffLine::Buffer> m_buffer;
+    QStringDecoder m_decoder = utf8Decoder();
+    qsizetype m_expected = 0;
+    qsizetype m_bytesSize = 0;
+    qsizetype m_textSize = 0;
+};
+
+DiffLine LineBuffer::add(DiffLine::Kind kind, QByteArrayView bytes, std::optional<qint64> oldLine,
+                         std::optional<qint64> newLine)
+{
+    // UTF-8 never decodes to more UTF-16 units than it has bytes, so a buffer with room for the
+    // bytes has room for the text.
+    if (!m_buffer || m_buffer->bytes.size() - m_bytesSize < bytes.size()) {
+        const qsizetype size = std::max(bytes.size(), std::min(bufferSize, m_expected));
+        m_buffer = std::make_shared<DiffLine::Buffer>(DiffLine::Buffer {
+            QByteArray(size, Qt::Uninitialized), QString(size, Qt::Uninitialized) });
+        m_bytesSize = 0;
+        m_textSize = 0;
+    }
+    std::copy(bytes.begin(), bytes.end(), m_buffer->bytes.data() + m_bytesSize);
+    QChar *const textStart = m_buffer->text.data() + m_textSize;
+    const qsizetype textSize = m_decoder.appendToBuffer(textStart, bytes) - textStart;
+    DiffLine line(kind, m_buffer, m_bytesSize, bytes.size(), m_textSize, textSize, oldLine,
+                  newLine);
+    m_bytesSize += bytes.size();
+    m_textSize += textSize;
+    m_expected = std::max<qsizetype>(0, m_expected - bytes.size());
+    return line;
+}
+
 class HunkBuilder
 {
 public:
     // Reads "@@ -a,b +c,d @@ section"; nothing for any other line, a combined diff's included.
     static std::optional<HunkBuilder> fromHeader(QByteArrayView line);
 
-    void add(QByteArrayView line);
+    void add(QByteArrayView line, LineBuffer &buffer);
     DiffHunk build() && { return std::move(m_hunk); }
 
 private:
@@ -86,14 +133,14 @@ std::optional<qint64> HunkBuilder::lineNumber(QByteArrayView text)
     return number;
 }
 
-void HunkBuilder::add(QByteArrayView line)
+void HunkBuilder::add(QByteArrayView line, LineBuffer &buffer)
 {
     const char marker = line.isEmpty() ? ' ' : line.front();
-    const auto append = [&](DiffLine::Kind kind, std::optional<qint64> oldLine,
-                            std::optional<qint64> newLine) {
-        const QByteArrayView bytes = line.isEmpty() ? line : line.sliced(1);
-        m_hunk.lines.append({ kind, decodeUtf8(bytes), oldLine, newLine, bytes.toByteArray() });
-    };
+    const auto append
+        = [&](DiffLine::Kind kind, std::optional<qint64> oldLine, std::optional<qint64> newLine) {
+              const QByteArrayView bytes = line.isEmpty() ? line : line.sliced(1);
+              m_hunk.lines.append(buffer.add(kind, bytes, oldLine, newLine));
+          };
     switch (marker) {
     case ' ':
         append(DiffLine::Kind::context, m_oldLine++, m_newLine++);
@@ -128,7 +175,7 @@ struct HeaderPath
 class FileBuilder
 {
 public:
-    FileBuilder(QByteArrayView firstLine, qint64 maxLines);
+    FileBuilder(QByteArrayView firstLine, qint64 maxLines, LineBuffer &buffer);
 
     void add(QByteArrayView line);
     // Past the limit nothing more of this file is kept: the rest of its lines can be skipped.
@@ -149,12 +196,14 @@ private:
     bool m_newPathIsValidUTF8 = true;
     bool m_sawMinusPlus = false;
     std::vector<HunkBuilder> m_hunks;
+    LineBuffer &m_buffer;
     qint64 m_lineCount = 0;
     qint64 m_maxLines = 0;
     bool m_overLimit = false;
 };
 
-FileBuilder::FileBuilder(QByteArrayView firstLine, qint64 maxLines) : m_maxLines(maxLines)
+FileBuilder::FileBuilder(QByteArrayView firstLine, qint64 maxLines, LineBuffer &buffer)
+    : m_buffer(buffer), m_maxLines(maxLines)
 {
     m_file.headerLines.append(decodeUtf8(firstLine));
     m_file.headerBytes.append(firstLine.toByteArray());
@@ -238,7 +287,7 @@ void FileBuilder::add(QByteArrayView line)
         m_overLimit = true;
         return;
     }
-    m_hunks.back().add(line);
+    m_hunks.back().add(line, m_buffer);
 }
 
 void FileBuilder::addHeaderLine(QByteArrayView line)
@@ -316,6 +365,7 @@ DiffFile FileBuilder::build() &&
 QList<DiffFile> DiffParser::parse(QByteArrayView diff, qint64 maxLines)
 {
     QList<DiffFile> files;
+    LineBuffer buffer(diff.size());
     std::optional<FileBuilder> current;
     qsizetype position = 0;
     while (position < diff.size()) {
@@ -335,7 +385,7 @@ QList<DiffFile> DiffParser::parse(QByteArrayView diff, qint64 maxLines)
         if (line.startsWith(fileStart)) {
             if (current)
                 files.append(std::move(*current).build());
-            current.emplace(line, maxLines);
+            current.emplace(line, maxLines, buffer);
         } else if (current) {
             current->add(line);
         }

@@ -12,10 +12,14 @@ QString decodeUtf8(QByteArrayView bytes)
     constexpr QByteArrayView byteOrderMark = "\xEF\xBB\xBF";
     if (!bytes.startsWith(byteOrderMark))
         return QString::fromUtf8(bytes);
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless
-                               | QStringDecoder::Flag::ConvertInitialBom);
-    return decoder.decode(bytes);
+    return utf8Decoder().decode(bytes);
+}
+
+QStringDecoder utf8Decoder()
+{
+    return QStringDecoder(QStringDecoder::Utf8,
+                          QStringDecoder::Flag::Stateless
+                              | QStringDecoder::Flag::ConvertInitialBom);
 }
 
 QList<QStringView> splitLines(QStringView text)

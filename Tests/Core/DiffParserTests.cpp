@@ -30,7 +30,7 @@ QList<DiffFile> stagedDiff(const test::TemporaryRepository &repo, const QStringL
 DiffLine line(Kind kind, const QString &text, std::optional<qint64> oldLine,
               std::optional<qint64> newLine)
 {
-    return { kind, text, oldLine, newLine, text.toUtf8() };
+    return DiffLine(kind, text.toUtf8(), oldLine, newLine);
 }
 
 QList<QByteArray> utf8Lines(const QStringList &lines)
@@ -96,7 +96,7 @@ void DiffParserTests::readsAModifiedFileWithCrlfAndNoFinalNewline()
                  line(Kind::added, "five", std::nullopt, 4),
                  line(Kind::noNewlineMarker, " No newline at end of file", std::nullopt,
                       std::nullopt) }));
-    QCOMPARE(hunk.lines.first().displayText(), QStringLiteral("one"));
+    QCOMPARE(hunk.lines.first().displayText().toString(), QStringLiteral("one"));
 }
 
 void DiffParserTests::readsAddedDeletedRenamedAndCopiedFiles()
@@ -244,10 +244,10 @@ void DiffParserTests::keepsTheBytesOfTextAndNamesThatAreNotUtf8()
         QCOMPARE(diff.hunks.size(), 1);
         const QList<DiffLine> &lines = diff.hunks[0].lines;
         QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines[0].bytes, QByteArray("caf\xE9"));
-        QCOMPARE(lines[0].text, u"caf\uFFFD"_qs);
-        QCOMPARE(lines[1].bytes, QByteArray("caf\xE9 cr\xE8me"));
-        QCOMPARE(lines[2].bytes, QByteArray("\xFF\xFE"));
+        QCOMPARE(lines[0].bytes().toByteArray(), QByteArray("caf\xE9"));
+        QCOMPARE(lines[0].text().toString(), u"caf\uFFFD"_qs);
+        QCOMPARE(lines[1].bytes().toByteArray(), QByteArray("caf\xE9 cr\xE8me"));
+        QCOMPARE(lines[2].bytes().toByteArray(), QByteArray("\xFF\xFE"));
         QCOMPARE(diff.headerBytes.first(),
                  qstrcmp(quotePath, "core.quotepath=true") == 0
                      ? QByteArray("diff --git \"a/caf\\351.txt\" \"b/caf\\351.txt\"")
@@ -451,14 +451,17 @@ void DiffParserTests::dropsFilesOverTheLineLimit()
     QVERIFY(!small.isTooLarge);
     QCOMPARE(small.path(), QStringLiteral("small"));
     QCOMPARE(small.hunks.size(), 1);
-    QCOMPARE(small.hunks[0].lines.size(), 1);
+    // The lines dropped from the big file leave the next file's bytes and text whole.
+    QCOMPARE(small.hunks[0].lines, (QList<DiffLine> { line(Kind::added, "s", std::nullopt, 1) }));
+    QCOMPARE(small.hunks[0].lines[0].text().toString(), QStringLiteral("s"));
 }
 
 void DiffParserTests::displayTextDropsOneCarriageReturn()
 {
-    QCOMPARE(line(Kind::added, "a\r\r", std::nullopt, 1).displayText(), QStringLiteral("a\r"));
-    QCOMPARE(line(Kind::added, "a", std::nullopt, 1).displayText(), QStringLiteral("a"));
-    QCOMPARE(line(Kind::added, "", std::nullopt, 1).displayText(), QString());
+    QCOMPARE(line(Kind::added, "a\r\r", std::nullopt, 1).displayText().toString(),
+             QStringLiteral("a\r"));
+    QCOMPARE(line(Kind::added, "a", std::nullopt, 1).displayText().toString(), QStringLiteral("a"));
+    QCOMPARE(line(Kind::added, "", std::nullopt, 1).displayText().toString(), QString());
 }
 
 QTEST_GUILESS_MAIN(DiffParserTests)

@@ -14,7 +14,7 @@ namespace {
 
 DiffLine line(Kind kind, const QString &text)
 {
-    return DiffLine { kind, text, {}, {}, text.toUtf8() };
+    return DiffLine(kind, text.toUtf8(), std::nullopt, std::nullopt);
 }
 
 QList<QByteArray> utf8Lines(const QStringList &lines)
@@ -433,7 +433,7 @@ void PatchBuilderTests::roundTripThroughGitApply()
             const Kind kind = wanted.startsWith('+') ? Kind::added : Kind::removed;
             const auto found
                 = std::find_if(hunkLines.cbegin(), hunkLines.cend(), [&](const DiffLine &l) {
-                      return l.kind == kind && l.bytes == wanted.mid(1);
+                      return l.kind == kind && l.bytes() == QByteArrayView(wanted).sliced(1);
                   });
             QVERIFY2(found != hunkLines.cend(), wanted.constData());
             chosen.insert(found - hunkLines.cbegin());

@@ -19,7 +19,7 @@ QString run(char c, int count)
 
 DiffLine addedLine(qint64 number, const QString &text)
 {
-    return { DiffLine::Kind::added, text, std::nullopt, number, text.toUtf8() };
+    return DiffLine(DiffLine::Kind::added, text.toUtf8(), std::nullopt, number);
 }
 
 DiffFile fileWithLines(const QString &path, const QList<DiffLine> &lines)
@@ -258,12 +258,11 @@ void SensitiveChangeScannerTests::scansOnlyAddedLinesAndListsNamesFirst()
     DiffFile code = fileWithLines(
         "code.js",
         {
-            DiffLine { DiffLine::Kind::context, token, 1, 1, token.toUtf8() },
-            DiffLine { DiffLine::Kind::removed, token, 2, std::nullopt, token.toUtf8() },
+            DiffLine(DiffLine::Kind::context, token.toUtf8(), 1, 1),
+            DiffLine(DiffLine::Kind::removed, token.toUtf8(), 2, std::nullopt),
             addedLine(2, "safe"),
             addedLine(3, token),
-            DiffLine { DiffLine::Kind::noNewlineMarker, token, std::nullopt, std::nullopt,
-                       token.toUtf8() },
+            DiffLine(DiffLine::Kind::noNewlineMarker, token.toUtf8(), std::nullopt, std::nullopt),
         });
     DiffFile binary;
     binary.newPath = "key.p12";

@@ -14,7 +14,7 @@ DiffHunk hunkOf(const QList<Kind> &kinds)
 {
     DiffHunk hunk;
     for (Kind kind : kinds)
-        hunk.lines.append(DiffLine { kind, QStringLiteral("x"), {}, {}, "x" });
+        hunk.lines.append(DiffLine(kind, "x", std::nullopt, std::nullopt));
     return hunk;
 }
 

@@ -17,12 +17,7 @@ namespace {
 DiffLine line(DiffLine::Kind kind, const QString &text, std::optional<qint64> oldLine,
               std::optional<qint64> newLine)
 {
-    DiffLine result;
-    result.kind = kind;
-    result.text = text;
-    result.oldLine = oldLine;
-    result.newLine = newLine;
-    return result;
+    return DiffLine(kind, text.toUtf8(), oldLine, newLine);
 }
 
 // Two hunks of a modified file: context, removed, added, context; then removed, added.

@@ -13,10 +13,7 @@ namespace {
 
 DiffLine line(DiffLine::Kind kind, const QString &text)
 {
-    DiffLine result;
-    result.kind = kind;
-    result.text = text;
-    return result;
+    return DiffLine(kind, text.toUtf8(), std::nullopt, std::nullopt);
 }
 
 // A hunk from a compact spelling: one character per line, "-" removed, "+" added, " " context,

@@ -1,9 +1,15 @@
 #include "RavlenSourceControlApp/Services/OperationLog.h"
+#include "RavlenSourceControlApp/UI/Operations/OperationLogList.h"
+#include "RavlenSourceControlApp/UI/Operations/OperationLogOutput.h"
 #include "RavlenSourceControlApp/UI/Operations/OperationLogRow.h"
 #include "RavlenSourceControlApp/UI/Operations/OperationLogView.h"
 #include "Support/UiTestMain.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace rsc;
@@ -19,6 +25,15 @@ OperationLog::Entry finishedAfter(qint64 milliseconds)
     entry.finished = noon.addMSecs(milliseconds);
     entry.succeeded = true;
     return entry;
+}
+
+// `count` lines of the kind a commit of many new files prints.
+QString createModeLines(int count)
+{
+    QStringList lines;
+    for (int index = 0; index < count; ++index)
+        lines.append(QStringLiteral(" create mode 100644 src/file-%1.txt").arg(index));
+    return lines.join(u'\n');
 }
 
 } // namespace
@@ -37,6 +52,10 @@ private Q_SLOTS:
     void clearNeedsAFinishedEntryAndKeepsRunningOnes();
     void rowsAreUpdatedInPlace();
     void theNewestTwoHundredAreShown();
+    void longOutputIsKeptWholeInABoundedView();
+    void outputIsSelectedByDraggingAndCopied();
+    void onlyRowsInViewAreBuilt();
+    void emptyStateWrapsInsideANarrowColumn();
 };
 
 void OperationLogViewTests::durationHasOneDecimalInTheSystemLocale_data()
@@ -96,24 +115,24 @@ void OperationLogViewTests::clearNeedsAFinishedEntryAndKeepsRunningOnes()
     OperationLogView view(log);
     const QUuid fetch = log.start(QStringLiteral("app"), QStringLiteral("git fetch"), noon);
     QVERIFY(!view.showsEmptyState());
-    QCOMPARE(view.rows().size(), 1);
-    QVERIFY(!view.rows().first()->showsOutput());
-    QVERIFY(view.rows().first()->shownDuration().isEmpty());
-    QCOMPARE(view.rows().first()->shownCommand(), QStringLiteral("$ git fetch"));
+    QCOMPARE(view.rowCount(), 1);
+    QVERIFY(!view.row(0)->showsOutput());
+    QVERIFY(view.row(0)->shownDuration().isEmpty());
+    QCOMPARE(view.row(0)->shownCommand(), QStringLiteral("$ git fetch"));
     QVERIFY(!view.clearButton()->isEnabled());
 
     const QUuid pull = log.start(QStringLiteral("app"), QStringLiteral("git pull"), noon);
     log.update(pull, false, { QStringLiteral("fatal: no\nsecond line") });
     QVERIFY(view.clearButton()->isEnabled());
-    QCOMPARE(view.rows().first()->shownOutput(), QStringLiteral("fatal: no\nsecond line"));
+    QCOMPARE(view.row(0)->shownOutput(), QStringLiteral("fatal: no\nsecond line"));
 
     QTest::mouseClick(view.clearButton(), Qt::LeftButton);
-    QCOMPARE(view.rows().size(), 1);
-    QCOMPARE(view.rows().first()->entry().id, fetch);
+    QCOMPARE(view.rowCount(), 1);
+    QCOMPARE(view.row(0)->entry().id, fetch);
     QVERIFY(!view.clearButton()->isEnabled());
     log.update(fetch, true, {});
     QVERIFY(view.clearButton()->isEnabled());
-    QVERIFY(!view.rows().first()->showsOutput());
+    QVERIFY(!view.row(0)->showsOutput());
 }
 
 void OperationLogViewTests::rowsAreUpdatedInPlace()
@@ -122,10 +141,10 @@ void OperationLogViewTests::rowsAreUpdatedInPlace()
     OperationLogView view(log);
     const QUuid first = log.start(QStringLiteral("app"), QStringLiteral("git push"), noon);
     log.update(first, true, { QStringLiteral("To origin") });
-    OperationLogRow *row = view.rows().first();
+    OperationLogRow *row = view.row(0);
     log.start(QStringLiteral("app"), QStringLiteral("git fetch"), noon);
-    QCOMPARE(view.rows().size(), 2);
-    QCOMPARE(view.rows().last(), row);
+    QCOMPARE(view.rowCount(), 2);
+    QCOMPARE(view.row(1), row);
     QCOMPARE(row->shownOutput(), QStringLiteral("To origin"));
 }
 
@@ -135,9 +154,100 @@ void OperationLogViewTests::theNewestTwoHundredAreShown()
     OperationLogView view(log);
     for (int index = 0; index < 201; ++index)
         log.start(QStringLiteral("app"), QStringLiteral("git fetch %1").arg(index), noon);
-    QCOMPARE(view.rows().size(), 200);
-    QCOMPARE(view.rows().first()->shownCommand(), QStringLiteral("$ git fetch 200"));
-    QCOMPARE(view.rows().last()->shownCommand(), QStringLiteral("$ git fetch 1"));
+    QCOMPARE(view.rowCount(), 200);
+    QCOMPARE(view.row(0)->shownCommand(), QStringLiteral("$ git fetch 200"));
+    QCOMPARE(view.row(199)->shownCommand(), QStringLiteral("$ git fetch 1"));
+}
+
+void OperationLogViewTests::longOutputIsKeptWholeInABoundedView()
+{
+    OperationLog log;
+    OperationLogView view(log);
+    const QUuid commit = log.start(QStringLiteral("app"), QStringLiteral("git commit"), noon);
+    const QString output = createModeLines(20000);
+    log.update(commit, true, { output });
+    OperationLogRow *row = view.row(0);
+    // Trimmed at both ends as the log keeps it, the lines' own leading blanks included.
+    QCOMPARE(row->shownOutput(), output.trimmed());
+
+    OperationLogOutput *shown = row->output();
+    const int lineHeight = shown->fontMetrics().lineSpacing();
+    QCOMPARE(shown->heightForWidth(400), OperationLogOutput::maximumLines * lineHeight);
+    shown->selectAll();
+    QCOMPARE(shown->selectedText(), output.trimmed());
+
+    // A short output is as tall as its lines, and a line too long for the width wraps.
+    shown->setText(QStringLiteral("one\ntwo\nthree"));
+    QCOMPARE(shown->heightForWidth(400), 3 * lineHeight);
+    QCOMPARE(
+        shown->heightForWidth(shown->fontMetrics().horizontalAdvance(QStringLiteral("thre")) - 1),
+        4 * lineHeight);
+    QVERIFY(shown->selectedText().isEmpty());
+}
+
+void OperationLogViewTests::outputIsSelectedByDraggingAndCopied()
+{
+    OperationLogOutput output;
+    output.setText(QStringLiteral("first line\nsecond line\nthird"));
+    output.resize(400, output.heightForWidth(400));
+    output.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&output));
+    const int lineHeight = output.fontMetrics().lineSpacing();
+    QWidget *viewport = output.viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(0, lineHeight / 2));
+    QTest::mouseMove(viewport, QPoint(390, lineHeight + lineHeight / 2));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(390, lineHeight + lineHeight / 2));
+    QCOMPARE(output.selectedText(), QStringLiteral("first line\nsecond line"));
+
+    QTest::keyClick(&output, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("first line\nsecond line"));
+    QTest::keyClick(&output, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(output.selectedText(), output.text());
+}
+
+void OperationLogViewTests::onlyRowsInViewAreBuilt()
+{
+    OperationLog log;
+    OperationLogView view(log);
+    for (int index = 0; index < 200; ++index) {
+        const QUuid id
+            = log.start(QStringLiteral("app"), QStringLiteral("git fetch %1").arg(index), noon);
+        log.update(id, true, { createModeLines(5) });
+    }
+    view.resize(320, 500);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    OperationLogList *list = view.list();
+    QVERIFY(list->builtRowCount() > 0);
+    QVERIFY(list->builtRowCount() < 20);
+
+    // Scrolled to the end, the oldest operation is built and shown.
+    QScrollBar *bar = list->verticalScrollBar();
+    for (int round = 0; round < 10 && bar->value() != bar->maximum(); ++round)
+        bar->setValue(bar->maximum());
+    bar->setValue(bar->maximum());
+    const QList<OperationLogRow *> built = list->viewport()->findChildren<OperationLogRow *>();
+    QVERIFY(std::any_of(built.begin(), built.end(), [](OperationLogRow *row) {
+        return row->isVisible() && row->shownCommand() == QStringLiteral("$ git fetch 0");
+    }));
+    QVERIFY(list->builtRowCount() < 40);
+}
+
+void OperationLogViewTests::emptyStateWrapsInsideANarrowColumn()
+{
+    // The narrowest the main window makes the column.
+    constexpr int columnWidth = 260;
+    OperationLog log;
+    OperationLogView view(log);
+    QVERIFY(view.minimumSizeHint().width() <= columnWidth);
+    view.resize(columnWidth, 600);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(view.width(), columnWidth);
+    for (const QLabel *label : view.findChildren<QLabel *>()) {
+        const QRect shown(label->mapTo(&view, QPoint(0, 0)), label->size());
+        QVERIFY2(view.rect().contains(shown), qPrintable(label->text()));
+    }
 }
 
 RSC_UI_TEST_MAIN(OperationLogViewTests)

@@ -137,21 +137,32 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // Arguments pick the groups whose names hold them: "diff", "change list", "blame", "history",
+    // "git output"; none runs them all.
+    const QString only = application.arguments().mid(1).join(u' ');
+    const auto picked = [&](const char *group) { return QString::fromUtf8(group).contains(only); };
 
-    const QList<DiffFile> read = DiffParser::parse(unifiedDiff(20000), shownDiffLimit);
-    const DiffFile large = inMemoryFile(100000);
-    if (read.size() != 1 || read.first().isTooLarge) {
-        std::fprintf(stderr, "the 20,000-line diff did not parse as one shown file\n");
-        return 1;
+    bool passed = true;
+    if (picked("diff view")) {
+        const QList<DiffFile> read = DiffParser::parse(unifiedDiff(20000), shownDiffLimit);
+        const DiffFile large = inMemoryFile(100000);
+        if (read.size() != 1 || read.first().isTooLarge) {
+            std::fprintf(stderr, "the 20,000-line diff did not parse as one shown file\n");
+            return 1;
+        }
+        std::printf("\n%-44s %9s %9s %9s %6s\n", "diff view, first paint at 1440 x 900",
+                    "median ms", "worst ms", "goal ms", "");
+        passed = row("20,000-line diff (read through the parser)", read.first(), 100);
+        passed = row("100,000-line DiffFile built in memory", large, 400) && passed;
+        std::printf("  %d runs each, a new view per run, hunk buttons on\n", runs);
     }
-
-    std::printf("\n%-44s %9s %9s %9s %6s\n", "diff view, first paint at 1440 x 900", "median ms",
-                "worst ms", "goal ms", "");
-    bool passed = row("20,000-line diff (read through the parser)", read.first(), 100);
-    passed = row("100,000-line DiffFile built in memory", large, 400) && passed;
-    std::printf("  %d runs each, a new view per run, hunk buttons on\n", runs);
-    passed = bench::changeListRows() && passed;
-    passed = bench::blameRows() && passed;
-    passed = bench::historyListRows() && passed;
+    if (picked("change list"))
+        passed = bench::changeListRows() && passed;
+    if (picked("blame"))
+        passed = bench::blameRows() && passed;
+    if (picked("history"))
+        passed = bench::historyListRows() && passed;
+    if (picked("git output"))
+        passed = bench::operationLogRows() && passed;
     return passed ? 0 : 1;
 }

@@ -7,5 +7,7 @@ bool changeListRows();
 bool blameRows();
 // The rows of the history list benchmark on 1,000,000 commits; whether every goal was met.
 bool historyListRows();
+// The rows of the git output column: a 20,000-line entry arriving, and a resize with it shown.
+bool operationLogRows();
 
 } // namespace rsc::bench

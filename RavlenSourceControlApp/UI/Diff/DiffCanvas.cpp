@@ -122,7 +122,7 @@ int DiffCanvas::estimatedLineHeight(const DiffLine &line) const
 {
     if (line.kind == DiffLine::Kind::noNewlineMarker)
         return 2 * rowPaddingY + m_lineHeight;
-    const QString &text = line.text;
+    const QStringView text = line.text();
     const qsizetype columns = text.size() + text.count(u'\t') * (tabColumns - 1);
     const qreal width = columns * m_charWidth;
     const int lines = std::max(1, static_cast<int>(std::ceil(width / textWidth())));
@@ -409,10 +409,10 @@ QString DiffCanvas::selectedText() const
         if (row.kind != DiffLines::Item::Kind::line
             || lineOf(row).kind == DiffLine::Kind::noNewlineMarker)
             continue;
-        const QString text = lineOf(row).displayText();
+        const QStringView text = lineOf(row).displayText();
         const qsizetype from = item == start.item ? std::min(start.offset, text.size()) : 0;
         const qsizetype to = item == end.item ? std::min(end.offset, text.size()) : text.size();
-        rows.append(text.mid(from, std::max<qsizetype>(0, to - from)));
+        rows.append(text.mid(from, std::max<qsizetype>(0, to - from)).toString());
     }
     return rows.join(u'\n');
 }

@@ -8,8 +8,8 @@ namespace rsc {
 
 QString DiffLineRow::text(const DiffLine &line)
 {
-    const QString shown = line.displayText();
-    return shown.isEmpty() ? QStringLiteral(" ") : shown;
+    const QStringView shown = line.displayText();
+    return shown.isEmpty() ? QStringLiteral(" ") : shown.toString();
 }
 
 QList<DiffLineRow::Range> DiffLineRow::highlights(const DiffLine &line,
@@ -18,8 +18,8 @@ QList<DiffLineRow::Range> DiffLineRow::highlights(const DiffLine &line,
     const bool added = line.kind == DiffLine::Kind::added;
     if (!partner || (!added && line.kind != DiffLine::Kind::removed))
         return {};
-    const QString own = line.displayText();
-    const QString other = partner->displayText();
+    const QStringView own = line.displayText();
+    const QStringView other = partner->displayText();
     const auto changes = added ? WordDiff::changes(other, own) : WordDiff::changes(own, other);
     if (!changes)
         return {};

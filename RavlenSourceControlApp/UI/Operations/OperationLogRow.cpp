@@ -1,5 +1,6 @@
 #include "RavlenSourceControlApp/UI/Operations/OperationLogRow.h"
 
+#include "RavlenSourceControlApp/UI/Operations/OperationLogOutput.h"
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
 #include "RavlenSourceControlApp/UI/Shared/Spinner.h"
 #include "RavlenSourceControlApp/UI/Shared/Symbols.h"
@@ -10,7 +11,9 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <map>
 #include <memory>
+#include <optional>
 #include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
 
@@ -19,6 +22,9 @@ namespace rsc {
 namespace {
 
 constexpr int symbolSize = 14;
+constexpr int marginX = 12;
+constexpr int marginY = 4;
+constexpr int spacing = 4;
 
 QFont monospacedCaption(const QFont &base)
 {
@@ -39,17 +45,38 @@ QString fromICU(const icu::UnicodeString &text)
     return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
 }
 
+// The language's hour, minute and second pattern. Made once per language: the generator loads
+// the locale's whole pattern data, which a row made for every operation would pay each time.
+std::optional<icu::UnicodeString> timePattern(AppLocale language)
+{
+    static std::map<QString, std::optional<icu::UnicodeString>> patterns;
+    const auto found = patterns.find(language.raw());
+    if (found != patterns.end())
+        return found->second;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale locale(language.raw().toUtf8().constData());
+    const std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(locale, status));
+    std::optional<icu::UnicodeString> pattern;
+    if (U_SUCCESS(status)) {
+        const icu::UnicodeString best = generator->getBestPattern(u"jms", status);
+        if (U_SUCCESS(status))
+            pattern = best;
+    }
+    return patterns.emplace(language.raw(), pattern).first->second;
+}
+
 } // namespace
 
 OperationLogRow::OperationLogRow(const OperationLog::Entry &entry, QWidget *parent)
     : QWidget(parent), m_entry(entry), m_status(new QStackedWidget(this)),
       m_spinner(new Spinner(m_status)), m_symbol(new QLabel(m_status)),
       m_repository(plainLabel(this)), m_duration(plainLabel(this)), m_time(plainLabel(this)),
-      m_command(plainLabel(this)), m_output(plainLabel(this))
+      m_command(plainLabel(this)), m_output(new OperationLogOutput(this))
 {
     auto *stack = new QVBoxLayout(this);
-    stack->setContentsMargins(12, 4, 12, 4);
-    stack->setSpacing(4);
+    stack->setContentsMargins(marginX, marginY, marginX, marginY);
+    stack->setSpacing(spacing);
 
     auto *top = new QHBoxLayout;
     top->setSpacing(6);
@@ -75,8 +102,6 @@ OperationLogRow::OperationLogRow(const OperationLog::Entry &entry, QWidget *pare
     stack->addWidget(m_command);
 
     m_output->setFont(monospacedCaption(font()));
-    m_output->setWordWrap(true);
-    m_output->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     stack->addWidget(m_output);
 
     updateTexts();
@@ -109,19 +134,33 @@ QString OperationLogRow::durationText(const OperationLog::Entry &entry, const QL
 
 QString OperationLogRow::timeText(const QDateTime &started, AppLocale language)
 {
-    UErrorCode status = U_ZERO_ERROR;
     const icu::Locale locale(language.raw().toUtf8().constData());
-    const std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(locale, status));
-    if (U_FAILURE(status))
+    const std::optional<icu::UnicodeString> pattern = timePattern(language);
+    if (!pattern)
         return QLocale(language.raw()).toString(started.toLocalTime().time(), QLocale::LongFormat);
-    const icu::UnicodeString pattern = generator->getBestPattern(u"jms", status);
-    icu::SimpleDateFormat format(pattern, locale, status);
+    UErrorCode status = U_ZERO_ERROR;
+    icu::SimpleDateFormat format(*pattern, locale, status);
     if (U_FAILURE(status))
         return QLocale(language.raw()).toString(started.toLocalTime().time(), QLocale::LongFormat);
     icu::UnicodeString text;
     format.format(static_cast<UDate>(started.toMSecsSinceEpoch()), text);
     return fromICU(text);
+}
+
+int OperationLogRow::estimatedHeight(const OperationLog::Entry &entry, const QFont &base)
+{
+    const QFontMetrics caption(monospacedCaption(base));
+    int height = 2 * marginY + std::max(symbolSize, QFontMetrics(base).height()) + spacing
+        + caption.lineSpacing();
+    if (entry.output.isEmpty())
+        return height;
+    // Lines counted only as far as the output view's bound.
+    int lines = 1;
+    for (qsizetype at = entry.output.indexOf(u'\n');
+         at >= 0 && lines < OperationLogOutput::maximumLines;
+         at = entry.output.indexOf(u'\n', at + 1))
+        ++lines;
+    return height + spacing + lines * caption.lineSpacing();
 }
 
 QString OperationLogRow::shownDuration() const
@@ -156,8 +195,7 @@ void OperationLogRow::updateTexts()
     m_duration->setVisible(m_entry.finished.has_value());
     m_time->setText(timeText(m_entry.started, AppLocale::current()));
     m_command->setText(tr("$ %1").arg(m_entry.command));
-    if (m_output->text() != m_entry.output)
-        m_output->setText(m_entry.output);
+    m_output->setText(m_entry.output);
     m_output->setVisible(!m_entry.output.isEmpty());
 }
 

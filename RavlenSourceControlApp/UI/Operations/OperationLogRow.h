@@ -11,11 +11,12 @@ class QStackedWidget;
 
 namespace rsc {
 
+class OperationLogOutput;
 class Spinner;
 
 // One operation of the git output log: its state, repository, duration and start time, the
-// command line and what git printed (plain, selectable). Updated in place when the entry
-// changes, so that a selection in its output survives other rows changing.
+// command line and what git printed (plain, selectable, laid out only where in view). Updated in
+// place when the entry changes, so that a selection in its output survives other rows changing.
 class OperationLogRow final : public QWidget
 {
     Q_OBJECT
@@ -32,12 +33,16 @@ public:
     // The start as a time of day in the local time zone, in the clock of `language`: hour,
     // minute and second with a day-period marker where that language's clock has one.
     static QString timeText(const QDateTime &started, AppLocale language);
+    // A row's height guessed from its entry without laying anything out, with `base` the
+    // column's font; the list uses it for rows that have not been in view yet.
+    static int estimatedHeight(const OperationLog::Entry &entry, const QFont &base);
 
     QString shownDuration() const;
     QString shownTime() const;
     QString shownCommand() const;
     QString shownOutput() const;
     bool showsOutput() const;
+    OperationLogOutput *output() const { return m_output; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -54,7 +59,7 @@ private:
     QLabel *m_duration;
     QLabel *m_time;
     QLabel *m_command;
-    QLabel *m_output;
+    OperationLogOutput *m_output;
 };
 
 } // namespace rsc

@@ -21,9 +21,10 @@ EmptyStateWidget::EmptyStateWidget(QWidget *parent)
     : QWidget(parent), m_image(new QLabel(this)), m_title(new QLabel(this)),
       m_description(new QLabel(this))
 {
-    // The texts wrap within a column of fixed width, centred in whatever space the view has.
+    // The texts wrap within a column of at most this width, centred in whatever space the view
+    // has, and narrower where the view is (the git output column).
     auto *column = new QWidget(this);
-    column->setFixedWidth(textWidth);
+    column->setMaximumWidth(textWidth);
     auto *texts = new QVBoxLayout(column);
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(10);
@@ -46,10 +47,12 @@ EmptyStateWidget::EmptyStateWidget(QWidget *parent)
     texts->addWidget(m_description);
 
     // Stretches rather than an alignment around the column: an aligned widget gets its size hint,
-    // which leaves no room for the lines its labels wrap into.
+    // which leaves no room for the lines its labels wrap into. The column's far larger stretch
+    // gives it the room first, up to its maximum; the stretches share what is left.
     auto *row = new QHBoxLayout;
+    constexpr int columnStretch = 1000;
     row->addStretch(1);
-    row->addWidget(column);
+    row->addWidget(column, columnStretch);
     row->addStretch(1);
     auto *stack = new QVBoxLayout(this);
     stack->addStretch(1);
