@@ -317,6 +317,13 @@
     </message>
 </context>
 <context>
+    <name>rsc::StoreFailureAlert</name>
+    <message>
+        <source>The change couldn&apos;t be saved</source>
+        <translation>Không lưu được thay đổi</translation>
+    </message>
+</context>
+<context>
     <name>rsc::AvatarMenuItems</name>
     <message>
         <source>Choose Image…</source>
