@@ -230,6 +230,15 @@ QCoro::Task<> CommitComposer::commit(bool push, bool checkingSensitive)
             co_await settling;
             if (!self)
                 co_return;
+            // A fetch, pull or push of the repository that runs now (the automatic fetch, a
+            // fetch of all, a retry after a sign-in) would make this push do nothing at all:
+            // the push waits for it to end instead of being dropped without a word.
+            while (m_model.runningOperation()) {
+                QCoro::Task<> waiting = m_model.remoteOperationEnded();
+                co_await waiting;
+                if (!self)
+                    co_return;
+            }
             QCoro::Task<> pushing = m_model.push();
             co_await pushing;
             if (!self)

@@ -93,6 +93,7 @@ private Q_SLOTS:
     void unstageFindingsUnstagesTheirFiles();
     void delayedSaveWritesTheLastDraftHalfASecondLater();
     void equalDraftIsSavedToo();
+    void pushAfterCommitWaitsForARunningRemoteOperation();
 };
 
 void CommitComposerTests::startsFromTheStoredDraftOrTheFreshOne()
@@ -533,3 +534,49 @@ void CommitComposerTests::equalDraftIsSavedToo()
 
 QTEST_GUILESS_MAIN(CommitComposerTests)
 #include "CommitComposerTests.moc"
+
+void CommitComposerTests::pushAfterCommitWaitsForARunningRemoteOperation()
+{
+    Fixture fixture;
+    const QString remote = fixture.useRemote(true);
+    // A fetch from origin holds until the test opens the gate.
+    const QString gate = fixture.repo.scratch(QStringLiteral("gate")) + QStringLiteral("/open");
+    fixture.repo.git({ QStringLiteral("config"), QStringLiteral("remote.origin.uploadpack"),
+                       QStringLiteral("while [ ! -e '%1' ]; do /bin/sleep 0.05; done; "
+                                      "git upload-pack")
+                           .arg(gate) });
+    CommitComposer &composer = fixture.composer();
+    composer.setDraft(outline(QStringLiteral("Change a")));
+    const auto logged = [&](const QString &command) -> std::optional<OperationLog::Entry> {
+        for (const OperationLog::Entry &entry : fixture.log.entries()) {
+            if (entry.command == command)
+                return entry;
+        }
+        return std::nullopt;
+    };
+
+    // The automatic fetch starts right behind the commit and is still running once the
+    // commit is made and its status read.
+    QCoro::Task<> committing = composer.commit(true, false);
+    QCoro::Task<> fetching
+        = fixture.model->run(RepositoryModel::RemoteOperation::fetch, std::nullopt, false);
+    QTRY_VERIFY_WITH_TIMEOUT(logged(QStringLiteral("git commit")).has_value()
+                                 && !logged(QStringLiteral("git commit"))->isRunning(),
+                             60000);
+    test::waitForTask(fixture.model->loadAfterWrites());
+    QCOMPARE(fixture.model->runningOperation(), RepositoryModel::RemoteOperation::fetch);
+    QVERIFY(composer.isCommitting());
+    QVERIFY(!logged(QStringLiteral("git push")));
+
+    // The fetch ends: the push runs after it, and the commit reaches the remote.
+    QFile(gate).open(QIODevice::WriteOnly);
+    QTRY_VERIFY_WITH_TIMEOUT(!composer.isCommitting(), 60000);
+    test::waitForTask(std::move(fetching));
+    QCOMPARE(logged(QStringLiteral("git fetch --prune"))->succeeded, true);
+    QVERIFY(logged(QStringLiteral("git push")));
+    QCOMPARE(logged(QStringLiteral("git push"))->succeeded, true);
+    QCOMPARE(fixture.log.entries().first().command, QStringLiteral("git push"));
+    QCOMPARE(fixture.repo.gitIn(remote, { QStringLiteral("rev-parse"), QStringLiteral("main") })
+                 .trimmed(),
+             fixture.repo.head().toUtf8());
+}
