@@ -135,6 +135,8 @@ public:
     // The request the sign-in sheet answers; the sheet shows while it is set.
     const std::optional<RemoteSignIn::Request> &pendingSignIn() const { return m_pendingSignIn; }
     const CommitDraftStore &drafts() const { return m_drafts; }
+    // The list's shared log, for failures that are not writes of the repository.
+    OperationLog &log() const { return m_log; }
     const PlatformServices &platform() const { return m_platform; }
     // Writes started and not yet finished; a write stops counting before its refresh.
     std::int64_t writesInFlight() const { return m_writesInFlight; }

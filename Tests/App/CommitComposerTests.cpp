@@ -93,6 +93,8 @@ private Q_SLOTS:
     void unstageFindingsUnstagesTheirFiles();
     void delayedSaveWritesTheLastDraftHalfASecondLater();
     void equalDraftIsSavedToo();
+    void failedSaveIsShownOnceAndKeepsTheDraft();
+    void exitSavesOnlyWhatThisInstanceChanged();
     void pushAfterCommitWaitsForARunningRemoteOperation();
 };
 
@@ -534,6 +536,93 @@ void CommitComposerTests::equalDraftIsSavedToo()
 
 QTEST_GUILESS_MAIN(CommitComposerTests)
 #include "CommitComposerTests.moc"
+
+void CommitComposerTests::failedSaveIsShownOnceAndKeepsTheDraft()
+{
+    Fixture fixture;
+    CommitComposer &composer = fixture.composer();
+    const auto refuseSaves = [&](bool refuse) {
+        fixture.database.dbQueue->write([refuse](SQLite::Database &db) {
+            if (refuse) {
+                db.exec("CREATE TRIGGER refuse_insert BEFORE INSERT ON commit_drafts "
+                        "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END");
+                db.exec("CREATE TRIGGER refuse_update BEFORE UPDATE ON commit_drafts "
+                        "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END");
+            } else {
+                db.exec("DROP TRIGGER refuse_insert");
+                db.exec("DROP TRIGGER refuse_update");
+            }
+        });
+    };
+    QSignalSpy failures(&composer, &CommitComposer::saveFailureChanged);
+    refuseSaves(true);
+
+    composer.setDraft(outline(QStringLiteral("first")));
+    composer.saveNow();
+    QVERIFY2(composer.saveFailure().contains(QStringLiteral("the disk is full")),
+             qPrintable(composer.saveFailure()));
+    QCOMPARE(failures.count(), 1);
+    QCOMPARE(fixture.log.entries().size(), 1);
+    const OperationLog::Entry logged = fixture.log.entries().first();
+    QCOMPARE(logged.command, QStringLiteral("Save the commit message draft"));
+    QCOMPARE(logged.repository, fixture.model->record().name);
+    QCOMPARE(logged.succeeded, false);
+    QVERIFY(logged.output.contains(QStringLiteral("the disk is full")));
+
+    // Typing on: the text stays in memory, each save tries again, and the log says it once.
+    const CommitDraft second = outline(QStringLiteral("second"));
+    composer.setDraft(second);
+    composer.saveNow();
+    QCOMPARE(composer.draft(), second);
+    QVERIFY(composer.hasUnsavedChanges());
+    QCOMPARE(fixture.log.entries().size(), 1);
+    QVERIFY(!fixture.stored());
+
+    // The disk has room again: the next save stores the text and the failure goes away.
+    refuseSaves(false);
+    composer.saveNow();
+    QVERIFY(composer.saveFailure().isEmpty());
+    QCOMPARE(failures.count(), 2);
+    QCOMPARE(fixture.stored(), std::optional(second));
+    QVERIFY(!composer.hasUnsavedChanges());
+
+    // A later failure is a new one, and is logged again.
+    refuseSaves(true);
+    composer.setDraft(outline(QStringLiteral("third")));
+    composer.saveNow();
+    QVERIFY(!composer.saveFailure().isEmpty());
+    QCOMPARE(fixture.log.entries().size(), 2);
+}
+
+void CommitComposerTests::exitSavesOnlyWhatThisInstanceChanged()
+{
+    Fixture fixture;
+    // A second instance of the application: its own connection to the same file and its own
+    // model of the same repository, whose composer is open with the draft it read.
+    const AppDatabase secondDatabase(
+        fixture.databaseFolder.filePath(QStringLiteral("repositories.sqlite")));
+    RepositoryModel second(fixture.model->record(), GitProcess(fixture.repo.environment()),
+                           fixture.log, CommitDraftStore(secondDatabase.dbQueue), nullptr,
+                           fixture.platform.services());
+    CommitComposer &untouched = second.composer();
+    QVERIFY(!untouched.hasUnsavedChanges());
+
+    const CommitDraft typed = outline(QStringLiteral("typed in the first window"));
+    fixture.composer().setDraft(typed);
+    fixture.composer().saveNow();
+
+    // The second instance quits: its untouched draft does not replace the typed one.
+    untouched.saveChanges();
+    QCOMPARE(fixture.stored(), std::optional(typed));
+
+    // What the second instance typed itself is saved at exit, the waiting save cancelled.
+    const CommitDraft own = outline(QStringLiteral("typed in the second window"));
+    untouched.setDraft(own);
+    QVERIFY(untouched.hasUnsavedChanges());
+    untouched.saveChanges();
+    QCOMPARE(fixture.stored(), std::optional(own));
+    QVERIFY(!untouched.hasUnsavedChanges());
+}
 
 void CommitComposerTests::pushAfterCommitWaitsForARunningRemoteOperation()
 {
