@@ -4,9 +4,12 @@
 #include "RavlenSourceControlApp/App/Observable.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/Models/WorkingCopyModel.h"
+#include "RavlenSourceControlApp/Services/GitErrorText.h"
+#include "RavlenSourceControlApp/Services/OperationLog.h"
 #include "RavlenSourceControlCore/Domain/CommitMessage.h"
 #include "RavlenSourceControlCore/Domain/SensitiveChangeScanner.h"
 
+#include <QDateTime>
 #include <QSet>
 #include <algorithm>
 #include <utility>
@@ -52,7 +55,7 @@ QStringList stagedPaths(const std::optional<RepositoryStatus> &status)
 } // namespace
 
 CommitComposer::CommitComposer(RepositoryModel &model, QObject *parent)
-    : QObject(parent), m_model(model), m_draft(storedDraft(model))
+    : QObject(parent), m_model(model), m_draft(storedDraft(model)), m_storedDraft(m_draft)
 {
 }
 
@@ -230,6 +233,15 @@ QCoro::Task<> CommitComposer::commit(bool push, bool checkingSensitive)
             co_await settling;
             if (!self)
                 co_return;
+            // A fetch, pull or push of the repository that runs now (the automatic fetch, a
+            // fetch of all, a retry after a sign-in) would make this push do nothing at all:
+            // the push waits for it to end instead of being dropped without a word.
+            while (m_model.runningOperation()) {
+                QCoro::Task<> waiting = m_model.remoteOperationEnded();
+                co_await waiting;
+                if (!self)
+                    co_return;
+            }
             QCoro::Task<> pushing = m_model.push();
             co_await pushing;
             if (!self)
@@ -276,7 +288,33 @@ void CommitComposer::saveNow()
     try {
         m_model.drafts().save(m_draft, m_model.id());
     } catch (...) {
-        // The draft stays in memory; the next change schedules another save.
+        // The draft stays in memory and the next change schedules another save; the user learns
+        // that what they typed is not on disk yet.
+        const std::exception_ptr failure = std::current_exception();
+        const QString text = GitErrorText::output(failure);
+        if (m_saveFailure.isEmpty()) {
+            OperationLog &log = m_model.log();
+            const QUuid entry
+                = log.start(m_model.record().name, tr("Save the commit message draft"),
+                            QDateTime::currentDateTimeUtc());
+            log.update(entry, false, { text });
+        }
+        setSaveFailure(text.isEmpty() ? tr("The draft couldn't be saved.") : text);
+        return;
+    }
+    m_storedDraft = m_draft;
+    setSaveFailure(QString());
+}
+
+void CommitComposer::saveChanges()
+{
+    if (hasUnsavedChanges()) {
+        saveNow();
+        return;
+    }
+    if (m_saveTask) {
+        m_saveTask->request_stop();
+        m_saveTask.reset();
     }
 }
 
@@ -303,6 +341,11 @@ QCoro::Task<> CommitComposer::saveLater(QPointer<CommitComposer> composer,
 void CommitComposer::setCanAmend(bool canAmend)
 {
     setObserved(this, m_canAmend, canAmend, &CommitComposer::canAmendChanged);
+}
+
+void CommitComposer::setSaveFailure(QString failure)
+{
+    setObserved(this, m_saveFailure, std::move(failure), &CommitComposer::saveFailureChanged);
 }
 
 void CommitComposer::setIsCommitting(bool committing)

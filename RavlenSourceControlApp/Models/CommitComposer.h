@@ -38,6 +38,7 @@ class CommitComposer final : public QObject
                    findingsChanged)
     Q_PROPERTY(bool outlineSwitchFailed READ outlineSwitchFailed WRITE setOutlineSwitchFailed NOTIFY
                    outlineSwitchFailedChanged)
+    Q_PROPERTY(QString saveFailure READ saveFailure NOTIFY saveFailureChanged)
 
 public:
     // What stops a commit now.
@@ -89,6 +90,12 @@ public:
     bool outlineSwitchFailed() const { return m_outlineSwitchFailed; }
     // The push flag of the commit that the findings stopped, for the warning's commit-anyway.
     bool pushAfterFindings() const { return m_pushAfterFindings; }
+    // Why the last save of the draft failed; empty once a save went through. The draft stays in
+    // memory meanwhile, and every later change tries again.
+    const QString &saveFailure() const { return m_saveFailure; }
+    // Whether the draft differs from the one last read from or written to the store: what this
+    // instance of the application changed and has not saved.
+    bool hasUnsavedChanges() const { return m_draft != m_storedDraft; }
 
     // Every call, also with an equal draft, schedules the delayed save.
     void setDraft(CommitDraft draft);
@@ -115,9 +122,13 @@ public:
     QCoro::Task<> unstageFindings();
     // Puts a message into the draft: as an outline when it follows the format, else as raw text.
     void use(const QString &message);
-    // Writes the draft at once and drops the pending delayed save. A failure is ignored: the
-    // draft stays in memory and the next change saves again.
+    // Writes the draft at once and drops the pending delayed save. A failure keeps the draft in
+    // memory and sets saveFailure; the first of a run of failures is also logged, so that it is
+    // reported once and not on every keystroke.
     void saveNow();
+    // At exit: saves the draft only when this instance changed it, so that a draft another
+    // instance wrote meanwhile is not replaced by an untouched copy. Drops the pending save.
+    void saveChanges();
 
 Q_SIGNALS:
     void draftChanged();
@@ -126,6 +137,7 @@ Q_SIGNALS:
     void isCommittingChanged();
     void findingsChanged();
     void outlineSwitchFailedChanged();
+    void saveFailureChanged();
 
 private:
     static CommitDraft freshDraft(bool pushAfterCommit);
@@ -135,9 +147,13 @@ private:
                                    std::shared_ptr<ContinuousClock> clock, std::stop_token stop);
     void setCanAmend(bool canAmend);
     void setIsCommitting(bool committing);
+    void setSaveFailure(QString failure);
 
     RepositoryModel &m_model;
     CommitDraft m_draft;
+    // The draft as the store last gave or took it.
+    CommitDraft m_storedDraft;
+    QString m_saveFailure;
     bool m_canAmend = false;
     bool m_amend = false;
     bool m_isCommitting = false;

@@ -333,7 +333,7 @@ void RepositoryList::saveDrafts()
 {
     for (RepositoryModel *model : std::as_const(m_models)) {
         if (CommitComposer *composer = model->openedComposer())
-            composer->saveNow();
+            composer->saveChanges();
     }
 }
 

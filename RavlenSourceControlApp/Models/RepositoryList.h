@@ -120,8 +120,9 @@ public:
     // Fetches, one after another, the repositories whose last operation was refused for want of
     // an account on `host` (RemoteSignIn::host of the refused address).
     QCoro::Task<> fetchWaiting(QString host);
-    // Writes every open commit draft at once, a save still waiting included. The application
-    // calls it when it terminates.
+    // Writes every open commit draft that this instance changed and has not saved, at once, a
+    // save still waiting included. The application calls it when it terminates; a draft left
+    // untouched here is not written over what another instance may have saved meanwhile.
     void saveDrafts();
 
 Q_SIGNALS:

@@ -402,6 +402,17 @@ QCoro::Task<> RepositoryModel::push()
     co_await running;
 }
 
+QCoro::Task<> RepositoryModel::remoteOperationEnded()
+{
+    if (!m_runningOperation)
+        co_return;
+    auto wait = std::make_shared<QPromise<void>>();
+    wait->start();
+    QFuture<void> ended = wait->future();
+    m_operationWaits.append(std::move(wait));
+    co_await ended;
+}
+
 QCoro::Task<> RepositoryModel::askToSignIn()
 {
     if (m_pendingSignIn || !m_failedForAccount || !m_operationError || !m_signIn)
@@ -481,6 +492,11 @@ void RepositoryModel::setRefreshCount(qint64 count)
 void RepositoryModel::setRunningOperation(std::optional<RemoteOperation> operation)
 {
     setObserved(this, m_runningOperation, operation, &RepositoryModel::runningOperationChanged);
+    if (m_runningOperation)
+        return;
+    // The waiters resume from the event loop, not inside the run that is ending.
+    for (const std::shared_ptr<QPromise<void>> &wait : std::exchange(m_operationWaits, {}))
+        wait->finish();
 }
 
 } // namespace rsc

@@ -135,6 +135,8 @@ public:
     // The request the sign-in sheet answers; the sheet shows while it is set.
     const std::optional<RemoteSignIn::Request> &pendingSignIn() const { return m_pendingSignIn; }
     const CommitDraftStore &drafts() const { return m_drafts; }
+    // The list's shared log, for failures that are not writes of the repository.
+    OperationLog &log() const { return m_log; }
     const PlatformServices &platform() const { return m_platform; }
     // Writes started and not yet finished; a write stops counting before its refresh.
     std::int64_t writesInFlight() const { return m_writesInFlight; }
@@ -193,6 +195,9 @@ public:
                       bool interactive);
     // Pushes, or asks to publish a branch with commits and no upstream (pendingPublish).
     QCoro::Task<> push();
+    // Returns once the running remote operation has ended; at once when none runs. A follow-up
+    // that must run one itself (the push after a commit) waits here, as run() would drop it.
+    QCoro::Task<> remoteOperationEnded();
     // Raises a sign-in request for the last remote operation if it failed for want of an
     // account and no request is open.
     QCoro::Task<> askToSignIn();
@@ -315,6 +320,8 @@ private:
     };
     // Destroyed with the model, which ends every wait.
     QList<LoadWait> m_loadWaits;
+    // Released when the running remote operation ends; destroyed with the model too.
+    QList<std::shared_ptr<QPromise<void>>> m_operationWaits;
     // Last, so that they go first: they hold a reference to this model.
     std::unique_ptr<WorkingCopyModel> m_workingCopy;
     std::unique_ptr<HistoryModel> m_history;

@@ -329,6 +329,24 @@
     </message>
 </context>
 <context>
+    <name>rsc::CommitComposer</name>
+    <message>
+        <source>Save the commit message draft</source>
+        <translation>Lưu bản nháp thông điệp commit</translation>
+    </message>
+    <message>
+        <source>The draft couldn&apos;t be saved.</source>
+        <translation>Không lưu được bản nháp.</translation>
+    </message>
+</context>
+<context>
+    <name>rsc::StoreFailureAlert</name>
+    <message>
+        <source>The change couldn&apos;t be saved</source>
+        <translation>Không lưu được thay đổi</translation>
+    </message>
+</context>
+<context>
     <name>rsc::AvatarMenuItems</name>
     <message>
         <source>Choose Image…</source>
@@ -1099,6 +1117,10 @@
 </context>
 <context>
     <name>rsc::CommitComposerView</name>
+    <message>
+        <source>The draft couldn&apos;t be saved; it is kept here until a save works. %1</source>
+        <translation>Không lưu được bản nháp; nội dung vẫn được giữ ở đây cho đến khi lưu được. %1</translation>
+    </message>
     <message>
         <source>Amend &amp; Push</source>
         <translation>Sửa commit &amp; Đẩy</translation>

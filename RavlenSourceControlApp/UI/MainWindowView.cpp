@@ -232,16 +232,22 @@ QCoro::Task<> MainWindowView::presentRejectedFolders()
     const QPointer<MainWindowView> self(this);
     m_presentingRejected = true;
     const std::shared_ptr<DialogPresenter> dialogs = m_list.platform().dialogs;
+    const QStringList shown = m_list.rejectedFolders();
     // The names are folder names as the list recorded them: shown as they are.
     QCoro::Task<int> alerting
         = dialogs->alert({ QCoreApplication::translate("MainWindowView", "Not a git repository"),
-                           m_list.rejectedFolders().join(QStringLiteral(", ")),
+                           shown.join(QStringLiteral(", ")),
                            {} });
     co_await alerting;
     if (!self)
         co_return;
     m_presentingRejected = false;
-    m_list.setRejectedFolders({});
+    // Another add may have recorded its own names while the alert was open: only the names the
+    // user has seen are cleared, and the newer ones get an alert of their own.
+    if (m_list.rejectedFolders() == shown)
+        m_list.setRejectedFolders({});
+    else
+        reportRejectedFolders();
 }
 
 SheetDialog *MainWindowView::cloneSheet() const

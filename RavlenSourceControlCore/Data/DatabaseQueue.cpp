@@ -49,6 +49,7 @@ void DatabaseQueue::connect(const std::string &fileName)
             auto database = std::make_unique<SQLite::Database>(
                 fileName, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
             database->exec("PRAGMA foreign_keys = ON");
+            database->setBusyTimeout(int(busyTimeout.count()));
             sqlite3 *handle = database->getHandle();
             const int created = sqlite3_create_collation_v2(handle, localizedCollation, SQLITE_UTF8,
                                                             nullptr, compareLocalized, nullptr);

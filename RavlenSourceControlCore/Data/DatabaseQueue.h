@@ -9,6 +9,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Transaction.h>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -26,6 +27,10 @@ class DatabaseQueue
 {
 public:
     static constexpr const char *localizedCollation = "localized_standard_compare";
+    // How long a statement waits for a lock that another connection holds (a second instance of
+    // the application saving its drafts) before it fails with "database is locked". Short: the
+    // stores are called on the main thread.
+    static constexpr std::chrono::milliseconds busyTimeout { 1000 };
 
     // A function run on the queue after a transaction that changed its table has committed.
     using ChangeObserver = std::function<void(SQLite::Database &)>;

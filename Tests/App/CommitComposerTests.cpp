@@ -93,6 +93,9 @@ private Q_SLOTS:
     void unstageFindingsUnstagesTheirFiles();
     void delayedSaveWritesTheLastDraftHalfASecondLater();
     void equalDraftIsSavedToo();
+    void failedSaveIsShownOnceAndKeepsTheDraft();
+    void exitSavesOnlyWhatThisInstanceChanged();
+    void pushAfterCommitWaitsForARunningRemoteOperation();
 };
 
 void CommitComposerTests::startsFromTheStoredDraftOrTheFreshOne()
@@ -533,3 +536,136 @@ void CommitComposerTests::equalDraftIsSavedToo()
 
 QTEST_GUILESS_MAIN(CommitComposerTests)
 #include "CommitComposerTests.moc"
+
+void CommitComposerTests::failedSaveIsShownOnceAndKeepsTheDraft()
+{
+    Fixture fixture;
+    CommitComposer &composer = fixture.composer();
+    const auto refuseSaves = [&](bool refuse) {
+        fixture.database.dbQueue->write([refuse](SQLite::Database &db) {
+            if (refuse) {
+                db.exec("CREATE TRIGGER refuse_insert BEFORE INSERT ON commit_drafts "
+                        "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END");
+                db.exec("CREATE TRIGGER refuse_update BEFORE UPDATE ON commit_drafts "
+                        "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END");
+            } else {
+                db.exec("DROP TRIGGER refuse_insert");
+                db.exec("DROP TRIGGER refuse_update");
+            }
+        });
+    };
+    QSignalSpy failures(&composer, &CommitComposer::saveFailureChanged);
+    refuseSaves(true);
+
+    composer.setDraft(outline(QStringLiteral("first")));
+    composer.saveNow();
+    QVERIFY2(composer.saveFailure().contains(QStringLiteral("the disk is full")),
+             qPrintable(composer.saveFailure()));
+    QCOMPARE(failures.count(), 1);
+    QCOMPARE(fixture.log.entries().size(), 1);
+    const OperationLog::Entry logged = fixture.log.entries().first();
+    QCOMPARE(logged.command, QStringLiteral("Save the commit message draft"));
+    QCOMPARE(logged.repository, fixture.model->record().name);
+    QCOMPARE(logged.succeeded, false);
+    QVERIFY(logged.output.contains(QStringLiteral("the disk is full")));
+
+    // Typing on: the text stays in memory, each save tries again, and the log says it once.
+    const CommitDraft second = outline(QStringLiteral("second"));
+    composer.setDraft(second);
+    composer.saveNow();
+    QCOMPARE(composer.draft(), second);
+    QVERIFY(composer.hasUnsavedChanges());
+    QCOMPARE(fixture.log.entries().size(), 1);
+    QVERIFY(!fixture.stored());
+
+    // The disk has room again: the next save stores the text and the failure goes away.
+    refuseSaves(false);
+    composer.saveNow();
+    QVERIFY(composer.saveFailure().isEmpty());
+    QCOMPARE(failures.count(), 2);
+    QCOMPARE(fixture.stored(), std::optional(second));
+    QVERIFY(!composer.hasUnsavedChanges());
+
+    // A later failure is a new one, and is logged again.
+    refuseSaves(true);
+    composer.setDraft(outline(QStringLiteral("third")));
+    composer.saveNow();
+    QVERIFY(!composer.saveFailure().isEmpty());
+    QCOMPARE(fixture.log.entries().size(), 2);
+}
+
+void CommitComposerTests::exitSavesOnlyWhatThisInstanceChanged()
+{
+    Fixture fixture;
+    // A second instance of the application: its own connection to the same file and its own
+    // model of the same repository, whose composer is open with the draft it read.
+    const AppDatabase secondDatabase(
+        fixture.databaseFolder.filePath(QStringLiteral("repositories.sqlite")));
+    RepositoryModel second(fixture.model->record(), GitProcess(fixture.repo.environment()),
+                           fixture.log, CommitDraftStore(secondDatabase.dbQueue), nullptr,
+                           fixture.platform.services());
+    CommitComposer &untouched = second.composer();
+    QVERIFY(!untouched.hasUnsavedChanges());
+
+    const CommitDraft typed = outline(QStringLiteral("typed in the first window"));
+    fixture.composer().setDraft(typed);
+    fixture.composer().saveNow();
+
+    // The second instance quits: its untouched draft does not replace the typed one.
+    untouched.saveChanges();
+    QCOMPARE(fixture.stored(), std::optional(typed));
+
+    // What the second instance typed itself is saved at exit, the waiting save cancelled.
+    const CommitDraft own = outline(QStringLiteral("typed in the second window"));
+    untouched.setDraft(own);
+    QVERIFY(untouched.hasUnsavedChanges());
+    untouched.saveChanges();
+    QCOMPARE(fixture.stored(), std::optional(own));
+    QVERIFY(!untouched.hasUnsavedChanges());
+}
+
+void CommitComposerTests::pushAfterCommitWaitsForARunningRemoteOperation()
+{
+    Fixture fixture;
+    const QString remote = fixture.useRemote(true);
+    // A fetch from origin holds until the test opens the gate.
+    const QString gate = fixture.repo.scratch(QStringLiteral("gate")) + QStringLiteral("/open");
+    fixture.repo.git({ QStringLiteral("config"), QStringLiteral("remote.origin.uploadpack"),
+                       QStringLiteral("while [ ! -e '%1' ]; do /bin/sleep 0.05; done; "
+                                      "git upload-pack")
+                           .arg(gate) });
+    CommitComposer &composer = fixture.composer();
+    composer.setDraft(outline(QStringLiteral("Change a")));
+    const auto logged = [&](const QString &command) -> std::optional<OperationLog::Entry> {
+        for (const OperationLog::Entry &entry : fixture.log.entries()) {
+            if (entry.command == command)
+                return entry;
+        }
+        return std::nullopt;
+    };
+
+    // The automatic fetch starts right behind the commit and is still running once the
+    // commit is made and its status read.
+    QCoro::Task<> committing = composer.commit(true, false);
+    QCoro::Task<> fetching
+        = fixture.model->run(RepositoryModel::RemoteOperation::fetch, std::nullopt, false);
+    QTRY_VERIFY_WITH_TIMEOUT(logged(QStringLiteral("git commit")).has_value()
+                                 && !logged(QStringLiteral("git commit"))->isRunning(),
+                             60000);
+    test::waitForTask(fixture.model->loadAfterWrites());
+    QCOMPARE(fixture.model->runningOperation(), RepositoryModel::RemoteOperation::fetch);
+    QVERIFY(composer.isCommitting());
+    QVERIFY(!logged(QStringLiteral("git push")));
+
+    // The fetch ends: the push runs after it, and the commit reaches the remote.
+    QFile(gate).open(QIODevice::WriteOnly);
+    QTRY_VERIFY_WITH_TIMEOUT(!composer.isCommitting(), 60000);
+    test::waitForTask(std::move(fetching));
+    QCOMPARE(logged(QStringLiteral("git fetch --prune"))->succeeded, true);
+    QVERIFY(logged(QStringLiteral("git push")));
+    QCOMPARE(logged(QStringLiteral("git push"))->succeeded, true);
+    QCOMPARE(fixture.log.entries().first().command, QStringLiteral("git push"));
+    QCOMPARE(fixture.repo.gitIn(remote, { QStringLiteral("rev-parse"), QStringLiteral("main") })
+                 .trimmed(),
+             fixture.repo.head().toUtf8());
+}

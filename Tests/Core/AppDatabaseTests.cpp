@@ -3,6 +3,7 @@
 #include "RavlenSourceControlCore/Data/DatabaseMigrator.h"
 #include "RavlenSourceControlCore/Data/DatabaseValues.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,6 +118,7 @@ private Q_SLOTS:
     void fileThatCannotBeOpenedIsReportedAndKept_data();
     void fileThatCannotBeOpenedIsReportedAndKept();
     void foreignKeysAreEnforced();
+    void aLockHeldByAnotherInstanceIsWaitedFor();
     void inMemoryDatabasesArePrivate();
     void datesRoundTripInEveryTimeZone_data();
     void datesRoundTripInEveryTimeZone();
@@ -300,6 +302,41 @@ void AppDatabaseTests::foreignKeysAreEnforced()
 
     queue.write([](SQLite::Database &db) { db.exec("DELETE FROM repositories WHERE id = 'R1'"); });
     QCOMPARE(queue.read([](SQLite::Database &db) { return count(db, "commit_drafts"); }), 0);
+}
+
+void AppDatabaseTests::aLockHeldByAnotherInstanceIsWaitedFor()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("ravlen.sqlite"));
+    const AppDatabase database(path);
+    auto &queue = *database.dbQueue;
+    QCOMPARE(queue.read([](SQLite::Database &db) {
+        return db.execAndGet("PRAGMA busy_timeout").getInt();
+    }),
+             int(DatabaseQueue::busyTimeout.count()));
+
+    // Another instance holds the write lock and never lets go: the write waits for it about a
+    // second, not failing at once with "database is locked".
+    SQLite::Database other = openRaw(path);
+    other.exec("BEGIN IMMEDIATE");
+    const auto insert = [](SQLite::Database &db) {
+        db.exec("INSERT INTO repositories VALUES ('R1', '/r1', 'r1', 0, "
+                "'2025-01-01 00:00:00.000', NULL)");
+    };
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        queue.write(insert);
+        QFAIL("A write went through a lock another connection holds");
+    } catch (const DatabaseError &error) {
+        QCOMPARE(error.resultCode, SQLITE_BUSY);
+    }
+    QVERIFY2(waited.elapsed() >= 900, qPrintable(QString::number(waited.elapsed())));
+
+    // Once the other instance is done, the same write goes through.
+    other.exec("COMMIT");
+    queue.write(insert);
+    QCOMPARE(queue.read([](SQLite::Database &db) { return count(db, "repositories"); }), 1);
 }
 
 void AppDatabaseTests::inMemoryDatabasesArePrivate()

@@ -15,6 +15,7 @@
 #include "Support/WaitForTask.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void logIsHiddenAtFirstAndBothKeysFlipIt();
     void logCommandNamesBothShortcuts();
     void rejectedFoldersAreReportedOnceAndCleared();
+    void foldersRejectedWhileTheAlertIsOpenAreReportedToo();
     void activationRefreshesEveryRepositoryOnce();
     void quittingWritesTheOpenDrafts();
     void updateCheckEndsInAnAlert();
@@ -339,6 +341,40 @@ void AppShellTests::rejectedFoldersAreReportedOnceAndCleared()
     QCOMPARE(alerts.size(), 1);
     QCOMPARE(alerts.first().message, QStringLiteral("Not a git repository"));
     QCOMPARE(alerts.first().informativeText, QStringLiteral("a, b"));
+}
+
+void AppShellTests::foldersRejectedWhileTheAlertIsOpenAreReportedToo()
+{
+    QTemporaryDir folders;
+    QVERIFY(QDir(folders.path()).mkpath(QStringLiteral("photos")));
+    QVERIFY(QDir(folders.path()).mkpath(QStringLiteral("notes")));
+    Shell shell(databasePath());
+    shell.start();
+    test::FakeDialogPresenter &dialogs = *shell.platform.dialogs;
+    dialogs.holdAlerts(true);
+    const QList<DialogPresenter::Alert> &alerts = dialogs.alerts();
+
+    test::waitForTask(shell.list().add(
+        { QUrl::fromLocalFile(folders.filePath(QStringLiteral("photos"))) }, false));
+    QTRY_COMPARE(dialogs.openAlerts(), 1);
+    // A second add while the first alert is open.
+    test::waitForTask(shell.list().add(
+        { QUrl::fromLocalFile(folders.filePath(QStringLiteral("notes"))) }, false));
+    QCOMPARE(alerts.size(), 1);
+
+    // Closing the first alert clears only what it showed: the new name gets its own alert.
+    dialogs.releaseAlert();
+    QTRY_COMPARE(dialogs.openAlerts(), 1);
+    QCOMPARE(alerts.size(), 2);
+    QCOMPARE(alerts.at(0).informativeText, QStringLiteral("photos"));
+    QCOMPARE(alerts.at(1).message, QStringLiteral("Not a git repository"));
+    QCOMPARE(alerts.at(1).informativeText, QStringLiteral("notes"));
+    QCOMPARE(shell.list().rejectedFolders(), QStringList { QStringLiteral("notes") });
+
+    dialogs.releaseAlert();
+    QTRY_VERIFY(shell.list().rejectedFolders().isEmpty());
+    QCOMPARE(alerts.size(), 2);
+    QCOMPARE(dialogs.openAlerts(), 0);
 }
 
 void AppShellTests::activationRefreshesEveryRepositoryOnce()

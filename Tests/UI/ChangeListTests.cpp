@@ -101,6 +101,9 @@ private Q_SLOTS:
     void discardConfirmation();
     void spaceStagesTheSelectionFully();
     void ctrlBackspace();
+    void commandsActOnlyOnRowsShownSelected_data();
+    void commandsActOnlyOnRowsShownSelected();
+    void arrowKeysStepOverHeadersAndFolders();
     void filterAndStageAll();
     void boxesStageAndUnstage();
     void selectionFollowsBothWays();
@@ -381,6 +384,116 @@ void ChangeListTests::ctrlBackspace()
     fixture.view->activateWindow();
     QTest::keyClick(fixture.view->list(), Qt::Key_F, Qt::ControlModifier);
     QTRY_VERIFY(filter->hasFocus());
+}
+
+void ChangeListTests::commandsActOnlyOnRowsShownSelected_data()
+{
+    // How a selected row is hidden from the list: a filter, a collapsed folder in the tree, or
+    // its file leaving the section the row was selected in (unstaged with its box).
+    QTest::addColumn<QString>("hiding");
+    QTest::newRow("filtered out") << QStringLiteral("filter");
+    QTest::newRow("in a collapsed folder") << QStringLiteral("collapse");
+    QTest::newRow("moved to another section") << QStringLiteral("unstage");
+}
+
+void ChangeListTests::commandsActOnlyOnRowsShownSelected()
+{
+    QFETCH(QString, hiding);
+    Fixture fixture;
+    fixture.repo.writeFile(QStringLiteral("a.txt"), "a2\n");
+    fixture.repo.writeFile(QStringLiteral("docs/readme.md"), "read me again\n");
+    fixture.repo.git({ QStringLiteral("add"), QStringLiteral("docs/readme.md") });
+    fixture.refresh();
+    const WorkingCopyModel::Row hidden { Area::staged, QStringLiteral("docs/readme.md") };
+    const WorkingCopyModel::Row shown { Area::unstaged, QStringLiteral("a.txt") };
+    fixture.select({ hidden, shown });
+    QSignalSpy refreshes(fixture.model.get(), &RepositoryModel::refreshCountChanged);
+    if (hiding == QStringLiteral("filter")) {
+        fixture.workingCopy().setSearch(QStringLiteral("a.txt"));
+    } else if (hiding == QStringLiteral("collapse")) {
+        FileListLayoutSetting::shared().setLayout(FileListLayout::tree);
+        fixture.workingCopy().setCollapsedFolders({ { Area::staged, { QStringLiteral("docs") } } });
+    } else {
+        ChangeListModel *list = fixture.view->listModel();
+        const int row = list->rowOf(hidden);
+        const QRect box = ChangeListDelegate::fileGeometry(
+                              fixture.view->list()->visualRect(list->index(row)), list->item(row))
+                              .box;
+        QTest::mouseClick(fixture.view->list()->viewport(), Qt::LeftButton, {}, box.center());
+        QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, writeDeadlineMs);
+        QCOMPARE(fixture.status(), QStringLiteral(" M a.txt\n M docs/readme.md\n"));
+        refreshes.clear();
+        // The click selected the readme's staged row, which the model keeps though it no
+        // longer lists it; the list draws it nowhere.
+        QVERIFY(fixture.workingCopy().selection().contains(hidden));
+        fixture.select({ hidden, shown });
+    }
+    QCOMPARE(fixture.view->shownSelection(), QSet<WorkingCopyModel::Row> { shown });
+    QCOMPARE(fixture.view->list()->selectionModel()->selectedRows().size(), 1);
+
+    // The menu of the selected row concerns that row alone.
+    ChangeListModel *list = fixture.view->listModel();
+    const QRect rect = fixture.view->list()->visualRect(list->index(list->rowOf(shown)));
+    QCOMPARE(fixture.view->menuRows(rect.center()), QList<WorkingCopyModel::Row> { shown });
+
+    // Ctrl+Backspace offers to discard a.txt alone, and only its unstaged change.
+    fixture.view->list()->setFocus();
+    fixture.platform.dialogs->queueConfirmation(false);
+    QTest::keyClick(fixture.view->list(), Qt::Key_Backspace, Qt::ControlModifier);
+    QTRY_COMPARE(fixture.platform.dialogs->confirmations().size(), 1);
+    const DialogPresenter::Confirmation asked = fixture.platform.dialogs->confirmations().first();
+    QCOMPARE(asked.message, QStringLiteral("Discard changes to “a.txt”?"));
+    QVERIFY2(asked.informativeText.startsWith(QStringLiteral("Unstaged changes")),
+             qPrintable(asked.informativeText));
+    QTRY_VERIFY(!fixture.workingCopy().discardRequest());
+
+    // Space stages a.txt and leaves the hidden readme where it is.
+    const QString readme = fixture.status().contains(QStringLiteral("M  docs/readme.md"))
+        ? QStringLiteral("M  docs/readme.md\n")
+        : QStringLiteral(" M docs/readme.md\n");
+    QTest::keyClick(fixture.view->list(), Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, writeDeadlineMs);
+    QCOMPARE(fixture.status(), QStringLiteral("M  a.txt\n") + readme);
+}
+
+void ChangeListTests::arrowKeysStepOverHeadersAndFolders()
+{
+    Fixture fixture;
+    fixture.repo.writeFile(QStringLiteral("a.txt"), "a2\n");
+    fixture.repo.git({ QStringLiteral("add"), QStringLiteral("a.txt") });
+    fixture.repo.writeFile(QStringLiteral("b.txt"), "b2\n");
+    fixture.repo.writeFile(QStringLiteral("docs/readme.md"), "read me again\n");
+    fixture.refresh();
+    FileListLayoutSetting::shared().setLayout(FileListLayout::tree);
+    // Staged: a.txt; Changes: the folder docs, docs/readme.md, b.txt.
+    QTreeView *view = fixture.view->list();
+    ChangeListModel *list = fixture.view->listModel();
+    const WorkingCopyModel::Row a { Area::staged, QStringLiteral("a.txt") };
+    const WorkingCopyModel::Row readme { Area::unstaged, QStringLiteral("docs/readme.md") };
+    const WorkingCopyModel::Row b { Area::unstaged, QStringLiteral("b.txt") };
+    QCOMPARE(list->item(list->rowOf(readme) - 1).kind, Item::Kind::folder);
+    QCOMPARE(list->item(list->rowOf(readme) - 2).kind, Item::Kind::header);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(list->index(list->rowOf(a))).center());
+    QCOMPARE(fixture.workingCopy().selection(), QSet<WorkingCopyModel::Row> { a });
+
+    struct Step
+    {
+        Qt::Key key;
+        WorkingCopyModel::Row selected;
+    };
+    const QList<Step> steps { { Qt::Key_Down, readme }, { Qt::Key_Down, b }, { Qt::Key_Down, b },
+                              { Qt::Key_Up, readme },   { Qt::Key_Up, a },   { Qt::Key_Up, a },
+                              { Qt::Key_End, b },       { Qt::Key_Home, a } };
+    for (const Step &step : steps) {
+        QTest::keyClick(view, step.key);
+        QCOMPARE(fixture.workingCopy().selection(), QSet<WorkingCopyModel::Row> { step.selected });
+        QCOMPARE(view->currentIndex().row(), list->rowOf(step.selected));
+    }
+
+    // Shift+Down from a.txt selects both files and no header or folder row.
+    QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(fixture.workingCopy().selection(), (QSet<WorkingCopyModel::Row> { a, readme }));
 }
 
 void ChangeListTests::filterAndStageAll()

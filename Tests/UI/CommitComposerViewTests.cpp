@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -167,6 +168,7 @@ private Q_SLOTS:
     void sheetCommitAnywaySkipsTheScan_data();
     void sheetCommitAnywaySkipsTheScan();
     void failedSwitchFromRawKeepsTheTextWithOneAlert();
+    void aFailedDraftSaveIsShownUntilASaveWorks();
     void switchToOutlineReadsAKeywordLine();
     void clearMessageInRawMode();
     void keywordMenuWritesTheKeyword();
@@ -774,6 +776,33 @@ void CommitComposerViewTests::textsInVietnamese()
     QCOMPARE(rule, QStringLiteral("Khóa truy cập AWS"));
     QCOMPARE(issue, QStringLiteral("Dòng 2 bị trống: viz-edav không có dòng trống"));
     QCOMPARE(description, QStringLiteral("Sửa một hoặc nhiều lỗi"));
+}
+
+void CommitComposerViewTests::aFailedDraftSaveIsShownUntilASaveWorks()
+{
+    Fixture fixture;
+    QLabel *label = fixture.view->saveFailureLabel();
+    QVERIFY(label->isHidden());
+
+    fixture.database.dbQueue->write([](SQLite::Database &db) {
+        db.exec("CREATE TRIGGER refuse_insert BEFORE INSERT ON commit_drafts "
+                "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END");
+    });
+    fixture.setOutline(QStringLiteral("-typed"));
+    fixture.composer().saveNow();
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QVERIFY2(label->text().startsWith(QStringLiteral("The draft couldn't be saved; it is kept "
+                                                     "here until a save works.")),
+             qPrintable(label->text()));
+    QVERIFY(label->text().contains(QStringLiteral("the disk is full")));
+    // The typed text stays in the editor.
+    QCOMPARE(specOf(fixture.composer().draft().lines), QStringLiteral("-typed"));
+
+    fixture.database.dbQueue->write(
+        [](SQLite::Database &db) { db.exec("DROP TRIGGER refuse_insert"); });
+    fixture.composer().saveNow();
+    QVERIFY(label->isHidden());
 }
 
 RSC_UI_TEST_MAIN(CommitComposerViewTests)

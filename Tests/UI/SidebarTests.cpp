@@ -15,6 +15,8 @@
 #include "Support/UiTestMain.h"
 #include "Support/WaitForTask.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDataStream>
 #include <QDir>
 #include <QImage>
@@ -154,10 +156,12 @@ private Q_SLOTS:
     void cancelledRenameChangesNothing();
     void removingTheSelectedRepositorySelectsTheDashboardAndKeepsTheFolder();
     void contextMenuOrder();
+    void rightClickLeavesTheSelectionAndActsOnTheClickedRow();
     void addMenuStartsTheThreeFlows();
     void openInItemsFollowTheAppsAndTheGitHubRemote();
     void repositoryToolbarOffersTheOpenInItems();
     void choosingAPictureStoresItOrSaysItCouldNotBeRead();
+    void changesTheDatabaseRefusesAreShown();
     void loadingBarShowsOnlyAfterTheDelay();
 };
 
@@ -352,6 +356,40 @@ void SidebarTests::contextMenuOrder()
     QTRY_VERIFY_WITH_TIMEOUT(!model->record().avatar.has_value(), 30000);
 }
 
+void SidebarTests::rightClickLeavesTheSelectionAndActsOnTheClickedRow()
+{
+    Fixture fixture(2);
+    QVERIFY(fixture.modelsFollow(2));
+    RepositoryModel *first = fixture.list->models().at(0);
+    RepositoryModel *second = fixture.list->models().at(1);
+    fixture.list->setSelection(Selection::repository(first->id()));
+    QListView *view = fixture.sidebar->listView();
+    const QPoint row = view->visualRect(fixture.sidebar->model()->index(3)).center();
+
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, row);
+    // The window system follows a right press with the context menu event.
+    QContextMenuEvent context(QContextMenuEvent::Mouse, row, view->viewport()->mapToGlobal(row));
+    QApplication::sendEvent(view->viewport(), &context);
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QCOMPARE(fixture.list->selection(), Selection::repository(first->id()));
+    QCOMPARE(fixture.selectedIndex().row(), 2);
+
+    // The menu renames the row it was opened on, not the selected one.
+    QAction *rename = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text() == QStringLiteral("Rename…"))
+            rename = action;
+    }
+    QVERIFY(rename);
+    fixture.platform.dialogs->queueTexts({ QStringLiteral("Second") });
+    rename->trigger();
+    menu->close();
+    QTRY_COMPARE_WITH_TIMEOUT(second->record().name, QStringLiteral("Second"), 30000);
+    QCOMPARE(first->record().name, QStringLiteral("r0"));
+    QCOMPARE(fixture.list->selection(), Selection::repository(first->id()));
+}
+
 void SidebarTests::addMenuStartsTheThreeFlows()
 {
     Fixture fixture(0);
@@ -458,6 +496,65 @@ void SidebarTests::choosingAPictureStoresItOrSaysItCouldNotBeRead()
     test::waitForTask(AvatarMenuItems::choose(fixture.list.get(), model));
     QTRY_VERIFY_WITH_TIMEOUT(model->avatarImage().has_value(), 30000);
     QCOMPARE(model->avatarImage()->size(), QSize(256, 256));
+}
+
+void SidebarTests::changesTheDatabaseRefusesAreShown()
+{
+    Fixture fixture(2);
+    QVERIFY(fixture.modelsFollow(2));
+    RepositoryModel *model = fixture.list->models().at(0);
+    fixture.list->store().setAvatar(model->id(), QByteArray("old"));
+    QTRY_VERIFY_WITH_TIMEOUT(model->record().avatar.has_value(), 30000);
+    // From now on the database refuses every change of the repository rows, as a full disk
+    // or a read-only file would.
+    fixture.database.dbQueue->write([](SQLite::Database &db) {
+        db.exec("CREATE TRIGGER refuse_update BEFORE UPDATE ON repositories "
+                "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END");
+        db.exec("CREATE TRIGGER refuse_delete BEFORE DELETE ON repositories "
+                "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END");
+    });
+    const QList<DialogPresenter::Alert> &alerts = fixture.platform.dialogs->alerts();
+    const auto lastAlertSaysWhy = [&] {
+        return alerts.last().message == QStringLiteral("The change couldn't be saved")
+            && alerts.last().informativeText.contains(QStringLiteral("the disk is full"));
+    };
+
+    fixture.platform.dialogs->queueTexts({ QStringLiteral("Renamed") });
+    test::waitForTask(RepositorySidebar::rename(fixture.list.get(), model));
+    QCOMPARE(alerts.size(), 1);
+    QVERIFY(lastAlertSaysWhy());
+
+    fixture.platform.dialogs->queueConfirmation(true);
+    test::waitForTask(RepositorySidebar::remove(fixture.list.get(), model));
+    QCOMPARE(alerts.size(), 2);
+    QVERIFY(lastAlertSaysWhy());
+
+    SidebarModel *rows = fixture.sidebar->model();
+    std::unique_ptr<QMimeData> dragged(rows->mimeData({ rows->index(3) }));
+    rows->dropMimeData(dragged.get(), Qt::MoveAction, 2, 0, QModelIndex());
+    QTRY_COMPARE(alerts.size(), 3);
+    QVERIFY(lastAlertSaysWhy());
+
+    const QString picture
+        = fixture.repo.scratch(QStringLiteral("pictures")) + QStringLiteral("/logo.png");
+    QImage logo(40, 30, QImage::Format_RGB32);
+    logo.fill(Qt::darkCyan);
+    QVERIFY(logo.save(picture));
+    fixture.platform.dialogs->queueImage(QUrl::fromLocalFile(picture));
+    test::waitForTask(AvatarMenuItems::choose(fixture.list.get(), model));
+    QCOMPARE(alerts.size(), 4);
+    QVERIFY(lastAlertSaysWhy());
+
+    std::unique_ptr<QMenu> menu(fixture.sidebar->contextMenu(model));
+    QAction *removeImage = menu->actions().at(4);
+    QCOMPARE(removeImage->text(), QStringLiteral("Remove Image"));
+    removeImage->trigger();
+    QTRY_COMPARE(alerts.size(), 5);
+    QVERIFY(lastAlertSaysWhy());
+
+    // Nothing changed: the list still shows what is stored.
+    QCOMPARE(fixture.names(), (QStringList { "r0", "r1" }));
+    QCOMPARE(model->record().avatar, std::optional(QByteArray("old")));
 }
 
 void SidebarTests::loadingBarShowsOnlyAfterTheDelay()

@@ -3,6 +3,7 @@
 #include "RavlenSourceControlApp/App/Background.h"
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
 #include "RavlenSourceControlApp/UI/Shared/RepositoryAvatar.h"
+#include "RavlenSourceControlApp/UI/Shared/StoreFailureAlert.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -23,8 +24,10 @@ void AvatarMenuItems::add(QMenu *menu, RepositoryList *list, RepositoryModel *mo
                              return;
                          try {
                              guardedList->store().setAvatar(guardedModel->id(), std::nullopt);
-                         } catch (const std::exception &) {
+                         } catch (...) {
                              // The stored picture stays; the table's observation shows it.
+                             QCoro::Task<> alerting = StoreFailureAlert::show(
+                                 guardedList->platform().dialogs, std::current_exception());
                          }
                      });
 }
@@ -53,10 +56,16 @@ QCoro::Task<> AvatarMenuItems::choose(QPointer<RepositoryList> list,
         co_await alert;
         co_return;
     }
+    std::exception_ptr failure;
     try {
         list->store().setAvatar(model->id(), bytes);
-    } catch (const std::exception &) {
+    } catch (...) {
         // The previous picture stays; the table's observation shows whatever is stored.
+        failure = std::current_exception();
+    }
+    if (failure) {
+        QCoro::Task<> alerting = StoreFailureAlert::show(dialogs, failure);
+        co_await alerting;
     }
 }
 

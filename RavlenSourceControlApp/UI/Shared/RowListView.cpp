@@ -14,6 +14,30 @@ QModelIndex RowListView::rowIndex(qsizetype row) const
     return model() && row >= 0 && row <= INT_MAX ? model()->index(int(row), 0) : QModelIndex();
 }
 
+QModelIndex RowListView::selectableFrom(QModelIndex start, bool down) const
+{
+    QModelIndex index = start;
+    while (index.isValid() && !index.flags().testFlag(Qt::ItemIsSelectable))
+        index = down ? indexBelow(index) : indexAbove(index);
+    return index;
+}
+
+QModelIndex RowListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex moved = QTreeView::moveCursor(action, modifiers);
+    if (!m_skipsUnselectableRows || !moved.isValid()
+        || moved.flags().testFlag(Qt::ItemIsSelectable))
+        return moved;
+    const bool down
+        = action == MoveDown || action == MoveNext || action == MovePageDown || action == MoveHome;
+    // Past the last selectable row in the direction of the move, the nearest one back: at the
+    // top of a list under a header, Up stays on the first file row.
+    QModelIndex target = selectableFrom(moved, down);
+    if (!target.isValid())
+        target = selectableFrom(moved, !down);
+    return target.isValid() ? target : currentIndex();
+}
+
 qsizetype RowListView::accessibleRowCount() const
 {
     return model() ? model()->rowCount() : 0;

@@ -21,6 +21,9 @@ public:
 
     // The actions of a row, asked each time a tool lists or performs them.
     void setRowActions(RowActions actions) { m_actions = std::move(actions); }
+    // Whether the arrow, page and Home/End keys step over rows that cannot be selected (section
+    // headers, folders), so that the cursor never lands on a row that drops the selection.
+    void setSkipsUnselectableRows(bool skips) { m_skipsUnselectableRows = skips; }
 
     qsizetype accessibleRowCount() const override;
     QString accessibleRowName(qsizetype row) const override;
@@ -33,6 +36,7 @@ public:
     QList<Action> accessibleRowActions(qsizetype row) const override;
 
 protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     // QTreeView numbers its rows for assistive technology after a header row that this list's
     // element does not have; these tell it about rows by their own number.
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -41,8 +45,11 @@ protected:
 
 private:
     QModelIndex rowIndex(qsizetype row) const;
+    // The nearest selectable row from `start` on, walking down or up; `start` itself counts.
+    QModelIndex selectableFrom(QModelIndex start, bool down) const;
 
     RowActions m_actions;
+    bool m_skipsUnselectableRows = false;
 };
 
 } // namespace rsc

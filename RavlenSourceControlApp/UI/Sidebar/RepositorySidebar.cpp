@@ -4,6 +4,7 @@
 #include "RavlenSourceControlApp/UI/Shared/AvatarMenuItems.h"
 #include "RavlenSourceControlApp/UI/Shared/OpenInMenuItems.h"
 #include "RavlenSourceControlApp/UI/Shared/Spinner.h"
+#include "RavlenSourceControlApp/UI/Shared/StoreFailureAlert.h"
 #include "RavlenSourceControlApp/UI/Sidebar/AddMenuButton.h"
 #include "RavlenSourceControlApp/UI/Sidebar/RepositoryRowDelegate.h"
 #include "RavlenSourceControlApp/UI/Sidebar/SidebarModel.h"
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QListView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
@@ -41,6 +43,7 @@ RepositorySidebar::RepositorySidebar(RepositoryList *list, QWidget *parent)
     m_view->setDropIndicatorShown(true);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     m_view->setMouseTracking(true);
+    m_view->viewport()->installEventFilter(this);
 
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(10, 10, 10, 10);
@@ -97,6 +100,19 @@ void RepositorySidebar::takeSelection()
         m_list->setSelection(RepositoryList::Selection::dashboard());
     else if (const RepositoryModel *model = m_model->repository(index))
         m_list->setSelection(RepositoryList::Selection::repository(model->id()));
+}
+
+bool RepositorySidebar::eventFilter(QObject *watched, QEvent *event)
+{
+    // A right-click opens the clicked row's menu and leaves the selection alone: renaming or
+    // removing another repository must not switch the window to it (and its watch with it).
+    // The context menu event still follows the press.
+    if (watched == m_view->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
+            || event->type() == QEvent::MouseButtonDblClick)
+        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void RepositorySidebar::updateAnimation()
@@ -166,11 +182,17 @@ QCoro::Task<> RepositorySidebar::rename(QPointer<RepositoryList> list,
     if (!texts || texts->isEmpty() || !list || !model)
         co_return;
     const QString name = texts->first();
+    std::exception_ptr failure;
     try {
         // The store trims the name and falls back to the folder's name when nothing is left.
         list->store().rename(model->id(), name);
-    } catch (const std::exception &) {
+    } catch (...) {
         // The old name stays; the table's observation shows whatever is stored.
+        failure = std::current_exception();
+    }
+    if (failure) {
+        QCoro::Task<> alerting = StoreFailureAlert::show(list->platform().dialogs, failure);
+        co_await alerting;
     }
 }
 
@@ -187,10 +209,16 @@ QCoro::Task<> RepositorySidebar::remove(QPointer<RepositoryList> list,
     const bool confirmed = co_await asked;
     if (!confirmed || !list || !model)
         co_return;
+    std::exception_ptr failure;
     try {
         list->store().remove(model->id());
-    } catch (const std::exception &) {
+    } catch (...) {
         // The row stays; the table's observation shows whatever is stored.
+        failure = std::current_exception();
+    }
+    if (failure) {
+        QCoro::Task<> alerting = StoreFailureAlert::show(list->platform().dialogs, failure);
+        co_await alerting;
     }
 }
 

@@ -44,6 +44,7 @@ public:
     static QCoro::Task<> remove(QPointer<RepositoryList> list, QPointer<RepositoryModel> model);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

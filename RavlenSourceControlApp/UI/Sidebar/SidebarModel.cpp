@@ -1,6 +1,7 @@
 #include "RavlenSourceControlApp/UI/Sidebar/SidebarModel.h"
 
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
+#include "RavlenSourceControlApp/UI/Shared/StoreFailureAlert.h"
 #include "RavlenSourceControlApp/UI/Sidebar/ChangeCountBadge.h"
 
 #include <QDataStream>
@@ -198,8 +199,11 @@ bool SidebarModel::dropMimeData(const QMimeData *data, Qt::DropAction, int row, 
             = std::clamp<qsizetype>(target - firstRepositoryRow, 0, m_list->models().size());
         try {
             m_list->store().move(offsets, destination);
-        } catch (const std::exception &) {
-            // The old order stays; the table's observation shows whatever is stored.
+        } catch (...) {
+            // The old order stays; the table's observation shows whatever is stored. Neither
+            // awaited nor kept: the drop ends now.
+            QCoro::Task<> alerting
+                = StoreFailureAlert::show(m_list->platform().dialogs, std::current_exception());
         }
         // The rows move when the list follows the table, never here.
         return false;

@@ -73,6 +73,7 @@ ChangeListView::ChangeListView(WorkingCopyModel &workingCopy, QWidget *parent)
     m_list->setIndentation(0);
     m_list->setUniformRowHeights(true);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setSkipsUnselectableRows(true);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->installEventFilter(this);
@@ -89,8 +90,9 @@ ChangeListView::ChangeListView(WorkingCopyModel &workingCopy, QWidget *parent)
         m_filter->selectAll();
     });
     connect(m_discard, &QShortcut::activated, this, [this] {
-        if (m_workingCopy && !m_workingCopy->selection().isEmpty())
-            m_workingCopy->requestDiscard(m_workingCopy->selection());
+        const QSet<WorkingCopyModel::Row> rows = shownSelection();
+        if (m_workingCopy && !rows.isEmpty())
+            m_workingCopy->requestDiscard(rows);
     });
 
     connect(m_filter, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -190,12 +192,24 @@ bool ChangeListView::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
             if (m_workingCopy) {
-                QCoro::Task<> toggling = stageSelection(m_workingCopy, m_workingCopy->selection());
+                QCoro::Task<> toggling = stageSelection(m_workingCopy, shownSelection());
             }
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QSet<WorkingCopyModel::Row> ChangeListView::shownSelection() const
+{
+    QSet<WorkingCopyModel::Row> rows;
+    if (!m_workingCopy)
+        return rows;
+    for (const WorkingCopyModel::Row &row : m_workingCopy->selection()) {
+        if (m_model->rowOf(row) >= 0)
+            rows.insert(row);
+    }
+    return rows;
 }
 
 void ChangeListView::rebuild()
@@ -304,11 +318,12 @@ QList<WorkingCopyModel::Row> ChangeListView::menuRows(const QPoint &position) co
         return {};
     const Item &clicked = m_model->item(index.row());
     const WorkingCopyModel::Row row { clicked.area, clicked.entry.path };
-    if (!m_workingCopy->selection().contains(row))
+    const QSet<WorkingCopyModel::Row> shown = shownSelection();
+    if (!shown.contains(row))
         return { row };
     // The selected rows in the order the list shows them.
     QList<std::pair<int, WorkingCopyModel::Row>> positioned;
-    for (const WorkingCopyModel::Row &selected : m_workingCopy->selection())
+    for (const WorkingCopyModel::Row &selected : shown)
         positioned.append({ m_model->rowOf(selected), selected });
     std::sort(positioned.begin(), positioned.end(),
               [](const auto &a, const auto &b) { return a.first < b.first; });

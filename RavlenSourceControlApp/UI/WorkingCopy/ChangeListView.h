@@ -41,7 +41,9 @@ public:
     static QString discardTitle(const WorkingCopyModel::DiscardRequest &request);
     static QString discardMessage(const WorkingCopyModel::DiscardRequest &request);
 
-    // The staging of the boxes and the Space key: unstages in the staged section, else stages.
+    // The selected rows the list draws as selected: the model keeps rows that a filter, a
+    // collapsed folder or a move to another section hides, and no command acts on those.
+    QSet<WorkingCopyModel::Row> shownSelection() const;
     // The rows a context click at `position` concerns, in display order: the selected rows when
     // it lands on one of them, else the clicked row; none off the file rows.
     QList<WorkingCopyModel::Row> menuRows(const QPoint &position) const;
@@ -49,6 +51,8 @@ public:
     ChangeListMenu menu(const QList<WorkingCopyModel::Row> &rows) const;
     void perform(ChangeListMenu::Item item, const ChangeListMenu &content);
 
+    // The staging of the boxes and the section buttons: unstages in the staged section, else
+    // stages.
     static QCoro::Task<> toggleStage(QPointer<WorkingCopyModel> workingCopy,
                                      QList<StatusEntry> entries, WorkingCopyModel::Area area);
 

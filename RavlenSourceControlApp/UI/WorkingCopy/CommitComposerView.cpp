@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -120,6 +121,10 @@ CommitComposerView::CommitComposerView(CommitComposer &composer, QWidget *parent
 
     m_issues = new CommitIssues(this);
     stack->addWidget(m_issues);
+    m_saveFailure = new QLabel(this);
+    m_saveFailure->setTextFormat(Qt::PlainText);
+    m_saveFailure->setWordWrap(true);
+    stack->addWidget(m_saveFailure);
     stack->addWidget(makeFooter());
 
     m_commitShortcut = new QShortcut(commitKeys(), this);
@@ -149,6 +154,8 @@ CommitComposerView::CommitComposerView(CommitComposer &composer, QWidget *parent
     connect(&composer, &CommitComposer::findingsChanged, this, &CommitComposerView::showFindings);
     connect(&composer, &CommitComposer::outlineSwitchFailedChanged, this,
             &CommitComposerView::showOutlineSwitchFailure);
+    connect(&composer, &CommitComposer::saveFailureChanged, this,
+            &CommitComposerView::showSaveFailure);
     connect(&composer.model(), &RepositoryModel::statusChanged, this,
             &CommitComposerView::showIssues);
     connect(&composer.model(), &RepositoryModel::lastCommitChanged, this,
@@ -326,6 +333,7 @@ void CommitComposerView::retranslate()
                          " border-radius: 6px; padding: 4px; }")
               .arg(Colors::separator(palette()).name());
     m_raw->setStyleSheet(rawStyle);
+    showSaveFailure();
     showDraft();
 }
 
@@ -360,6 +368,22 @@ void CommitComposerView::showDraft()
     m_preview->setMessage(draft.message());
     m_pushAfter->setChecked(draft.pushAfterCommit);
     showIssues();
+}
+
+void CommitComposerView::showSaveFailure()
+{
+    if (!m_composer)
+        return;
+    const QString failure = m_composer->saveFailure();
+    m_saveFailure->setVisible(!failure.isEmpty());
+    QPalette palette = m_saveFailure->palette();
+    palette.setColor(QPalette::WindowText, Colors::red(this->palette()));
+    m_saveFailure->setPalette(palette);
+    m_saveFailure->setText(
+        failure.isEmpty()
+            ? QString()
+            : tr("The draft couldn't be saved; it is kept here until a save works. %1")
+                  .arg(failure));
 }
 
 void CommitComposerView::showIssues()

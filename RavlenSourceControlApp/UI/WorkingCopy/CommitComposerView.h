@@ -11,6 +11,7 @@
 class QAction;
 class QActionGroup;
 class QCheckBox;
+class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -54,6 +55,8 @@ public:
     QPlainTextEdit *rawEditor() const { return m_raw; }
     CommitPreview *preview() const { return m_preview; }
     CommitIssues *issues() const { return m_issues; }
+    // Says that the draft is not saved, and why, while saving it fails.
+    QLabel *saveFailureLabel() const { return m_saveFailure; }
     QToolButton *keywordButton() const { return m_keywordButton; }
     QToolButton *indentButton() const { return m_indent; }
     QToolButton *outdentButton() const { return m_outdent; }
@@ -79,6 +82,7 @@ private:
     void showLastCommit();
     void showFindings();
     void showOutlineSwitchFailure();
+    void showSaveFailure();
     void indentFocusedLine(bool indent);
     void writeRawText();
     void chooseKeyword(CommitKeyword keyword);
@@ -106,6 +110,7 @@ private:
     QToolButton *m_previewToggle = nullptr;
     CommitPreview *m_preview = nullptr;
     CommitIssues *m_issues = nullptr;
+    QLabel *m_saveFailure = nullptr;
     QCheckBox *m_amend = nullptr;
     QCheckBox *m_pushAfter = nullptr;
     Spinner *m_spinner = nullptr;

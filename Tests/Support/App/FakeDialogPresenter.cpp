@@ -1,5 +1,7 @@
 #include "Support/App/FakeDialogPresenter.h"
 
+#include <qcoro/qcorofuture.h>
+
 namespace rsc::test {
 
 QCoro::Task<QList<QUrl>> FakeDialogPresenter::chooseFolders(QString prompt)
@@ -36,7 +38,24 @@ QCoro::Task<int> FakeDialogPresenter::alert(Alert alert)
 {
     const int last = int(qMax<qsizetype>(alert.buttons.size(), 1)) - 1;
     m_alerts.append(std::move(alert));
+    if (m_holdsAlerts) {
+        auto open = std::make_shared<QPromise<int>>();
+        open->start();
+        QFuture<int> closed = open->future();
+        m_openAlerts.append(open);
+        co_await closed;
+        co_return last;
+    }
     co_return m_alertAnswers.isEmpty() ? last : m_alertAnswers.takeFirst();
+}
+
+void FakeDialogPresenter::releaseAlert()
+{
+    if (m_openAlerts.isEmpty())
+        return;
+    const std::shared_ptr<QPromise<int>> open = m_openAlerts.takeFirst();
+    open->addResult(0);
+    open->finish();
 }
 
 QCoro::Task<bool> FakeDialogPresenter::confirmDestructive(Confirmation confirmation)

@@ -3,7 +3,9 @@
 #include "RavlenSourceControlApp/Services/DialogPresenter.h"
 
 #include <QList>
+#include <QPromise>
 #include <QStringList>
+#include <memory>
 
 namespace rsc::test {
 
@@ -23,6 +25,11 @@ public:
     void queueSavePath(const std::optional<QUrl> &path) { m_savePaths.append(path); }
     // The next alert() answers with this button; with nothing queued, with its last button.
     void queueAlertAnswer(int button) { m_alertAnswers.append(button); }
+    // While held, an alert stays open until releaseAlert() closes the oldest open one with its
+    // last button, as a user would answer it later.
+    void holdAlerts(bool hold) { m_holdsAlerts = hold; }
+    void releaseAlert();
+    qsizetype openAlerts() const { return m_openAlerts.size(); }
     // The next confirmDestructive() answers this; with nothing queued it answers as a cancel.
     void queueConfirmation(bool confirmed) { m_confirmations.append(confirmed); }
     // The next askText() answers these texts; with nothing queued it answers as a cancel.
@@ -62,6 +69,8 @@ private:
     QStringList m_suggestedNames;
     QList<int> m_alertAnswers;
     QList<Alert> m_alerts;
+    bool m_holdsAlerts = false;
+    QList<std::shared_ptr<QPromise<int>>> m_openAlerts;
     QList<bool> m_confirmations;
     QList<Confirmation> m_askedConfirmations;
     QList<QStringList> m_texts;
