@@ -1,10 +1,10 @@
 #include "RavlenSourceControlApp/UI/History/BlameCanvas.h"
 
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
+#include "RavlenSourceControlApp/UI/Shared/FixedPitch.h"
 
 #include <QEvent>
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -59,7 +59,7 @@ void BlameCanvas::measureText()
     // Shaping every line of a large file costs more than the first frame may take. In a
     // fixed-pitch font a line of printable ASCII is as wide as its length in cells, so only the
     // longest of those is measured; tabs and other characters are measured line by line.
-    const bool fixedPitch = QFontInfo(m_font).fixedPitch();
+    const bool fixedPitch = isFixedPitch(m_font);
     const auto isPlainASCII = [](const QString &text) {
         return std::all_of(text.cbegin(), text.cend(),
                            [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
