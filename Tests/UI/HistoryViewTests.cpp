@@ -14,11 +14,14 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -120,6 +123,7 @@ private Q_SLOTS:
     void createTagShowsTheNewChip();
     void createAlertsOpenEmptyAndBlankNamesCreateNothing();
     void pagingRowLoadsTheNextPageWhenItComesIntoView();
+    void rightClickMenuActsOnItsRowAndKeepsTheSelection();
     void pendingResetShowsTheResetSheet();
     void rowsAreReadOneByOne();
 };
@@ -499,6 +503,46 @@ void HistoryViewTests::pagingRowLoadsTheNextPageWhenItComesIntoView()
     QVERIFY(!list->pagingRow()->isVisibleTo(list));
     QCOMPARE(list->offsets().total() - list->viewport()->height(),
              list->verticalScrollBar()->maximum());
+}
+
+void HistoryViewTests::rightClickMenuActsOnItsRowAndKeepsTheSelection()
+{
+    Shown shown;
+    QStringList ids;
+    for (const char *title : { "one", "two", "three" })
+        ids.prepend(shown.fixture.repo.commit(QString::fromLatin1(title)));
+    shown.show();
+    HistoryList *list = shown.view->list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(0).center());
+    QCOMPARE(shown.history().selection(), std::optional(ids.at(0)));
+    QTRY_COMPARE_WITH_TIMEOUT(shown.history().filesCommit(), std::optional(ids.at(0)),
+                              loadDeadlineMs);
+
+    // A right click on the oldest commit: the press, then the menu event the window system
+    // sends with it.
+    const QPoint point = list->rowRect(2).center();
+    QTest::mousePress(list->viewport(), Qt::RightButton, {}, point);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, point,
+                                list->viewport()->mapToGlobal(point));
+    QApplication::sendEvent(list->viewport(), &menuEvent);
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, point);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QCOMPARE(shown.history().selection(), std::optional(ids.at(0)));
+
+    QAction *copySHA = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text() == QStringLiteral("Copy SHA"))
+            copySHA = action;
+    }
+    QVERIFY(copySHA);
+    copySHA->trigger();
+    menu->close();
+    QCOMPARE(QGuiApplication::clipboard()->text(), ids.at(2));
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.history().selection(), std::optional(ids.at(0)));
+    QCOMPARE(shown.history().filesCommit(), std::optional(ids.at(0)));
+    QCOMPARE(list->selectedRow(), std::optional<qsizetype>(0));
 }
 
 void HistoryViewTests::pendingResetShowsTheResetSheet()

@@ -320,7 +320,9 @@ bool HistoryList::viewportEvent(QEvent *event)
 
 void HistoryList::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
+    // Only a left click selects: the menu of a right click acts on its own row, and selecting
+    // that row would read its files and diff.
+    if (event->button() == Qt::LeftButton) {
         if (const std::optional<qsizetype> row = rowAt(event->position().toPoint()))
             select(*row);
     }
