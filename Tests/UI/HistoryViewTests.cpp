@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <chrono>
 
 using namespace rsc;
@@ -47,6 +48,21 @@ const QString holdingGit = QStringLiteral(
     "  fi;;\n"
     "esac\n"
     "exec /usr/bin/git \"$@\"\n");
+
+// `count` empty commits on main, "commit 1" the oldest, made at once.
+void importCommits(test::TemporaryRepository &repo, int count)
+{
+    QByteArray stream;
+    for (int i = 1; i <= count; ++i) {
+        const QByteArray message = "commit " + QByteArray::number(i);
+        stream += "commit refs/heads/main\nmark :" + QByteArray::number(i)
+            + "\ncommitter Test <test@example.com> " + QByteArray::number(1700000000 + i)
+            + " +0000\ndata " + QByteArray::number(message.size()) + "\n" + message + "\n";
+        if (i > 1)
+            stream += "from :" + QByteArray::number(i - 1) + "\n";
+    }
+    repo.git({ QStringLiteral("fast-import"), QStringLiteral("--quiet") }, stream);
+}
 
 void touch(const QString &path)
 {
@@ -123,6 +139,8 @@ private Q_SLOTS:
     void createTagShowsTheNewChip();
     void createAlertsOpenEmptyAndBlankNamesCreateNothing();
     void pagingRowLoadsTheNextPageWhenItComesIntoView();
+    void reachingTheLastLoadedRowLoadsTheNextPage_data();
+    void reachingTheLastLoadedRowLoadsTheNextPage();
     void rightClickMenuActsOnItsRowAndKeepsTheSelection();
     void pendingResetShowsTheResetSheet();
     void rowsAreReadOneByOne();
@@ -473,17 +491,7 @@ void HistoryViewTests::createAlertsOpenEmptyAndBlankNamesCreateNothing()
 void HistoryViewTests::pagingRowLoadsTheNextPageWhenItComesIntoView()
 {
     Shown shown;
-    // 250 empty commits on main, made at once.
-    QByteArray stream;
-    for (int i = 1; i <= 250; ++i) {
-        const QByteArray message = "commit " + QByteArray::number(i);
-        stream += "commit refs/heads/main\nmark :" + QByteArray::number(i)
-            + "\ncommitter Test <test@example.com> " + QByteArray::number(1700000000 + i)
-            + " +0000\ndata " + QByteArray::number(message.size()) + "\n" + message + "\n";
-        if (i > 1)
-            stream += "from :" + QByteArray::number(i - 1) + "\n";
-    }
-    shown.fixture.repo.git({ QStringLiteral("fast-import"), QStringLiteral("--quiet") }, stream);
+    importCommits(shown.fixture.repo, 250);
     shown.show();
     HistoryList *list = shown.view->list();
     QCOMPARE(shown.history().commits().size(), 200);
@@ -503,6 +511,53 @@ void HistoryViewTests::pagingRowLoadsTheNextPageWhenItComesIntoView()
     QVERIFY(!list->pagingRow()->isVisibleTo(list));
     QCOMPARE(list->offsets().total() - list->viewport()->height(),
              list->verticalScrollBar()->maximum());
+}
+
+void HistoryViewTests::reachingTheLastLoadedRowLoadsTheNextPage_data()
+{
+    QTest::addColumn<QString>("way");
+    for (const char *way : { "Page Down", "Down", "End", "wheel", "scroll bar" })
+        QTest::newRow(way) << QString::fromLatin1(way);
+}
+
+// Whichever way the user goes down the list, the next page comes in as the last loaded commit
+// is reached, until every commit is listed.
+void HistoryViewTests::reachingTheLastLoadedRowLoadsTheNextPage()
+{
+    QFETCH(QString, way);
+    Shown shown;
+    importCommits(shown.fixture.repo, 450);
+    shown.show();
+    HistoryList *list = shown.view->list();
+    QCOMPARE(shown.history().commits().size(), 200);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+
+    const auto step = [&way, list] {
+        if (way == QLatin1String("Page Down")) {
+            QTest::keyClick(list, Qt::Key_PageDown);
+        } else if (way == QLatin1String("Down")) {
+            QTest::keyClick(list, Qt::Key_Down);
+        } else if (way == QLatin1String("End")) {
+            QTest::keyClick(list, Qt::Key_End);
+        } else if (way == QLatin1String("wheel")) {
+            const QPointF at = list->viewport()->rect().center();
+            QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), {}, { 0, -120 }, Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list->viewport(), &wheel);
+        } else {
+            list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        }
+    };
+    for (int steps = 0; !shown.history().reachedEnd() && steps < 1000; ++steps) {
+        step();
+        if (list->isAtLoadedEnd())
+            QTRY_VERIFY_WITH_TIMEOUT(!list->isAtLoadedEnd(), loadDeadlineMs);
+    }
+    QCOMPARE(shown.history().commits().size(), 450);
+    QVERIFY(shown.history().reachedEnd());
+    QCOMPARE(list->offsets().size(), 450);
+    QVERIFY(!shown.history().isLoading());
 }
 
 void HistoryViewTests::rightClickMenuActsOnItsRowAndKeepsTheSelection()

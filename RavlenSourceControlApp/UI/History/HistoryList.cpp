@@ -89,10 +89,14 @@ void HistoryList::syncRows()
     const CommitList &commits = m_history->commits();
     const qsizetype laidOut = m_offsets.size();
     const bool appended = laidOut > 0 && commits.size() > laidOut && commits.listing() == m_listing;
-    if (appended)
+    if (appended) {
         appendRows(laidOut);
-    else
-        relayoutAll();
+        return;
+    }
+    // Another listing: whether its rows reach the end is judged afresh, as a request made
+    // while they loaded was dropped.
+    m_atLoadedEnd = false;
+    relayoutAll();
 }
 
 void HistoryList::relayoutAll()
@@ -135,15 +139,30 @@ void HistoryList::updatePagingRow()
     m_pagingRow->setGeometry(place.adjusted(horizontalMargin, 0, -horizontalMargin, 0));
     const bool inView = present && place.intersects(viewport()->rect());
     m_pagingRow->setVisible(inView);
-    const bool cameIntoView = inView && !m_pagingInView;
     m_pagingInView = inView;
-    if (cameIntoView)
-        Q_EMIT pagingRowShown();
+    askForMoreAtTheEnd(false);
 }
 
 bool HistoryList::isPagingRowInView() const
 {
     return m_pagingInView;
+}
+
+bool HistoryList::isAtLoadedEnd() const
+{
+    if (!m_history || m_offsets.isEmpty() || m_history->reachedEnd())
+        return false;
+    const int lastTop = m_offsets.top(m_offsets.size() - 1) - verticalScrollBar()->value();
+    return lastTop < viewport()->height();
+}
+
+void HistoryList::askForMoreAtTheEnd(bool again)
+{
+    const bool atEnd = isAtLoadedEnd();
+    const bool arrived = atEnd && !m_atLoadedEnd;
+    m_atLoadedEnd = atEnd;
+    if (arrived || (atEnd && again))
+        Q_EMIT moreRowsWanted();
 }
 
 qsizetype HistoryList::firstVisibleRow() const
@@ -352,6 +371,7 @@ void HistoryList::keyPressEvent(QKeyEvent *event)
     }
     const std::optional<qsizetype> current = selectedRow();
     const qsizetype last = m_offsets.size() - 1;
+    const bool wasAtLoadedEnd = m_atLoadedEnd;
     const auto pageFrom = [this](qsizetype row, int direction) {
         const int y = m_offsets.top(row) + direction * viewport()->height();
         return std::clamp<qsizetype>(m_offsets.rowAt(y), 0, m_offsets.size() - 1);
@@ -374,7 +394,7 @@ void HistoryList::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_End:
         select(last);
-        // The paging row follows the last commit: show it, so that it asks for more.
+        // The paging row follows the last commit: show it too.
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
         break;
     default:
@@ -382,6 +402,10 @@ void HistoryList::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
+    // A key that lands on the last commit asks again when it was in view already: the earlier
+    // request may have failed.
+    if (selectedRow() == last)
+        askForMoreAtTheEnd(wasAtLoadedEnd);
 }
 
 void HistoryList::focusInEvent(QFocusEvent *event)
