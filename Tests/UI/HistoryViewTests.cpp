@@ -141,6 +141,7 @@ private Q_SLOTS:
     void pagingRowLoadsTheNextPageWhenItComesIntoView();
     void reachingTheLastLoadedRowLoadsTheNextPage_data();
     void reachingTheLastLoadedRowLoadsTheNextPage();
+    void newQueryShowsItsFirstRowAndARefreshKeepsThePlace();
     void rightClickMenuActsOnItsRowAndKeepsTheSelection();
     void pendingResetShowsTheResetSheet();
     void rowsAreReadOneByOne();
@@ -558,6 +559,37 @@ void HistoryViewTests::reachingTheLastLoadedRowLoadsTheNextPage()
     QVERIFY(shown.history().reachedEnd());
     QCOMPARE(list->offsets().size(), 450);
     QVERIFY(!shown.history().isLoading());
+}
+
+void HistoryViewTests::newQueryShowsItsFirstRowAndARefreshKeepsThePlace()
+{
+    Shown shown;
+    importCommits(shown.fixture.repo, 300);
+    shown.show();
+    HistoryList *list = shown.view->list();
+    QScrollBar *bar = list->verticalScrollBar();
+    bar->setValue(list->offsets().top(100));
+    const int place = bar->value();
+
+    // A refresh lists the same query again, a new commit on top: the place is kept.
+    shown.fixture.repo.commit(QStringLiteral("newest"));
+    shown.fixture.refresh();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.titles().value(0), QStringLiteral("newest"), loadDeadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.history().isLoading(), loadDeadlineMs);
+    QCOMPARE(bar->value(), place);
+
+    // A search: its results show from their first row, and the old place asks for no page.
+    shown.view->searchField()->setFocus();
+    QTest::keyClicks(shown.view->searchField(), QStringLiteral("commit"));
+    QTRY_VERIFY_WITH_TIMEOUT(shown.fixture.platform.clock->sleepers() > 0, loadDeadlineMs);
+    shown.fixture.platform.clock->advance(300ms);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.titles().value(0), QStringLiteral("commit 300"),
+                              loadDeadlineMs);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(list->firstVisibleRow(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.history().isLoading(), loadDeadlineMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.history().commits().size(), 200);
 }
 
 void HistoryViewTests::rightClickMenuActsOnItsRowAndKeepsTheSelection()

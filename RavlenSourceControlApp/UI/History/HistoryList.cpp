@@ -3,6 +3,8 @@
 #include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
 #include "RavlenSourceControlApp/UI/Shared/SkeletonRows.h"
+#include "RavlenSourceControlCore/Text/Trimming.h"
+#include "RavlenSourceControlCore/Text/UnicodeProperties.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
@@ -93,10 +95,25 @@ void HistoryList::syncRows()
         appendRows(laidOut);
         return;
     }
-    // Another listing: whether its rows reach the end is judged afresh, as a request made
-    // while they loaded was dropped.
+    // Another listing: a new query's results start at their first row (the old place is
+    // somewhere in the middle of rows that are gone), while a refresh keeps the place.
+    // Scrolled before the rows change, so that the old place never asks for the new query's
+    // second page.
+    const HistoryModel::Query query = currentQuery();
+    if (m_shownQuery != query)
+        verticalScrollBar()->setValue(0);
+    m_shownQuery = query;
+    // Whether the new rows reach the end is judged afresh: a request made while they loaded
+    // was dropped.
     m_atLoadedEnd = false;
     relayoutAll();
+}
+
+HistoryModel::Query HistoryList::currentQuery() const
+{
+    // Trimmed as the model trims it: blanks around the text do not make another query.
+    return { trimmed(m_history->search(), isHorizontalWhiteSpace).toString(), m_history->scope(),
+             m_history->filePath(), m_history->revision() };
 }
 
 void HistoryList::relayoutAll()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/UI/Dashboard/RelativeDate.h"
 #include "RavlenSourceControlApp/UI/History/CommitRow.h"
 #include "RavlenSourceControlApp/UI/History/RowOffsets.h"
@@ -17,7 +18,6 @@
 
 namespace rsc {
 
-class HistoryModel;
 class SkeletonRows;
 
 // The history's commits as one painted list with single selection by commit id. It reads the
@@ -25,7 +25,8 @@ class SkeletonRows;
 // every row (rows with refs are taller), extended by each appended page alone, and finds the
 // rows in view by binary search, so a scroll step through a million commits paints only the
 // rows on screen. After the last commit, while more may exist, stands a placeholder row. Any way
-// of reaching the last loaded commit (keys, wheel, scroll bar) asks for the next page. A right
+// of reaching the last loaded commit (keys, wheel, scroll bar) asks for the next page. A new
+// query's rows are shown from the first; a refresh of the same query keeps the place. A right
 // click asks for the row's menu without selecting it.
 //
 // Assistive technology reads the list as one element whose rows are its children, each named by
@@ -99,6 +100,8 @@ private:
     // Asks for more when the last loaded commit is in view; only when it has just come into
     // view, unless `again`.
     void askForMoreAtTheEnd(bool again);
+    // The inputs of the listing as the model will load it.
+    HistoryModel::Query currentQuery() const;
     void select(qsizetype row);
     const CommitGraph::Row *graphRow(qsizetype row) const;
     QString dateText(const QDateTime &date) const;
@@ -112,6 +115,8 @@ private:
     SkeletonRows *m_pagingRow;
     bool m_pagingInView = false;
     bool m_atLoadedEnd = false;
+    // The query whose rows are laid out, to tell a new query from a refresh.
+    std::optional<HistoryModel::Query> m_shownQuery;
     std::function<QDateTime()> m_now;
     AppLocale m_language;
     // Rows in view, rebuilt from the graph's compact form once; dropped when the graph changes.
