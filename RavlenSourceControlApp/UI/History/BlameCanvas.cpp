@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -254,6 +255,21 @@ void BlameCanvas::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void BlameCanvas::keyPressEvent(QKeyEvent *event)
+{
+    // The scroll area answers the arrows and the page keys but not Home and End.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool plainOrControl = modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier;
+    if (plainOrControl && (event->key() == Qt::Key_Home || event->key() == Qt::Key_End)) {
+        verticalScrollBar()->triggerAction(event->key() == Qt::Key_Home
+                                               ? QAbstractSlider::SliderToMinimum
+                                               : QAbstractSlider::SliderToMaximum);
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 bool BlameCanvas::viewportEvent(QEvent *event)
