@@ -2,6 +2,7 @@
 
 #include "FuzzCheck.h"
 #include "RavlenSourceControlCore/Parsers/NulFields.h"
+#include "RavlenSourceControlCore/Text/TextDecoding.h"
 
 #include <cstdint>
 
@@ -13,7 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     rsc::fuzz::check(fields.size() == views.size(), "as many decoded fields as views");
     for (qsizetype i = 0; i < views.size(); ++i) {
         rsc::fuzz::check(!views[i].contains('\0'), "a field holds no NUL");
-        rsc::fuzz::check(fields[i] == QString::fromUtf8(views[i]), "a field is its view decoded");
+        // Decoded as every reader of git's output decodes (a leading byte-order mark is kept,
+        // where QString::fromUtf8 would drop it).
+        rsc::fuzz::check(fields[i] == rsc::decodeUtf8(views[i]), "a field is its view decoded");
+        rsc::fuzz::check(!views[i].startsWith("\xEF\xBB\xBF")
+                             || fields[i].startsWith(QChar(0xFEFF)),
+                         "a leading byte-order mark is kept");
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "Support/WaitForTask.h"
 
 #include <QAccessible>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -18,6 +19,13 @@ namespace {
 
 constexpr int loadDeadlineMs = 60000;
 const QString uncommitted(40, u'0');
+
+// Whether the whole of a line's row is in the canvas's view.
+bool lineInView(const BlameCanvas &canvas, qsizetype row)
+{
+    const int top = canvas.rowLayout().rowTop(row) - canvas.verticalScrollBar()->value();
+    return top >= 0 && top + canvas.rowLayout().rowHeight(row) <= canvas.viewport()->height();
+}
 
 QList<BlameLine> linesOf(const QStringList &oids)
 {
@@ -45,6 +53,8 @@ private Q_SLOTS:
     void headClickShowsTheCommitInTheFilesHistory();
     void pathMissingAtTheRevisionShowsTheBanner();
     void rowsReadTheirLineAndCommit();
+    void homeAndEndGoToTheFirstAndLastLine_data();
+    void homeAndEndGoToTheFirstAndLastLine();
 };
 
 void BlameSheetTests::groupHeads_data()
@@ -212,6 +222,53 @@ void BlameSheetTests::rowsReadTheirLineAndCommit()
                    QStringLiteral("4, Not committed yet, four") }));
     QVERIFY(!element->child(0)->state().selectable);
     QCOMPARE(element->child(0)->actionInterface()->actionNames(), QStringList());
+}
+
+void BlameSheetTests::homeAndEndGoToTheFirstAndLastLine_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("toTheEnd");
+    QTest::newRow("End") << int(Qt::Key_End) << Qt::KeyboardModifiers() << true;
+    QTest::newRow("Ctrl+End") << int(Qt::Key_End) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                              << true;
+    QTest::newRow("Home") << int(Qt::Key_Home) << Qt::KeyboardModifiers() << false;
+    QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                               << false;
+}
+
+// The keys reach the lines as soon as they show, without a click in them first.
+void BlameSheetTests::homeAndEndGoToTheFirstAndLastLine()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, toTheEnd);
+    test::ModelFixture fixture;
+    QByteArray text;
+    for (int line = 1; line <= 500; ++line)
+        text += "line " + QByteArray::number(line) + '\n';
+    fixture.repo.commitFiles({ { QStringLiteral("long.txt"), text } }, QStringLiteral("Long"));
+    fixture.makeModel();
+    fixture.refresh();
+
+    BlameSheet sheet(*fixture.model, QStringLiteral("long.txt"), std::nullopt);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    QTRY_COMPARE_WITH_TIMEOUT(sheet.content(), BlameSheet::Content::lines, loadDeadlineMs);
+    BlameCanvas *canvas = sheet.canvas();
+    QCOMPARE(QApplication::focusWidget(), canvas);
+    const qsizetype last = canvas->lines().size() - 1;
+    QCOMPARE(last, 499);
+    if (!toTheEnd)
+        canvas->verticalScrollBar()->setValue(canvas->verticalScrollBar()->maximum() / 2);
+    QVERIFY(!lineInView(*canvas, toTheEnd ? last : 0));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    QVERIFY(lineInView(*canvas, toTheEnd ? last : 0));
+    QVERIFY(!lineInView(*canvas, toTheEnd ? 0 : last));
+    // Return still presses "Done".
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!sheet.isVisible());
 }
 
 RSC_UI_TEST_MAIN(BlameSheetTests)

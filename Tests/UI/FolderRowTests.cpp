@@ -73,7 +73,11 @@ void FolderRowTests::countIsGroupedInTheLocale()
     many.count = 1234;
     QCOMPARE(many.layout(row, QSize(), QFont(), english).countText, QStringLiteral("1,234"));
     QCOMPARE(FolderRow::countText(1234, QLocale(QLocale::German)), QStringLiteral("1.234"));
-    QVERIFY(QFontInfo(FolderRow::countFont(QFont())).fixedPitch());
+    // Monospaced digits: counts of the same length line up, whichever monospace font is
+    // installed.
+    const QFontMetricsF digits(FolderRow::countFont(QFont()));
+    for (const QChar digit : QStringLiteral("123456789"))
+        QCOMPARE(digits.horizontalAdvance(digit), digits.horizontalAdvance(u'0'));
 }
 
 void FolderRowTests::longNameIsElidedInTheMiddle()

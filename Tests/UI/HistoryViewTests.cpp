@@ -14,14 +14,18 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <chrono>
 
 using namespace rsc;
@@ -44,6 +48,21 @@ const QString holdingGit = QStringLiteral(
     "  fi;;\n"
     "esac\n"
     "exec /usr/bin/git \"$@\"\n");
+
+// `count` empty commits on main, "commit 1" the oldest, made at once.
+void importCommits(test::TemporaryRepository &repo, int count)
+{
+    QByteArray stream;
+    for (int i = 1; i <= count; ++i) {
+        const QByteArray message = "commit " + QByteArray::number(i);
+        stream += "commit refs/heads/main\nmark :" + QByteArray::number(i)
+            + "\ncommitter Test <test@example.com> " + QByteArray::number(1700000000 + i)
+            + " +0000\ndata " + QByteArray::number(message.size()) + "\n" + message + "\n";
+        if (i > 1)
+            stream += "from :" + QByteArray::number(i - 1) + "\n";
+    }
+    repo.git({ QStringLiteral("fast-import"), QStringLiteral("--quiet") }, stream);
+}
 
 void touch(const QString &path)
 {
@@ -121,6 +140,10 @@ private Q_SLOTS:
     void createTagShowsTheNewChip();
     void createAlertsOpenEmptyAndBlankNamesCreateNothing();
     void pagingRowLoadsTheNextPageWhenItComesIntoView();
+    void reachingTheLastLoadedRowLoadsTheNextPage_data();
+    void reachingTheLastLoadedRowLoadsTheNextPage();
+    void newQueryShowsItsFirstRowAndARefreshKeepsThePlace();
+    void rightClickMenuActsOnItsRowAndKeepsTheSelection();
     void pendingResetShowsTheResetSheet();
     void rowsAreReadOneByOne();
 };
@@ -501,17 +524,7 @@ void HistoryViewTests::createAlertsOpenEmptyAndBlankNamesCreateNothing()
 void HistoryViewTests::pagingRowLoadsTheNextPageWhenItComesIntoView()
 {
     Shown shown;
-    // 250 empty commits on main, made at once.
-    QByteArray stream;
-    for (int i = 1; i <= 250; ++i) {
-        const QByteArray message = "commit " + QByteArray::number(i);
-        stream += "commit refs/heads/main\nmark :" + QByteArray::number(i)
-            + "\ncommitter Test <test@example.com> " + QByteArray::number(1700000000 + i)
-            + " +0000\ndata " + QByteArray::number(message.size()) + "\n" + message + "\n";
-        if (i > 1)
-            stream += "from :" + QByteArray::number(i - 1) + "\n";
-    }
-    shown.fixture.repo.git({ QStringLiteral("fast-import"), QStringLiteral("--quiet") }, stream);
+    importCommits(shown.fixture.repo, 250);
     shown.show();
     HistoryList *list = shown.view->list();
     QCOMPARE(shown.history().commits().size(), 200);
@@ -532,6 +545,124 @@ void HistoryViewTests::pagingRowLoadsTheNextPageWhenItComesIntoView()
     QVERIFY(!list->pagingRow()->isVisibleTo(list));
     QCOMPARE(list->offsets().total() - list->viewport()->height(),
              list->verticalScrollBar()->maximum());
+}
+
+void HistoryViewTests::reachingTheLastLoadedRowLoadsTheNextPage_data()
+{
+    QTest::addColumn<QString>("way");
+    for (const char *way : { "Page Down", "Down", "End", "wheel", "scroll bar" })
+        QTest::newRow(way) << QString::fromLatin1(way);
+}
+
+// Whichever way the user goes down the list, the next page comes in as the last loaded commit
+// is reached, until every commit is listed.
+void HistoryViewTests::reachingTheLastLoadedRowLoadsTheNextPage()
+{
+    QFETCH(QString, way);
+    Shown shown;
+    importCommits(shown.fixture.repo, 450);
+    shown.show();
+    HistoryList *list = shown.view->list();
+    QCOMPARE(shown.history().commits().size(), 200);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+
+    const auto step = [&way, list] {
+        if (way == QLatin1String("Page Down")) {
+            QTest::keyClick(list, Qt::Key_PageDown);
+        } else if (way == QLatin1String("Down")) {
+            QTest::keyClick(list, Qt::Key_Down);
+        } else if (way == QLatin1String("End")) {
+            QTest::keyClick(list, Qt::Key_End);
+        } else if (way == QLatin1String("wheel")) {
+            const QPointF at = list->viewport()->rect().center();
+            QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), {}, { 0, -120 }, Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list->viewport(), &wheel);
+        } else {
+            list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        }
+    };
+    for (int steps = 0; !shown.history().reachedEnd() && steps < 1000; ++steps) {
+        step();
+        if (list->isAtLoadedEnd())
+            QTRY_VERIFY_WITH_TIMEOUT(!list->isAtLoadedEnd(), loadDeadlineMs);
+    }
+    QCOMPARE(shown.history().commits().size(), 450);
+    QVERIFY(shown.history().reachedEnd());
+    QCOMPARE(list->offsets().size(), 450);
+    QVERIFY(!shown.history().isLoading());
+}
+
+void HistoryViewTests::newQueryShowsItsFirstRowAndARefreshKeepsThePlace()
+{
+    Shown shown;
+    importCommits(shown.fixture.repo, 300);
+    shown.show();
+    HistoryList *list = shown.view->list();
+    QScrollBar *bar = list->verticalScrollBar();
+    bar->setValue(list->offsets().top(100));
+    const int place = bar->value();
+
+    // A refresh lists the same query again, a new commit on top: the place is kept.
+    shown.fixture.repo.commit(QStringLiteral("newest"));
+    shown.fixture.refresh();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.titles().value(0), QStringLiteral("newest"), loadDeadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.history().isLoading(), loadDeadlineMs);
+    QCOMPARE(bar->value(), place);
+
+    // A search: its results show from their first row, and the old place asks for no page.
+    shown.view->searchField()->setFocus();
+    QTest::keyClicks(shown.view->searchField(), QStringLiteral("commit"));
+    QTRY_VERIFY_WITH_TIMEOUT(shown.fixture.platform.clock->sleepers() > 0, loadDeadlineMs);
+    shown.fixture.platform.clock->advance(300ms);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.titles().value(0), QStringLiteral("commit 300"),
+                              loadDeadlineMs);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(list->firstVisibleRow(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.history().isLoading(), loadDeadlineMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.history().commits().size(), 200);
+}
+
+void HistoryViewTests::rightClickMenuActsOnItsRowAndKeepsTheSelection()
+{
+    Shown shown;
+    QStringList ids;
+    for (const char *title : { "one", "two", "three" })
+        ids.prepend(shown.fixture.repo.commit(QString::fromLatin1(title)));
+    shown.show();
+    HistoryList *list = shown.view->list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(0).center());
+    QCOMPARE(shown.history().selection(), std::optional(ids.at(0)));
+    QTRY_COMPARE_WITH_TIMEOUT(shown.history().filesCommit(), std::optional(ids.at(0)),
+                              loadDeadlineMs);
+
+    // A right click on the oldest commit: the press, then the menu event the window system
+    // sends with it.
+    const QPoint point = list->rowRect(2).center();
+    QTest::mousePress(list->viewport(), Qt::RightButton, {}, point);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, point,
+                                list->viewport()->mapToGlobal(point));
+    QApplication::sendEvent(list->viewport(), &menuEvent);
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, point);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QCOMPARE(shown.history().selection(), std::optional(ids.at(0)));
+
+    QAction *copySHA = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text() == QStringLiteral("Copy SHA"))
+            copySHA = action;
+    }
+    QVERIFY(copySHA);
+    copySHA->trigger();
+    menu->close();
+    QCOMPARE(QGuiApplication::clipboard()->text(), ids.at(2));
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.history().selection(), std::optional(ids.at(0)));
+    QCOMPARE(shown.history().filesCommit(), std::optional(ids.at(0)));
+    QCOMPARE(list->selectedRow(), std::optional<qsizetype>(0));
 }
 
 void HistoryViewTests::pendingResetShowsTheResetSheet()

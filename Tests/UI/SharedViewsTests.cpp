@@ -1,14 +1,18 @@
 #include "RavlenSourceControlApp/Services/ThemePreference.h"
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
 #include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
+#include "RavlenSourceControlApp/UI/Shared/FixedPitch.h"
 #include "RavlenSourceControlApp/UI/Shared/LineLimitedLabel.h"
 #include "RavlenSourceControlApp/UI/Shared/SheetDialog.h"
 #include "RavlenSourceControlApp/UI/Shared/Spinner.h"
 #include "RavlenSourceControlApp/UI/Shared/Symbols.h"
+#include "Support/App/FontFile.h"
 #include "Support/UiTestMain.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -16,8 +20,8 @@
 
 using namespace rsc;
 
-// The view layer every screen stands on: symbols, colours, the sheet form, the empty state and
-// the spinner.
+// The view layer every screen stands on: symbols, colours, the sheet form, the empty state, the
+// spinner and the fixed-pitch test of fonts.
 class SharedViewsTests : public QObject
 {
     Q_OBJECT
@@ -37,6 +41,8 @@ private Q_SLOTS:
     void codeSpans();
     void emptyStateShowsPlainTextAsIs();
     void spinnerTurnsOnlyWhileVisible();
+    void fixedPitchIsMeasured_data();
+    void fixedPitchIsMeasured();
     void lineLimitedTextWrapsThenCuts_data();
     void lineLimitedTextWrapsThenCuts();
 };
@@ -242,7 +248,36 @@ void SharedViewsTests::spinnerTurnsOnlyWhileVisible()
     QVERIFY(!spinner->isSpinning());
 }
 
-RSC_UI_TEST_MAIN(SharedViewsTests)
+void SharedViewsTests::fixedPitchIsMeasured_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("fixed");
+    QTest::newRow("DejaVu Sans Mono") << QStringLiteral("DejaVuSansMono.ttf") << true;
+    // The monospace font of most desktops, which Qt 6.4 does not report as fixed-pitch.
+    QTest::newRow("Noto Sans Mono") << QStringLiteral("NotoSansMono-Regular.ttf") << true;
+    QTest::newRow("DejaVu Sans") << QStringLiteral("DejaVuSans.ttf") << false;
+}
+
+void SharedViewsTests::fixedPitchIsMeasured()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, fixed);
+    const std::optional<QString> family = test::loadFontFile(file);
+    if (!family)
+        QSKIP("The font is not installed (scripts/setup installs it).");
+    for (const qreal size : { 9.0, 11.5, 16.0 }) {
+        QFont font(*family);
+        font.setPointSizeF(size);
+        QCOMPARE(QFontInfo(font).family(), *family);
+        QCOMPARE(isFixedPitch(font), fixed);
+        // What the answer promises: every digit as wide as every other character, or not.
+        const QFontMetricsF metrics(font);
+        const bool digitsAsWideAsLetters = metrics.horizontalAdvance(QStringLiteral("0123456789"))
+            == metrics.horizontalAdvance(QStringLiteral("iiiiiWWWWW"));
+        QCOMPARE(digitsAsWideAsLetters, fixed);
+    }
+}
+
 void SharedViewsTests::lineLimitedTextWrapsThenCuts_data()
 {
     // Widths are given as the text that just fits on one line.
@@ -288,5 +323,8 @@ void SharedViewsTests::lineLimitedTextWrapsThenCuts()
         QCOMPARE(wrapped.last(), last);
     }
 }
+
+
+RSC_UI_TEST_MAIN(SharedViewsTests)
 
 #include "SharedViewsTests.moc"

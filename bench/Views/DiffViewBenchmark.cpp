@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
@@ -142,6 +144,9 @@ int main(int argc, char **argv)
     const QString only = application.arguments().mid(1).join(u' ');
     const auto picked = [&](const char *group) { return QString::fromUtf8(group).contains(only); };
 
+    std::printf(
+        "\nmonospace font: %s\n",
+        qPrintable(QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family()));
     bool passed = true;
     if (picked("diff view")) {
         const QList<DiffFile> read = DiffParser::parse(unifiedDiff(20000), shownDiffLimit);

@@ -1,11 +1,12 @@
 #include "RavlenSourceControlApp/UI/History/BlameCanvas.h"
 
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
+#include "RavlenSourceControlApp/UI/Shared/FixedPitch.h"
 
 #include <QEvent>
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -59,7 +60,7 @@ void BlameCanvas::measureText()
     // Shaping every line of a large file costs more than the first frame may take. In a
     // fixed-pitch font a line of printable ASCII is as wide as its length in cells, so only the
     // longest of those is measured; tabs and other characters are measured line by line.
-    const bool fixedPitch = QFontInfo(m_font).fixedPitch();
+    const bool fixedPitch = isFixedPitch(m_font);
     const auto isPlainASCII = [](const QString &text) {
         return std::all_of(text.cbegin(), text.cend(),
                            [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
@@ -254,6 +255,21 @@ void BlameCanvas::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void BlameCanvas::keyPressEvent(QKeyEvent *event)
+{
+    // The scroll area answers the arrows and the page keys but not Home and End.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool plainOrControl = modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier;
+    if (plainOrControl && (event->key() == Qt::Key_Home || event->key() == Qt::Key_End)) {
+        verticalScrollBar()->triggerAction(event->key() == Qt::Key_Home
+                                               ? QAbstractSlider::SliderToMinimum
+                                               : QAbstractSlider::SliderToMaximum);
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 bool BlameCanvas::viewportEvent(QEvent *event)

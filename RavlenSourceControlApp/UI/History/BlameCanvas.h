@@ -16,7 +16,8 @@ namespace rsc {
 // "Not committed yet"), the line number and the line's text. Only the rows in view are drawn;
 // the widest text is measured once when the lines arrive, and long lines scroll sideways.
 // Assistive technology reads the canvas as one list element whose rows are its children, each
-// named by its line number, its commit and its text.
+// named by its line number, its commit and its text. Home and End (with or without Ctrl) go to
+// the first and the last line.
 class BlameCanvas final : public QAbstractScrollArea, public AccessibleRows
 {
     Q_OBJECT
@@ -67,6 +68,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;

@@ -143,6 +143,9 @@ void BlameSheet::showContent()
     }
     m_contentLayout->addWidget(m_content);
     m_content->show();
+    // The keys scroll the lines at once (Return still presses "Done", Escape still closes).
+    if (m_canvas)
+        m_canvas->setFocus(Qt::OtherFocusReason);
 }
 
 void BlameSheet::showCommit(const QString &oid)

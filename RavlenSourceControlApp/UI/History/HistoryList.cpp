@@ -3,6 +3,8 @@
 #include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
 #include "RavlenSourceControlApp/UI/Shared/SkeletonRows.h"
+#include "RavlenSourceControlCore/Text/Trimming.h"
+#include "RavlenSourceControlCore/Text/UnicodeProperties.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
@@ -89,10 +91,29 @@ void HistoryList::syncRows()
     const CommitList &commits = m_history->commits();
     const qsizetype laidOut = m_offsets.size();
     const bool appended = laidOut > 0 && commits.size() > laidOut && commits.listing() == m_listing;
-    if (appended)
+    if (appended) {
         appendRows(laidOut);
-    else
-        relayoutAll();
+        return;
+    }
+    // Another listing: a new query's results start at their first row (the old place is
+    // somewhere in the middle of rows that are gone), while a refresh keeps the place.
+    // Scrolled before the rows change, so that the old place never asks for the new query's
+    // second page.
+    const HistoryModel::Query query = currentQuery();
+    if (m_shownQuery != query)
+        verticalScrollBar()->setValue(0);
+    m_shownQuery = query;
+    // Whether the new rows reach the end is judged afresh: a request made while they loaded
+    // was dropped.
+    m_atLoadedEnd = false;
+    relayoutAll();
+}
+
+HistoryModel::Query HistoryList::currentQuery() const
+{
+    // Trimmed as the model trims it: blanks around the text do not make another query.
+    return { trimmed(m_history->search(), isHorizontalWhiteSpace).toString(), m_history->scope(),
+             m_history->filePath(), m_history->revision() };
 }
 
 void HistoryList::relayoutAll()
@@ -135,15 +156,30 @@ void HistoryList::updatePagingRow()
     m_pagingRow->setGeometry(place.adjusted(horizontalMargin, 0, -horizontalMargin, 0));
     const bool inView = present && place.intersects(viewport()->rect());
     m_pagingRow->setVisible(inView);
-    const bool cameIntoView = inView && !m_pagingInView;
     m_pagingInView = inView;
-    if (cameIntoView)
-        Q_EMIT pagingRowShown();
+    askForMoreAtTheEnd(false);
 }
 
 bool HistoryList::isPagingRowInView() const
 {
     return m_pagingInView;
+}
+
+bool HistoryList::isAtLoadedEnd() const
+{
+    if (!m_history || m_offsets.isEmpty() || m_history->reachedEnd())
+        return false;
+    const int lastTop = m_offsets.top(m_offsets.size() - 1) - verticalScrollBar()->value();
+    return lastTop < viewport()->height();
+}
+
+void HistoryList::askForMoreAtTheEnd(bool again)
+{
+    const bool atEnd = isAtLoadedEnd();
+    const bool arrived = atEnd && !m_atLoadedEnd;
+    m_atLoadedEnd = atEnd;
+    if (arrived || (atEnd && again))
+        Q_EMIT moreRowsWanted();
 }
 
 qsizetype HistoryList::firstVisibleRow() const
@@ -320,7 +356,9 @@ bool HistoryList::viewportEvent(QEvent *event)
 
 void HistoryList::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
+    // Only a left click selects: the menu of a right click acts on its own row, and selecting
+    // that row would read its files and diff.
+    if (event->button() == Qt::LeftButton) {
         if (const std::optional<qsizetype> row = rowAt(event->position().toPoint()))
             select(*row);
     }
@@ -350,6 +388,7 @@ void HistoryList::keyPressEvent(QKeyEvent *event)
     }
     const std::optional<qsizetype> current = selectedRow();
     const qsizetype last = m_offsets.size() - 1;
+    const bool wasAtLoadedEnd = m_atLoadedEnd;
     const auto pageFrom = [this](qsizetype row, int direction) {
         const int y = m_offsets.top(row) + direction * viewport()->height();
         return std::clamp<qsizetype>(m_offsets.rowAt(y), 0, m_offsets.size() - 1);
@@ -372,7 +411,7 @@ void HistoryList::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_End:
         select(last);
-        // The paging row follows the last commit: show it, so that it asks for more.
+        // The paging row follows the last commit: show it too.
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
         break;
     default:
@@ -380,6 +419,10 @@ void HistoryList::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
+    // A key that lands on the last commit asks again when it was in view already: the earlier
+    // request may have failed.
+    if (selectedRow() == last)
+        askForMoreAtTheEnd(wasAtLoadedEnd);
 }
 
 void HistoryList::focusInEvent(QFocusEvent *event)

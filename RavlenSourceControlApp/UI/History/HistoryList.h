@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/UI/Dashboard/RelativeDate.h"
 #include "RavlenSourceControlApp/UI/History/CommitRow.h"
 #include "RavlenSourceControlApp/UI/History/RowOffsets.h"
@@ -17,15 +18,16 @@
 
 namespace rsc {
 
-class HistoryModel;
 class SkeletonRows;
 
 // The history's commits as one painted list with single selection by commit id. It reads the
 // model's commits and graph rows in place and never copies them: it keeps only the offset of
 // every row (rows with refs are taller), extended by each appended page alone, and finds the
 // rows in view by binary search, so a scroll step through a million commits paints only the
-// rows on screen. After the last commit, while more may exist, a placeholder row asks for the
-// next page each time it comes into view.
+// rows on screen. After the last commit, while more may exist, stands a placeholder row. Any way
+// of reaching the last loaded commit (keys, wheel, scroll bar) asks for the next page. A new
+// query's rows are shown from the first; a refresh of the same query keeps the place. A right
+// click asks for the row's menu without selecting it.
 //
 // Assistive technology reads the list as one element whose rows are its children, each named by
 // what it shows (short id, title, author and relative date) and marked when selected; a row's
@@ -53,6 +55,8 @@ public:
     // The paging placeholder after the last row, present while more commits may exist.
     SkeletonRows *pagingRow() const { return m_pagingRow; }
     bool isPagingRowInView() const;
+    // The last loaded commit is in view while more may exist: the next page is wanted.
+    bool isAtLoadedEnd() const;
     // The clock for relative dates; the screenshots fix it.
     void setNow(std::function<QDateTime()> now);
 
@@ -68,8 +72,8 @@ public:
     qsizetype accessibleFocusRow() const override { return selectedRow().value_or(-1); }
 
 Q_SIGNALS:
-    // The paging row came into view: the next page is wanted.
-    void pagingRowShown();
+    // The last loaded commit came into view, or a key moved onto it, while more may exist.
+    void moreRowsWanted();
     // The user asked for a row's context menu at `globalPosition`.
     void contextMenuRequested(qsizetype row, QPoint globalPosition);
 
@@ -93,6 +97,11 @@ private:
     void appendRows(qsizetype from);
     void updateScrollRange();
     void updatePagingRow();
+    // Asks for more when the last loaded commit is in view; only when it has just come into
+    // view, unless `again`.
+    void askForMoreAtTheEnd(bool again);
+    // The inputs of the listing as the model will load it.
+    HistoryModel::Query currentQuery() const;
     void select(qsizetype row);
     const CommitGraph::Row *graphRow(qsizetype row) const;
     QString dateText(const QDateTime &date) const;
@@ -105,6 +114,9 @@ private:
     CommitRow::Metrics m_metrics;
     SkeletonRows *m_pagingRow;
     bool m_pagingInView = false;
+    bool m_atLoadedEnd = false;
+    // The query whose rows are laid out, to tell a new query from a refresh.
+    std::optional<HistoryModel::Query> m_shownQuery;
     std::function<QDateTime()> m_now;
     AppLocale m_language;
     // Rows in view, rebuilt from the graph's compact form once; dropped when the graph changes.

@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace rsc {
 
@@ -192,13 +193,18 @@ HistoryView::HistoryView(HistoryModel &history, QWidget *parent)
     connect(m_model, &RepositoryModel::refreshCountChanged, this, &HistoryView::runLoadBranches);
     connect(m_branches, &BranchesModel::branchesChanged, this, &HistoryView::updateBranchPicker);
     connect(m_branches, &BranchesModel::tagsChanged, this, &HistoryView::runReload);
-    // Queued: the row comes into view while the model is still taking the page that moved it, and
-    // a request made then would be dropped as one made during a load.
+    // Queued: the end comes into view while the model is still taking the page that moved it,
+    // and a request made then would be dropped as one made during a load.
     connect(
-        m_list, &HistoryList::pagingRowShown, this,
+        m_list, &HistoryList::moreRowsWanted, this,
+        [this] { QCoro::Task<> paging = loadMoreAtTheEnd(); }, Qt::QueuedConnection);
+    connect(
+        model, &HistoryModel::isLoadingChanged, this,
         [this] {
-            if (m_history)
-                QCoro::Task<> paging = m_history->loadMore();
+            // Not after a failed load: its banner shows, and the next request is the user's.
+            if (m_history && !m_history->isLoading() && std::exchange(m_moreWanted, false)
+                && !m_history->loadError())
+                QCoro::Task<> paging = loadMoreAtTheEnd();
         },
         Qt::QueuedConnection);
     connect(m_list, &HistoryList::contextMenuRequested, this, &HistoryView::showContextMenu);
@@ -586,6 +592,24 @@ void HistoryView::presentResetSheet()
     // The sheet speaks the interface language, whatever the system's is.
     m_resetSheet->setLocale(AppLocale::current().locale());
     m_resetSheet->open();
+}
+
+QCoro::Task<> HistoryView::loadMoreAtTheEnd()
+{
+    QPointer<HistoryView> self(this);
+    if (m_history && m_history->isLoading()) {
+        m_moreWanted = true;
+        co_return;
+    }
+    while (m_history && m_list->isAtLoadedEnd()) {
+        const qsizetype listed = m_history->commits().size();
+        const std::uint64_t listing = m_history->commits().listing();
+        QCoro::Task<> loading = m_history->loadMore();
+        co_await loading;
+        if (!self || !m_history || m_history->commits().listing() != listing
+            || m_history->commits().size() <= listed)
+            co_return;
+    }
 }
 
 QCoro::Task<> HistoryView::askBranchName(Commit commit)

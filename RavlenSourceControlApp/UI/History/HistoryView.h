@@ -135,6 +135,10 @@ private:
     void presentPending();
     void presentResetSheet();
 
+    // Loads pages while the list's last loaded commit stays in view (a page may not fill the
+    // view); stops when a page adds nothing: the end or a failure. Asked while another load
+    // runs, which the model would drop, it asks again once that load has ended.
+    QCoro::Task<> loadMoreAtTheEnd();
     QCoro::Task<> askBranchName(Commit commit);
     QCoro::Task<> askTagName(Commit commit);
     QCoro::Task<> askCheckout(Commit commit);
@@ -169,6 +173,8 @@ private:
     QToolButton *m_showAll = nullptr;
     QAction *m_find = nullptr;
     HistoryList *m_list = nullptr;
+    // The list asked for more while another load ran.
+    bool m_moreWanted = false;
     QVBoxLayout *m_bannerSlot = nullptr;
     GitErrorBanner *m_banner = nullptr;
     SkeletonRows *m_skeleton = nullptr;
