@@ -127,6 +127,10 @@
         <translation>Tên tệp này không phải UTF-8 hợp lệ nên không thể đọc hay thay đổi tệp ở đây.</translation>
     </message>
     <message>
+        <source>A submodule is changed in its own repository: here only the commit it has checked out can be staged or unstaged.</source>
+        <translation>Submodule được thay đổi trong kho mã riêng của nó: ở đây chỉ có thể đưa vào hoặc bỏ khỏi chỉ mục commit mà nó đang lấy ra.</translation>
+    </message>
+    <message>
         <source>Something went wrong.</source>
         <translation>Đã có lỗi xảy ra.</translation>
     </message>

@@ -150,6 +150,11 @@ LocalizableText GitErrorText::hint(const std::exception_ptr &error)
             return text(QT_TRANSLATE_NOOP("GitErrorText",
                                           "This file's name isn't valid UTF-8, so it can't be "
                                           "read or changed here."));
+        if (refusal.kind() == GitRepositoryError::Kind::submoduleChange)
+            return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                          "A submodule is changed in its own repository: here "
+                                          "only the commit it has checked out can be staged or "
+                                          "unstaged."));
         return text(QT_TRANSLATE_NOOP("GitErrorText", "Something went wrong."));
     } catch (...) {
         return text(QT_TRANSLATE_NOOP("GitErrorText", "Something went wrong."));

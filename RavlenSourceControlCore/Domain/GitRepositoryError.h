@@ -9,11 +9,12 @@ namespace rsc {
 // A value refused before any git process starts: a user-given name that git could read as an
 // option (or that is empty), or a path whose file name is not valid UTF-8; or a repository file
 // the program would write that is not a plain file (a clone can make it a link to any file of
-// the user's).
+// the user's); or a change of a submodule that git would not make, though it would report
+// success.
 class GitRepositoryError final : public Error
 {
 public:
-    enum class Kind { invalidArgument, notARegularFile, pathNotValidUTF8 };
+    enum class Kind { invalidArgument, notARegularFile, pathNotValidUTF8, submoduleChange };
 
     static GitRepositoryError invalidArgument(const QString &value);
     // `path` is the absolute path of the refused file.
@@ -21,6 +22,11 @@ public:
     // A path that was decoded from bytes that are not UTF-8 (it holds U+FFFD): git would not
     // find the file it names.
     static GitRepositoryError pathNotValidUTF8(const QString &path);
+    // The submodules (a path list) have changes only inside them: "git add" records a
+    // submodule's checked-out commit, never the changes of its files.
+    static GitRepositoryError submoduleContentNotStaged(const QString &paths);
+    // git restores files, not the commit checked out in a submodule or the changes inside it.
+    static GitRepositoryError submoduleNotDiscarded(const QString &paths);
 
     Kind kind() const { return m_kind; }
     // The refused text (the name or the path), exactly as the caller passed it, or the refused
