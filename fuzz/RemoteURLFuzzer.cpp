@@ -12,18 +12,23 @@ using rsc::fuzz::check;
 namespace {
 
 // Whether "github.com" stands in `address` where a host stands: after the start, an "@" or the
-// "//" of a scheme, and before a ":" or a "/".
+// "//" of a scheme, and before a ":" or a "/"; in a URL, inside its authority, which no "/", "?"
+// or "#" comes before (what follows them is a path, a query or a fragment, never the host).
 bool namesGitHubAsHost(const QString &address)
 {
     static const QString host = QStringLiteral("github.com");
     for (qsizetype at = address.indexOf(host, 0, Qt::CaseInsensitive); at >= 0;
          at = address.indexOf(host, at + 1, Qt::CaseInsensitive)) {
         const qsizetype end = at + host.size();
-        const bool startsHost = at == 0 || address[at - 1] == u'@'
-            || address.sliced(0, at).endsWith(QStringLiteral("//"));
+        const QStringView before = QStringView(address).first(at);
+        const bool startsHost = at == 0 || address[at - 1] == u'@' || before.endsWith(u"//");
         const bool endsHost
             = end < address.size() && (address[end] == u':' || address[end] == u'/');
-        if (startsHost && endsHost)
+        const qsizetype scheme = before.indexOf(u"://");
+        const QStringView authority = scheme < 0 ? QStringView() : before.sliced(scheme + 3);
+        const bool inAuthority
+            = !authority.contains(u'/') && !authority.contains(u'?') && !authority.contains(u'#');
+        if (startsHost && endsHost && inAuthority)
             return true;
     }
     return false;

@@ -229,7 +229,9 @@ QCoro::Task<> WorkingCopyModel::readDiff(Row row, StatusEntry entry, std::stop_t
     else if (sections.isEmpty())
         show({ DiffContent::Unchanged { entry.path } }, row);
     else
-        show({ DiffContent::File { sections, row.area, entry.isUntracked() } }, row);
+        show({ DiffContent::File { sections, row.area, entry.isUntracked(),
+                                   entry.submodule.has_value() } },
+             row);
 }
 
 void WorkingCopyModel::show(DiffContent content, const Row &row)

@@ -2,6 +2,7 @@
 
 #include "RavlenSourceControlApp/App/SupersedingLoad.h"
 #include "RavlenSourceControlCore/Domain/DiffOptions.h"
+#include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
 #include "RavlenSourceControlCore/Domain/PatchMode.h"
 #include "RavlenSourceControlCore/Models/DiffFile.h"
 #include "RavlenSourceControlCore/Models/StatusEntry.h"
@@ -107,6 +108,8 @@ public:
             Area area = Area::unstaged;
             // The entry's index change is untracked.
             bool isUntracked = false;
+            // The entry is a submodule: its diff shows the commit it records.
+            bool isSubmodule = false;
             friend bool operator==(const File &, const File &) = default;
         };
         // git printed no diff for the row's file in its area.
@@ -210,6 +213,10 @@ private:
     // Shows a result that drops the picked lines: a conflict, a file too large, a failure.
     void showWithoutLines(DiffContent content, const Row &row);
     QCoro::Task<> readDiff(Row row, StatusEntry entry, std::stop_token stop);
+    // Why git cannot apply a patch of the file in `mode`, when the file is a submodule.
+    std::optional<GitRepositoryError> submoduleRefusal(const DiffFile &file, PatchMode mode) const;
+    // Logs a write git cannot carry out as failed, with the reason, and runs no git.
+    QCoro::Task<> refuse(QString displayCommand, GitRepositoryError reason);
 
     void setDiff(DiffContent content);
     void setDiffRow(std::optional<Row> row);

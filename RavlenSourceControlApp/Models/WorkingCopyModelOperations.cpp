@@ -7,6 +7,7 @@
 #include "RavlenSourceControlCore/Domain/PatchBuilder.h"
 
 #include <QFuture>
+#include <QPointer>
 #include <QSet>
 #include <QtGlobal>
 #include <utility>
@@ -87,15 +88,31 @@ QString WorkingCopyModel::pathList(const QStringList &paths)
 
 QCoro::Task<> WorkingCopyModel::stage(QList<StatusEntry> entries)
 {
-    if (entries.isEmpty())
+    // A submodule changed only inside: git would add nothing and report success.
+    QList<StatusEntry> refused;
+    entries.removeIf([&refused](const StatusEntry &entry) {
+        if (entry.canStageWorkTree())
+            return false;
+        refused.append(entry);
+        return true;
+    });
+    const QPointer<WorkingCopyModel> self(this);
+    if (!entries.isEmpty()) {
+        const QStringList paths = pathsOf(entries);
+        const std::shared_ptr<GitRepository> repository = m_model.repository();
+        const RepositoryModel::WriteBody body
+            = [repository, paths] { return repository->stage(paths); };
+        QCoro::Task<bool> writing
+            = m_model.write(QStringLiteral("git add -A -- ") + pathList(paths), false, body);
+        co_await writing;
+    }
+    // After the write, whose success would otherwise clear the reason from the banner.
+    if (!self || refused.isEmpty())
         co_return;
-    const QStringList paths = pathsOf(entries);
-    const std::shared_ptr<GitRepository> repository = m_model.repository();
-    const RepositoryModel::WriteBody body
-        = [repository, paths] { return repository->stage(paths); };
-    QCoro::Task<bool> writing
-        = m_model.write(QStringLiteral("git add -A -- ") + pathList(paths), false, body);
-    co_await writing;
+    const QString paths = pathList(pathsOf(refused));
+    QCoro::Task<> refusing = refuse(QStringLiteral("git add -A -- ") + paths,
+                                    GitRepositoryError::submoduleContentNotStaged(paths));
+    co_await refusing;
 }
 
 QCoro::Task<> WorkingCopyModel::unstage(QList<StatusEntry> entries)
@@ -119,14 +136,32 @@ QCoro::Task<> WorkingCopyModel::unstage(QList<StatusEntry> entries)
 
 void WorkingCopyModel::requestDiscard(const QSet<Row> &rows)
 {
-    const QList<StatusEntry> staged = selectedEntries(Area::staged, rows);
+    // git restores files: a submodule's checkout and the changes inside it stay as they are while
+    // "git restore" reports success. Submodules never reach the confirmation; the user is told why.
+    QStringList submodules;
+    const auto withoutSubmodules = [&submodules](QList<StatusEntry> entries) {
+        entries.removeIf([&submodules](const StatusEntry &entry) {
+            if (!entry.submodule)
+                return false;
+            if (!submodules.contains(entry.path))
+                submodules.append(entry.path);
+            return true;
+        });
+        return entries;
+    };
+    const QList<StatusEntry> staged = withoutSubmodules(selectedEntries(Area::staged, rows));
     QSet<QString> stagedPaths;
     for (const StatusEntry &entry : staged)
         stagedPaths.insert(entry.path);
     QList<StatusEntry> extra;
-    for (const StatusEntry &entry : selectedEntries(Area::unstaged, rows)) {
+    for (const StatusEntry &entry : withoutSubmodules(selectedEntries(Area::unstaged, rows))) {
         if (!stagedPaths.contains(entry.path))
             extra.append(entry);
+    }
+    if (!submodules.isEmpty()) {
+        const QString paths = pathList(submodules);
+        QCoro::Task<> refusing = refuse(QStringLiteral("git restore --worktree -- ") + paths,
+                                        GitRepositoryError::submoduleNotDiscarded(paths));
     }
     if (!staged.isEmpty())
         setDiscardRequest(DiscardRequest { QUuid::createUuid(), staged + extra, true });
@@ -210,12 +245,17 @@ QCoro::Task<> WorkingCopyModel::ignore(QList<StatusEntry> entries)
 
 QCoro::Task<> WorkingCopyModel::apply(qsizetype hunk, DiffFile file, PatchMode mode)
 {
+    const QString command = displayPrefix(mode) + QStringLiteral(" (") + file.path()
+        + QStringLiteral(", hunk ") + QString::number(hunk + 1) + u')';
+    if (std::optional<GitRepositoryError> refusal = submoduleRefusal(file, mode)) {
+        QCoro::Task<> refusing = refuse(command, *std::move(refusal));
+        co_await refusing;
+        co_return;
+    }
     const auto patch = PatchBuilder::patch(file, QSet<qsizetype> { hunk }, isReverse(mode));
     const std::shared_ptr<GitRepository> repository = m_model.repository();
     const RepositoryModel::WriteBody body
         = [repository, patch, mode] { return repository->applyPatch(patch, mode); };
-    const QString command = displayPrefix(mode) + QStringLiteral(" (") + file.path()
-        + QStringLiteral(", hunk ") + QString::number(hunk + 1) + u')';
     QCoro::Task<bool> writing = m_model.write(command, logsSuccess(mode), body);
     co_await writing;
 }
@@ -225,13 +265,43 @@ QCoro::Task<> WorkingCopyModel::apply(QSet<qsizetype> lines, qsizetype hunk, Dif
 {
     if (lines.isEmpty())
         co_return;
+    const QString command = displayPrefix(mode) + QStringLiteral(" (") + file.path()
+        + QStringLiteral(", ") + QString::number(lines.size()) + QStringLiteral(" lines)");
+    if (std::optional<GitRepositoryError> refusal = submoduleRefusal(file, mode)) {
+        QCoro::Task<> refusing = refuse(command, *std::move(refusal));
+        co_await refusing;
+        co_return;
+    }
     const auto patch = PatchBuilder::patch(file, hunk, lines, isReverse(mode));
     const std::shared_ptr<GitRepository> repository = m_model.repository();
     const RepositoryModel::WriteBody body
         = [repository, patch, mode] { return repository->applyPatch(patch, mode); };
-    const QString command = displayPrefix(mode) + QStringLiteral(" (") + file.path()
-        + QStringLiteral(", ") + QString::number(lines.size()) + QStringLiteral(" lines)");
     QCoro::Task<bool> writing = m_model.write(command, logsSuccess(mode), body);
+    co_await writing;
+}
+
+std::optional<GitRepositoryError> WorkingCopyModel::submoduleRefusal(const DiffFile &file,
+                                                                     PatchMode mode) const
+{
+    // A submodule's diff is the line of the commit it records, "-dirty" when it has changes
+    // inside. git applies that line to the index as it adds the submodule, but a patch taken out
+    // of the working tree leaves the submodule's checkout as it is and still succeeds.
+    const std::optional<StatusEntry> shown = entry(Row { Area::unstaged, file.path() });
+    if (!shown || !shown->submodule)
+        return std::nullopt;
+    if (mode == PatchMode::discard)
+        return GitRepositoryError::submoduleNotDiscarded(shown->path);
+    if (mode == PatchMode::stage && !shown->canStageWorkTree())
+        return GitRepositoryError::submoduleContentNotStaged(shown->path);
+    return std::nullopt;
+}
+
+QCoro::Task<> WorkingCopyModel::refuse(QString displayCommand, GitRepositoryError reason)
+{
+    // Logged and kept in operationError as a failed write would be, without running git.
+    const RepositoryModel::WriteBody body
+        = [reason]() -> QFuture<OperationOutput> { throw reason; };
+    QCoro::Task<bool> writing = m_model.write(std::move(displayCommand), false, body);
     co_await writing;
 }
 

@@ -139,6 +139,10 @@
         <translation>Tệp giờ đã có thay đổi chưa commit, nên được giữ nguyên. Hãy commit, stash hoặc hủy bỏ chúng trước.</translation>
     </message>
     <message>
+        <source>A submodule is changed in its own repository: here only the commit it has checked out can be staged or unstaged.</source>
+        <translation>Submodule được thay đổi trong kho mã riêng của nó: ở đây chỉ có thể đưa vào hoặc bỏ khỏi chỉ mục commit mà nó đang lấy ra.</translation>
+    </message>
+    <message>
         <source>Something went wrong.</source>
         <translation>Đã có lỗi xảy ra.</translation>
     </message>

@@ -1,5 +1,6 @@
 #include "RavlenSourceControlApp/Services/DesktopEntry.h"
 
+#include <QHash>
 #include <QUrl>
 
 namespace rsc {
@@ -74,6 +75,8 @@ DesktopEntry DesktopEntry::parse(const QByteArray &contents)
         const QString value = unescaped(QStringView(line).mid(equals + 1).trimmed());
         if (key == QStringLiteral("Name"))
             entry.name = value;
+        else if (key.startsWith(QStringLiteral("Name[")) && key.endsWith(u']'))
+            entry.localizedNames.insert(key.sliced(5, key.size() - 6), value);
         else if (key == QStringLiteral("Exec"))
             entry.exec = value;
         else if (key == QStringLiteral("Icon"))
@@ -86,9 +89,49 @@ DesktopEntry DesktopEntry::parse(const QByteArray &contents)
     return entry;
 }
 
-std::optional<QStringList> DesktopEntry::arguments(const QString &exec, const QString &path)
+QString DesktopEntry::localizedName(const QString &locale) const
+{
+    // lang_COUNTRY.ENCODING@MODIFIER: the encoding plays no part.
+    QStringView rest(locale);
+    QStringView modifier;
+    if (const qsizetype at = rest.indexOf(u'@'); at >= 0) {
+        modifier = rest.sliced(at);
+        rest.truncate(at);
+    }
+    if (const qsizetype dot = rest.indexOf(u'.'); dot >= 0)
+        rest.truncate(dot);
+    const qsizetype underscore = rest.indexOf(u'_');
+    const QStringView language = underscore >= 0 ? rest.first(underscore) : rest;
+    if (language.isEmpty())
+        return name;
+    QStringList keys;
+    if (underscore >= 0 && !modifier.isEmpty())
+        keys.append(rest.toString().append(modifier));
+    if (underscore >= 0)
+        keys.append(rest.toString());
+    if (!modifier.isEmpty())
+        keys.append(language.toString().append(modifier));
+    keys.append(language.toString());
+    for (const QString &key : std::as_const(keys)) {
+        if (const auto found = localizedNames.constFind(key); found != localizedNames.cend())
+            return *found;
+    }
+    return name;
+}
+
+std::optional<QStringList> DesktopEntry::arguments(const QString &exec, const QString &path,
+                                                   const Fields &fields)
 {
     const QString url = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    // The codes that give (part of) one argument.
+    const QHash<QChar, QString> values {
+        { u'f', path },
+        { u'F', path },
+        { u'u', url },
+        { u'U', url },
+        { u'c', fields.translatedName },
+        { u'k', fields.location },
+    };
     QList<Argument> arguments;
     Argument current;
     bool quoted = false;
@@ -97,25 +140,33 @@ std::optional<QStringList> DesktopEntry::arguments(const QString &exec, const QS
             arguments.append(current);
         current = {};
     };
-    // A code inside quotes is undefined by the format; it is read as outside them, and never
-    // splits the argument either way.
-    const auto expand = [&](QChar code) {
-        if (code == u'%') {
-            current.text.append(u'%');
-            current.present = true;
-        } else if (code == u'f' || code == u'F' || code == u'u' || code == u'U') {
-            current.text.append(code == u'f' || code == u'F' ? path : url);
-            current.present = current.fromFieldCode = true;
-        } else if (!QStringView(u"ickdDnNvm").contains(code)) {
-            return false;
-        }
-        return true;
+    const auto endsArgument = [&exec](qsizetype position) {
+        return position == exec.size() || exec[position] == u' ' || exec[position] == u'\t';
     };
     for (qsizetype i = 0; i < exec.size(); ++i) {
         const QChar c = exec[i];
         if (c == u'%') {
-            if (i + 1 == exec.size() || !expand(exec[++i]))
+            if (i + 1 == exec.size())
                 return std::nullopt;
+            const QChar code = exec[++i];
+            if (code == u'%') {
+                current.text.append(u'%');
+                current.present = true;
+            } else if (quoted) {
+                return std::nullopt;
+            } else if (const auto value = values.constFind(code); value != values.cend()) {
+                current.text.append(*value);
+                current.present = current.fromFieldCode = true;
+            } else if (code == u'i') {
+                if (current.present || !endsArgument(i + 1))
+                    return std::nullopt;
+                if (!fields.icon.isEmpty()) {
+                    arguments.append({ QStringLiteral("--icon"), true, true });
+                    arguments.append({ fields.icon, true, true });
+                }
+            } else if (!QStringView(u"dDnNvm").contains(code)) {
+                return std::nullopt;
+            }
         } else if (quoted) {
             if (c == u'"')
                 quoted = false;

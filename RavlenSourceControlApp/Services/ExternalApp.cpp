@@ -44,6 +44,17 @@ QHash<QString, QString> desktopEntries(const QStringList &applicationFolders)
     return entries;
 }
 
+// The locale of messages as POSIX decides it, which the desktop entry format translates by.
+QString messagesLocale()
+{
+    for (const char *variable : { "LC_ALL", "LC_MESSAGES", "LANG" }) {
+        const QString value = qEnvironmentVariable(variable);
+        if (!value.isEmpty())
+            return value;
+    }
+    return QString();
+}
+
 std::optional<ExternalApp> installedApp(const QString &id, const QString &entryPath)
 {
     QFile file(entryPath);
@@ -59,7 +70,8 @@ std::optional<ExternalApp> installedApp(const QString &id, const QString &entryP
         return std::nullopt;
     QString name = entry.name;
     name.remove(QStringLiteral(".app"));
-    return ExternalApp { id, entryPath, name, entry.exec, entry.icon };
+    return ExternalApp { id,         entryPath,  name,
+                         entry.exec, entry.icon, entry.localizedName(messagesLocale()) };
 }
 
 // Sourcetree's place in the table of candidates.
@@ -132,7 +144,8 @@ const QList<ExternalApp> &ExternalApp::installed()
 
 std::optional<ExternalApp::Launch> ExternalApp::launch(const QString &path) const
 {
-    std::optional<QStringList> arguments = DesktopEntry::arguments(exec, path);
+    std::optional<QStringList> arguments
+        = DesktopEntry::arguments(exec, path, { icon, translatedName, entryPath });
     if (!arguments)
         return std::nullopt;
     const QFileInfo file(path);

@@ -21,6 +21,8 @@ struct ExternalApp
     QString exec;
     // The entry's Icon=: a name of the icon theme or an absolute image path; may be empty.
     QString icon;
+    // The entry's Name in the user's message language, which %c gives to the application.
+    QString translatedName = {};
 
     // How open() starts the application for a path.
     struct Launch

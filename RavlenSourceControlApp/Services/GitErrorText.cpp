@@ -164,6 +164,11 @@ LocalizableText GitErrorText::hint(const std::exception_ptr &error)
             return text(QT_TRANSLATE_NOOP("GitErrorText",
                                           "The file has uncommitted changes now, so it was left "
                                           "as it is. Commit, stash or discard them first."));
+        case GitRepositoryError::Kind::submoduleChange:
+            return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                          "A submodule is changed in its own repository: here "
+                                          "only the commit it has checked out can be staged or "
+                                          "unstaged."));
         case GitRepositoryError::Kind::invalidArgument:
         case GitRepositoryError::Kind::notARegularFile:
             break;

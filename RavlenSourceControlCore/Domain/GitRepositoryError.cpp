@@ -49,4 +49,23 @@ GitRepositoryError GitRepositoryError::uncommittedChanges(const QString &path)
         QStringLiteral("\"%1\" has uncommitted changes, so it was left as it is").arg(path), path);
 }
 
+GitRepositoryError GitRepositoryError::submoduleContentNotStaged(const QString &paths)
+{
+    return GitRepositoryError(Kind::submoduleChange,
+                              QStringLiteral("%1: a submodule's changes inside it are committed in "
+                                             "the submodule itself; nothing was staged")
+                                  .arg(paths),
+                              paths);
+}
+
+GitRepositoryError GitRepositoryError::submoduleNotDiscarded(const QString &paths)
+{
+    return GitRepositoryError(Kind::submoduleChange,
+                              QStringLiteral("%1: git does not discard the commit checked out in a "
+                                             "submodule or the changes inside it; nothing was "
+                                             "discarded")
+                                  .arg(paths),
+                              paths);
+}
+
 } // namespace rsc

@@ -9,7 +9,8 @@ namespace rsc {
 // A value refused before any git process starts: a user-given name that git could read as an
 // option (or that is empty), or a path whose file name is not valid UTF-8; or a repository file
 // the program would write that is not a plain file (a clone can make it a link to any file of
-// the user's). Also a write that its own first read stopped, inside its place in the write
+// the user's); or a change of a submodule that git would not make, though it would report
+// success. Also a write that its own first read stopped, inside its place in the write
 // chain, because what the user chose is no longer there: a stash whose selector now names
 // another stash, or a file that has changes of its own now.
 class GitRepositoryError final : public Error
@@ -20,7 +21,8 @@ public:
         notARegularFile,
         pathNotValidUTF8,
         stashListChanged,
-        uncommittedChanges
+        uncommittedChanges,
+        submoduleChange
     };
 
     static GitRepositoryError invalidArgument(const QString &value);
@@ -34,6 +36,11 @@ public:
     static GitRepositoryError stashListChanged(const QString &ref);
     // The working-tree file at `path` has changes that a write would overwrite.
     static GitRepositoryError uncommittedChanges(const QString &path);
+    // The submodules (a path list) have changes only inside them: "git add" records a
+    // submodule's checked-out commit, never the changes of its files.
+    static GitRepositoryError submoduleContentNotStaged(const QString &paths);
+    // git restores files, not the commit checked out in a submodule or the changes inside it.
+    static GitRepositoryError submoduleNotDiscarded(const QString &paths);
 
     Kind kind() const { return m_kind; }
     // The refused text (the name, the path or the stash selector), exactly as the caller passed

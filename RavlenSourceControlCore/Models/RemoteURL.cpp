@@ -14,14 +14,18 @@ struct HostAndPath
 
 // The host and path of an address the way git reads it: "scheme://[user@]host[:port]/path", or,
 // when a ":" comes before any "/", the scp-like "[user@]host:path". Anything else is a local
-// path and names no host.
+// path and names no host. A URL's authority ends at the first "/", "?" or "#": in
+// "https://evil.example#@github.com/o/r" the host is evil.example, and what follows its "#" is
+// a fragment that never leaves this computer. An address without a path names no repository.
 std::optional<HostAndPath> hostAndPath(QStringView address)
 {
     const qsizetype schemeEnd = address.indexOf(u"://");
     if (schemeEnd >= 0) {
         const QStringView rest = address.sliced(schemeEnd + 3);
-        const qsizetype pathStart = rest.indexOf(u'/');
-        if (pathStart < 0)
+        qsizetype pathStart = 0;
+        while (pathStart < rest.size() && !QStringView(u"/?#").contains(rest[pathStart]))
+            ++pathStart;
+        if (pathStart == rest.size() || rest[pathStart] != u'/')
             return std::nullopt;
         QStringView authority = rest.first(pathStart);
         // A password may hold an "@" of its own; the host follows the last one.

@@ -63,24 +63,33 @@ void applyHeader(QStringView field, BranchHead &head)
     }
 }
 
+// The third part of a change record: "N..." for a path that is no submodule, "S<c><m><u>" for
+// a submodule, each flag a letter when set and "." when not. Any other text says nothing of a
+// submodule.
+std::optional<StatusEntry::Submodule> submoduleState(QByteArrayView part)
+{
+    if (part.size() != 4 || part[0] != 'S')
+        return std::nullopt;
+    return StatusEntry::Submodule { part[1] == 'C', part[2] == 'M', part[3] == 'U' };
+}
+
 // A change record: `partCount` space-separated parts, the last one the path (which may hold
 // spaces, so every space after the one that starts it belongs to it), the second one the two
-// status letters. Only the letters and the path are read; the path is marked when its bytes are
-// not UTF-8.
+// status letters, the third one the submodule state. The letters, the submodule state and the
+// path are read; the path is marked when its bytes are not UTF-8.
 std::optional<StatusEntry> changeRecord(QByteArrayView field, int partCount, bool isConflict)
 {
-    std::array<qsizetype, 2> statusBounds {};
+    std::array<qsizetype, 3> partEnds {};
     qsizetype position = 0;
     for (int space = 0; space < partCount - 1; ++space) {
         const qsizetype end = field.indexOf(' ', position);
         if (end < 0)
             return std::nullopt;
-        if (space < 2)
-            statusBounds[space] = end;
+        if (space < 3)
+            partEnds[space] = end;
         position = end + 1;
     }
-    const QByteArrayView letters
-        = field.sliced(statusBounds[0] + 1, statusBounds[1] - statusBounds[0] - 1);
+    const QByteArrayView letters = field.sliced(partEnds[0] + 1, partEnds[1] - partEnds[0] - 1);
     if (letters.size() != 2)
         return std::nullopt;
     const std::optional<FileChange> index = fileChangeFromStatusLetter(QLatin1Char(letters[0]));
@@ -88,8 +97,14 @@ std::optional<StatusEntry> changeRecord(QByteArrayView field, int partCount, boo
     if (!index || !workTree)
         return std::nullopt;
     const QByteArrayView path = field.sliced(position);
-    return StatusEntry { decodeUtf8(path), std::nullopt, *index,
-                         *workTree,        isConflict,   path.isValidUtf8() };
+    return StatusEntry { decodeUtf8(path),
+                         std::nullopt,
+                         *index,
+                         *workTree,
+                         isConflict,
+                         path.isValidUtf8(),
+                         submoduleState(
+                             field.sliced(partEnds[1] + 1, partEnds[2] - partEnds[1] - 1)) };
 }
 
 constexpr int ordinaryParts = 9;

@@ -51,6 +51,10 @@ private Q_SLOTS:
     void readsTheDesktopEntryGroupOnly();
     void expandsExecByTheQuotingRules_data();
     void expandsExecByTheQuotingRules();
+    void translatedNameFollowsTheMessageLocale_data();
+    void translatedNameFollowsTheMessageLocale();
+    void launchGivesTheIconTheTranslatedNameAndTheEntryFile();
+    void entryWithACodeInAQuotedArgumentIsNotOffered();
     void opensFoldersWithOneArgumentAndNoShell_data();
     void opensFoldersWithOneArgumentAndNoShell();
 };
@@ -145,9 +149,13 @@ void ExternalAppTests::readsTheDesktopEntryGroupOnly()
                                                     "Exec=editor --new-window\n"
                                                     "Hidden=true\n");
 
-    QCOMPARE(
-        parsed,
-        (DesktopEntry { "Editor Pro", "editor \"a\\\\b\" %F", "editor", false, "editor-pro" }));
+    QCOMPARE(parsed,
+             (DesktopEntry { "Editor Pro",
+                             "editor \"a\\\\b\" %F",
+                             "editor",
+                             false,
+                             "editor-pro",
+                             { { "vi", u"Trình soạn thảo"_qs } } }));
     QCOMPARE(DesktopEntry::arguments(parsed.exec, "/p"), (QStringList { "editor", "a\\b", "/p" }));
 }
 
@@ -155,58 +163,158 @@ void ExternalAppTests::expandsExecByTheQuotingRules_data()
 {
     QTest::addColumn<QString>("exec");
     QTest::addColumn<QString>("path");
+    // The entry's Icon=; its translated name is "Trình sửa" and its file /apps/editor.desktop.
+    QTest::addColumn<QString>("icon");
     // Empty when the line is malformed.
     QTest::addColumn<QStringList>("arguments");
 
     const QString odd = QStringLiteral("/r/a b'c\"d;$(touch pwned)");
-    QTest::newRow("%f one argument") << "app %f" << odd << QStringList { "app", odd };
-    QTest::newRow("%F one argument") << "app %F" << odd << QStringList { "app", odd };
-    QTest::newRow("%u file URL") << "app %u" << odd
+    const QString icon = QStringLiteral("editor");
+    QTest::newRow("%f one argument") << "app %f" << odd << icon << QStringList { "app", odd };
+    QTest::newRow("%F one argument") << "app %F" << odd << icon << QStringList { "app", odd };
+    QTest::newRow("%u file URL") << "app %u" << odd << icon
                                  << QStringList {
                                         "app", QUrl::fromLocalFile(odd).toString(QUrl::FullyEncoded)
                                     };
     QTest::newRow("%U file URL") << "app %U"
-                                 << "/r/x" << QStringList { "app", "file:///r/x" };
+                                 << "/r/x" << icon << QStringList { "app", "file:///r/x" };
     QTest::newRow("code inside an argument")
-        << "app --file=%f" << odd << QStringList { "app", "--file=" + odd };
-    QTest::newRow("%i %c %k dropped") << "app %i --flag %c %k"
-                                      << "/r" << QStringList { "app", "--flag" };
+        << "app --file=%f" << odd << icon << QStringList { "app", "--file=" + odd };
+    QTest::newRow("%i %c %k expanded")
+        << "app %i --flag %c --entry=%k"
+        << "/r" << icon
+        << QStringList { "app",    "--icon",        "editor",
+                         "--flag", u"Trình sửa"_qs, "--entry=/apps/editor.desktop" };
+    QTest::newRow("%i without an icon gives nothing")
+        << "app %i %f"
+        << "/r" << QString() << QStringList { "app", "/r" };
+    QTest::newRow("%i inside an argument") << "app --x%i"
+                                           << "/r" << icon << QStringList {};
+    QTest::newRow("%i followed by text") << "app %i--x"
+                                         << "/r" << icon << QStringList {};
+    QTest::newRow("program from %i") << "%i app"
+                                     << "/r" << icon << QStringList {};
+    QTest::newRow("deprecated codes dropped") << "app %d %D %n %N %v %m --x"
+                                              << "/r" << icon << QStringList { "app", "--x" };
     QTest::newRow("%% a percent sign") << "app 100%%"
-                                       << "/r" << QStringList { "app", "100%" };
+                                       << "/r" << icon << QStringList { "app", "100%" };
+    QTest::newRow("%% inside quotes") << "app \"100%% sure\""
+                                      << "/r" << icon << QStringList { "app", "100% sure" };
+    QTest::newRow("file code inside quotes, handed to a shell")
+        << "sh -c \"prog %f\"" << odd << icon << QStringList {};
+    QTest::newRow("URL code inside quotes") << "app \"--url=%U\""
+                                            << "/r" << icon << QStringList {};
+    QTest::newRow("name code inside quotes") << "app \"%c\""
+                                             << "/r" << icon << QStringList {};
+    QTest::newRow("icon code inside quotes") << "app \"%i\""
+                                             << "/r" << icon << QStringList {};
     QTest::newRow("no file code") << "app --new-window"
-                                  << "/r" << QStringList { "app", "--new-window" };
+                                  << "/r" << icon << QStringList { "app", "--new-window" };
     QTest::newRow("quoted program and escapes")
         << "\"/opt/My App/app\" \"say \\\"hi\\\" \\$HOME \\`x\\` \\\\\" plain"
-        << "/r" << QStringList { "/opt/My App/app", "say \"hi\" $HOME `x` \\", "plain" };
+        << "/r" << icon << QStringList { "/opt/My App/app", "say \"hi\" $HOME `x` \\", "plain" };
     QTest::newRow("empty quoted argument") << "app \"\" %f"
-                                           << "/r" << QStringList { "app", "", "/r" };
+                                           << "/r" << icon << QStringList { "app", "", "/r" };
     QTest::newRow("path holding a field code is not expanded again")
         << "app %f"
-        << "/r/x%f%%" << QStringList { "app", "/r/x%f%%" };
+        << "/r/x%f%%" << icon << QStringList { "app", "/r/x%f%%" };
     QTest::newRow("tabs and runs of blanks") << "app\t  --a   %f"
-                                             << "/r" << QStringList { "app", "--a", "/r" };
+                                             << "/r" << icon << QStringList { "app", "--a", "/r" };
     QTest::newRow("unclosed quote") << "app \"open"
-                                    << "/r" << QStringList {};
+                                    << "/r" << icon << QStringList {};
     QTest::newRow("unknown code") << "app %z"
-                                  << "/r" << QStringList {};
+                                  << "/r" << icon << QStringList {};
     QTest::newRow("percent at the end") << "app %"
-                                        << "/r" << QStringList {};
+                                        << "/r" << icon << QStringList {};
     QTest::newRow("program from a field code") << "%f --x"
-                                               << "/r" << QStringList {};
+                                               << "/r" << icon << QStringList {};
     QTest::newRow("nothing") << "  "
-                             << "/r" << QStringList {};
+                             << "/r" << icon << QStringList {};
 }
 
 void ExternalAppTests::expandsExecByTheQuotingRules()
 {
     QFETCH(QString, exec);
     QFETCH(QString, path);
+    QFETCH(QString, icon);
     QFETCH(QStringList, arguments);
 
-    const std::optional<QStringList> expanded = DesktopEntry::arguments(exec, path);
+    const std::optional<QStringList> expanded = DesktopEntry::arguments(
+        exec, path, { icon, u"Trình sửa"_qs, QStringLiteral("/apps/editor.desktop") });
 
     QCOMPARE(expanded.value_or(QStringList {}), arguments);
     QCOMPARE(expanded.has_value(), !arguments.isEmpty());
+}
+
+void ExternalAppTests::translatedNameFollowsTheMessageLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("language, country and modifier") << "sr_RS.UTF-8@latin"
+                                                    << "sr_RS@latin";
+    QTest::newRow("language and country") << "pt_BR.UTF-8"
+                                          << "pt_BR";
+    QTest::newRow("country without its own name") << "pt_PT"
+                                                  << "pt";
+    QTest::newRow("language and modifier without the country's") << "sr_ME@latin"
+                                                                 << "sr@latin";
+    QTest::newRow("language alone") << "de"
+                                    << "de";
+    QTest::newRow("untranslated language") << "fr_FR.UTF-8"
+                                           << "Name";
+    QTest::newRow("C locale") << "C"
+                              << "Name";
+    QTest::newRow("no locale") << ""
+                               << "Name";
+}
+
+void ExternalAppTests::translatedNameFollowsTheMessageLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, name);
+    const DesktopEntry entry = DesktopEntry::parse("[Desktop Entry]\nName=Name\n"
+                                                   "Name[sr_RS@latin]=sr_RS@latin\n"
+                                                   "Name[sr_RS]=sr_RS\nName[sr@latin]=sr@latin\n"
+                                                   "Name[sr]=sr\nName[pt_BR]=pt_BR\nName[pt]=pt\n"
+                                                   "Name[de]=de\n");
+    QCOMPARE(entry.localizedName(locale), name);
+}
+
+void ExternalAppTests::launchGivesTheIconTheTranslatedNameAndTheEntryFile()
+{
+    QTemporaryDir root;
+    const QString applications = root.filePath(QStringLiteral("applications"));
+    const QString entryFile = applications + QStringLiteral("/code.desktop");
+    writeFile(entryFile,
+              entry("Editor", "true %i --name %c --desktop-file %k %f",
+                    u"Name[vi]=Trình sửa\nIcon=/icons/editor.svg\n"_qs.toUtf8()));
+    const QByteArray previous = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "vi_VN.UTF-8");
+    const QList<ExternalApp> apps = ExternalApp::find({ applications });
+    qputenv("LC_ALL", previous);
+    QCOMPARE(apps.size(), 1);
+
+    const std::optional<ExternalApp::Launch> launch = apps.first().launch(root.path());
+    QVERIFY(launch);
+    QCOMPARE(launch->arguments,
+             (QStringList { "--icon", "/icons/editor.svg", "--name", u"Trình sửa"_qs,
+                            "--desktop-file", entryFile, root.path() }));
+}
+
+void ExternalAppTests::entryWithACodeInAQuotedArgumentIsNotOffered()
+{
+    // A folder name such as "$(touch x)" (the clone sheet proposes names from a URL) would run
+    // as a command of the shell.
+    QTemporaryDir root;
+    const QString applications = root.filePath(QStringLiteral("applications"));
+    writeFile(applications + QStringLiteral("/code.desktop"),
+              entry("Code", "sh -c \"exec true %f\""));
+    writeFile(applications + QStringLiteral("/kitty.desktop"), entry("kitty", "true \"%%\" %f"));
+
+    const QList<ExternalApp> apps = ExternalApp::find({ applications });
+    QCOMPARE(apps.size(), 1);
+    QCOMPARE(apps.first().desktopID, QStringLiteral("kitty.desktop"));
 }
 
 void ExternalAppTests::opensFoldersWithOneArgumentAndNoShell_data()

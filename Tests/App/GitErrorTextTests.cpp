@@ -193,6 +193,19 @@ void GitErrorTextTests::hintAndOutputOfOtherErrors_data()
                           "bringing them back failed too.")
         << u"stash@{0}: On main: Before switching to topic\n"
            u"fatal: 'topic' is already checked out at '/w'"_qs;
+    const QString submoduleHint
+        = QStringLiteral("A submodule is changed in its own repository: here only the commit it "
+                         "has checked out can be staged or unstaged.");
+    QTest::newRow("a submodule's inner changes to stage")
+        << std::make_exception_ptr(GitRepositoryError::submoduleContentNotStaged("libs/sub"))
+        << submoduleHint
+        << QStringLiteral("libs/sub: a submodule's changes inside it are committed in the "
+                          "submodule itself; nothing was staged");
+    QTest::newRow("a submodule to discard")
+        << std::make_exception_ptr(GitRepositoryError::submoduleNotDiscarded("a b c"))
+        << submoduleHint
+        << QStringLiteral("a b c: git does not discard the commit checked out in a submodule or "
+                          "the changes inside it; nothing was discarded");
     QTest::newRow("anything else")
         << std::make_exception_ptr(std::runtime_error("disk on fire"))
         << QStringLiteral("Something went wrong.") << QStringLiteral("disk on fire");

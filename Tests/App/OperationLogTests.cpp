@@ -128,6 +128,20 @@ void OperationLogTests::passwordsInCommandsAndOutputNeverShow()
     QCOMPARE(entry.command, QStringLiteral("git clone -- https://***@example.com/r.git"));
     QCOMPARE(entry.output,
              QStringLiteral("fatal: unable to access 'https://***@example.com/r.git/'"));
+
+    // An access token in the address's query is as secret as a password.
+    const QUuid tokenID = log.start(
+        QStringLiteral("r"),
+        QStringLiteral("git clone -- https://example.com/r.git?private_token=glpat-1 r"),
+        QDateTime());
+    log.update(tokenID, false,
+               { QStringLiteral("fatal: repository 'https://example.com/r.git?private_token="
+                                "glpat-1/' not found") });
+    QCOMPARE(log.entries().first().command,
+             QStringLiteral("git clone -- https://example.com/r.git?private_token=*** r"));
+    QCOMPARE(log.entries().first().output,
+             QStringLiteral("fatal: repository 'https://example.com/r.git?private_token=***' not "
+                            "found"));
 }
 
 QTEST_GUILESS_MAIN(OperationLogTests)

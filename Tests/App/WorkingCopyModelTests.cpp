@@ -24,6 +24,18 @@ StatusEntry untracked(const QString &path)
     return { path, std::nullopt, FileChange::untracked, FileChange::untracked, false };
 }
 
+// Whether the repository model keeps the refusal of a submodule change as its failure.
+bool refusedAsSubmoduleChange(const RepositoryModel &model)
+{
+    try {
+        std::rethrow_exception(model.operationError());
+    } catch (const GitRepositoryError &error) {
+        return error.kind() == GitRepositoryError::Kind::submoduleChange;
+    } catch (...) {
+    }
+    return false;
+}
+
 QStringList pathsOf(const QList<StatusEntry> &entries)
 {
     QStringList paths;
@@ -117,6 +129,8 @@ private Q_SLOTS:
     void namesThatAreNotUTF8AreRefusedNotSkipped();
     void emptyInputsWriteNothing();
     void stagingAHunkAndALineStagesExactlyThat();
+    void submoduleCommitIsStagedAndUnstagedAsGitDoes();
+    void submoduleWritesGitWouldNotMakeAreRefusedWithTheReason();
 
 private:
     QTemporaryDir m_settings;
@@ -806,6 +820,84 @@ void WorkingCopyModelTests::stagingAHunkAndALineStagesExactlyThat()
     QCOMPARE(fixture.repo.git(index), lineStaged);
     QCOMPARE(fixture.repo.git(diffCached), QByteArray("1\t0\tn.txt\n"));
     QVERIFY(fixture.log.entries().isEmpty());
+}
+
+void WorkingCopyModelTests::submoduleCommitIsStagedAndUnstagedAsGitDoes()
+{
+    Fixture fixture;
+    const QStringList commits = fixture.repo.addSubmodule(QStringLiteral("sub"));
+    const QString inside = fixture.repo.filePath(QStringLiteral("sub"));
+    fixture.repo.gitIn(inside,
+                       { QStringLiteral("checkout"), QStringLiteral("--quiet"), commits.first() });
+    fixture.refresh();
+    WorkingCopyModel &model = fixture.workingCopy();
+    const QStringList recorded { QStringLiteral("rev-parse"), QStringLiteral(":sub") };
+
+    // The row's box and menu: the commit checked out in it is what git records.
+    run(model.stage(model.entries(Area::unstaged)));
+    QCOMPARE(fixture.repo.git(recorded).trimmed(), commits.first().toUtf8());
+    QCOMPARE(pathsOf(model.entries(Area::staged)), QStringList { QStringLiteral("sub") });
+    QVERIFY(model.entries(Area::unstaged).isEmpty());
+
+    run(model.unstage(model.entries(Area::staged)));
+    QCOMPARE(fixture.repo.git(recorded).trimmed(), commits.last().toUtf8());
+    QCOMPARE(pathsOf(model.entries(Area::unstaged)), QStringList { QStringLiteral("sub") });
+    QVERIFY(!fixture.model->operationError());
+    QVERIFY(fixture.log.entries().isEmpty());
+}
+
+void WorkingCopyModelTests::submoduleWritesGitWouldNotMakeAreRefusedWithTheReason()
+{
+    Fixture fixture;
+    const QStringList commits = fixture.repo.addSubmodule(QStringLiteral("sub"));
+    // Only the submodule's own files changed: git add records nothing of that.
+    fixture.repo.writeFile(QStringLiteral("sub/inner.txt"), "changed inside\n");
+    fixture.repo.writeFile(QStringLiteral("a.txt"), "changed\n");
+    fixture.refresh();
+    WorkingCopyModel &model = fixture.workingCopy();
+    const Row submoduleRow { Area::unstaged, QStringLiteral("sub") };
+    QVERIFY(model.entry(submoduleRow)->submodule);
+    const int adds = fixture.runsOf(QStringLiteral("add"));
+
+    run(model.stage(model.entries(Area::unstaged)));
+    QCOMPARE(pathsOf(model.entries(Area::staged)), QStringList { QStringLiteral("a.txt") });
+    QCOMPARE(pathsOf(model.entries(Area::unstaged)), QStringList { QStringLiteral("sub") });
+    QCOMPARE(fixture.lastEntry().command, QStringLiteral("git add -A -- sub"));
+    QCOMPARE(fixture.lastEntry().succeeded, false);
+    QVERIFY(fixture.lastEntry().output.contains(QStringLiteral("submodule")));
+    QVERIFY(refusedAsSubmoduleChange(*fixture.model));
+    QCOMPARE(fixture.runsOf(QStringLiteral("add")), adds + 1);
+
+    // Discarding: nothing to confirm, and the reason instead of a success.
+    fixture.repo.writeFile(QStringLiteral("a.txt"), "changed again\n");
+    fixture.refresh();
+    model.requestDiscard({ submoduleRow });
+    QVERIFY(!model.discardRequest());
+    QCOMPARE(fixture.lastEntry().command, QStringLiteral("git restore --worktree -- sub"));
+    QCOMPARE(fixture.lastEntry().succeeded, false);
+    QVERIFY(refusedAsSubmoduleChange(*fixture.model));
+    model.requestDiscard({ submoduleRow, { Area::unstaged, QStringLiteral("a.txt") } });
+    QCOMPARE(pathsOf(model.discardRequest()->entries), QStringList { QStringLiteral("a.txt") });
+    fixture.refresh();
+
+    // The diff offers no hunk of it, and a hunk write git would not make is refused.
+    fixture.show({ submoduleRow });
+    QVERIFY(fixture.shownFile());
+    QVERIFY(fixture.shownFile()->isSubmodule);
+    const DiffFile file = fixture.shownFile()->sections.first();
+    const qsizetype entries = fixture.log.entries().size();
+    run(model.apply(0, file, PatchMode::discard));
+    QCOMPARE(fixture.lastEntry().command, QStringLiteral("git apply --reverse (sub, hunk 1)"));
+    QCOMPARE(fixture.lastEntry().succeeded, false);
+    run(model.apply(QSet<qsizetype> { 0 }, 0, file, PatchMode::stage));
+    QCOMPARE(fixture.lastEntry().succeeded, false);
+    QVERIFY(refusedAsSubmoduleChange(*fixture.model));
+    QCOMPARE(fixture.log.entries().size(), entries + 2);
+    QCOMPARE(fixture.runsOf(QStringLiteral("apply")), 0);
+    QCOMPARE(fixture.repo.readFile(QStringLiteral("sub/inner.txt")),
+             QByteArray("changed inside\n"));
+    QCOMPARE(fixture.repo.git({ QStringLiteral("rev-parse"), QStringLiteral(":sub") }).trimmed(),
+             commits.last().toUtf8());
 }
 
 QTEST_GUILESS_MAIN(WorkingCopyModelTests)

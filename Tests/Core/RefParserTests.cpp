@@ -443,6 +443,16 @@ void RefParserTests::findsTheGitHubPage_data()
         << "/srv/github.com/quendrel/ravlen" << QString();
     QTest::newRow("relative path starting with github.com")
         << "github.com/quendrel/ravlen" << QString();
+    QTest::newRow("fragment before the at sign")
+        << "https://evil.example#@github.com/quendrel/ravlen" << QString();
+    QTest::newRow("query before the at sign")
+        << "https://evil.example?@github.com/quendrel/ravlen" << QString();
+    QTest::newRow("ssh with a fragment before the at sign")
+        << "ssh://evil.example#@github.com/quendrel/ravlen" << QString();
+    QTest::newRow("query right after the host")
+        << "https://github.com?x=/quendrel/ravlen" << QString();
+    QTest::newRow("fragment right after the host")
+        << "https://github.com#/quendrel/ravlen" << QString();
     QTest::newRow("query") << "https://github.com/quendrel/ravlen?tab=x" << QString();
     QTest::newRow("fragment") << "https://github.com/quendrel/ravlen#top" << QString();
     QTest::newRow("parent folder") << "https://github.com/../ravlen" << QString();

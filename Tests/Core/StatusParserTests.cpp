@@ -38,7 +38,12 @@ char *toString(const StatusEntry &entry)
             .arg(int(entry.index))
             .arg(int(entry.workTree))
             .arg((entry.isConflict ? QStringLiteral(", conflict") : QString())
-                 + (entry.pathsAreValidUTF8 ? QString() : QStringLiteral(", not UTF-8")))));
+                 + (entry.pathsAreValidUTF8 ? QString() : QStringLiteral(", not UTF-8"))
+                 + (entry.submodule ? QStringLiteral(", submodule %1%2%3")
+                                          .arg(entry.submodule->commitChanged ? u'C' : u'.')
+                                          .arg(entry.submodule->hasTrackedChanges ? u'M' : u'.')
+                                          .arg(entry.submodule->hasUntrackedChanges ? u'U' : u'.')
+                                    : QString()))));
 }
 
 } // namespace rsc
@@ -75,20 +80,31 @@ StatusEntry untracked(const QString &path, bool pathsAreValidUTF8 = true)
                          false, pathsAreValidUTF8 };
 }
 
-// The fields git writes before the path of each record kind; only the status letters are read.
-QByteArray ordinary(const QByteArray &letters, const QByteArray &path)
+StatusEntry submodule(const QString &path, FileChange index, FileChange workTree,
+                      StatusEntry::Submodule state)
 {
-    return "1 " + letters + " N... 100644 100644 100644 aaaa bbbb " + path + '\0';
+    return StatusEntry { path, std::nullopt, index, workTree, false, true, state };
 }
 
-QByteArray renamed(const QByteArray &letters, const QByteArray &path)
+// The fields git writes before the path of each record kind; only the status letters and the
+// submodule field ("N..." for a path that is no submodule) are read.
+QByteArray ordinary(const QByteArray &letters, const QByteArray &path,
+                    const QByteArray &sub = "N...")
 {
-    return "2 " + letters + " N... 100644 100644 100644 aaaa bbbb R100 " + path + '\0';
+    return "1 " + letters + ' ' + sub + " 100644 100644 100644 aaaa bbbb " + path + '\0';
 }
 
-QByteArray unmerged(const QByteArray &letters, const QByteArray &path)
+QByteArray renamed(const QByteArray &letters, const QByteArray &path,
+                   const QByteArray &sub = "N...")
 {
-    return "u " + letters + " N... 100644 100644 100644 100644 aaaa bbbb cccc " + path + '\0';
+    return "2 " + letters + ' ' + sub + " 100644 100644 100644 aaaa bbbb R100 " + path + '\0';
+}
+
+QByteArray unmerged(const QByteArray &letters, const QByteArray &path,
+                    const QByteArray &sub = "N...")
+{
+    return "u " + letters + ' ' + sub + " 100644 100644 100644 100644 aaaa bbbb cccc " + path
+        + '\0';
 }
 
 StatusParser::Result readStatus(const test::TemporaryRepository &repository,
@@ -124,6 +140,7 @@ private Q_SLOTS:
     void equalityCoversEveryField();
 
     void readsEveryKindOfChangeFromGit();
+    void readsASubmoduleAndWhatChangedInside();
     void readsAnUnbornBranch();
     void readsADetachedHead();
     void readsAnUpstreamAheadAndBehindAndOneThatIsGone();
@@ -244,6 +261,36 @@ void StatusParserTests::parsesHeadersAndRecords_data()
                                  };
     QTest::newRow("unmerged with ten parts is skipped")
         << bytes("u UU N... 100644 100644 100644 100644 aaaa bbbb ten\0") << BranchHead {} << none;
+    QTest::newRow("submodule states")
+        << ordinary(".M", "moved", "SC..") + ordinary(".M", "dirty", "S.MU")
+            + ordinary("M.", "staged", "S...") + ordinary("A.", "new", "S..U")
+            + ordinary(".M", "every flag", "SCMU")
+        << BranchHead {}
+        << QList<StatusEntry> {
+               submodule("moved", FileChange::unmodified, FileChange::modified,
+                         { true, false, false }),
+               submodule("dirty", FileChange::unmodified, FileChange::modified,
+                         { false, true, true }),
+               submodule("staged", FileChange::modified, FileChange::unmodified, {}),
+               submodule("new", FileChange::added, FileChange::unmodified, { false, false, true }),
+               submodule("every flag", FileChange::unmodified, FileChange::modified,
+                         { true, true, true }),
+           };
+    QTest::newRow("submodule in a rename and a conflict")
+        << renamed("R.", "to", "S...") + "from" + '\0' + unmerged("UU", "both", "SC..")
+        << BranchHead {}
+        << QList<StatusEntry> {
+               StatusEntry { "to", u"from"_qs, FileChange::renamed, FileChange::unmodified, false,
+                             true, StatusEntry::Submodule {} },
+               StatusEntry { "both", std::nullopt, FileChange::unmerged, FileChange::unmerged, true,
+                             true, StatusEntry::Submodule { true, false, false } },
+           };
+    QTest::newRow("a submodule field git does not write names no submodule")
+        << ordinary(".M", "a", "S..") + ordinary(".M", "b", "X...") + ordinary(".M", "c", "")
+        << BranchHead {}
+        << QList<StatusEntry> { entry("a", FileChange::unmodified, FileChange::modified),
+                                entry("b", FileChange::unmodified, FileChange::modified),
+                                entry("c", FileChange::unmodified, FileChange::modified) };
     QTest::newRow("untracked") << bytes("? dir/with space.txt\0?\0") << BranchHead {}
                                << QList<StatusEntry> { untracked("dir/with space.txt"),
                                                        untracked("") };
@@ -338,7 +385,7 @@ void StatusParserTests::equalityCoversEveryField()
                                     RepositoryState::merging };
     QCOMPARE(status, status);
 
-    QList<RepositoryStatus> changed(7, status);
+    QList<RepositoryStatus> changed(9, status);
     changed[0].head.ahead = 9;
     changed[1].head.upstream.reset();
     changed[2].entries[0].originalPath.reset();
@@ -346,6 +393,9 @@ void StatusParserTests::equalityCoversEveryField()
     changed[4].entries[0].isConflict = true;
     changed[5].entries.append(untracked("c"));
     changed[6].state = RepositoryState::normal;
+    changed[7].entries[0].submodule = StatusEntry::Submodule {};
+    changed[8].entries[0].submodule = StatusEntry::Submodule { false, false, true };
+    QVERIFY(changed[7] != changed[8]);
     for (const RepositoryStatus &other : changed)
         QVERIFY(other != status);
 }
@@ -402,6 +452,40 @@ void StatusParserTests::readsEveryKindOfChangeFromGit()
     QCOMPARE(status.unstagedCount(), 2);
     QCOMPARE(status.untrackedCount(), 2);
     QVERIFY(!status.hasConflicts());
+}
+
+void StatusParserTests::readsASubmoduleAndWhatChangedInside()
+{
+    test::TemporaryRepository repository;
+    repository.init();
+    repository.commitFiles({ { "file.txt", "one\n" } }, "base");
+    const QStringList commits = repository.addSubmodule(QStringLiteral("libs/sub"));
+    const QString inside = repository.filePath(QStringLiteral("libs/sub"));
+    QVERIFY(readStatus(repository).entries.isEmpty());
+
+    // Another commit checked out in it: git can record that one.
+    repository.gitIn(inside, { "checkout", "--quiet", commits.first() });
+    repository.writeFile("file.txt", "two\n");
+    QCOMPARE(readStatus(repository).entries,
+             (QList<StatusEntry> {
+                 entry("file.txt", FileChange::unmodified, FileChange::modified),
+                 submodule("libs/sub", FileChange::unmodified, FileChange::modified,
+                           { true, false, false }),
+             }));
+
+    // Once recorded, only the changes inside it are left, and git add records nothing of them.
+    repository.git({ "add", "libs/sub" });
+    repository.writeFile("libs/sub/inner.txt", "changed inside\n");
+    repository.writeFile("libs/sub/new.txt", "untracked inside\n");
+    const QList<StatusEntry> dirty {
+        entry("file.txt", FileChange::unmodified, FileChange::modified),
+        submodule("libs/sub", FileChange::modified, FileChange::modified, { false, true, true }),
+    };
+    QCOMPARE(readStatus(repository).entries, dirty);
+    QVERIFY(!dirty[1].canStageWorkTree());
+    QVERIFY(dirty[0].canStageWorkTree());
+    repository.git({ "add", "libs/sub" });
+    QCOMPARE(readStatus(repository).entries, dirty);
 }
 
 void StatusParserTests::readsAnUnbornBranch()

@@ -46,6 +46,28 @@ void URLCredentialRedactionTests::userInformationIsReplaced_data()
     QTest::newRow("a later at sign on the line hides more, never less")
         << "see https://example.com/x or write to ada@example.com"
         << "see https://***@example.com";
+    QTest::newRow("a token in the query") << "https://example.com/acme/tool.git?token=ghp_abc123"
+                                          << "https://example.com/acme/tool.git?token=***";
+    QTest::newRow("every query value, a bare item whole, the fragment kept")
+        << "https://example.com/x?a=1&private_token=s3cr%2Ft&ghp_bare&empty=#frag"
+        << "https://example.com/x?a=***&private_token=***&***&empty=#frag";
+    QTest::newRow("user information and a query") << "https://ada:pw@example.com/x?token=t"
+                                                  << "https://***@example.com/x?token=***";
+    QTest::newRow("inside git's quotes, the words after it kept")
+        << "fatal: unable to access 'https://example.com/x?token=abc/': The requested URL "
+           "returned error: 403"
+        << "fatal: unable to access 'https://example.com/x?token=***': The requested URL "
+           "returned error: 403";
+    QTest::newRow("query of every URL, each line on its own")
+        << "From https://one.example/x?t=1\nTo ssh://two.example/y?key=2&z=3 done"
+        << "From https://one.example/x?t=***\nTo ssh://two.example/y?key=***&z=*** done";
+    QTest::newRow("a question mark after a URL in running text")
+        << "is it https://example.com/x? yes"
+        << "is it https://example.com/x? yes";
+    QTest::newRow("a question mark in a fragment") << "https://example.com/x#a?b=c"
+                                                   << "https://example.com/x#a?b=c";
+    QTest::newRow("a query outside any URL") << "what? a=b&c=d"
+                                             << "what? a=b&c=d";
     QTest::newRow("URL without user information") << "https://example.com/acme/tool.git"
                                                   << "https://example.com/acme/tool.git";
     QTest::newRow("scp-like address has no password") << "git@github.com:acme/tool.git"
@@ -83,6 +105,15 @@ void URLCredentialRedactionTests::commandErrorDescriptionHoldsNoPassword()
     // The fields stay as given: the failure classification and the sign-in read them.
     QCOMPARE(error.arguments, arguments);
     QVERIFY(error.output.contains(address));
+
+    const QString tokenAddress = QStringLiteral("https://example.com/tool.git?token=glpat-secret");
+    const GitCommandError tokenError(
+        { QStringLiteral("clone"), QStringLiteral("--"), tokenAddress },
+        { 128, {}, QStringLiteral("fatal: repository '%1/' not found").arg(tokenAddress) });
+    QCOMPARE(QString::fromUtf8(tokenError.what()),
+             QStringLiteral("git clone -- https://example.com/tool.git?token=*** exited with 128: "
+                            "fatal: repository 'https://example.com/tool.git?token=***' not "
+                            "found"));
 }
 
 QTEST_GUILESS_MAIN(URLCredentialRedactionTests)

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
+#include <QUrl>
 #include <filesystem>
 #include <fstream>
 
@@ -196,6 +197,36 @@ QString TemporaryRepository::head() const
 {
     return QString::fromUtf8(git({ QStringLiteral("rev-parse"), QStringLiteral("HEAD") }))
         .trimmed();
+}
+
+QStringList TemporaryRepository::addSubmodule(const QString &path)
+{
+    const QString origin
+        = scratch(QStringLiteral("submodule-") + QString(path).replace(u'/', u'-'));
+    gitIn(origin,
+          { QStringLiteral("init"), QStringLiteral("--quiet"),
+            QStringLiteral("--initial-branch=main") });
+    QStringList commits;
+    for (const QString &text : { QStringLiteral("one\n"), QStringLiteral("two\n") }) {
+        QFile file(origin + QStringLiteral("/inner.txt"));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            QTest::qFail("cannot write the submodule's file", __FILE__, __LINE__);
+        file.write(text.toUtf8());
+        file.close();
+        gitIn(origin, { QStringLiteral("add"), QStringLiteral("inner.txt") });
+        ++m_commitCount;
+        gitIn(origin,
+              { QStringLiteral("commit"), QStringLiteral("--quiet"), QStringLiteral("-m"),
+                text.trimmed() });
+        commits.append(QString::fromUtf8(
+                           gitIn(origin, { QStringLiteral("rev-parse"), QStringLiteral("HEAD") }))
+                           .trimmed());
+    }
+    git({ QStringLiteral("-c"), QStringLiteral("protocol.file.allow=always"),
+          QStringLiteral("submodule"), QStringLiteral("add"), QStringLiteral("--quiet"),
+          QUrl::fromLocalFile(origin).toString(), path });
+    commit(QStringLiteral("Add the submodule ") + path);
+    return commits;
 }
 
 } // namespace rsc::test

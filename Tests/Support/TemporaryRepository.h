@@ -54,6 +54,10 @@ public:
     // An empty commit; returns its id. Each commit gets a later fixed date.
     QString commit(const QString &message);
     QString head() const;
+    // Makes a repository of two commits beside this one, adds it as the submodule `path` through
+    // a file:// address (which git follows for submodules only when told to) and commits that.
+    // Returns the submodule's two commit ids, oldest first; the second one is checked out.
+    QStringList addSubmodule(const QString &path);
 
     // The variables that make git runs of the test reproducible.
     QMap<QString, QString> isolatedVariables() const;

@@ -672,6 +672,17 @@ void ChangeListTests::menus_data()
                   { Area::unstaged, QStringLiteral("b.txt") } }
         << "Stage | Unstage | Discard Changes… - " + files << QStringList { "b.txt", "b.txt" }
         << QString();
+    QTest::newRow("submodule moved to another commit")
+        << Rows { { Area::unstaged, QStringLiteral("moved") } }
+        << "Stage - " + files + " | Show File History" << QStringList { "moved" } << "moved";
+    QTest::newRow("submodule changed only inside")
+        << Rows { { Area::unstaged, QStringLiteral("dirty") } }
+        << "- " + files + " | Show File History" << QStringList { "dirty" } << "dirty";
+    QTest::newRow("submodule changed inside plus a modified file")
+        << Rows { { Area::unstaged, QStringLiteral("dirty") },
+                  { Area::unstaged, QStringLiteral("docs/readme.md") } }
+        << "Stage | Discard Changes… - " + files << QStringList { "dirty", "docs/readme.md" }
+        << QString();
     QTest::newRow("modified plus untracked")
         << Rows { { Area::unstaged, QStringLiteral("docs/readme.md") },
                   { Area::unstaged, QStringLiteral("untracked.txt") } }
@@ -688,6 +699,17 @@ void ChangeListTests::menus()
 
     Fixture fixture;
     test::TemporaryRepository &repo = fixture.repo;
+    // The submodules only for the rows that choose one: each is a clone of its own.
+    const QStringList submodules { QStringLiteral("moved"), QStringLiteral("dirty") };
+    if (std::any_of(rows.cbegin(), rows.cend(), [&submodules](const WorkingCopyModel::Row &row) {
+            return submodules.contains(row.path);
+        })) {
+        const QStringList moved = repo.addSubmodule(QStringLiteral("moved"));
+        repo.gitIn(repo.filePath(QStringLiteral("moved")),
+                   { QStringLiteral("checkout"), QStringLiteral("-q"), moved.first() });
+        repo.addSubmodule(QStringLiteral("dirty"));
+        repo.writeFile(QStringLiteral("dirty/inner.txt"), "changed inside\n");
+    }
     repo.commitFiles({ { QStringLiteral("menu.txt"), "pho\n" } }, QStringLiteral("Menu"));
     repo.git({ QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("-b"),
                QStringLiteral("side") });

@@ -139,31 +139,37 @@ void DiffViewTests::modesByAreaUntrackedAndWhitespace_data()
 {
     QTest::addColumn<Area>("area");
     QTest::addColumn<bool>("isUntracked");
+    QTest::addColumn<bool>("isSubmodule");
     QTest::addColumn<bool>("ignoresWhitespace");
     QTest::addColumn<QList<PatchMode>>("modes");
     const QList<PatchMode> none;
-    QTest::newRow("unstaged") << Area::unstaged << false << false
+    QTest::newRow("unstaged") << Area::unstaged << false << false << false
                               << QList<PatchMode> { PatchMode::discard, PatchMode::stage };
-    QTest::newRow("staged") << Area::staged << false << false
+    QTest::newRow("staged") << Area::staged << false << false << false
                             << QList<PatchMode> { PatchMode::unstage };
-    QTest::newRow("conflicted") << Area::conflicted << false << false << none;
-    QTest::newRow("untracked") << Area::unstaged << true << false << none;
-    QTest::newRow("unstaged, whitespace ignored") << Area::unstaged << false << true << none;
-    QTest::newRow("staged, whitespace ignored") << Area::staged << false << true << none;
+    QTest::newRow("conflicted") << Area::conflicted << false << false << false << none;
+    QTest::newRow("untracked") << Area::unstaged << true << false << false << none;
+    QTest::newRow("unstaged submodule") << Area::unstaged << false << true << false << none;
+    QTest::newRow("staged submodule") << Area::staged << false << true << false << none;
+    QTest::newRow("unstaged, whitespace ignored")
+        << Area::unstaged << false << false << true << none;
+    QTest::newRow("staged, whitespace ignored") << Area::staged << false << false << true << none;
 }
 
 void DiffViewTests::modesByAreaUntrackedAndWhitespace()
 {
     QFETCH(Area, area);
     QFETCH(bool, isUntracked);
+    QFETCH(bool, isSubmodule);
     QFETCH(bool, ignoresWhitespace);
     QFETCH(QList<PatchMode>, modes);
-    QCOMPARE(DiffView::modes(area, isUntracked, ignoresWhitespace), modes);
+    QCOMPARE(DiffView::modes(area, isUntracked, isSubmodule, ignoresWhitespace), modes);
     Fixture fixture;
     DiffOptions options = fixture.workingCopy().diffOptions();
     options.ignoresWhitespace = ignoresWhitespace;
     fixture.workingCopy().setDiffOptions(options);
-    const std::optional<HunkActions> actions = fixture.view->actions(area, isUntracked);
+    const std::optional<HunkActions> actions
+        = fixture.view->actions(area, isUntracked, isSubmodule);
     QCOMPARE(actions.has_value(), !modes.isEmpty());
     if (actions)
         QCOMPARE(actions->modes, modes);

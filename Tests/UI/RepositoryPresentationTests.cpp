@@ -10,10 +10,15 @@
 #include "Support/UiTestMain.h"
 
 #include <QBuffer>
+#include <QFuture>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace rsc;
 
@@ -83,6 +88,7 @@ private Q_SLOTS:
     void picture();
     void pictureOfUnreadableFileIsNone();
     void hugePictureIsReadAtItsDrawnSize();
+    void onlyARegularFileIsRead();
     void initialsOnGreyWithoutPicture();
     void menuX_data();
     void menuX();
@@ -302,6 +308,30 @@ void RepositoryPresentationTests::pictureOfUnreadableFileIsNone()
     text.close();
     QVERIFY(!RepositoryAvatar::png(text.fileName()));
     QVERIFY(!RepositoryAvatar::png(folder.filePath(QStringLiteral("missing.png"))));
+}
+
+void RepositoryPresentationTests::onlyARegularFileIsRead()
+{
+    QTemporaryDir folder;
+    const QString picture = writeImage(folder, QStringLiteral("real.png"), QSize(10, 10));
+    const QString link = folder.filePath(QStringLiteral("link.png"));
+    QVERIFY(QFile::link(picture, link));
+    QVERIFY(RepositoryAvatar::png(link));
+    QVERIFY(!RepositoryAvatar::png(folder.path()));
+
+    // A FIFO without a writer: opening it for reading would wait for one.
+    const QString fifo = folder.filePath(QStringLiteral("fifo.png"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QFuture<bool> reading
+        = QtConcurrent::run([fifo] { return RepositoryAvatar::png(fifo).has_value(); });
+    if (!QTest::qWaitFor([&reading] { return reading.isFinished(); }, 60000)) {
+        // Lets the blocked read go, so that the test ends.
+        const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        reading.waitForFinished();
+        ::close(writer);
+        QFAIL("The FIFO was opened for reading");
+    }
+    QVERIFY(!reading.result());
 }
 
 void RepositoryPresentationTests::hugePictureIsReadAtItsDrawnSize()

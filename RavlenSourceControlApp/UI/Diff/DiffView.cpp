@@ -75,10 +75,10 @@ DiffView::DiffView(WorkingCopyModel &workingCopy, QWidget *parent)
     showModel();
 }
 
-QList<PatchMode> DiffView::modes(WorkingCopyModel::Area area, bool isUntracked,
+QList<PatchMode> DiffView::modes(WorkingCopyModel::Area area, bool isUntracked, bool isSubmodule,
                                  bool ignoresWhitespace)
 {
-    if (ignoresWhitespace || isUntracked)
+    if (ignoresWhitespace || isUntracked || isSubmodule)
         return {};
     switch (area) {
     case WorkingCopyModel::Area::conflicted:
@@ -91,12 +91,13 @@ QList<PatchMode> DiffView::modes(WorkingCopyModel::Area area, bool isUntracked,
     Q_UNREACHABLE();
 }
 
-std::optional<HunkActions> DiffView::actions(WorkingCopyModel::Area area, bool isUntracked)
+std::optional<HunkActions> DiffView::actions(WorkingCopyModel::Area area, bool isUntracked,
+                                             bool isSubmodule)
 {
     if (!m_workingCopy)
         return std::nullopt;
     const QList<PatchMode> buttons
-        = modes(area, isUntracked, m_workingCopy->diffOptions().ignoresWhitespace);
+        = modes(area, isUntracked, isSubmodule, m_workingCopy->diffOptions().ignoresWhitespace);
     if (buttons.isEmpty())
         return std::nullopt;
     HunkActions result;
@@ -278,7 +279,8 @@ QList<DiffFileView *> DiffView::fileViews() const
 
 void DiffView::showFiles(const WorkingCopyModel::DiffContent::File &file)
 {
-    const std::optional<HunkActions> hunkActions = actions(file.area, file.isUntracked);
+    const std::optional<HunkActions> hunkActions
+        = actions(file.area, file.isUntracked, file.isSubmodule);
     const std::optional<WorkingCopyModel::Row> row = m_workingCopy->diffRow();
     // The same row read again keeps its views and their scroll positions.
     if (m_shows == Shows::file && m_fileRow == row && m_sections

@@ -42,11 +42,13 @@ public:
     const std::optional<Discarding> &discarding() const { return m_discarding; }
 
     // The hunk buttons for a file of `area`: none while whitespace is ignored, for an untracked
-    // file and in the conflicted area; [unstage] for the staged side; [discard, stage] for the
-    // unstaged side.
-    static QList<PatchMode> modes(WorkingCopyModel::Area area, bool isUntracked,
+    // file, for a submodule and in the conflicted area; [unstage] for the staged side; [discard,
+    // stage] for the unstaged side. A submodule's diff is the line of the commit it records, not
+    // lines of a file: its row's box stages and unstages that commit.
+    static QList<PatchMode> modes(WorkingCopyModel::Area area, bool isUntracked, bool isSubmodule,
                                   bool ignoresWhitespace);
-    std::optional<HunkActions> actions(WorkingCopyModel::Area area, bool isUntracked);
+    std::optional<HunkActions> actions(WorkingCopyModel::Area area, bool isUntracked,
+                                       bool isSubmodule);
     // One hunk button pressed: stages or unstages at once, in a task that outlives the pane; a
     // discard waits for the confirmation first.
     void perform(PatchMode mode, const DiffFile &file, qsizetype hunk,

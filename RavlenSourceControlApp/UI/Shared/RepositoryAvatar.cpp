@@ -3,14 +3,45 @@
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rsc {
+
+namespace {
+
+// The file opened for reading when it is a regular file (a link to one counts), else nothing.
+// A FIFO or a device can carry any name: opening a FIFO without a writer waits for one, and a
+// device may never end. Opened without waiting and checked on the open file, so that nothing
+// swapped in between the check and the read is read.
+std::unique_ptr<QFile> openRegularFile(const QString &path)
+{
+    const int descriptor
+        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return nullptr;
+    struct stat info
+    {
+    };
+    auto file = std::make_unique<QFile>();
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)
+        || !file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return nullptr;
+    }
+    return file;
+}
+
+} // namespace
 
 RepositoryAvatar::RepositoryAvatar(RepositoryModel *model, int size, QWidget *parent)
     : QWidget(parent), m_model(model), m_size(size)
@@ -66,7 +97,10 @@ void RepositoryAvatar::paint(QPainter &painter, const QRectF &rect,
 
 std::optional<QByteArray> RepositoryAvatar::png(const QString &path)
 {
-    QImageReader reader(path);
+    const std::unique_ptr<QFile> file = openRegularFile(path);
+    if (!file)
+        return std::nullopt;
+    QImageReader reader(file.get());
     const QSize reported = reader.size();
     if (!reader.canRead())
         return std::nullopt;

@@ -34,7 +34,8 @@ public:
 
     // The image file at `path` as the stored picture: a 256 × 256 RGBA PNG, the image covering
     // the square when nearly square (width / height from 0.8 to 1.25), else fitted whole with
-    // transparent bands; none when the file cannot be read as an image. Pure and thread-safe.
+    // transparent bands; none when the file cannot be read as an image or is no regular file (a
+    // FIFO or a device is never opened for reading). Pure and thread-safe.
     // The image is decoded at the size it is drawn, so a huge picture stays within the
     // decoder's memory limit.
     static std::optional<QByteArray> png(const QString &path);

@@ -23,11 +23,16 @@ ChangeListMenu ChangeListMenu::of(const WorkingCopyModel &workingCopy,
 QList<ChangeListMenu::Item> ChangeListMenu::items() const
 {
     QList<Item> items;
-    if (!unstaged.isEmpty())
+    // A submodule changed only inside has nothing git can stage, and git discards nothing of a
+    // submodule: neither is offered for it.
+    if (std::any_of(unstaged.cbegin(), unstaged.cend(),
+                    [](const StatusEntry &entry) { return entry.canStageWorkTree(); }))
         items.append(Item::stage);
     if (!staged.isEmpty())
         items.append(Item::unstage);
-    if (!unstaged.isEmpty() || !staged.isEmpty())
+    const auto isFile = [](const StatusEntry &entry) { return !entry.submodule; };
+    if (std::any_of(unstaged.cbegin(), unstaged.cend(), isFile)
+        || std::any_of(staged.cbegin(), staged.cend(), isFile))
         items.append(Item::discard);
     if (!chosen.isEmpty()) {
         items.append({ Item::separator, Item::open, Item::showInFileManager, Item::copyPath });
@@ -36,10 +41,10 @@ QList<ChangeListMenu::Item> ChangeListMenu::items() const
         if (chosen.size() == 1 && entry.index != FileChange::added
             && entry.index != FileChange::untracked) {
             items.append(Item::showFileHistory);
-            // Blame reads the working copy's lines: a deleted file has none, and a renamed
-            // one's history lives under its old name.
+            // Blame reads the working copy's lines: a deleted file has none, a renamed one's
+            // history lives under its old name, and a submodule is no file git can blame.
             if (entry.workTree != FileChange::deleted && entry.index != FileChange::deleted
-                && entry.index != FileChange::renamed)
+                && entry.index != FileChange::renamed && !entry.submodule)
                 items.append(Item::blame);
         }
     }
