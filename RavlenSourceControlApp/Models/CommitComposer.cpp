@@ -40,16 +40,31 @@ QString amendKey(const std::optional<RepositoryStatus> &status)
         + u'|' + QString::number(status->head.ahead);
 }
 
-QStringList stagedPaths(const std::optional<RepositoryStatus> &status)
+// The scan's verdict, handed from the commit's place in the write chain to the composer.
+using ScanVerdict = QPromise<QList<SensitiveFinding>>;
+
+// Reads what is staged inside the commit's place, after every write queued before it, so what
+// is scanned is what is committed, and scans it there, off the main thread: a diff of hundreds
+// of thousands of lines must not stop the window. Approves the commit when nothing is found.
+GitRepository::CommitApproval scanningApproval(std::shared_ptr<ScanVerdict> verdict)
 {
-    QStringList paths;
-    if (!status)
-        return paths;
-    for (const StatusEntry &entry : status->entries) {
-        if (entry.hasStagedChange())
-            paths.append(entry.path);
-    }
-    return paths;
+    return [verdict](const GitRepository &repository) {
+        try {
+            const QList<DiffFile> staged = repository.stagedDiff();
+            QStringList paths;
+            for (const DiffFile &file : staged)
+                paths.append(file.path());
+            QList<SensitiveFinding> findings = SensitiveChangeScanner::scan(paths, staged);
+            const bool clean = findings.isEmpty();
+            verdict->addResult(std::move(findings));
+            verdict->finish();
+            return clean;
+        } catch (...) {
+            verdict->setException(std::current_exception());
+            verdict->finish();
+            throw;
+        }
+    };
 }
 
 } // namespace
@@ -182,12 +197,22 @@ QCoro::Task<> CommitComposer::commit(bool push, bool checkingSensitive)
     setIsCommitting(true);
     const std::shared_ptr<GitRepository> repository = m_model.repository();
 
+    const QString message = m_draft.message();
+    const bool amending = m_amend;
+    QFuture<OperationOutput> committing;
     if (checkingSensitive) {
-        const QStringList paths = stagedPaths(m_model.status());
-        const auto readStaged = [repository] { return repository->stagedDiff(); };
-        QCoro::Task<BackgroundResult<QList<DiffFile>>> reading = backgroundResult(readStaged);
-        BackgroundResult<QList<DiffFile>> result = co_await reading;
-        auto &[stagedDiffs, failure] = result;
+        // The commit takes its place now and waits there for the scan; the window does not.
+        auto verdict = std::make_shared<ScanVerdict>();
+        verdict->start();
+        QFuture<QList<SensitiveFinding>> scanned = verdict->future();
+        committing = repository->commit(message, amending, scanningApproval(verdict));
+        QList<SensitiveFinding> findings;
+        std::exception_ptr failure;
+        try {
+            findings = co_await scanned;
+        } catch (...) {
+            failure = std::current_exception();
+        }
         if (!self)
             co_return;
         if (failure) {
@@ -202,19 +227,17 @@ QCoro::Task<> CommitComposer::commit(bool push, bool checkingSensitive)
                 setIsCommitting(false);
             co_return;
         }
-        QList<SensitiveFinding> findings = SensitiveChangeScanner::scan(paths, stagedDiffs);
         if (!findings.isEmpty()) {
             m_pushAfterFindings = push;
             setFindings(std::move(findings));
             setIsCommitting(false);
             co_return;
         }
+    } else {
+        committing = repository->commit(message, amending);
     }
 
-    const QString message = m_draft.message();
-    const bool amending = m_amend;
-    const RepositoryModel::WriteBody body
-        = [repository, message, amending] { return repository->commit(message, amending); };
+    const RepositoryModel::WriteBody body = [committing] { return committing; };
     QCoro::Task<bool> writing = m_model.write(
         amending ? QStringLiteral("git commit --amend") : QStringLiteral("git commit"), true, body);
     const bool committed = co_await writing;

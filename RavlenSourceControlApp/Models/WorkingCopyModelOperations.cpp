@@ -2,7 +2,6 @@
 #include "RavlenSourceControlApp/Models/WorkingCopyModel.h"
 #include "RavlenSourceControlApp/Services/AppLocale.h"
 #include "RavlenSourceControlApp/Services/TrashService.h"
-#include "RavlenSourceControlCore/Domain/GitIgnore.h"
 #include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
 #include "RavlenSourceControlCore/Domain/PatchBuilder.h"
 
@@ -17,11 +16,6 @@ namespace rsc {
 namespace {
 
 constexpr const char *context = "WorkingCopyModel";
-
-QFuture<OperationOutput> noOutput()
-{
-    return QtFuture::makeReadyFuture(OperationOutput {});
-}
 
 QStringList pathsOf(const QList<StatusEntry> &entries)
 {
@@ -67,9 +61,8 @@ bool goesToTrash(const StatusEntry &entry, bool includingStaged)
             || entry.index == FileChange::copied);
 }
 
-// The file operations run without git, which refuses such paths itself: a name decoded from
-// bytes that are not UTF-8 names no file on disk, so the Trash would skip it as gone and the
-// ignore file would get a pattern that matches nothing, both reported as done.
+// The Trash runs without git, which refuses such paths itself: a name decoded from bytes that
+// are not UTF-8 names no file on disk, so the Trash would skip it as gone, reported as done.
 void refuseUndecodedPaths(const QStringList &undecoded)
 {
     if (!undecoded.isEmpty())
@@ -201,15 +194,16 @@ QCoro::Task<> WorkingCopyModel::discard(DiscardRequest request)
     const QString root = m_model.record().path;
     const std::shared_ptr<GitRepository> repository = m_model.repository();
     // The Trash comes first, so that a discarded new file can be taken back out of the Trash:
-    // git would delete it for good. A failed move throws before git runs.
-    const RepositoryModel::WriteBody body
-        = [repository, trashPaths, undecoded, gitPaths, root, includingStaged] {
-              refuseUndecodedPaths(undecoded);
-              TrashService::moveToTrash(trashPaths, root);
-              if (gitPaths.isEmpty())
-                  return noOutput();
-              return repository->discard(gitPaths, includingStaged);
-          };
+    // git would delete it for good. A failed move throws before git runs. The moves run in the
+    // discard's place among the writes, off the main thread: a file staged by an earlier click
+    // is staged before it goes, and thousands of moves do not stop the window.
+    const GitRepository::FileWork moveNewFiles = [trashPaths, undecoded, root] {
+        refuseUndecodedPaths(undecoded);
+        TrashService::moveToTrash(trashPaths, root);
+    };
+    const RepositoryModel::WriteBody body = [repository, gitPaths, includingStaged, moveNewFiles] {
+        return repository->discard(gitPaths, includingStaged, moveNewFiles);
+    };
     QCoro::Task<bool> writing = m_model.write(lines.join(u'\n'), true, body);
     co_await writing;
 }
@@ -217,24 +211,18 @@ QCoro::Task<> WorkingCopyModel::discard(DiscardRequest request)
 QCoro::Task<> WorkingCopyModel::ignore(QList<StatusEntry> entries)
 {
     QStringList paths;
-    QStringList undecoded;
     for (const StatusEntry &entry : entries) {
-        if (!entry.isUntracked())
-            continue;
-        paths.append(entry.path);
-        if (!entry.pathsAreValidUTF8)
-            undecoded.append(entry.path);
+        if (entry.isUntracked())
+            paths.append(entry.path);
     }
     if (paths.isEmpty())
         co_return;
-    const QString root = m_model.record().path;
-    // The first append that fails ends the write; the patterns before it stay in the file.
-    const RepositoryModel::WriteBody body = [paths, undecoded, root] {
-        refuseUndecodedPaths(undecoded);
-        for (const QString &path : paths)
-            GitIgnore::append(path, root);
-        return noOutput();
-    };
+    const std::shared_ptr<GitRepository> repository = m_model.repository();
+    // One rewrite of the file for all the paths, in the write's place: a failure leaves the file
+    // as it was. The gateway refuses a name that is not valid UTF-8, which would give a pattern
+    // that matches nothing.
+    const RepositoryModel::WriteBody body
+        = [repository, paths] { return repository->ignore(paths); };
     const QString command
         = AppLocale::localized(context,
                                QT_TRANSLATE_NOOP("WorkingCopyModel", "Add to .gitignore: %1"))

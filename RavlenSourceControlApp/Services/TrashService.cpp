@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -29,6 +30,14 @@ namespace {
 
 // Thrown inside this file with the platform's description; moveOne adds the item's path.
 class MoveError final : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The Trash at the top of another file system can't be made there by this user: the top folder
+// is not theirs to write, or the file system is read-only for new folders.
+class TopTrashRefused final : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
@@ -89,6 +98,16 @@ QByteArray topFolder(QByteArray folder, dev_t device)
     return folder;
 }
 
+// Makes a Trash folder at the top of a file system; a refusal for lack of rights is told apart
+// from every other failure, since the item may then still go to the home Trash.
+void ensureTopFolder(const QByteArray &path)
+{
+    if (::mkdir(path.constData(), 0700) != 0
+        && (errno == EACCES || errno == EPERM || errno == EROFS))
+        throw TopTrashRefused(std::strerror(errno));
+    ensureOwnFolder(path);
+}
+
 // "$top/.Trash/$uid" when the administrator made "$top/.Trash" (a real folder with the sticky
 // bit, so users cannot take each other's items); otherwise "$top/.Trash-$uid".
 Trash topTrash(const QByteArray &top)
@@ -98,15 +117,25 @@ Trash topTrash(const QByteArray &top)
     const QByteArray shared = prefix + "/.Trash";
     const std::optional<struct stat> status = statusWithoutFollowing(shared);
     if (status && S_ISDIR(status->st_mode) && (status->st_mode & S_ISVTX) != 0) {
-        ensureOwnFolder(shared + '/' + uid);
+        ensureTopFolder(shared + '/' + uid);
         return { shared + '/' + uid, top };
     }
-    ensureOwnFolder(prefix + "/.Trash-" + uid);
+    ensureTopFolder(prefix + "/.Trash-" + uid);
     return { prefix + "/.Trash-" + uid, top };
 }
 
+struct ChosenTrash
+{
+    Trash trash;
+    // The item is on another file system than the Trash: it is copied there, not renamed.
+    bool copies = false;
+};
+
 // The home Trash may itself be a link (to a larger disk, say): it is the user's own choice.
-Trash trashFor(const QByteArray &parent, dev_t device)
+// An item on another file system goes to the Trash at that file system's top; when the user may
+// not make one there (a shared disk whose top folder is the administrator's), it goes home as a
+// copy, as desktop file managers do, rather than not at all.
+ChosenTrash trashFor(const QByteArray &parent, dev_t device)
 {
     const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
         + QStringLiteral("/Trash");
@@ -116,9 +145,13 @@ Trash trashFor(const QByteArray &parent, dev_t device)
     struct stat status = {};
     if (::stat(homePath.constData(), &status) != 0)
         throwErrno(errno);
-    if (status.st_dev != device)
-        return topTrash(topFolder(parent, device));
-    return { homePath, {} };
+    if (status.st_dev == device)
+        return { { homePath, {} }, false };
+    try {
+        return { topTrash(topFolder(parent, device)), false };
+    } catch (const TopTrashRefused &) {
+        return { { homePath, {} }, true };
+    }
 }
 
 // The item's path as an info file keeps it: the file system's bytes, escaped as in a URL so
@@ -194,8 +227,41 @@ bool claimInfoFile(const QByteArray &infoPath, const QByteArray &contents)
 // A Trash holding this many items of one name is not worth searching further.
 constexpr int maximumAttempts = 10000;
 
-void moveIntoTrash(const QByteArray &path, const QByteArray &name, const Trash &trash)
+std::filesystem::path filesystemPath(const QByteArray &path)
 {
+    return std::filesystem::path(path.toStdString());
+}
+
+// Copies the item (a folder with everything in it, a link as a link) to `target`, which must
+// not exist, and makes the copy and its info file durable. Only then is the original removed:
+// a failure before that leaves the original as it was and no partial copy behind.
+void copyThenRemove(const QByteArray &path, const QByteArray &target, const QByteArray &folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::copy(filesystemPath(path), filesystemPath(target),
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+    int failure = error.value();
+    if (failure == 0) {
+        const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor < 0 || ::syncfs(descriptor) != 0)
+            failure = errno;
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+    if (failure != 0) {
+        fs::remove_all(filesystemPath(target), error);
+        throwErrno(failure);
+    }
+    fs::remove_all(filesystemPath(path), error);
+    if (error)
+        throw MoveError("The item is in the Trash, but the original could not be removed: "
+                        + error.message());
+}
+
+void moveIntoTrash(const QByteArray &path, const QByteArray &name, const ChosenTrash &chosen)
+{
+    const Trash &trash = chosen.trash;
     ensureOwnFolder(trash.folder + "/files");
     ensureOwnFolder(trash.folder + "/info");
     const QByteArray contents = infoContents(path, trash.base);
@@ -206,6 +272,20 @@ void moveIntoTrash(const QByteArray &path, const QByteArray &name, const Trash &
             continue;
         const QByteArray target = trash.folder + "/files/" + candidate;
         // An item left in "files" without its info file keeps its name: never replace it.
+        if (chosen.copies) {
+            if (statusWithoutFollowing(target)) {
+                ::unlink(infoPath.constData());
+                continue;
+            }
+            try {
+                copyThenRemove(path, target, trash.folder);
+            } catch (const MoveError &) {
+                if (!statusWithoutFollowing(target))
+                    ::unlink(infoPath.constData());
+                throw;
+            }
+            return;
+        }
         if (::renameat2(AT_FDCWD, path.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE)
             == 0)
             return;

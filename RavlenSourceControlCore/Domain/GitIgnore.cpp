@@ -126,16 +126,25 @@ QString GitIgnore::pattern(QStringView path)
 
 void GitIgnore::append(const QString &path, const QString &root)
 {
-    if (path.contains(u'\n') || path.contains(u'\r'))
-        throw GitRepositoryError::invalidArgument(path);
+    append(QStringList { path }, root);
+}
+
+void GitIgnore::append(const QStringList &paths, const QString &root)
+{
+    for (const QString &path : paths) {
+        if (path.contains(u'\n') || path.contains(u'\r'))
+            throw GitRepositoryError::invalidArgument(path);
+    }
 
     const QString filePath = QDir(root).filePath(QStringLiteral(".gitignore"));
     ExistingFile existing = readExisting(filePath);
     QByteArray &contents = existing.contents;
     if (!contents.isEmpty() && !contents.endsWith('\n'))
         contents.append('\n');
-    contents.append(pattern(path).toUtf8());
-    contents.append('\n');
+    for (const QString &path : paths) {
+        contents.append(pattern(path).toUtf8());
+        contents.append('\n');
+    }
     replaceAtomically(filePath, contents, existing.mode);
 }
 

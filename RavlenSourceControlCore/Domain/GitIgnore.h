@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace rsc {
@@ -23,6 +24,10 @@ public:
     // it a link to any file of the user's), and std::filesystem::filesystem_error when the
     // existing file cannot be read or the new one cannot be written.
     static void append(const QString &path, const QString &root);
+    // Appends the patterns of all the paths, in order, in one rewrite of the file: thousands of
+    // paths cost one read and one write. Every path is checked before anything is written, so a
+    // refused path leaves the file as it was.
+    static void append(const QStringList &paths, const QString &root);
 };
 
 } // namespace rsc

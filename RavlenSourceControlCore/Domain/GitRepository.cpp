@@ -205,14 +205,16 @@ QString GitRepository::gitDirectory(std::stop_token stopToken) const
 QFuture<OperationOutput> GitRepository::write(const QStringList &arguments,
                                               const std::optional<QByteArray> &stdin)
 {
-    return submit([arguments](const GitRepository &) { return arguments; }, stdin,
-                  m_timeLimits.standard);
+    return submit(
+        [arguments](const GitRepository &) -> std::optional<PreparedWrite> { return arguments; },
+        stdin, m_timeLimits.standard);
 }
 
 QFuture<OperationOutput> GitRepository::networkWrite(const QStringList &arguments)
 {
-    return submit([arguments](const GitRepository &) { return arguments; }, std::nullopt,
-                  m_timeLimits.network);
+    return submit(
+        [arguments](const GitRepository &) -> std::optional<PreparedWrite> { return arguments; },
+        std::nullopt, m_timeLimits.network);
 }
 
 QFuture<OperationOutput> GitRepository::writeAfterRead(PrepareWrite prepare, FinishWrite finish)
@@ -262,19 +264,19 @@ void GitRepository::runChain()
 void GitRepository::runWrite(const PendingWrite &write) const
 {
     try {
-        const std::optional<QStringList> arguments = write.prepare(*this);
-        if (!arguments) {
+        const std::optional<PreparedWrite> prepared = write.prepare(*this);
+        if (!prepared) {
             write.promise->addResult(OperationOutput {});
         } else {
             GitResult result;
             try {
-                result = attempt(*arguments, write);
+                result = attempt(*prepared, write);
             } catch (const GitCommandError &error) {
                 if (error.kind != GitCommandError::Kind::indexLocked)
                     throw;
                 // Another git (an editor's, a hook's) holds the index for a moment.
                 std::this_thread::sleep_for(indexLockedRetryDelay);
-                result = attempt(*arguments, write);
+                result = attempt(*prepared, write);
             }
             if (write.finish)
                 write.finish(*this);
@@ -287,12 +289,13 @@ void GitRepository::runWrite(const PendingWrite &write) const
     write.promise->finish();
 }
 
-GitResult GitRepository::attempt(const QStringList &arguments, const PendingWrite &write) const
+GitResult GitRepository::attempt(const PreparedWrite &prepared, const PendingWrite &write) const
 {
+    const std::optional<QByteArray> &stdin = prepared.stdin ? prepared.stdin : write.stdin;
     const GitResult result
-        = runIn(m_git, arguments, m_root, write.stdin, GitAccess::readWrite, write.timeout, {});
+        = runIn(m_git, prepared.arguments, m_root, stdin, GitAccess::readWrite, write.timeout, {});
     if (!result.succeeded())
-        throw GitCommandError(arguments, result);
+        throw GitCommandError(prepared.arguments, result);
     return result;
 }
 

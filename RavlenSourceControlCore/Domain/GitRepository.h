@@ -201,15 +201,31 @@ public:
     // Every staged file in full, in git's order.
     QList<DiffFile> stagedDiff(std::stop_token stopToken = {}) const;
 
-    // Writes of the working copy and the commit. A write of no paths runs no git, takes no place
-    // in the chain and returns empty output.
+    // Writes of the working copy and the commit. Paths reach git on its standard input, so a
+    // list of any length fits, and only the listed paths change. A write of no paths runs no
+    // git, takes no place in the chain and returns empty output.
     QFuture<OperationOutput> stage(const QStringList &paths);
     QFuture<OperationOutput> unstage(const QStringList &paths);
     QFuture<OperationOutput> unstageAll();
     // The patch's bytes go to git unchanged (PatchBuilder makes them of the bytes git wrote).
     QFuture<OperationOutput> applyPatch(const QByteArray &patch, PatchMode mode);
-    QFuture<OperationOutput> discard(const QStringList &paths, bool includingStaged);
+    // Work on the working tree's files that keeps its place among the writes (a move to the
+    // Trash): it runs on the chain's thread inside the write's place, after every earlier write
+    // and before any later one. What it throws is the write's failure.
+    using FileWork = std::function<void()>;
+    // With `first`, the discard takes its place even for no paths, runs `first` there and runs
+    // git only when `first` returned.
+    QFuture<OperationOutput> discard(const QStringList &paths, bool includingStaged,
+                                     FileWork first = {});
+    // Adds the paths to the top-level ".gitignore" in one rewrite of the file (GitIgnore), inside
+    // the write's place; runs no git. A refused path or a failed write leaves the file as it was.
+    QFuture<OperationOutput> ignore(const QStringList &paths);
     QFuture<OperationOutput> commit(const QString &message, bool amend);
+    // Decides, inside the commit's place and so after every earlier write, whether what is staged
+    // then may be committed; it may read it (stagedDiff). What it throws is the write's failure.
+    using CommitApproval = std::function<bool(const GitRepository &)>;
+    // Commits only what `approve` accepted; when it declines, runs no git and gives empty output.
+    QFuture<OperationOutput> commit(const QString &message, bool amend, CommitApproval approve);
 
     // Writes of remotes, branches, tags and history. A name given for a push must not hold ":"
     // or "*", which git would read as a refspec or a pattern; a stash reference is guarded like
@@ -255,9 +271,22 @@ public:
     QFuture<OperationOutput> abortInProgress();
 
 private:
+    // A write's argument list and, when it has its own, its standard input.
+    struct PreparedWrite
+    {
+        // Not explicit: a preparation may give the argument list alone.
+        PreparedWrite(QStringList arguments, std::optional<QByteArray> stdin = std::nullopt)
+            : arguments(std::move(arguments)), stdin(std::move(stdin))
+        {
+        }
+
+        QStringList arguments;
+        std::optional<QByteArray> stdin;
+    };
+
     // Builds a write's argument list inside its place in the chain, after every earlier write.
     // No list: the write has nothing to do and returns empty output without running git.
-    using PrepareWrite = std::function<std::optional<QStringList>(const GitRepository &)>;
+    using PrepareWrite = std::function<std::optional<PreparedWrite>(const GitRepository &)>;
     // A read that a write needs once git has succeeded, still inside its place; it may throw,
     // which fails the write.
     using FinishWrite = std::function<void(const GitRepository &)>;
@@ -313,7 +342,7 @@ private:
     void enqueue(PendingWrite write);
     void runChain();
     void runWrite(const PendingWrite &write) const;
-    GitResult attempt(const QStringList &arguments, const PendingWrite &write) const;
+    GitResult attempt(const PreparedWrite &prepared, const PendingWrite &write) const;
 
     const QString m_root;
     const GitProcess m_git;

@@ -1,9 +1,23 @@
-// The writes of the working copy and the commit: stage, unstage, discard, apply a patch, commit.
-// Paths always follow "--" under "--literal-pathspecs", so git takes each as a file name and
-// never as a pattern. A write of no paths runs no git: "add -A --" alone would stage every change
-// of the working tree, and "restore --" alone is refused.
+// The writes of the working copy and the commit: stage, unstage, discard, ignore, apply a patch,
+// commit. Paths reach git NUL-separated on its standard input, never on the command line: a long
+// list (a folder's box, Stage All of thousands of new files) does not fit in an argument list.
+// git takes them under "--literal-pathspecs", as file names and never as patterns. A write of no
+// paths runs no git: "add -A" of no pathspec would stage every change of the working tree, and
+// "restore" of none is refused.
+//
+// git matches pathspecs against the files one by one, so its time grows with paths × files:
+// 20,000 literal paths take it seconds, 100,000 longer than a write may run. Past a few thousand
+// paths a stage or an unstage reads the status inside its place first and takes a form without
+// matching: the whole-tree form only when the status lists exactly the chosen paths (then it
+// touches nothing else), or a plain list for git's index plumbing when every chosen path is one
+// git itself listed. Anything else, and every discard, stays with the pathspec form, so a path
+// git refuses is still refused.
 
+#include "RavlenSourceControlCore/Domain/GitIgnore.h"
 #include "RavlenSourceControlCore/Domain/GitRepository.h"
+
+#include <QSet>
+#include <functional>
 
 namespace rsc {
 
@@ -11,9 +25,108 @@ namespace {
 
 const QString literalPathspecs = QStringLiteral("--literal-pathspecs");
 
+// Up to this many paths git's pathspec matching costs less than a status read.
+constexpr qsizetype matchedPathsLimit = 2000;
+
 QFuture<OperationOutput> nothingToWrite()
 {
     return QtFuture::makeReadyFuture(OperationOutput {});
+}
+
+QByteArray nulSeparated(const QStringList &paths)
+{
+    QByteArray bytes;
+    for (const QString &path : paths) {
+        bytes.append(path.toUtf8());
+        bytes.append('\0');
+    }
+    return bytes;
+}
+
+// git's command with the paths as pathspecs read from its standard input.
+QStringList readingPathspecs(const QStringList &command)
+{
+    return QStringList { literalPathspecs } + command
+        + QStringList { QStringLiteral("--pathspec-from-file=-"),
+                        QStringLiteral("--pathspec-file-nul") };
+}
+
+// What git's status shows of the chosen paths, read inside the write's place.
+struct ChosenPaths
+{
+    // The status lists exactly the chosen paths as those the whole-tree form would change.
+    bool areAllTheTreeChanges = false;
+    // Every chosen path is a single file git listed (no folder of untracked files).
+    bool areListedFiles = false;
+    // Some chosen path would lose staged content that neither HEAD nor the file holds.
+    bool holdStagedContentOnly = false;
+};
+
+// HEAD's entries of the chosen paths as git's index plumbing reads them ("mode type oid\tpath",
+// as ls-tree prints them), and a removal ("0 <zero oid>\tpath") for each path HEAD lacks.
+// `tree` is HEAD's tree as "ls-tree -r -z" prints it; `headOid` gives the length of an object
+// id when the tree is empty.
+QByteArray headEntries(const QByteArray &tree, const QSet<QString> &chosen,
+                       const std::function<QByteArray()> &headOid)
+{
+    QByteArray entries;
+    QSet<QString> found;
+    qsizetype oidLength = 0;
+    qsizetype start = 0;
+    while (start < tree.size()) {
+        qsizetype end = tree.indexOf('\0', start);
+        if (end < 0)
+            end = tree.size();
+        const QByteArrayView record(tree.constData() + start, end - start);
+        const qsizetype tab = record.indexOf('\t');
+        if (tab > 0) {
+            const QString path = QString::fromUtf8(record.sliced(tab + 1));
+            oidLength = record.first(tab).size() - record.first(tab).lastIndexOf(' ') - 1;
+            if (chosen.contains(path)) {
+                found.insert(path);
+                entries.append(record.data(), record.size());
+                entries.append('\0');
+            }
+        }
+        start = end + 1;
+    }
+    if (oidLength == 0)
+        oidLength = headOid().trimmed().size();
+    const QByteArray removal = "0 " + QByteArray(oidLength, '0') + '\t';
+    for (const QString &path : chosen) {
+        if (!found.contains(path))
+            entries.append(removal + path.toUtf8() + '\0');
+    }
+    return entries;
+}
+
+// `wholeTreeTouches` says which entries the whole-tree form changes; `paths` gives the paths of
+// such an entry that the caller would name.
+template<typename Touches, typename PathsOf>
+ChosenPaths compareWithStatus(const RepositoryStatus &status, const QSet<QString> &chosen,
+                              Touches wholeTreeTouches, PathsOf pathsOf)
+{
+    ChosenPaths result;
+    QSet<QString> touched;
+    QSet<QString> listedFiles;
+    bool conflicts = false;
+    for (const StatusEntry &entry : status.entries) {
+        conflicts = conflicts || entry.isConflict;
+        for (const QString &path : pathsOf(entry)) {
+            if (wholeTreeTouches(entry))
+                touched.insert(path);
+            if (!path.endsWith(u'/'))
+                listedFiles.insert(path);
+            if (chosen.contains(path) && entry.index == FileChange::added
+                && entry.workTree != FileChange::unmodified)
+                result.holdStagedContentOnly = true;
+        }
+    }
+    result.areAllTheTreeChanges = touched == chosen;
+    result.areListedFiles = !conflicts;
+    for (const QString &path : chosen)
+        result.areListedFiles = result.areListedFiles && listedFiles.contains(path);
+    return result;
 }
 
 } // namespace
@@ -23,9 +136,29 @@ QFuture<OperationOutput> GitRepository::stage(const QStringList &paths)
     guardPaths(paths);
     if (paths.isEmpty())
         return nothingToWrite();
-    return write(QStringList { literalPathspecs, QStringLiteral("add"), QStringLiteral("-A"),
-                               QStringLiteral("--") }
-                 + paths);
+    return writeAfterRead([paths](const GitRepository &repository) -> std::optional<PreparedWrite> {
+        const QByteArray input = nulSeparated(paths);
+        if (paths.size() > matchedPathsLimit) {
+            const QSet<QString> chosen(paths.cbegin(), paths.cend());
+            // "add -A" changes what the working tree changed, conflicts included.
+            const ChosenPaths compared = compareWithStatus(
+                repository.status(), chosen,
+                [](const StatusEntry &entry) {
+                    return entry.isConflict || entry.hasUnstagedChange();
+                },
+                [](const StatusEntry &entry) { return QStringList { entry.path }; });
+            if (compared.areAllTheTreeChanges)
+                return QStringList { QStringLiteral("add"), QStringLiteral("-A") };
+            // Files git listed itself: the index takes them as they are, deletions included.
+            if (compared.areListedFiles)
+                return PreparedWrite({ QStringLiteral("update-index"), QStringLiteral("--add"),
+                                       QStringLiteral("--remove"), QStringLiteral("-z"),
+                                       QStringLiteral("--stdin") },
+                                     input);
+        }
+        return PreparedWrite(readingPathspecs({ QStringLiteral("add"), QStringLiteral("-A") }),
+                             input);
+    });
 }
 
 QFuture<OperationOutput> GitRepository::unstage(const QStringList &paths)
@@ -33,14 +166,54 @@ QFuture<OperationOutput> GitRepository::unstage(const QStringList &paths)
     guardPaths(paths);
     if (paths.isEmpty())
         return nothingToWrite();
-    return writeAfterRead([paths](const GitRepository &repository) -> std::optional<QStringList> {
+    return writeAfterRead([paths](const GitRepository &repository) -> std::optional<PreparedWrite> {
+        const QByteArray input = nulSeparated(paths);
+        const bool head = repository.hasHead();
+        if (paths.size() > matchedPathsLimit) {
+            const QSet<QString> chosen(paths.cbegin(), paths.cend());
+            // A rename is undone by naming both of its paths. "reset" also drops a file only
+            // marked to be added ("add -N"), which the status lists as a change of the file.
+            const ChosenPaths compared = compareWithStatus(
+                repository.status(), chosen,
+                [](const StatusEntry &entry) {
+                    return entry.hasStagedChange() || entry.workTree == FileChange::added;
+                },
+                [](const StatusEntry &entry) {
+                    return entry.originalPath ? QStringList { *entry.originalPath, entry.path }
+                                              : QStringList { entry.path };
+                });
+            if (head && compared.areAllTheTreeChanges && compared.areListedFiles)
+                return QStringList { QStringLiteral("reset"), QStringLiteral("-q") };
+            // Each chosen path takes HEAD's entry again, or leaves the index when HEAD has none:
+            // what "restore --staged" does, without matching.
+            if (head && compared.areListedFiles) {
+                const auto readHead = [&repository](const QStringList &arguments) {
+                    return repository.read(arguments, { 0 }, {}).stdout;
+                };
+                const QByteArray tree = readHead(
+                    { QStringLiteral("ls-tree"), QStringLiteral("-r"), QStringLiteral("-z"),
+                      QStringLiteral("--full-tree"), QStringLiteral("HEAD") });
+                const auto headOid = [&readHead] {
+                    return readHead({ QStringLiteral("rev-parse"), QStringLiteral("HEAD") });
+                };
+                return PreparedWrite({ QStringLiteral("update-index"), QStringLiteral("-z"),
+                                       QStringLiteral("--index-info") },
+                                     headEntries(tree, chosen, headOid));
+            }
+            // Without a commit every staged file leaves the index; git's "rm" refuses a file
+            // whose staged content only the index holds, so such a list stays with it.
+            if (!head && compared.areListedFiles && !compared.holdStagedContentOnly)
+                return PreparedWrite({ QStringLiteral("update-index"),
+                                       QStringLiteral("--force-remove"), QStringLiteral("-z"),
+                                       QStringLiteral("--stdin") },
+                                     input);
+        }
         // Without a commit there is no HEAD to restore the index from: take the paths out of it.
-        const QStringList command = repository.hasHead()
+        const QStringList command = head
             ? QStringList { QStringLiteral("restore"), QStringLiteral("--staged") }
             : QStringList { QStringLiteral("rm"), QStringLiteral("--cached"), QStringLiteral("-r"),
                             QStringLiteral("-q") };
-        return QStringList { literalPathspecs } + command + QStringList { QStringLiteral("--") }
-        + paths;
+        return PreparedWrite(readingPathspecs(command), input);
     });
 }
 
@@ -67,26 +240,57 @@ QFuture<OperationOutput> GitRepository::applyPatch(const QByteArray &patch, Patc
     return write(arguments, patch);
 }
 
-QFuture<OperationOutput> GitRepository::discard(const QStringList &paths, bool includingStaged)
+QFuture<OperationOutput> GitRepository::discard(const QStringList &paths, bool includingStaged,
+                                                FileWork first)
 {
     guardPaths(paths);
-    if (paths.isEmpty())
+    if (paths.isEmpty() && !first)
         return nothingToWrite();
-    QStringList arguments { literalPathspecs, QStringLiteral("restore") };
+    QStringList command { QStringLiteral("restore") };
     if (includingStaged)
-        arguments << QStringLiteral("--source=HEAD") << QStringLiteral("--staged");
-    arguments << QStringLiteral("--worktree") << QStringLiteral("--");
-    return write(arguments + paths);
+        command << QStringLiteral("--source=HEAD") << QStringLiteral("--staged");
+    command << QStringLiteral("--worktree");
+    // Never the whole tree: only the chosen files lose their changes.
+    const PreparedWrite restore(readingPathspecs(command), nulSeparated(paths));
+    return writeAfterRead(
+        [first, restore, paths](const GitRepository &) -> std::optional<PreparedWrite> {
+            if (first)
+                first();
+            if (paths.isEmpty())
+                return std::nullopt;
+            return restore;
+        });
+}
+
+QFuture<OperationOutput> GitRepository::ignore(const QStringList &paths)
+{
+    guardPaths(paths);
+    return writeAfterRead([paths](const GitRepository &repository) -> std::optional<PreparedWrite> {
+        GitIgnore::append(paths, repository.m_root);
+        return std::nullopt;
+    });
 }
 
 QFuture<OperationOutput> GitRepository::commit(const QString &message, bool amend)
+{
+    return commit(message, amend, [](const GitRepository &) { return true; });
+}
+
+QFuture<OperationOutput> GitRepository::commit(const QString &message, bool amend,
+                                               CommitApproval approve)
 {
     // "--cleanup=whitespace" keeps lines that begin with "#": they are part of the message.
     QStringList arguments { QStringLiteral("commit"), QStringLiteral("-F"), QStringLiteral("-"),
                             QStringLiteral("--cleanup=whitespace") };
     if (amend)
         arguments << QStringLiteral("--amend");
-    return write(arguments, message.toUtf8());
+    const PreparedWrite commit(arguments, message.toUtf8());
+    return writeAfterRead(
+        [approve, commit](const GitRepository &repository) -> std::optional<PreparedWrite> {
+            if (!approve(repository))
+                return std::nullopt;
+            return commit;
+        });
 }
 
 } // namespace rsc

@@ -1,5 +1,6 @@
 #include "RavlenSourceControlApp/Models/CommitComposer.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
+#include "RavlenSourceControlApp/Models/WorkingCopyModel.h"
 #include "RavlenSourceControlApp/Services/OperationLog.h"
 #include "Support/App/ModelFixture.h"
 #include "Support/FakeGit.h"
@@ -85,6 +86,7 @@ private Q_SLOTS:
     void blockedOrRunningCommitRunsNoGit();
     void findingsStopTheCommitQuietly();
     void failedStagedDiffReadIsOneQuietFailedWrite();
+    void scanSeesWhatWasStagedJustBeforeTheCommit();
     void commitGivesAFreshDraftWithThePushFlag();
     void editsDuringTheCommitAreKept();
     void failedCommitKeepsDraftAndAmend();
@@ -363,6 +365,47 @@ void CommitComposerTests::failedStagedDiffReadIsOneQuietFailedWrite()
     QCOMPARE(fixture.runsOf(QStringLiteral("commit")), 0);
     QVERIFY(!composer.isCommitting());
     QCOMPARE(composer.draft(), draft);
+}
+
+void CommitComposerTests::scanSeesWhatWasStagedJustBeforeTheCommit()
+{
+    Fixture fixture;
+    // A branch switch whose hook holds it until the test lets it go: a slow write ahead of the
+    // clicks.
+    const QString hold = fixture.repo.scratch(QStringLiteral("hold"));
+    const QString hook = fixture.repo.filePath(QStringLiteral(".git/hooks/post-checkout"));
+    fixture.repo.writeFile(QStringLiteral(".git/hooks/post-checkout"),
+                           QStringLiteral("#!/bin/sh\n: > '%1/started'\n"
+                                          "while [ ! -e '%1/release' ]; do sleep 0.01; done\n")
+                               .arg(hold)
+                               .toUtf8());
+    QFile::setPermissions(hook, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    fixture.repo.writeFile(QStringLiteral(".env"), "TOKEN=1\n");
+    fixture.refresh();
+    const QString head = fixture.repo.head();
+    QFuture<OperationOutput> held
+        = fixture.model->repository()->createBranch(QStringLiteral("held"), std::nullopt);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(hold + QStringLiteral("/started")), 10000);
+
+    // Stage ".env", then press Commit at once: the scan reads what the commit would commit.
+    CommitComposer &composer = fixture.composer();
+    composer.setDraft(outline(QStringLiteral("Add settings")));
+    QCoro::Task<> staging = fixture.model->workingCopy().stage(
+        { { QStringLiteral(".env"), std::nullopt, FileChange::untracked, FileChange::untracked,
+            false } });
+    QCoro::Task<> committing = composer.commit(false, true);
+    QVERIFY(composer.isCommitting());
+    QFile release(hold + QStringLiteral("/release"));
+    QVERIFY(release.open(QIODevice::WriteOnly));
+    test::waitForTask(std::move(staging));
+    test::waitForTask(std::move(committing));
+    held.waitForFinished();
+
+    QCOMPARE(composer.findings().size(), 1);
+    QCOMPARE(composer.findings().first().path, QStringLiteral(".env"));
+    QCOMPARE(fixture.repo.head(), head);
+    QCOMPARE(fixture.runsOf(QStringLiteral("commit")), 0);
+    QVERIFY(!composer.isCommitting());
 }
 
 void CommitComposerTests::commitGivesAFreshDraftWithThePushFlag()

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void neverReplacesAnItemAlreadyInTheTrash_data();
     void neverReplacesAnItemAlreadyInTheTrash();
     void itemsOnAnotherFileSystemGoToTheTrashAtItsTop();
+    void itemsWhereNoTrashCanBeMadeAreCopiedHome();
 
 private:
     QString trashFiles() const
@@ -412,6 +413,81 @@ void TrashServiceTests::itemsOnAnotherFileSystemGoToTheTrashAtItsTop()
                              TrashService::moveToTrash({ QStringLiteral("d") }, repository));
     QVERIFY(QFileInfo::exists(repository + QStringLiteral("/d")));
     QVERIFY(!QFileInfo::exists(elsewhere + QStringLiteral("/files/d")));
+}
+
+// Runs itself again on a fresh tmpfs whose top folder the user may not write, as a user without
+// privileges (a second user namespace inside the one that mounted it): no Trash can be made at
+// the top, so the items go to the home Trash, on another file system, as copies.
+void TrashServiceTests::itemsWhereNoTrashCanBeMadeAreCopiedHome()
+{
+    static const char *mountVariable = "RSC_TRASH_TEST_LOCKED_MOUNT";
+    const QString mount = qEnvironmentVariable(mountVariable);
+    if (mount.isEmpty()) {
+        const QTemporaryDir folder;
+        const QStringList namespaceArguments
+            = { QStringLiteral("--user"),
+                QStringLiteral("--map-root-user"),
+                QStringLiteral("--mount"),
+                QStringLiteral("--propagation"),
+                QStringLiteral("private"),
+                QStringLiteral("sh"),
+                QStringLiteral("-c"),
+                QStringLiteral("mount -t tmpfs tmpfs \"$0\" && mkdir \"$0/repo\" && chmod 0555 "
+                               "\"$0\" && exec unshare --user --map-user=1000 --map-group=1000 "
+                               "\"$@\""),
+                folder.path() };
+        if (QProcess::execute(QStringLiteral("unshare"),
+                              namespaceArguments + QStringList { QStringLiteral("true") })
+            != 0)
+            QSKIP("This machine cannot mount a file system in a private namespace");
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(mountVariable), folder.path());
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QStringLiteral("unshare"),
+                    namespaceArguments
+                        + QStringList { QCoreApplication::applicationFilePath(),
+                                        QString::fromLatin1(QTest::currentTestFunction()) });
+        QVERIFY(child.waitForFinished(-1));
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 child.readAll().constData());
+        return;
+    }
+
+    const QString repository = mount + QStringLiteral("/repo");
+    QVERIFY(QDir().mkpath(repository + QStringLiteral("/folder")));
+    touch(repository + QStringLiteral("/new.txt"));
+    touch(repository + QStringLiteral("/folder/inside"));
+    QVERIFY(QFile::link(QStringLiteral("gone"), repository + QStringLiteral("/link")));
+    QVERIFY(!QDir().mkdir(mount + QStringLiteral("/.Trash-") + QString::number(::getuid())));
+
+    TrashService::moveToTrash(
+        { QStringLiteral("new.txt"), QStringLiteral("folder"), QStringLiteral("link") },
+        repository);
+    const QStringList trashed = trashedNames();
+    QCOMPARE(QSet<QString>(trashed.cbegin(), trashed.cend()),
+             (QSet<QString> { "new.txt", "folder", "link" }));
+    QFile copy(trashFiles() + QStringLiteral("/new.txt"));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), QByteArray("new\n"));
+    QVERIFY(QFileInfo::exists(trashFiles() + QStringLiteral("/folder/inside")));
+    QCOMPARE(QFileInfo(trashFiles() + QStringLiteral("/link")).symLinkTarget(),
+             trashFiles() + QStringLiteral("/gone"));
+    // The home Trash records the whole path, as for any item it takes from elsewhere.
+    QCOMPARE(recordedPath(QStringLiteral("new.txt")),
+             QFile::encodeName(repository + QStringLiteral("/new.txt")));
+    QCOMPARE(QDir(repository).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
+
+    // What can't be copied stays where it is, and nothing of it is left in the Trash.
+    QCOMPARE(::mkfifo(QFile::encodeName(repository + QStringLiteral("/pipe")).constData(), 0600),
+             0);
+    QVERIFY_THROWS_EXCEPTION(TrashService::Failure,
+                             TrashService::moveToTrash({ QStringLiteral("pipe") }, repository));
+    QVERIFY(QFileInfo(repository + QStringLiteral("/pipe")).exists());
+    QCOMPARE(trashedNames().size(), 3);
+    QVERIFY(!QFileInfo::exists(trashInfo() + QStringLiteral("/pipe.trashinfo")));
 }
 
 QTEST_GUILESS_MAIN(TrashServiceTests)

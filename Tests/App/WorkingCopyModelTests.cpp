@@ -121,6 +121,7 @@ private Q_SLOTS:
     void discardOfANewAndAModifiedFileLogsTwoLines();
     void discardedNewFileGoesToTheTrashWithoutGit();
     void discardIncludingStagedTrashesAnAddedFileThenRestoresIt();
+    void trashAndIgnoreKeepTheirPlaceAfterASlowWrite();
     void vanishedFileIsSkipped();
     void discardRequests();
     void ignoreAppendsOnlyUntrackedFiles();
@@ -608,6 +609,51 @@ void WorkingCopyModelTests::discardedNewFileGoesToTheTrashWithoutGit()
     QFile trashed(fixture.trash() + QStringLiteral("/new.txt"));
     QVERIFY(trashed.open(QIODevice::ReadOnly));
     QCOMPARE(trashed.readAll(), QByteArray("new\n"));
+}
+
+void WorkingCopyModelTests::trashAndIgnoreKeepTheirPlaceAfterASlowWrite()
+{
+    Fixture fixture;
+    // A commit whose hook holds it until the test lets it go: a slow write ahead of the clicks.
+    const QString hold = fixture.repo.scratch(QStringLiteral("hold"));
+    fixture.repo.writeFile(QStringLiteral(".git/hooks/pre-commit"),
+                           QStringLiteral("#!/bin/sh\n: > '%1/started'\n"
+                                          "while [ ! -e '%1/release' ]; do sleep 0.01; done\n")
+                               .arg(hold)
+                               .toUtf8());
+    QFile::setPermissions(fixture.repo.filePath(QStringLiteral(".git/hooks/pre-commit")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    fixture.repo.writeFile(QStringLiteral("a.txt"), "changed\n");
+    fixture.repo.git({ QStringLiteral("add"), QStringLiteral("a.txt") });
+    fixture.repo.writeFile(QStringLiteral("x.txt"), "x\n");
+    fixture.repo.writeFile(QStringLiteral("y.log"), "y\n");
+    fixture.refresh();
+    QFuture<OperationOutput> held
+        = fixture.model->repository()->commit(QStringLiteral("held"), false);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(hold + QStringLiteral("/started")), 10000);
+
+    // Stage new file x, then discard it, and ignore y: the Trash and the ignore file wait for the
+    // stage, which waits for the commit.
+    QCoro::Task<> staging = fixture.workingCopy().stage({ untracked(QStringLiteral("x.txt")) });
+    QCoro::Task<> discarding = fixture.workingCopy().discard(
+        { QUuid::createUuid(), { untracked(QStringLiteral("x.txt")) }, false });
+    QCoro::Task<> ignoring = fixture.workingCopy().ignore({ untracked(QStringLiteral("y.log")) });
+    QVERIFY(QFile::exists(fixture.repo.filePath(QStringLiteral("x.txt"))));
+    QVERIFY(!QFile::exists(fixture.repo.filePath(QStringLiteral(".gitignore"))));
+    QFile release(hold + QStringLiteral("/release"));
+    QVERIFY(release.open(QIODevice::WriteOnly));
+    run(std::move(staging));
+    run(std::move(discarding));
+    run(std::move(ignoring));
+    held.waitForFinished();
+
+    for (const OperationLog::Entry &entry : fixture.log.entries())
+        QVERIFY2(entry.succeeded, qPrintable(entry.command + u'\n' + entry.output));
+    QCOMPARE(fixture.repo.git({ QStringLiteral("ls-files"), QStringLiteral("x.txt") }),
+             QByteArray("x.txt\n"));
+    QVERIFY(!QFile::exists(fixture.repo.filePath(QStringLiteral("x.txt"))));
+    QVERIFY(QFile::exists(fixture.trash() + QStringLiteral("/x.txt")));
+    QCOMPARE(fixture.repo.readFile(QStringLiteral(".gitignore")), QByteArray("/y.log\n"));
 }
 
 void WorkingCopyModelTests::discardIncludingStagedTrashesAnAddedFileThenRestoresIt()

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void ignoreFileThatIsNotARegularFileIsRefused_data();
     void ignoreFileThatIsNotARegularFileIsRefused();
     void appendKeepsTheFileMode();
+    void manyPathsAreAppendedInOneRewriteOrNotAtAll();
 };
 
 void GitIgnoreTests::patternEscapes_data()
@@ -235,6 +236,33 @@ void GitIgnoreTests::appendKeepsTheFileMode()
     QCOMPARE(QDir(repository.path())
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList({ ".git", ".gitignore" }));
+}
+
+void GitIgnoreTests::manyPathsAreAppendedInOneRewriteOrNotAtAll()
+{
+    test::TemporaryRepository repository;
+    repository.init();
+    repository.writeFile(".gitignore", "keep");
+    QStringList paths;
+    QByteArray expected("keep\n");
+    for (int i = 0; i < 10000; ++i) {
+        paths.append(QStringLiteral("logs/run %1.log").arg(i));
+        expected.append("/logs/run " + QByteArray::number(i) + ".log\n");
+    }
+    GitIgnore::append(paths, repository.path());
+    QCOMPARE(repository.readFile(".gitignore"), expected);
+    // No other file is left beside it.
+    QCOMPARE(QDir(repository.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList { ".gitignore" });
+
+    // One refused path among many: nothing is appended, not even the paths before it.
+    try {
+        GitIgnore::append({ "a.log", "b\n*", "c.log" }, repository.path());
+        QFAIL("a path with a line break was appended");
+    } catch (const GitRepositoryError &error) {
+        QCOMPARE(error, GitRepositoryError::invalidArgument("b\n*"));
+    }
+    QCOMPARE(repository.readFile(".gitignore"), expected);
 }
 
 QTEST_GUILESS_MAIN(GitIgnoreTests)

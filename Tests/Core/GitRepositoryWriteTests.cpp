@@ -128,6 +128,13 @@ private Q_SLOTS:
     void writeCalledDuringAPreliminaryReadRunsAfterIt();
     void abortWithNothingInProgressWaitsForEarlierWrites();
     void unstageThenStageEndsStaged();
+    void fileWorkRunsInItsPlaceAmongTheWrites();
+    void commitApprovalSeesEarlierWritesAndMayDecline();
+    void pathListsLongerThanAnArgumentListReachGit();
+    void onlyTheChosenPathsChange_data();
+    void onlyTheChosenPathsChange();
+    void longListsStillRefuseWhatGitRefuses_data();
+    void longListsStillRefuseWhatGitRefuses();
 
     void stageTakesPathsLiterallyAndStagesDeletions();
     void unstageWithoutHeadUsesRmCached();
@@ -185,24 +192,31 @@ void GitRepositoryWriteTests::writesPassTheirArgumentsAndInput_data()
     const auto networkRow = [&](const char *name, Write write, QStringList arguments) {
         add(name, write, arguments, {}, true, headExists, {});
     };
+    // Paths reach git NUL-separated on its standard input, however many there are.
+    const QString pathsFromInput = QStringLiteral("--pathspec-from-file=-");
+    const QString nulSeparated = QStringLiteral("--pathspec-file-nul");
     const auto abortRow = [&](const char *name, const char *marker, QStringList arguments) {
         add(
             name, [](GitRepository &r) { return r.abortInProgress(); }, arguments, {}, false,
             gitDirectoryIsFakeFolder, marker);
     };
-    row("stage",
+    row(
+        "stage",
         [](GitRepository &r) {
             return r.stage({ "a[1].txt", "-b" });
         },
-        { "--literal-pathspecs", "add", "-A", "--", "a[1].txt", "-b" });
-    row("unstage with HEAD", [](GitRepository &r) { return r.unstage({ "a" }); },
-        { "--literal-pathspecs", "restore", "--staged", "--", "a" });
+        { "--literal-pathspecs", "add", "-A", pathsFromInput, nulSeparated },
+        QByteArray("a[1].txt\0-b\0", 12));
+    row(
+        "unstage with HEAD", [](GitRepository &r) { return r.unstage({ "a" }); },
+        { "--literal-pathspecs", "restore", "--staged", pathsFromInput, nulSeparated },
+        QByteArray("a\0", 2));
     add("unstage without HEAD",
         [](GitRepository &r) {
             return r.unstage({ "a", "b" });
         },
-        { "--literal-pathspecs", "rm", "--cached", "-r", "-q", "--", "a", "b" }, {}, false, noHead,
-        {});
+        { "--literal-pathspecs", "rm", "--cached", "-r", "-q", pathsFromInput, nulSeparated },
+        QByteArray("a\0b\0", 4), false, noHead, {});
     row("unstage all", [](GitRepository &r) { return r.unstageAll(); }, { "reset", "-q" });
     row(
         "apply stage", [](GitRepository &r) { return r.applyPatch("p", PatchMode::stage); },
@@ -213,13 +227,18 @@ void GitRepositoryWriteTests::writesPassTheirArgumentsAndInput_data()
     row(
         "apply discard", [](GitRepository &r) { return r.applyPatch("ä", PatchMode::discard); },
         { "apply", "--reverse", "--whitespace=nowarn", "-" }, "\xc3\xa4");
-    row("discard",
+    row(
+        "discard",
         [](GitRepository &r) {
             return r.discard({ "a", "b" }, false);
         },
-        { "--literal-pathspecs", "restore", "--worktree", "--", "a", "b" });
-    row("discard staged", [](GitRepository &r) { return r.discard({ "a" }, true); },
-        { "--literal-pathspecs", "restore", "--source=HEAD", "--staged", "--worktree", "--", "a" });
+        { "--literal-pathspecs", "restore", "--worktree", pathsFromInput, nulSeparated },
+        QByteArray("a\0b\0", 4));
+    row(
+        "discard staged", [](GitRepository &r) { return r.discard({ "ä" }, true); },
+        { "--literal-pathspecs", "restore", "--source=HEAD", "--staged", "--worktree",
+          pathsFromInput, nulSeparated },
+        QByteArray("\xc3\xa4\0", 3));
     row(
         "commit", [](GitRepository &r) { return r.commit("m", false); },
         { "commit", "-F", "-", "--cleanup=whitespace" }, "m");
@@ -505,6 +524,216 @@ void GitRepositoryWriteTests::abortWithNothingInProgressWaitsForEarlierWrites()
     QVERIFY(held.isFinished());
     QCOMPARE(loggedRuns(fake),
              (QStringList { "switch hold", "held", "rev-parse --absolute-git-dir" }));
+}
+
+void GitRepositoryWriteTests::fileWorkRunsInItsPlaceAmongTheWrites()
+{
+    // The earlier write holds until the test releases it and logs its end.
+    test::FakeGit fake(
+        QStringLiteral("echo \"$5 $6\" >> \"$FAKE_DIR/log\"\n"
+                       "if [ \"$6\" = hold ]; then\n"
+                       "  : > \"$FAKE_DIR/started\"\n"
+                       "  while [ ! -e \"$FAKE_DIR/release\" ]; do /bin/sleep 0.01; done\n"
+                       "  echo held >> \"$FAKE_DIR/log\"\n"
+                       "fi\n"));
+    test::TemporaryRepository repository;
+    const auto gateway
+        = GitRepository::create(repository.path(), GitProcess(repository.environment(fake.path())));
+    const QString log = QDir(fake.folder()).filePath("log");
+    const GitRepository::FileWork trash = [log] {
+        QFile file(log);
+        if (file.open(QIODevice::Append))
+            file.write("trash\n");
+    };
+
+    QFuture<OperationOutput> held = gateway->switchBranch("hold");
+    QFuture<OperationOutput> discard = gateway->discard({ "a" }, false, trash);
+    QFuture<OperationOutput> trashOnly = gateway->discard({}, false, trash);
+    QFuture<OperationOutput> ignore = gateway->ignore({ "x", "y z" });
+    QVERIFY(!QFile::exists(repository.filePath(".gitignore")));
+    release(fake);
+    ignore.waitForFinished();
+    QVERIFY(held.isFinished() && discard.isFinished() && trashOnly.isFinished());
+    QCOMPARE(
+        loggedRuns(fake),
+        (QStringList { "switch hold", "held", "trash", "--literal-pathspecs restore", "trash" }));
+    QCOMPARE(repository.readFile(".gitignore"), QByteArray("/x\n/y z\n"));
+}
+
+void GitRepositoryWriteTests::commitApprovalSeesEarlierWritesAndMayDecline()
+{
+    Fixture f;
+    const QString first = f.repository.head();
+    f.repository.writeFile("b.txt", "b\n");
+    QStringList seen;
+    const GitRepository::CommitApproval decline = [&seen](const GitRepository &repository) {
+        for (const DiffFile &file : repository.stagedDiff())
+            seen.append(file.path());
+        return false;
+    };
+    // The stage is called first, so the approval reads what it staged.
+    QFuture<OperationOutput> stage = f.gateway->stage({ "b.txt" });
+    QCOMPARE(f.gateway->commit("m", false, decline).result(), OperationOutput {});
+    QVERIFY(stage.isFinished());
+    QCOMPARE(seen, QStringList { "b.txt" });
+    QCOMPARE(f.repository.head(), first);
+
+    const GitRepository::CommitApproval approve = [](const GitRepository &) { return true; };
+    f.gateway->commit("m", false, approve).waitForFinished();
+    QVERIFY(f.repository.head() != first);
+    QCOMPARE(f.staged(), QString());
+}
+
+namespace {
+
+// `count` files in folders of 100 that git already tracks (so that git lists each new file on
+// its own), each path about 72 bytes long: "folder-of-generated-files-0000/generated-file-0000
+// -with-a-longer-name.txt".
+QStringList manyPaths(int count, const QString &prefix = QString())
+{
+    QStringList paths;
+    for (int i = 0; i < count; ++i)
+        paths.append(QStringLiteral("%1folder-of-generated-files-%2/generated-file-%3"
+                                    "-with-a-longer-name.txt")
+                         .arg(prefix)
+                         .arg(i / 100, 4, 10, QChar(u'0'))
+                         .arg(i % 100, 4, 10, QChar(u'0')));
+    return paths;
+}
+
+void writeFiles(const test::TemporaryRepository &repository, const QStringList &paths,
+                const QByteArray &contents)
+{
+    for (const QString &path : paths) {
+        const QString file = repository.filePath(path);
+        QDir().mkpath(QFileInfo(file).path());
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(contents);
+    }
+}
+
+int lineCount(const QByteArray &output)
+{
+    return int(output.count('\n'));
+}
+
+} // namespace
+
+void GitRepositoryWriteTests::pathListsLongerThanAnArgumentListReachGit()
+{
+    // 50,000 paths of about 72 bytes are 3.6 MB, more than Linux takes on a command line.
+    Fixture f;
+    const QStringList paths = manyPaths(50000);
+    QStringList keepers;
+    for (int folder = 0; folder < 500; ++folder)
+        keepers.append(paths[folder * 100].section(u'/', 0, 0) + QStringLiteral("/keep"));
+    writeFiles(f.repository, keepers, "keep\n");
+    f.repository.git({ "add", "-A" });
+    f.repository.git({ "commit", "-q", "-m", "folders" });
+    writeFiles(f.repository, paths, "new\n");
+
+    f.gateway->stage(paths).waitForFinished();
+    QCOMPARE(lineCount(f.repository.git({ "diff", "--cached", "--name-only" })), 50000);
+    f.gateway->unstage(paths).waitForFinished();
+    QCOMPARE(f.staged(), QString());
+    // All but one: the one left out stays untracked.
+    f.gateway->stage(paths.mid(1)).waitForFinished();
+    QCOMPARE(lineCount(f.repository.git({ "diff", "--cached", "--name-only" })), 49999);
+    QCOMPARE(f.git({ "ls-files", "--others", "--exclude-standard" }), paths.first());
+    f.gateway->unstage(paths.mid(2)).waitForFinished();
+    QCOMPARE(f.staged(), paths[1]);
+}
+
+void GitRepositoryWriteTests::onlyTheChosenPathsChange_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("withHead");
+    // Short lists go to git as pathspecs; long ones take the forms without pathspec matching.
+    for (const int count : { 3, 2500 }) {
+        for (const char *operation : { "stage", "unstage", "discard" }) {
+            QTest::addRow("%s %d", operation, count)
+                << QString::fromLatin1(operation) << count << true;
+        }
+        QTest::addRow("unstage %d without a commit", count)
+            << QStringLiteral("unstage") << count << false;
+    }
+}
+
+void GitRepositoryWriteTests::onlyTheChosenPathsChange()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, count);
+    QFETCH(bool, withHead);
+    test::TemporaryRepository repository;
+    repository.init();
+    const auto gateway = GitRepository::create(repository.path(), repository.process());
+    // Chosen: modified files, a new one and a deleted one. Left alone: one of each kind.
+    const QStringList modified = manyPaths(count);
+    const QStringList leftModified = manyPaths(1, QStringLiteral("left-"));
+    writeFiles(repository,
+               modified + leftModified + QStringList { "chosen-deleted.txt", "left-deleted.txt" },
+               "old\n");
+    if (withHead) {
+        repository.git({ "add", "-A" });
+        repository.git({ "commit", "-q", "-m", "files" });
+    }
+    writeFiles(repository, modified + leftModified, "new\n");
+    writeFiles(repository, { "chosen-new.txt", "left-new.txt" }, "new\n");
+    QFile::remove(repository.filePath("chosen-deleted.txt"));
+    QFile::remove(repository.filePath("left-deleted.txt"));
+    const auto staged = [&] {
+        QStringList names = QString::fromUtf8(repository.git({ "diff", "--cached", "--name-only" }))
+                                .split(u'\n', Qt::SkipEmptyParts);
+        names.sort();
+        return names;
+    };
+
+    QStringList chosen = modified + QStringList { "chosen-new.txt", "chosen-deleted.txt" };
+    QStringList expected;
+    if (operation == QStringLiteral("stage")) {
+        gateway->stage(chosen).waitForFinished();
+        expected = chosen;
+    } else if (operation == QStringLiteral("unstage")) {
+        repository.git({ "add", "-A" });
+        const QStringList everything = staged();
+        gateway->unstage(withHead ? chosen : modified + QStringList { "chosen-new.txt" })
+            .waitForFinished();
+        expected = withHead ? leftModified + QStringList { "left-deleted.txt", "left-new.txt" }
+                            : leftModified + QStringList { "left-new.txt" };
+        QVERIFY(everything.size() > expected.size());
+    } else {
+        gateway->discard(modified + QStringList { "chosen-deleted.txt" }, false).waitForFinished();
+        QCOMPARE(repository.readFile(modified.last()), QByteArray("old\n"));
+        QCOMPARE(repository.readFile("chosen-deleted.txt"), QByteArray("old\n"));
+        QCOMPARE(repository.readFile(leftModified.first()), QByteArray("new\n"));
+        QVERIFY(!QFile::exists(repository.filePath("left-deleted.txt")));
+        QVERIFY(QFile::exists(repository.filePath("chosen-new.txt")));
+    }
+    expected.sort();
+    QCOMPARE(staged(), expected);
+}
+
+void GitRepositoryWriteTests::longListsStillRefuseWhatGitRefuses_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("short list") << 3;
+    QTest::newRow("long list") << 2500;
+}
+
+void GitRepositoryWriteTests::longListsStillRefuseWhatGitRefuses()
+{
+    QFETCH(int, count);
+    Fixture f;
+    f.repository.writeFile(".gitignore", "*.log\n");
+    const QStringList paths = manyPaths(count);
+    writeFiles(f.repository, paths, "new\n");
+    f.repository.writeFile("ignored.log", "x\n");
+    // git refuses to stage an ignored file it is named, whichever form the list takes.
+    const auto error = failureOf(f.gateway->stage(paths + QStringList { "ignored.log" }));
+    QVERIFY(error);
+    QVERIFY(!f.git({ "ls-files" }).contains("ignored.log"));
 }
 
 void GitRepositoryWriteTests::unstageThenStageEndsStaged()
