@@ -1,6 +1,7 @@
 #include "RavlenSourceControlApp/Models/CommitComposer.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/Services/AppLocale.h"
+#include "RavlenSourceControlApp/Services/ThemePreference.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/CommitComposerView.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/CommitIssues.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/CommitOutlineEditor.h"
@@ -9,6 +10,7 @@
 #include "RavlenSourceControlApp/UI/WorkingCopy/CommitPreview.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/SensitiveWarningSheet.h"
 #include "Support/App/ModelFixture.h"
+#include "Support/App/ThemeSwitch.h"
 #include "Support/UiTestMain.h"
 #include "Support/WaitForTask.h"
 
@@ -149,6 +151,7 @@ private Q_SLOTS:
     void keys_data();
     void keys();
     void rowsAreUpdatedInPlaceWhileTyping();
+    void outlineTextTakesANewThemeAtOnce();
     void dragMovesALine_data();
     void dragMovesALine();
     void previewLines_data();
@@ -314,6 +317,40 @@ void CommitComposerViewTests::rowsAreUpdatedInPlaceWhileTyping()
     QCOMPARE(fixture.field(0)->text(), QStringLiteral("uno"));
     QCOMPARE(fixture.field(1), field);
     QVERIFY(field->hasFocus());
+}
+
+// Rows typed before a switch of theme and rows typed after it paint their text in the palette's
+// text colour at once, in either direction.
+void CommitComposerViewTests::outlineTextTakesANewThemeAtOnce()
+{
+    Fixture fixture;
+    test::ThemeSwitch theme;
+    theme.to(QStringLiteral("light"));
+    fixture.setOutline(QStringLiteral("-WRITTEN IN LIGHT"));
+    theme.to(QStringLiteral("dark"));
+    CommitDraft draft = fixture.composer().draft();
+    draft.lines.append(CommitDraft::Line::fresh(false, QStringLiteral("WRITTEN IN DARK")));
+    fixture.composer().setDraft(draft);
+    CommitOutlineEditor *editor = fixture.view->outlineEditor();
+    const auto painted = [&](qsizetype index) {
+        CommitOutlineField *field = fixture.field(index);
+        const QRect rect(field->mapTo(editor, QPoint(0, 0)), field->size());
+        return test::paintedTextColor(editor, rect, QPoint(rect.right() - 2, rect.center().y()));
+    };
+    for (const QString &name : { QStringLiteral("dark"), QStringLiteral("light") }) {
+        theme.to(name);
+        const QColor text = (name == QStringLiteral("dark") ? ThemePreference::darkPalette()
+                                                            : ThemePreference::lightPalette())
+                                .color(QPalette::Text);
+        for (qsizetype index : { 0, 1 }) {
+            const QColor shown = painted(index);
+            QVERIFY2(test::colorDistance(shown, text) <= 48,
+                     qPrintable(QStringLiteral("%1 theme, row %2: %3 instead of %4")
+                                    .arg(name)
+                                    .arg(index)
+                                    .arg(shown.name(), text.name())));
+        }
+    }
 }
 
 void CommitComposerViewTests::dragMovesALine_data()
