@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -26,6 +27,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 
 using namespace rsc;
@@ -166,6 +168,8 @@ private Q_SLOTS:
     void issueTexts();
     void sheetRowsShowTheRuleLineAndMask();
     void sheetEscapeCommitsNothing();
+    void sheetPutsCancelApartAtTheLeadingEdge();
+    void sheetShowsAMarkupLikeFileNameAsItIs();
     void sheetReturnUnstagesTheFindings();
     void sheetCommitAnywaySkipsTheScan_data();
     void sheetCommitAnywaySkipsTheScan();
@@ -587,6 +591,50 @@ void CommitComposerViewTests::sheetEscapeCommitsNothing()
     QCOMPARE(fixture.repo.head(), head);
     QCOMPARE(fixture.staged().size(), 3);
     QCOMPARE(specOf(fixture.composer().draft().lines), QStringLiteral("-Add the keys"));
+}
+
+void CommitComposerViewTests::sheetPutsCancelApartAtTheLeadingEdge()
+{
+    Fixture fixture;
+    stopOnSecrets(fixture, false);
+    SensitiveWarningSheet *sheet = fixture.view->sensitiveSheet();
+    const QRect cancel = sheet->cancelButton()->geometry();
+    const QRect commitAnyway = sheet->commitAnywayButton()->geometry();
+    const QRect unstage = sheet->unstageButton()->geometry();
+    // The sheet's padding on either side; the flexible space between Cancel and the others.
+    QCOMPARE(cancel.left(), 20);
+    QCOMPARE(unstage.right(), sheet->width() - 1 - 20);
+    QVERIFY(commitAnyway.left() > cancel.right() + 40);
+    QVERIFY(commitAnyway.right() < unstage.left());
+}
+
+// A file name is shown as it is, also in the tooltip of its row (which is what a name cut at
+// its head offers), never read as markup.
+void CommitComposerViewTests::sheetShowsAMarkupLikeFileNameAsItIs()
+{
+    Fixture fixture;
+    const QString path = QStringLiteral("<h1>big</h1>.env");
+    fixture.composer().setFindings(
+        { { path, SensitiveRule::environmentFile, std::nullopt, std::nullopt } });
+    QTRY_VERIFY(fixture.view->sensitiveSheet() && fixture.view->sensitiveSheet()->isVisible());
+    QLabel *pathLabel = nullptr;
+    const QList<QLabel *> labels = fixture.view->sensitiveSheet()->list()->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        if (!label->toolTip().isEmpty())
+            pathLabel = label;
+    }
+    QVERIFY(pathLabel);
+    QCOMPARE(pathLabel->text(), path);
+    QCOMPARE(pathLabel->textFormat(), Qt::PlainText);
+    // A tooltip is read as markup when it looks like markup: what it then shows is the path.
+    const QString tip = pathLabel->toolTip();
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip))
+        shown.setHtml(tip);
+    else
+        shown.setPlainText(tip);
+    QCOMPARE(shown.toPlainText(), path);
+    fixture.composer().setFindings({});
 }
 
 void CommitComposerViewTests::sheetReturnUnstagesTheFindings()
