@@ -1,3 +1,4 @@
+#include "RavlenSourceControlApp/Services/ReduceMotion.h"
 #include "RavlenSourceControlApp/UI/Shared/GitErrorBanner.h"
 #include "RavlenSourceControlApp/UI/Shared/GitOutputLabel.h"
 #include "RavlenSourceControlApp/UI/Shared/SkeletonBlock.h"
@@ -53,6 +54,8 @@ private Q_SLOTS:
     void codeLinesVaryTheirLength();
     void noRowsLeaveOnlyThePadding();
     void placeholderShowsAfterItsDelayAndLetsClicksThrough();
+    void placeholderWaitsItsDelayEachTimeItIsShown();
+    void lessMotionStopsTheShimmerAtOnce();
     void bannerOffersTheActionsThatFit_data();
     void bannerOffersTheActionsThatFit();
     void bannerCutsGitsOutputToFourSelectableLines();
@@ -127,6 +130,40 @@ void LoadingAndErrorViewsTests::placeholderShowsAfterItsDelayAndLetsClicksThroug
     QTRY_VERIFY(code.isShown());
     QVERIFY(code.testAttribute(Qt::WA_TransparentForMouseEvents));
     QCOMPARE(window.childAt(50, 50), &beneath);
+}
+
+// A screen shows the same placeholder again for its next load: that load too may end before the
+// delay and must not flash it.
+void LoadingAndErrorViewsTests::placeholderWaitsItsDelayEachTimeItIsShown()
+{
+    QWidget window;
+    SkeletonRows rows(4, 14, false, true, &window);
+    rows.setGeometry(0, 0, 200, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(rows.isShown());
+    rows.hide();
+    rows.show();
+    QVERIFY(!rows.isShown());
+    QTRY_VERIFY(rows.isShown());
+}
+
+void LoadingAndErrorViewsTests::lessMotionStopsTheShimmerAtOnce()
+{
+    ReduceMotion::setOverride(false);
+    QWidget window;
+    SkeletonCode code(6, 36, &window);
+    code.setGeometry(0, 0, 300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(code.isShown());
+    QVERIFY(code.isShimmering());
+    ReduceMotion::setOverride(true);
+    QVERIFY(!code.isShimmering());
+    QVERIFY(code.isShown());
+    ReduceMotion::setOverride(false);
+    QVERIFY(code.isShimmering());
+    ReduceMotion::setOverride(std::nullopt);
 }
 
 void LoadingAndErrorViewsTests::bannerOffersTheActionsThatFit_data()
