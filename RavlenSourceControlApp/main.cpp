@@ -12,7 +12,9 @@ int main(int argc, char **argv)
     // The settings live in ~/.config/Ravlen/ravlen-source-control.conf.
     QCoreApplication::setOrganizationName(QStringLiteral("Ravlen"));
     QCoreApplication::setApplicationName(QStringLiteral("ravlen-source-control"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Ravlen Source Control"));
+    // No display name: Qt would append it to the title of every window, sheets included, and a
+    // window manager cuts such a title short on a narrow sheet. The main and Settings windows
+    // name the application in their own titles.
     QCoreApplication::setApplicationVersion(QStringLiteral(RSC_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.quendrel.ravlen-source-control"));
 

@@ -178,7 +178,15 @@ void useTemporaryHome(const QString &home)
     }
     qputenv("HOME", home.toUtf8());
     qunsetenv("XDG_CONFIG_DIRS");
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A screen with room for the whole window, frame included: windows are fitted into their
+    // screen, and the offscreen platform's own screen is 800 × 600.
+    const QString screens = home + QStringLiteral("/offscreen.json");
+    QFile config(screens);
+    if (config.open(QIODevice::WriteOnly))
+        config.write(R"({ "screens": [ { "name": "screenshots", "x": 0, "y": 0,
+                           "width": 2560, "height": 1600, "logicalDpi": 96 } ] })");
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.toUtf8());
     qputenv("GIT_CONFIG_NOSYSTEM", "1");
 }
 

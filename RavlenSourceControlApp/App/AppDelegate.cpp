@@ -3,6 +3,7 @@
 #include "RavlenSourceControlApp/App/AppServices.h"
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
 #include "RavlenSourceControlApp/Services/AppUpdater.h"
+#include "RavlenSourceControlApp/Services/ReduceMotion.h"
 #include "RavlenSourceControlApp/Services/ThemePreference.h"
 
 namespace rsc {
@@ -15,6 +16,7 @@ AppDelegate::AppDelegate(AppServices &services, AppUpdater &updater, QObject *pa
 void AppDelegate::applicationDidFinishLaunching()
 {
     ThemePreference::apply();
+    ReduceMotion::followDesktop();
     // The updater exists and has started before the services begin to look for git.
     m_updater.start();
     // Neither awaited nor kept: the window follows the services' state.

@@ -10,6 +10,8 @@
 #include "RavlenSourceControlApp/UI/MainWindowView.h"
 #include "RavlenSourceControlApp/UI/Settings/SettingsView.h"
 #include "RavlenSourceControlApp/UI/Shared/Symbols.h"
+#include "RavlenSourceControlApp/UI/Shared/WindowTitle.h"
+#include "RavlenSourceControlApp/UI/WindowPlacement.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -53,6 +55,9 @@ RavlenSourceControlApp::RavlenSourceControlApp(AppServices &services, AppUpdater
       m_window(std::make_unique<QMainWindow>()),
       m_settings(std::make_unique<SettingsView>(services, updater, m_dialogs))
 {
+    // Every window of the application is kept on its screen, from the main window's first
+    // placement on.
+    new WindowPlacement(this);
     buildMenus();
     m_content = new ContentView(services, m_log);
     m_window->setCentralWidget(m_content);
@@ -176,8 +181,8 @@ void RavlenSourceControlApp::retranslate()
     if (MainWindowView *main = m_content->mainWindow())
         main->updateWindowTitle();
     else
-        m_window->setWindowTitle(tr("Ravlen Source Control"));
-    m_settings->setWindowTitle(tr("Settings"));
+        m_window->setWindowTitle(WindowTitle::of(QString()));
+    m_settings->setWindowTitle(WindowTitle::of(tr("Settings")));
     m_fileMenu->setTitle(tr("File"));
     m_viewMenu->setTitle(tr("View"));
     m_helpMenu->setTitle(tr("Help"));

@@ -34,7 +34,8 @@ public:
                            std::shared_ptr<DialogPresenter> dialogs, QObject *parent = nullptr);
     ~RavlenSourceControlApp() override;
 
-    // Installs the interface language, opens the main window (1440 × 900) and starts the work.
+    // Installs the interface language, opens the main window (1440 × 900, or less where the
+    // screen with its window manager's frame has no room for that) and starts the work.
     void launch();
 
     QMainWindow *mainWindow() const { return m_window.get(); }

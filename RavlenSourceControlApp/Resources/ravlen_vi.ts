@@ -521,10 +521,6 @@
 <context>
     <name>rsc::RavlenSourceControlApp</name>
     <message>
-        <source>Ravlen Source Control</source>
-        <translation>Ravlen Source Control</translation>
-    </message>
-    <message>
         <source>Settings</source>
         <translation>Cài đặt</translation>
     </message>

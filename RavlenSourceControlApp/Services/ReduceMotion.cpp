@@ -1,15 +1,16 @@
 #include "RavlenSourceControlApp/Services/ReduceMotion.h"
 
+#include <QFutureWatcher>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace rsc {
 
 namespace {
 
-std::optional<bool> overridden;
-
-bool readDesktop()
+bool askGSettings()
 {
     const QString gsettings = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
     if (gsettings.isEmpty())
@@ -31,6 +32,13 @@ bool readDesktop()
 
 } // namespace
 
+ReduceMotion &ReduceMotion::shared()
+{
+    // Never destroyed: views may still ask while the application object goes away.
+    static ReduceMotion *const instance = new ReduceMotion;
+    return *instance;
+}
+
 std::optional<bool> ReduceMotion::fromGSettings(const QByteArray &output)
 {
     const QByteArray value = output.trimmed();
@@ -43,13 +51,56 @@ std::optional<bool> ReduceMotion::fromGSettings(const QByteArray &output)
 
 bool ReduceMotion::isOn()
 {
-    static const bool desktop = readDesktop();
-    return overridden.value_or(desktop);
+    const ReduceMotion &self = shared();
+    return self.m_override.value_or(self.m_desktop);
 }
 
 void ReduceMotion::setOverride(std::optional<bool> reduce)
 {
-    overridden = reduce;
+    ReduceMotion &self = shared();
+    const bool before = isOn();
+    self.m_override = reduce;
+    if (isOn() != before)
+        Q_EMIT self.changed();
+}
+
+void ReduceMotion::setDesktopAnswer(bool reduce)
+{
+    const bool before = isOn();
+    m_desktop = reduce;
+    if (isOn() != before)
+        Q_EMIT changed();
+}
+
+void ReduceMotion::setDesktopReader(DesktopReader reader)
+{
+    shared().m_reader = std::move(reader);
+}
+
+void ReduceMotion::followDesktop()
+{
+    ReduceMotion &self = shared();
+    if (!self.m_following && qGuiApp) {
+        self.m_following = true;
+        connect(qGuiApp, &QGuiApplication::applicationStateChanged, &self,
+                [](Qt::ApplicationState state) {
+                    if (state == Qt::ApplicationActive)
+                        readDesktop();
+                });
+    }
+    readDesktop();
+}
+
+void ReduceMotion::readDesktop()
+{
+    ReduceMotion &self = shared();
+    const DesktopReader reader = self.m_reader ? self.m_reader : DesktopReader(askGSettings);
+    auto *watcher = new QFutureWatcher<bool>(&self);
+    connect(watcher, &QFutureWatcher<bool>::finished, &self, [watcher] {
+        shared().setDesktopAnswer(watcher->result());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run(reader));
 }
 
 } // namespace rsc

@@ -12,10 +12,10 @@
 #include "RavlenSourceControlApp/UI/Repository/RepositoryToolbar.h"
 #include "RavlenSourceControlApp/UI/Repository/RepositoryView.h"
 #include "RavlenSourceControlApp/UI/Shared/OpenInMenuItems.h"
+#include "RavlenSourceControlApp/UI/Shared/WindowTitle.h"
 #include "RavlenSourceControlApp/UI/Sidebar/CloneSheet.h"
 #include "RavlenSourceControlApp/UI/Sidebar/RepositorySidebar.h"
 #include "RavlenSourceControlApp/UI/Sidebar/ScanFolderSheet.h"
-#include "RavlenSourceControlApp/UI/WindowPlacement.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/InProgressBanner.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/WorkingCopyView.h"
 
@@ -116,9 +116,6 @@ MainWindowView::MainWindowView(RepositoryList &list, QAction *logAction, QWidget
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_columns);
 
-    // Every window of the application is kept on screen while the main window is there.
-    new WindowPlacement(this);
-
     m_log->setVisible(showsLog());
     connect(logAction, &QAction::triggered, this, [this] { setShowsLog(!showsLog()); });
     connect(&list, &RepositoryList::selectedModelChanged, this, &MainWindowView::showSelection);
@@ -178,8 +175,8 @@ void MainWindowView::updateWindowTitle()
 {
     if (window() == this)
         return;
-    window()->setWindowTitle(m_repository->model() ? m_repository->windowTitle()
-                                                   : m_dashboard->windowTitle());
+    window()->setWindowTitle(WindowTitle::of(m_repository->model() ? m_repository->windowTitle()
+                                                                   : m_dashboard->windowTitle()));
 }
 
 void MainWindowView::presentCloneSheet()

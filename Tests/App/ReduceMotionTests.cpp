@@ -1,6 +1,10 @@
 #include "RavlenSourceControlApp/Services/ReduceMotion.h"
 
+#include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 
 using namespace rsc;
 
@@ -15,6 +19,7 @@ private Q_SLOTS:
     void gsettingsOutput_data();
     void gsettingsOutput();
     void overrideWinsUntilCleared();
+    void desktopIsAskedOffTheMainThreadAndAgainWhenActive();
 };
 
 void ReduceMotionTests::gsettingsOutput_data()
@@ -44,6 +49,35 @@ void ReduceMotionTests::overrideWinsUntilCleared()
     QCOMPARE(ReduceMotion::isOn(), desktop);
 }
 
-QTEST_GUILESS_MAIN(ReduceMotionTests)
+// gsettings may take up to a second to answer: the main thread never waits for it, and a change
+// made on the desktop meanwhile is followed when the user comes back to the application.
+void ReduceMotionTests::desktopIsAskedOffTheMainThreadAndAgainWhenActive()
+{
+    std::atomic<bool> reduce = true;
+    std::atomic<int> asked = 0;
+    std::atomic<QThread *> askedOn = nullptr;
+    ReduceMotion::setDesktopReader([&] {
+        askedOn = QThread::currentThread();
+        ++asked;
+        return reduce.load();
+    });
+    QSignalSpy changed(&ReduceMotion::shared(), &ReduceMotion::changed);
+    ReduceMotion::followDesktop();
+    // The answer comes later, on the main thread.
+    QVERIFY(!ReduceMotion::isOn());
+    QTRY_VERIFY(ReduceMotion::isOn());
+    QVERIFY(askedOn.load() != QThread::currentThread());
+    QCOMPARE(changed.size(), 1);
+
+    reduce = false;
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    QTRY_VERIFY(!ReduceMotion::isOn());
+    QCOMPARE(asked.load(), 2);
+    QCOMPARE(changed.size(), 2);
+    ReduceMotion::setDesktopReader({});
+}
+
+QTEST_MAIN(ReduceMotionTests)
 
 #include "ReduceMotionTests.moc"

@@ -167,7 +167,8 @@ void AppShellTests::menusOfferNoNewWindow()
     shell.window().setGeometry(100, 0, 700, 500);
     shell.app.settingsAction()->trigger();
     QVERIFY(shell.app.settingsWindow()->isVisible());
-    QCOMPARE(shell.app.settingsWindow()->windowTitle(), QStringLiteral("Settings"));
+    QCOMPARE(shell.app.settingsWindow()->windowTitle(),
+             QStringLiteral("Settings — Ravlen Source Control"));
     // It opens over the main window, not at the screen's corner.
     QVERIFY(qAbs(shell.app.settingsWindow()->frameGeometry().center().x()
                  - shell.window().frameGeometry().center().x())
@@ -223,7 +224,7 @@ void AppShellTests::tabAndDashboardCommandsOnARepository()
     QCOMPARE(main->detail()->currentWidget(), main->repositoryPage());
     QCOMPARE(main->repositoryPage()->model(), shell.list().selectedModel());
     const QString title = shell.list().selectedModel()->record().name + QStringLiteral(" — ")
-        + shell.list().selectedModel()->record().path;
+        + shell.list().selectedModel()->record().path + QStringLiteral(" — Ravlen Source Control");
     QCOMPARE(main->window()->windowTitle(), title);
     // A change of language retranslates the menus but keeps the repository's title.
     QSettings().setValue(QStringLiteral("languagePreference"), QStringLiteral("vi"));

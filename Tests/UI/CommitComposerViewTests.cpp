@@ -1,6 +1,7 @@
 #include "RavlenSourceControlApp/Models/CommitComposer.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/Services/AppLocale.h"
+#include "RavlenSourceControlApp/Services/ThemePreference.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/CommitComposerView.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/CommitIssues.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/CommitOutlineEditor.h"
@@ -9,6 +10,7 @@
 #include "RavlenSourceControlApp/UI/WorkingCopy/CommitPreview.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/SensitiveWarningSheet.h"
 #include "Support/App/ModelFixture.h"
+#include "Support/App/ThemeSwitch.h"
 #include "Support/UiTestMain.h"
 #include "Support/WaitForTask.h"
 
@@ -25,6 +27,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 
 using namespace rsc;
@@ -150,6 +153,7 @@ private Q_SLOTS:
     void keys_data();
     void keys();
     void rowsAreUpdatedInPlaceWhileTyping();
+    void outlineTextTakesANewThemeAtOnce();
     void dragMovesALine_data();
     void dragMovesALine();
     void previewLines_data();
@@ -164,6 +168,8 @@ private Q_SLOTS:
     void issueTexts();
     void sheetRowsShowTheRuleLineAndMask();
     void sheetEscapeCommitsNothing();
+    void sheetPutsCancelApartAtTheLeadingEdge();
+    void sheetShowsAMarkupLikeFileNameAsItIs();
     void sheetReturnUnstagesTheFindings();
     void sheetCommitAnywaySkipsTheScan_data();
     void sheetCommitAnywaySkipsTheScan();
@@ -316,6 +322,40 @@ void CommitComposerViewTests::rowsAreUpdatedInPlaceWhileTyping()
     QCOMPARE(fixture.field(0)->text(), QStringLiteral("uno"));
     QCOMPARE(fixture.field(1), field);
     QVERIFY(field->hasFocus());
+}
+
+// Rows typed before a switch of theme and rows typed after it paint their text in the palette's
+// text colour at once, in either direction.
+void CommitComposerViewTests::outlineTextTakesANewThemeAtOnce()
+{
+    Fixture fixture;
+    test::ThemeSwitch theme;
+    theme.to(QStringLiteral("light"));
+    fixture.setOutline(QStringLiteral("-WRITTEN IN LIGHT"));
+    theme.to(QStringLiteral("dark"));
+    CommitDraft draft = fixture.composer().draft();
+    draft.lines.append(CommitDraft::Line::fresh(false, QStringLiteral("WRITTEN IN DARK")));
+    fixture.composer().setDraft(draft);
+    CommitOutlineEditor *editor = fixture.view->outlineEditor();
+    const auto painted = [&](qsizetype index) {
+        CommitOutlineField *field = fixture.field(index);
+        const QRect rect(field->mapTo(editor, QPoint(0, 0)), field->size());
+        return test::paintedTextColor(editor, rect, QPoint(rect.right() - 2, rect.center().y()));
+    };
+    for (const QString &name : { QStringLiteral("dark"), QStringLiteral("light") }) {
+        theme.to(name);
+        const QColor text = (name == QStringLiteral("dark") ? ThemePreference::darkPalette()
+                                                            : ThemePreference::lightPalette())
+                                .color(QPalette::Text);
+        for (qsizetype index : { 0, 1 }) {
+            const QColor shown = painted(index);
+            QVERIFY2(test::colorDistance(shown, text) <= 48,
+                     qPrintable(QStringLiteral("%1 theme, row %2: %3 instead of %4")
+                                    .arg(name)
+                                    .arg(index)
+                                    .arg(shown.name(), text.name())));
+        }
+    }
 }
 
 void CommitComposerViewTests::dragMovesALine_data()
@@ -552,6 +592,50 @@ void CommitComposerViewTests::sheetEscapeCommitsNothing()
     QCOMPARE(fixture.repo.head(), head);
     QCOMPARE(fixture.staged().size(), 3);
     QCOMPARE(specOf(fixture.composer().draft().lines), QStringLiteral("-Add the keys"));
+}
+
+void CommitComposerViewTests::sheetPutsCancelApartAtTheLeadingEdge()
+{
+    Fixture fixture;
+    stopOnSecrets(fixture, false);
+    SensitiveWarningSheet *sheet = fixture.view->sensitiveSheet();
+    const QRect cancel = sheet->cancelButton()->geometry();
+    const QRect commitAnyway = sheet->commitAnywayButton()->geometry();
+    const QRect unstage = sheet->unstageButton()->geometry();
+    // The sheet's padding on either side; the flexible space between Cancel and the others.
+    QCOMPARE(cancel.left(), 20);
+    QCOMPARE(unstage.right(), sheet->width() - 1 - 20);
+    QVERIFY(commitAnyway.left() > cancel.right() + 40);
+    QVERIFY(commitAnyway.right() < unstage.left());
+}
+
+// A file name is shown as it is, also in the tooltip of its row (which is what a name cut at
+// its head offers), never read as markup.
+void CommitComposerViewTests::sheetShowsAMarkupLikeFileNameAsItIs()
+{
+    Fixture fixture;
+    const QString path = QStringLiteral("<h1>big</h1>.env");
+    fixture.composer().setFindings(
+        { { path, SensitiveRule::environmentFile, std::nullopt, std::nullopt } });
+    QTRY_VERIFY(fixture.view->sensitiveSheet() && fixture.view->sensitiveSheet()->isVisible());
+    QLabel *pathLabel = nullptr;
+    const QList<QLabel *> labels = fixture.view->sensitiveSheet()->list()->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        if (!label->toolTip().isEmpty())
+            pathLabel = label;
+    }
+    QVERIFY(pathLabel);
+    QCOMPARE(pathLabel->text(), path);
+    QCOMPARE(pathLabel->textFormat(), Qt::PlainText);
+    // A tooltip is read as markup when it looks like markup: what it then shows is the path.
+    const QString tip = pathLabel->toolTip();
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip))
+        shown.setHtml(tip);
+    else
+        shown.setPlainText(tip);
+    QCOMPARE(shown.toPlainText(), path);
+    fixture.composer().setFindings({});
 }
 
 void CommitComposerViewTests::sheetReturnUnstagesTheFindings()

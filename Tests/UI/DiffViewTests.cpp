@@ -10,6 +10,7 @@
 #include "Support/WaitForTask.h"
 
 #include <QComboBox>
+#include <QLayout>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -120,6 +121,8 @@ private Q_SLOTS:
     void emptyStates();
     void entryGoneFromTheStatusShowsNoFileSelected();
     void longHeaderPathKeepsItsEnd();
+    void headerKeepsItsOptionsAtTheTrailingEdge_data();
+    void headerKeepsItsOptionsAtTheTrailingEdge();
     void wholeFileStoresTheLargestContext();
     void newRowLoadsBehindAPlaceholderAndStartsAtTheTop();
     void sameRowReadAgainKeepsItsViewAndScrollPosition();
@@ -229,6 +232,37 @@ void DiffViewTests::longHeaderPathKeepsItsEnd()
     const QString shown = fixture.view->shownTitle();
     QVERIFY2(shown.endsWith(QStringLiteral("the-file-name.txt")), qPrintable(shown));
     QVERIFY2(shown.startsWith(QChar(0x2026)), qPrintable(shown));
+}
+
+void DiffViewTests::headerKeepsItsOptionsAtTheTrailingEdge_data()
+{
+    QTest::addColumn<QStringList>("selected");
+    QTest::newRow("one file: its path") << QStringList { QStringLiteral("a.txt") };
+    QTest::newRow("two files: no path")
+        << QStringList { QStringLiteral("a.txt"), QStringLiteral("b.txt") };
+}
+
+// The flexible space, not the options, takes the room the title leaves: the Context box keeps
+// its own size and stands at the trailing edge.
+void DiffViewTests::headerKeepsItsOptionsAtTheTrailingEdge()
+{
+    QFETCH(QStringList, selected);
+    Fixture fixture;
+    QSet<WorkingCopyModel::Row> rows;
+    for (const QString &path : selected) {
+        fixture.repo.writeFile(path, "x\n");
+        rows.insert({ Area::unstaged, path });
+    }
+    fixture.show(rows);
+    fixture.view->layout()->activate();
+    QCOMPARE(fixture.view->shownTitle().isEmpty(), selected.size() > 1);
+    auto *options = fixture.view->findChild<DiffOptionsControls *>();
+    QCOMPARE(options->width(), options->sizeHint().width());
+    QCOMPARE(options->geometry().right(), fixture.view->width() - 1 - 12);
+    auto *picker = options->findChild<QComboBox *>();
+    QCOMPARE(picker->width(), picker->sizeHint().width());
+    if (selected.size() == 1)
+        QCOMPARE(fixture.view->shownTitle(), QStringLiteral("a.txt"));
 }
 
 void DiffViewTests::wholeFileStoresTheLargestContext()

@@ -1,4 +1,6 @@
+#include "RavlenSourceControlApp/Services/ReduceMotion.h"
 #include "RavlenSourceControlApp/UI/Shared/GitErrorBanner.h"
+#include "RavlenSourceControlApp/UI/Shared/GitOutputLabel.h"
 #include "RavlenSourceControlApp/UI/Shared/SkeletonBlock.h"
 #include "RavlenSourceControlApp/UI/Shared/SkeletonCode.h"
 #include "RavlenSourceControlApp/UI/Shared/SkeletonRows.h"
@@ -6,10 +8,12 @@
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
 #include "Support/UiTestMain.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace rsc;
 
@@ -50,9 +54,14 @@ private Q_SLOTS:
     void codeLinesVaryTheirLength();
     void noRowsLeaveOnlyThePadding();
     void placeholderShowsAfterItsDelayAndLetsClicksThrough();
+    void placeholderWaitsItsDelayEachTimeItIsShown();
+    void lessMotionStopsTheShimmerAtOnce();
     void bannerOffersTheActionsThatFit_data();
     void bannerOffersTheActionsThatFit();
     void bannerCutsGitsOutputToFourSelectableLines();
+    void outputWrapsThenStopsAtFourLines_data();
+    void outputWrapsThenStopsAtFourLines();
+    void bannerWrapsALongLineToItsWidth();
     void cancellationShowsItsHintAndNoOutput();
 };
 
@@ -123,6 +132,40 @@ void LoadingAndErrorViewsTests::placeholderShowsAfterItsDelayAndLetsClicksThroug
     QCOMPARE(window.childAt(50, 50), &beneath);
 }
 
+// A screen shows the same placeholder again for its next load: that load too may end before the
+// delay and must not flash it.
+void LoadingAndErrorViewsTests::placeholderWaitsItsDelayEachTimeItIsShown()
+{
+    QWidget window;
+    SkeletonRows rows(4, 14, false, true, &window);
+    rows.setGeometry(0, 0, 200, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(rows.isShown());
+    rows.hide();
+    rows.show();
+    QVERIFY(!rows.isShown());
+    QTRY_VERIFY(rows.isShown());
+}
+
+void LoadingAndErrorViewsTests::lessMotionStopsTheShimmerAtOnce()
+{
+    ReduceMotion::setOverride(false);
+    QWidget window;
+    SkeletonCode code(6, 36, &window);
+    code.setGeometry(0, 0, 300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(code.isShown());
+    QVERIFY(code.isShimmering());
+    ReduceMotion::setOverride(true);
+    QVERIFY(!code.isShimmering());
+    QVERIFY(code.isShown());
+    ReduceMotion::setOverride(false);
+    QVERIFY(code.isShimmering());
+    ReduceMotion::setOverride(std::nullopt);
+}
+
 void LoadingAndErrorViewsTests::bannerOffersTheActionsThatFit_data()
 {
     QTest::addColumn<QString>("stderrText");
@@ -177,6 +220,91 @@ void LoadingAndErrorViewsTests::bannerCutsGitsOutputToFourSelectableLines()
     QCOMPARE(output->textFormat(), Qt::PlainText);
     QVERIFY(output->textInteractionFlags() & Qt::TextSelectableByMouse);
     QVERIFY(buttonsOf(banner).isEmpty());
+}
+
+namespace {
+
+// What git says when nothing answers at a remote's address: the reason comes last.
+const QString refused = QStringLiteral(
+    "fatal: unable to access 'https://127.0.0.1:9/mai-anh/lotus-web.git/': Failed to connect to "
+    "127.0.0.1 port 9 after 0 ms: Couldn't connect to server");
+
+QFont outputFont()
+{
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPointSizeF(9);
+    return mono;
+}
+
+} // namespace
+
+void LoadingAndErrorViewsTests::outputWrapsThenStopsAtFourLines_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("widthInCharacters");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("whole");
+
+    QStringList twenty;
+    for (int i = 1; i <= 20; ++i)
+        twenty.append(QStringLiteral("error: line %1").arg(i));
+    QTest::newRow("twenty short lines: the first four") << twenty.join(u'\n') << 80 << 4 << false;
+    QTest::newRow("a refused fetch in 60 characters: three lines, all of it")
+        << refused << 60 << 3 << true;
+    QTest::newRow("168 characters in 30: cut after the fourth")
+        << QString(168, u'x').replace(7, 1, u' ') << 30 << 4 << false;
+    QTest::newRow("a word longer than the width wraps anywhere")
+        << QString(80, u'a') << 40 << 2 << true;
+    QTest::newRow("a line feed at the end adds no line")
+        << QStringLiteral("one\ntwo\n") << 80 << 2 << true;
+    QTest::newRow("no output: no line") << QString() << 80 << 0 << true;
+}
+
+void LoadingAndErrorViewsTests::outputWrapsThenStopsAtFourLines()
+{
+    QFETCH(QString, output);
+    QFETCH(int, widthInCharacters);
+    QFETCH(int, lines);
+    QFETCH(bool, whole);
+    const QFontMetrics metrics(outputFont());
+    const int width = metrics.horizontalAdvance(QString(widthInCharacters, u'x'));
+    GitOutputLabel label(4);
+    label.setFont(outputFont());
+    label.setOutput(output);
+    const QStringList shown = GitOutputLabel::wrappedLines(label.output(), outputFont(), width, 4);
+    QCOMPARE(shown.size(), lines);
+    for (const QString &line : shown)
+        QVERIFY2(metrics.horizontalAdvance(line.trimmed()) <= width, qPrintable(line));
+    // Wrapping only breaks lines: the text read on is git's, from its start.
+    const QString read = shown.join(QString());
+    const QString original = QString(output).remove(u'\n');
+    QVERIFY(original.startsWith(read));
+    QCOMPARE(read == original, whole);
+}
+
+// The banner's output takes the width the banner gets, not the length of git's line, and git's
+// reason at the end of a long line shows.
+void LoadingAndErrorViewsTests::bannerWrapsALongLineToItsWidth()
+{
+    // In a host's column, as the repository view shows it.
+    QWidget host;
+    auto *column = new QVBoxLayout(&host);
+    auto *banner = new GitErrorBanner(commandError(refused + QStringLiteral("\n")));
+    QVERIFY(banner->minimumSizeHint().width() < 400);
+    column->addWidget(banner);
+    column->addStretch(1);
+    host.resize(520, 400);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    auto *output = banner->findChild<GitOutputLabel *>();
+    QVERIFY(output);
+    QTRY_VERIFY(output->text().contains(u'\n'));
+    QVERIFY(output->text().remove(u'\n').endsWith(QStringLiteral("Couldn't connect to server")));
+    QVERIFY(banner->width() <= host.width());
+    // Every wrapped line has its room.
+    const qsizetype lines = output->text().count(u'\n') + 1;
+    QVERIFY(output->height() >= lines * QFontMetrics(output->font()).height());
+    QVERIFY(banner->height() > output->geometry().bottom());
 }
 
 void LoadingAndErrorViewsTests::cancellationShowsItsHintAndNoOutput()

@@ -1,12 +1,15 @@
 #include "RavlenSourceControlApp/Services/OperationLog.h"
+#include "RavlenSourceControlApp/Services/ThemePreference.h"
 #include "RavlenSourceControlApp/UI/Operations/OperationLogList.h"
 #include "RavlenSourceControlApp/UI/Operations/OperationLogOutput.h"
 #include "RavlenSourceControlApp/UI/Operations/OperationLogRow.h"
 #include "RavlenSourceControlApp/UI/Operations/OperationLogView.h"
+#include "Support/App/ThemeSwitch.h"
 #include "Support/UiTestMain.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -56,6 +59,7 @@ private Q_SLOTS:
     void outputIsSelectedByDraggingAndCopied();
     void onlyRowsInViewAreBuilt();
     void emptyStateWrapsInsideANarrowColumn();
+    void aNewThemeReachesTheRowsAtOnce();
 };
 
 void OperationLogViewTests::durationHasOneDecimalInTheSystemLocale_data()
@@ -247,6 +251,39 @@ void OperationLogViewTests::emptyStateWrapsInsideANarrowColumn()
     for (const QLabel *label : view.findChildren<QLabel *>()) {
         const QRect shown(label->mapTo(&view, QPoint(0, 0)), label->size());
         QVERIFY2(view.rect().contains(shown), qPrintable(label->text()));
+    }
+}
+
+// The column takes a new theme when it comes, not when git next writes to it.
+void OperationLogViewTests::aNewThemeReachesTheRowsAtOnce()
+{
+    test::ThemeSwitch theme;
+    theme.to(QStringLiteral("light"));
+    OperationLog log;
+    OperationLogView view(log);
+    view.resize(340, 400);
+    const QUuid fetch = log.start(QStringLiteral("app"), QStringLiteral("git fetch"), noon);
+    log.update(fetch, false, { QStringLiteral("fatal: REFUSED") });
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    for (const QString &name : { QStringLiteral("dark"), QStringLiteral("light") }) {
+        theme.to(name);
+        const QPalette palette = name == QStringLiteral("dark") ? ThemePreference::darkPalette()
+                                                                : ThemePreference::lightPalette();
+        const QImage image = view.grab().toImage();
+        // Below the one row: the column's own background.
+        const QColor ground = image.pixelColor(image.width() / 2, image.height() - 10);
+        QVERIFY2(test::colorDistance(ground, palette.color(QPalette::Window)) <= 16
+                     || test::colorDistance(ground, palette.color(QPalette::Base)) <= 16,
+                 qPrintable(name + QStringLiteral(": ") + ground.name()));
+        // The row's lower half: git's output, under the state's symbol and the command.
+        OperationLogRow *row = view.row(0);
+        const QRect rowArea(row->mapTo(&view, QPoint(0, row->height() / 2)),
+                            QSize(row->width(), row->height() / 2));
+        const QColor text = test::paintedTextColor(
+            &view, rowArea, QPoint(rowArea.center().x(), image.height() - 10));
+        QVERIFY2(test::colorDistance(text, palette.color(QPalette::WindowText)) <= 48,
+                 qPrintable(name + QStringLiteral(": ") + text.name()));
     }
 }
 

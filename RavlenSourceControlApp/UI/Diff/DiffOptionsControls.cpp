@@ -13,6 +13,8 @@ DiffOptionsControls::DiffOptionsControls(QWidget *parent)
     : QWidget(parent), m_whitespace(new QCheckBox(this)), m_contextLabel(new QLabel(this)),
       m_context(new QComboBox(this))
 {
+    // Sized to their content in both directions, whatever room their host has.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_whitespace);

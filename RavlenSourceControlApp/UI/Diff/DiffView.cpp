@@ -53,6 +53,9 @@ DiffView::DiffView(WorkingCopyModel &workingCopy, QWidget *parent)
     // The label shrinks to nothing; the path is cut to whatever width it gets.
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     header->addWidget(m_title, 1);
+    // Without a title the flexible space, not the options, takes the width: they stay at the
+    // trailing edge at their own size.
+    header->addStretch(0);
     header->addWidget(m_options);
     stack->addLayout(header);
 

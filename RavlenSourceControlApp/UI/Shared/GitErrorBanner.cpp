@@ -2,6 +2,7 @@
 
 #include "RavlenSourceControlApp/Services/GitErrorText.h"
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
+#include "RavlenSourceControlApp/UI/Shared/GitOutputLabel.h"
 #include "RavlenSourceControlApp/UI/Shared/Symbols.h"
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
 
@@ -19,7 +20,6 @@ namespace rsc {
 
 namespace {
 
-constexpr int shownLines = 4;
 constexpr int symbolSize = 16;
 
 } // namespace
@@ -27,7 +27,7 @@ constexpr int symbolSize = 16;
 GitErrorBanner::GitErrorBanner(std::exception_ptr error, Action signIn, Action showLog,
                                Action dismiss, QWidget *parent)
     : QWidget(parent), m_error(std::move(error)), m_symbol(new QLabel(this)),
-      m_hint(new QLabel(this)), m_output(new QLabel(this))
+      m_hint(new QLabel(this)), m_output(new GitOutputLabel(shownLines, this))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 10, 10, 10);
@@ -46,14 +46,10 @@ GitErrorBanner::GitErrorBanner(std::exception_ptr error, Action signIn, Action s
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSizeF(font().pointSizeF() * 0.85);
     m_output->setFont(mono);
-    m_output->setTextFormat(Qt::PlainText);
     m_output->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_output->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_output->setForegroundRole(QPalette::PlaceholderText);
-    m_output->setText(shownOutput(GitErrorText::output(m_error)));
-    // No wrapping: four lines of git's output stay four lines on screen.
-    m_output->setWordWrap(false);
-    m_output->setVisible(!m_output->text().isEmpty());
+    m_output->setOutput(GitErrorText::output(m_error));
+    m_output->setVisible(!m_output->output().isEmpty());
     texts->addWidget(m_output);
     row->addLayout(texts, 1);
 
@@ -75,12 +71,6 @@ GitErrorBanner::GitErrorBanner(std::exception_ptr error, Action signIn, Action s
     }
     updateSymbol();
     retranslate();
-}
-
-QString GitErrorBanner::shownOutput(const QString &output)
-{
-    const QStringList lines = output.split(u'\n');
-    return lines.mid(0, shownLines).join(u'\n');
 }
 
 bool GitErrorBanner::offersSignIn(const std::exception_ptr &error)

@@ -10,9 +10,11 @@ class QToolButton;
 
 namespace rsc {
 
+class GitOutputLabel;
+
 // A failure shown inline: a red octagon, a one-line hint in plain words and git's own output
-// (plain, selectable, at most four lines), then the buttons its host offers. "Sign In…" shows
-// only when the host gives that action and git refused the credentials of an HTTPS remote it
+// (plain, selectable, wrapped, at most four lines), then the buttons its host offers. "Sign In…"
+// shows only when the host gives that action and git refused the credentials of an HTTPS remote it
 // named; "Show Log" and the dismiss button show whenever their action is given.
 class GitErrorBanner final : public QWidget
 {
@@ -24,8 +26,9 @@ public:
     GitErrorBanner(std::exception_ptr error, Action signIn = {}, Action showLog = {},
                    Action dismiss = {}, QWidget *parent = nullptr);
 
-    // The output as shown: its first four lines.
-    static QString shownOutput(const QString &output);
+    // git's output as shown, wrapped to the banner's width: at most this many lines.
+    static constexpr int shownLines = 4;
+
     // Whether "Sign In…" is offered for `error` when the host gives the action.
     static bool offersSignIn(const std::exception_ptr &error);
 
@@ -40,7 +43,7 @@ private:
     std::exception_ptr m_error;
     QLabel *m_symbol;
     QLabel *m_hint;
-    QLabel *m_output;
+    GitOutputLabel *m_output;
     QPushButton *m_signIn = nullptr;
     QPushButton *m_showLog = nullptr;
     QToolButton *m_dismiss = nullptr;

@@ -82,6 +82,14 @@ QPushButton *SheetDialog::addCancelButton(const QString &text)
     return button;
 }
 
+QPushButton *SheetDialog::addLeadingCancelButton(const QString &text)
+{
+    QPushButton *button = addCancelButton(text);
+    m_buttons->removeWidget(button);
+    m_buttons->insertWidget(0, button);
+    return button;
+}
+
 QPushButton *SheetDialog::addDestructiveButton(const QString &text)
 {
     QPushButton *button = addButton(text);

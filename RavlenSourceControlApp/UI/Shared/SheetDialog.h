@@ -34,6 +34,9 @@ public:
 
     // The cancelling button: rejects the sheet, as Escape does.
     QPushButton *addCancelButton(const QString &text);
+    // The same, at the leading end of the row before the flexible space: for a sheet whose
+    // other buttons both act on what it shows, going back stands apart from them.
+    QPushButton *addLeadingCancelButton(const QString &text);
     // A button that does something that cannot be taken back: red text, never the default.
     QPushButton *addDestructiveButton(const QString &text);
     // The confirming button, the sheet's one default button. It emits confirmed() and leaves

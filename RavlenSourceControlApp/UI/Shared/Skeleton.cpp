@@ -5,6 +5,7 @@
 #include "RavlenSourceControlApp/UI/Shared/Spinner.h"
 
 #include <QEvent>
+#include <QHideEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -36,6 +37,7 @@ Skeleton::Skeleton(QWidget *parent)
     m_shimmer->setLoopCount(-1);
     connect(m_fade, &QVariantAnimation::valueChanged, this, [this] { update(); });
     connect(m_shimmer, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    connect(&ReduceMotion::shared(), &ReduceMotion::changed, this, &Skeleton::updateShimmer);
 }
 
 Skeleton::Bar Skeleton::bar(qreal x, qreal y, qreal width, qreal height)
@@ -48,19 +50,37 @@ bool Skeleton::isShimmering() const
     return m_shimmer->state() == QAbstractAnimation::Running;
 }
 
+void Skeleton::updateShimmer()
+{
+    // Less motion keeps the band away; the group itself stays.
+    const bool sweeps
+        = m_shown && isVisible() && !Spinner::animationsFrozen() && !ReduceMotion::isOn();
+    if (!sweeps)
+        m_shimmer->stop();
+    else if (m_shimmer->state() != QAbstractAnimation::Running)
+        m_shimmer->start();
+    update();
+}
+
 void Skeleton::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!m_shown)
         m_delay.start(delayMs, this);
-    else if (!Spinner::animationsFrozen() && !ReduceMotion::isOn())
-        m_shimmer->start();
+    else
+        updateShimmer();
 }
 
 void Skeleton::hideEvent(QHideEvent *event)
 {
     m_delay.stop();
     m_shimmer->stop();
+    // A placeholder that its screen hides is done: shown again for the next load, it waits its
+    // delay again. A window minimised over it only pauses it.
+    if (!event->spontaneous()) {
+        m_fade->stop();
+        m_shown = false;
+    }
     QWidget::hideEvent(event);
 }
 
@@ -75,9 +95,7 @@ void Skeleton::timerEvent(QTimerEvent *event)
         return;
     }
     m_fade->start();
-    // Less motion keeps the band away; the group still fades in.
-    if (!ReduceMotion::isOn())
-        m_shimmer->start();
+    updateShimmer();
 }
 
 void Skeleton::changeEvent(QEvent *event)

@@ -10,10 +10,10 @@ class QVariantAnimation;
 namespace rsc {
 
 // A loading placeholder: grey bars in the shape of what is coming. It stays invisible for
-// 0.15 seconds, so that a fast load never flashes, then fades in while a light band sweeps over
-// the bars every 1.4 seconds (not while animations are frozen). Clicks pass through it, and
-// assistive technology reads the whole group as one element, "Loading". Subclasses say where the
-// bars lie.
+// 0.15 seconds each time it is shown, so that a fast load never flashes, then fades in while a
+// light band sweeps over the bars every 1.4 seconds (not while animations are frozen). Clicks pass
+// through it, and assistive technology reads the whole group as one element, "Loading". Subclasses
+// say where the bars lie.
 class Skeleton : public QWidget
 {
     Q_OBJECT
@@ -45,6 +45,8 @@ protected:
     static Bar bar(qreal x, qreal y, qreal width, qreal height);
 
 private:
+    void updateShimmer();
+
     QBasicTimer m_delay;
     QVariantAnimation *m_fade;
     QVariantAnimation *m_shimmer;

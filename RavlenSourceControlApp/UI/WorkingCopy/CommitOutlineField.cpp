@@ -8,8 +8,12 @@ namespace rsc {
 CommitOutlineField::CommitOutlineField(QWidget *parent) : QLineEdit(parent)
 {
     setFrame(false);
-    // No background of its own: the row is the field.
-    setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    // No background of its own: the row is the field. Only the base is set, so that the text
+    // and every other colour follow the application's palette when the theme changes (a style
+    // sheet would keep the colours the field had when it was polished).
+    QPalette transparentBase;
+    transparentBase.setBrush(QPalette::Base, Qt::transparent);
+    setPalette(transparentBase);
 }
 
 bool CommitOutlineField::event(QEvent *event)

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <array>
 
@@ -69,7 +70,7 @@ QCoro::Task<> unstageFindings(QPointer<CommitComposer> composer)
 
 SensitiveWarningSheet::SensitiveWarningSheet(CommitComposer &composer, QWidget *parent)
     : SheetDialog(parent), m_composer(&composer), m_explanation(new QLabel(this)),
-      m_list(new QListWidget(this)), m_cancel(addCancelButton(QString())),
+      m_list(new QListWidget(this)), m_cancel(addLeadingCancelButton(QString())),
       m_commitAnyway(addDestructiveButton(QString())), m_unstage(addConfirmButton(QString()))
 {
     setFixedSize(sheetSize);
@@ -141,7 +142,8 @@ QWidget *SensitiveWarningSheet::makeRow(const SensitiveFinding &finding) const
     QLabel *path = plainLabel(
         QFontMetrics(pathFont).elidedText(finding.path, Qt::ElideLeft, pathWidth), row);
     path->setFont(pathFont);
-    path->setToolTip(finding.path);
+    // A file name may look like markup ("<h1>…</h1>.env"); the tooltip shows it as it is.
+    path->setToolTip(Qt::convertFromPlainText(finding.path, Qt::WhiteSpaceNoWrap));
     lines->addWidget(path);
 
     auto *detail = new QHBoxLayout;
