@@ -2,8 +2,8 @@
 // none is named) into <folder>/<state>[-dark][-vi].png, each in a child process of its own.
 // rsc-screenshots --render <state> <light|dark> <en|vi> <file>: draws one picture.
 
-#include "RavlenSourceControlApp/App/AppServices.h"
 #include "RavlenSourceControlApp/App/RavlenSourceControlApp.h"
+#include "RavlenSourceControlApp/Models/AppServices.h"
 #include "RavlenSourceControlApp/Models/BranchesModel.h"
 #include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/Models/RepositoryList.h"

@@ -1,6 +1,6 @@
 #include "RavlenSourceControlApp/App/AppDelegate.h"
 
-#include "RavlenSourceControlApp/App/AppServices.h"
+#include "RavlenSourceControlApp/Models/AppServices.h"
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
 #include "RavlenSourceControlApp/Services/AppUpdater.h"
 #include "RavlenSourceControlApp/Services/ReduceMotion.h"

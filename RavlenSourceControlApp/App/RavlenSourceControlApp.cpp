@@ -1,7 +1,7 @@
 #include "RavlenSourceControlApp/App/RavlenSourceControlApp.h"
 
 #include "RavlenSourceControlApp/App/AppDelegate.h"
-#include "RavlenSourceControlApp/App/AppServices.h"
+#include "RavlenSourceControlApp/Models/AppServices.h"
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
 #include "RavlenSourceControlApp/Services/AppLocale.h"
 #include "RavlenSourceControlApp/Services/AppUpdater.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RavlenSourceControlApp/App/SupersedingLoad.h"
+#include "RavlenSourceControlApp/Foundation/SupersedingLoad.h"
 #include "RavlenSourceControlCore/Domain/OperationOutput.h"
 #include "RavlenSourceControlCore/Models/Branch.h"
 #include "RavlenSourceControlCore/Models/Commit.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RavlenSourceControlApp/App/SupersedingLoad.h"
+#include "RavlenSourceControlApp/Foundation/SupersedingLoad.h"
 #include "RavlenSourceControlApp/Models/CommitList.h"
 #include "RavlenSourceControlCore/Domain/CommitGraph.h"
 #include "RavlenSourceControlCore/Domain/ResetMode.h"

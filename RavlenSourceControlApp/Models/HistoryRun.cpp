@@ -1,6 +1,6 @@
 #include "RavlenSourceControlApp/Models/HistoryRun.h"
 
-#include "RavlenSourceControlApp/App/Background.h"
+#include "RavlenSourceControlApp/Foundation/Background.h"
 
 namespace rsc {
 

@@ -1,8 +1,8 @@
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
 
-#include "RavlenSourceControlApp/App/Background.h"
-#include "RavlenSourceControlApp/App/ForEachModel.h"
-#include "RavlenSourceControlApp/App/Observable.h"
+#include "RavlenSourceControlApp/Foundation/Background.h"
+#include "RavlenSourceControlApp/Foundation/ForEachModel.h"
+#include "RavlenSourceControlApp/Foundation/Observable.h"
 #include "RavlenSourceControlApp/Models/CommitComposer.h"
 #include "RavlenSourceControlApp/Services/AppLocale.h"
 #include "RavlenSourceControlApp/Services/GitErrorText.h"

@@ -1,5 +1,5 @@
-#include "RavlenSourceControlApp/App/Background.h"
-#include "RavlenSourceControlApp/App/Observable.h"
+#include "RavlenSourceControlApp/Foundation/Background.h"
+#include "RavlenSourceControlApp/Foundation/Observable.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 
 #include <QFileInfo>

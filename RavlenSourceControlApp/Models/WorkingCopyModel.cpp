@@ -1,7 +1,7 @@
 #include "RavlenSourceControlApp/Models/WorkingCopyModel.h"
 
-#include "RavlenSourceControlApp/App/Background.h"
-#include "RavlenSourceControlApp/App/Observable.h"
+#include "RavlenSourceControlApp/Foundation/Background.h"
+#include "RavlenSourceControlApp/Foundation/Observable.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/Services/AppSettings.h"
 

@@ -1,6 +1,6 @@
 #include "RavlenSourceControlApp/Services/AppUpdater.h"
 
-#include "RavlenSourceControlApp/App/Observable.h"
+#include "RavlenSourceControlApp/Foundation/Observable.h"
 #include "RavlenSourceControlApp/Services/AppLocale.h"
 
 #include <QCoreApplication>

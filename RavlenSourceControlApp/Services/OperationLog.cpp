@@ -1,6 +1,6 @@
 #include "RavlenSourceControlApp/Services/OperationLog.h"
 
-#include "RavlenSourceControlApp/App/Observable.h"
+#include "RavlenSourceControlApp/Foundation/Observable.h"
 #include "RavlenSourceControlCore/Text/URLCredentialRedaction.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RavlenSourceControlApp/App/AppServices.h"
+#include "RavlenSourceControlApp/Models/AppServices.h"
 #include "RavlenSourceControlCore/Process/GitVersion.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RavlenSourceControlApp/App/AppServices.h"
+#include "RavlenSourceControlApp/Models/AppServices.h"
 #include "RavlenSourceControlApp/UI/StartupStatus.h"
 
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "RavlenSourceControlApp/App/AppServices.h"
+#include "RavlenSourceControlApp/Models/AppServices.h"
 #include "Support/App/TestPlatform.h"
 #include "Support/FakeGit.h"
 #include "Support/WaitForTask.h"

@@ -1,4 +1,4 @@
-#include "RavlenSourceControlApp/App/Background.h"
+#include "RavlenSourceControlApp/Foundation/Background.h"
 #include "RavlenSourceControlCore/Error.h"
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
 #include "RavlenSourceControlCore/Process/GitError.h"

@@ -1,4 +1,4 @@
-#include "RavlenSourceControlApp/App/ForEachModel.h"
+#include "RavlenSourceControlApp/Foundation/ForEachModel.h"
 #include "Support/WaitForTask.h"
 
 #include <QFuture>

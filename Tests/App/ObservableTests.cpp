@@ -1,4 +1,4 @@
-#include "RavlenSourceControlApp/App/Observable.h"
+#include "RavlenSourceControlApp/Foundation/Observable.h"
 
 #include <QSignalSpy>
 #include <QTest>

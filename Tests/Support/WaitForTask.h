@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RavlenSourceControlApp/App/Background.h"
+#include "RavlenSourceControlApp/Foundation/Background.h"
 
 #include <qcoro/qcorotask.h>
 

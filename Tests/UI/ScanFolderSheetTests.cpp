@@ -1,4 +1,4 @@
-#include "RavlenSourceControlApp/App/Background.h"
+#include "RavlenSourceControlApp/Foundation/Background.h"
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
 #include "RavlenSourceControlApp/UI/Sidebar/ScanFolderRowDelegate.h"
 #include "RavlenSourceControlApp/UI/Sidebar/ScanFolderSheet.h"

@@ -1,6 +1,6 @@
 #include "RavlenSourceControlApp/UI/Diff/ChangesSheet.h"
 
-#include "RavlenSourceControlApp/App/Background.h"
+#include "RavlenSourceControlApp/Foundation/Background.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/Models/WorkingCopyModel.h"
 #include "RavlenSourceControlApp/Services/AppLocale.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RavlenSourceControlApp/App/SupersedingLoad.h"
+#include "RavlenSourceControlApp/Foundation/SupersedingLoad.h"
 #include "RavlenSourceControlCore/Models/BlameLine.h"
 #include "RavlenSourceControlCore/Models/Commit.h"
 

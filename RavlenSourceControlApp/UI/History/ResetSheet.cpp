@@ -1,6 +1,6 @@
 #include "RavlenSourceControlApp/UI/History/ResetSheet.h"
 
-#include "RavlenSourceControlApp/App/Background.h"
+#include "RavlenSourceControlApp/Foundation/Background.h"
 #include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"

@@ -1,6 +1,6 @@
 #include "RavlenSourceControlApp/UI/Shared/AvatarMenuItems.h"
 
-#include "RavlenSourceControlApp/App/Background.h"
+#include "RavlenSourceControlApp/Foundation/Background.h"
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
 #include "RavlenSourceControlApp/UI/Shared/RepositoryAvatar.h"
 #include "RavlenSourceControlApp/UI/Shared/StoreFailureAlert.h"

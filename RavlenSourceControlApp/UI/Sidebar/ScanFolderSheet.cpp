@@ -1,6 +1,6 @@
 #include "RavlenSourceControlApp/UI/Sidebar/ScanFolderSheet.h"
 
-#include "RavlenSourceControlApp/App/Background.h"
+#include "RavlenSourceControlApp/Foundation/Background.h"
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
 #include "RavlenSourceControlApp/Services/AppLocale.h"
 #include "RavlenSourceControlApp/Services/DialogPresenter.h"

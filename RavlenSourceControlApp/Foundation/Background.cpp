@@ -1,4 +1,4 @@
-#include "RavlenSourceControlApp/App/Background.h"
+#include "RavlenSourceControlApp/Foundation/Background.h"
 
 #include <QThread>
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "RavlenSourceControlApp/App/AppServices.h"
+#include "RavlenSourceControlApp/Models/AppServices.h"
 
-#include "RavlenSourceControlApp/App/Background.h"
+#include "RavlenSourceControlApp/Foundation/Background.h"
 #include "RavlenSourceControlApp/Services/AppSettings.h"
 #include "RavlenSourceControlCore/Data/AppDatabaseLocation.h"
 #include "RavlenSourceControlCore/Process/GitEnvironment.h"

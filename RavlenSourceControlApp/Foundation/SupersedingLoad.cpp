@@ -1,4 +1,4 @@
-#include "RavlenSourceControlApp/App/SupersedingLoad.h"
+#include "RavlenSourceControlApp/Foundation/SupersedingLoad.h"
 
 namespace rsc {
 
