@@ -1,6 +1,6 @@
 #include "RavlenSourceControlApp/Services/ReduceMotion.h"
 #include "RavlenSourceControlApp/UI/Shared/GitErrorBanner.h"
-#include "RavlenSourceControlApp/UI/Shared/GitOutputLabel.h"
+#include "RavlenSourceControlApp/UI/Shared/LineLimitedLabel.h"
 #include "RavlenSourceControlApp/UI/Shared/SkeletonBlock.h"
 #include "RavlenSourceControlApp/UI/Shared/SkeletonCode.h"
 #include "RavlenSourceControlApp/UI/Shared/SkeletonRows.h"
@@ -268,10 +268,11 @@ void LoadingAndErrorViewsTests::outputWrapsThenStopsAtFourLines()
     QFETCH(bool, whole);
     const QFontMetrics metrics(outputFont());
     const int width = metrics.horizontalAdvance(QString(widthInCharacters, u'x'));
-    GitOutputLabel label(4);
+    LineLimitedLabel label(4);
     label.setFont(outputFont());
-    label.setOutput(output);
-    const QStringList shown = GitOutputLabel::wrappedLines(label.output(), outputFont(), width, 4);
+    label.setFullText(output);
+    const QStringList shown
+        = LineLimitedLabel::wrappedLines(label.fullText(), outputFont(), width, 4);
     QCOMPARE(shown.size(), lines);
     for (const QString &line : shown)
         QVERIFY2(metrics.horizontalAdvance(line.trimmed()) <= width, qPrintable(line));
@@ -296,7 +297,7 @@ void LoadingAndErrorViewsTests::bannerWrapsALongLineToItsWidth()
     host.resize(520, 400);
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
-    auto *output = banner->findChild<GitOutputLabel *>();
+    auto *output = banner->findChild<LineLimitedLabel *>();
     QVERIFY(output);
     QTRY_VERIFY(output->text().contains(u'\n'));
     QVERIFY(output->text().remove(u'\n').endsWith(QStringLiteral("Couldn't connect to server")));

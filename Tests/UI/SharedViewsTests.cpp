@@ -2,14 +2,12 @@
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
 #include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
 #include "RavlenSourceControlApp/UI/Shared/FixedPitch.h"
-#include "RavlenSourceControlApp/UI/Shared/LineLimitedLabel.h"
 #include "RavlenSourceControlApp/UI/Shared/SheetDialog.h"
 #include "RavlenSourceControlApp/UI/Shared/Spinner.h"
 #include "RavlenSourceControlApp/UI/Shared/Symbols.h"
 #include "Support/App/FontFile.h"
 #include "Support/UiTestMain.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -43,8 +41,6 @@ private Q_SLOTS:
     void spinnerTurnsOnlyWhileVisible();
     void fixedPitchIsMeasured_data();
     void fixedPitchIsMeasured();
-    void lineLimitedTextWrapsThenCuts_data();
-    void lineLimitedTextWrapsThenCuts();
 };
 
 void SharedViewsTests::init()
@@ -277,53 +273,6 @@ void SharedViewsTests::fixedPitchIsMeasured()
         QCOMPARE(digitsAsWideAsLetters, fixed);
     }
 }
-
-void SharedViewsTests::lineLimitedTextWrapsThenCuts_data()
-{
-    // Widths are given as the text that just fits on one line.
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("fits");
-    QTest::addColumn<int>("lines");
-    QTest::addColumn<QStringList>("shown");
-    QTest::newRow("fits on one line") << "short"
-                                      << "short enough" << 2 << QStringList { "short" };
-    QTest::newRow("wraps at a space") << "alpha beta"
-                                      << "alpha" << 2 << QStringList { "alpha", "beta" };
-    QTest::newRow("a long word breaks anywhere")
-        << "abcdefghij"
-        << "abcde" << 3 << QStringList { "abcde", "fghij" };
-    QTest::newRow("line feeds start lines") << "one\ntwo"
-                                            << "one two three" << 2 << QStringList { "one", "two" };
-    QTest::newRow("the rest of the text joins the last line")
-        << "one\ntwo\nsix"
-        << "one two three" << 2 << QStringList { "one", "two six" };
-    QTest::newRow("cut with an ellipsis after the last line")
-        << "alpha beta gamma delta"
-        << "alpha" << 2 << QStringList { "alpha", "…" };
-}
-
-void SharedViewsTests::lineLimitedTextWrapsThenCuts()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, fits);
-    QFETCH(int, lines);
-    QFETCH(QStringList, shown);
-    const QFont font = QApplication::font();
-    const int width = QFontMetrics(font).horizontalAdvance(fits) + 1;
-    const QStringList wrapped = LineLimitedLabel::wrapped(text, font, width, lines).split(u'\n');
-    QCOMPARE(wrapped.size(), shown.size());
-    for (qsizetype i = 0; i + 1 < shown.size(); ++i)
-        QCOMPARE(wrapped[i], shown[i]);
-    // The last line is cut to the width: its start is what the row names.
-    const QString last = shown.last();
-    if (last.endsWith(u'…')) {
-        QVERIFY2(wrapped.last().endsWith(u'…'), qPrintable(wrapped.last()));
-        QVERIFY(QFontMetrics(font).horizontalAdvance(wrapped.last()) <= width);
-    } else {
-        QCOMPARE(wrapped.last(), last);
-    }
-}
-
 
 RSC_UI_TEST_MAIN(SharedViewsTests)
 

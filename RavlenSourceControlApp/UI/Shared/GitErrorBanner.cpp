@@ -2,7 +2,7 @@
 
 #include "RavlenSourceControlApp/Services/GitErrorText.h"
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
-#include "RavlenSourceControlApp/UI/Shared/GitOutputLabel.h"
+#include "RavlenSourceControlApp/UI/Shared/LineLimitedLabel.h"
 #include "RavlenSourceControlApp/UI/Shared/Symbols.h"
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
 
@@ -27,7 +27,7 @@ constexpr int symbolSize = 16;
 GitErrorBanner::GitErrorBanner(std::exception_ptr error, Action signIn, Action showLog,
                                Action dismiss, QWidget *parent)
     : QWidget(parent), m_error(std::move(error)), m_symbol(new QLabel(this)),
-      m_hint(new QLabel(this)), m_output(new GitOutputLabel(shownLines, this))
+      m_hint(new QLabel(this)), m_output(new LineLimitedLabel(shownLines, this))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 10, 10, 10);
@@ -48,8 +48,8 @@ GitErrorBanner::GitErrorBanner(std::exception_ptr error, Action signIn, Action s
     m_output->setFont(mono);
     m_output->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_output->setForegroundRole(QPalette::PlaceholderText);
-    m_output->setOutput(GitErrorText::output(m_error));
-    m_output->setVisible(!m_output->output().isEmpty());
+    m_output->setFullText(GitErrorText::output(m_error));
+    m_output->setVisible(!m_output->fullText().isEmpty());
     texts->addWidget(m_output);
     row->addLayout(texts, 1);
 

@@ -10,7 +10,7 @@ class QToolButton;
 
 namespace rsc {
 
-class GitOutputLabel;
+class LineLimitedLabel;
 
 // A failure shown inline: a red octagon, a one-line hint in plain words and git's own output
 // (plain, selectable, wrapped, at most four lines), then the buttons its host offers. "Sign In…"
@@ -43,7 +43,7 @@ private:
     std::exception_ptr m_error;
     QLabel *m_symbol;
     QLabel *m_hint;
-    GitOutputLabel *m_output;
+    LineLimitedLabel *m_output;
     QPushButton *m_signIn = nullptr;
     QPushButton *m_showLog = nullptr;
     QToolButton *m_dismiss = nullptr;

@@ -1,17 +1,28 @@
 #include "RavlenSourceControlApp/UI/Shared/LineLimitedLabel.h"
 
 #include <QEvent>
-#include <QFontMetrics>
 #include <QTextLayout>
+#include <QtMath>
 
 namespace rsc {
+
+namespace {
+
+// Before the label knows its width it shows the text's own lines, unwrapped.
+constexpr int unlimitedWidth = 1'000'000;
+// Room for the rounding of the text's advance when the label is given its own preferred width.
+constexpr int slack = 2;
+// The narrowest the label lets itself be, in average characters.
+constexpr int leastCharacters = 16;
+
+} // namespace
 
 LineLimitedLabel::LineLimitedLabel(int maximumLines, QWidget *parent)
     : QLabel(parent), m_maximumLines(maximumLines)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
-    setMinimumWidth(1);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -19,78 +30,102 @@ LineLimitedLabel::LineLimitedLabel(int maximumLines, QWidget *parent)
 
 void LineLimitedLabel::setFullText(const QString &text)
 {
-    if (text == m_fullText && !text.isEmpty())
+    // git ends its output with a line feed; the empty line after it is not a line to show.
+    QString trimmed = text;
+    while (trimmed.endsWith(u'\n'))
+        trimmed.chop(1);
+    if (trimmed == m_fullText)
         return;
-    m_fullText = text;
-    rewrap();
+    m_fullText = trimmed;
+    wrapTo(isVisible() ? contentsRect().width() : unlimitedWidth);
     updateGeometry();
 }
 
-QString LineLimitedLabel::wrapped(const QString &text, const QFont &font, int width,
-                                  int maximumLines)
+QStringList LineLimitedLabel::wrappedLines(const QString &text, const QFont &font, int width,
+                                           int maximumLines)
 {
-    const QFontMetrics metrics(font);
+    QStringList lines;
+    if (text.isEmpty())
+        return lines;
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QStringList lines;
-    qsizetype offset = 0;
-    for (const QString &paragraph : text.split(u'\n')) {
+    const QStringList paragraphs = text.split(u'\n');
+    for (const QString &paragraph : paragraphs) {
+        if (lines.size() >= maximumLines)
+            break;
         QTextLayout layout(paragraph, font);
         layout.setTextOption(option);
         layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(std::max(1, width));
-            if (lines.size() + 1 == maximumLines) {
-                // The last line shown holds the rest of the text, cut with "…" where it goes on.
-                const QString rest = text.mid(offset + line.textStart()).simplified();
-                lines.append(metrics.elidedText(rest, Qt::ElideRight, std::max(1, width)));
-                layout.endLayout();
-                return lines.join(u'\n');
-            }
-            lines.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+        while (lines.size() < maximumLines) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(qMax(1, width));
+            lines.append(paragraph.mid(line.textStart(), line.textLength()));
         }
         layout.endLayout();
-        offset += paragraph.size() + 1;
+        // An empty line of git's still takes its place.
+        if (paragraph.isEmpty() && lines.size() < maximumLines)
+            lines.append(QString());
     }
-    return lines.join(u'\n');
+    return lines;
+}
+
+int LineLimitedLabel::linesHeight(qsizetype count) const
+{
+    const QMargins margins = contentsMargins();
+    // A line of a label's text is never taller than the font's line spacing.
+    return int(count) * qCeil(QFontMetricsF(font()).lineSpacing()) + margins.top()
+        + margins.bottom();
 }
 
 int LineLimitedLabel::heightForWidth(int width) const
 {
-    const QString shown = wrapped(m_fullText, font(), width, m_maximumLines);
-    const int lines = int(shown.count(u'\n')) + 1;
-    return lines * fontMetrics().lineSpacing() + contentsMargins().top()
-        + contentsMargins().bottom();
+    const QMargins margins = contentsMargins();
+    return linesHeight(
+        wrappedLines(m_fullText, font(), width - margins.left() - margins.right(), m_maximumLines)
+            .size());
 }
 
 QSize LineLimitedLabel::sizeHint() const
 {
-    // Takes the width its layout gives rather than asking for its text's.
-    return QSize(1, heightForWidth(width()));
+    const QStringList lines = wrappedLines(m_fullText, font(), unlimitedWidth, m_maximumLines);
+    const QFontMetricsF metrics(font());
+    qreal widest = 0;
+    for (const QString &line : lines)
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    const QMargins margins = contentsMargins();
+    return QSize(qCeil(widest) + slack + margins.left() + margins.right(),
+                 linesHeight(lines.size()));
 }
 
 QSize LineLimitedLabel::minimumSizeHint() const
 {
-    return QSize(1, fontMetrics().lineSpacing());
+    const QSize preferred = sizeHint();
+    const int least = QFontMetrics(font()).averageCharWidth() * leastCharacters;
+    return QSize(qMin(preferred.width(), least), linesHeight(m_fullText.isEmpty() ? 0 : 1));
+}
+
+void LineLimitedLabel::wrapTo(int width)
+{
+    const QString shown = wrappedLines(m_fullText, font(), width, m_maximumLines).join(u'\n');
+    if (shown != text())
+        setText(shown);
 }
 
 void LineLimitedLabel::resizeEvent(QResizeEvent *event)
 {
     QLabel::resizeEvent(event);
-    rewrap();
+    wrapTo(contentsRect().width());
 }
 
 void LineLimitedLabel::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        rewrap();
-}
-
-void LineLimitedLabel::rewrap()
-{
-    const int width = contentsRect().width();
-    setText(wrapped(m_fullText, font(), width, m_maximumLines));
+    if (event->type() == QEvent::FontChange) {
+        wrapTo(isVisible() ? contentsRect().width() : unlimitedWidth);
+        updateGeometry();
+    }
 }
 
 } // namespace rsc

@@ -4,23 +4,25 @@
 
 namespace rsc {
 
-// A plain-text label that wraps its text to its width and shows at most a given number of
-// lines, the last one ending in "…" when the text goes on. Long words break anywhere, so that
-// a path or a URL without spaces wraps instead of widening the label.
-class LineLimitedLabel : public QLabel
+// Plain text wrapped to the width it gets (at word boundaries where it can, anywhere in a long
+// address or path) and cut after a number of wrapped lines: git's output in a failure banner, a
+// dashboard card's attention line. git writes its reasons at the end of long lines ("…: Couldn't
+// connect to server"), so a line cut sideways would hide them, and an unwrapped line would make
+// its banner as wide as the line. The label shows the wrapped lines themselves, so what it shows
+// is exactly what it measured.
+class LineLimitedLabel final : public QLabel
 {
     Q_OBJECT
 
 public:
     explicit LineLimitedLabel(int maximumLines, QWidget *parent = nullptr);
 
-    // The whole text; text() holds what is shown of it, one shown line per line.
     void setFullText(const QString &text);
-    const QString &fullText() const { return m_fullText; }
+    QString fullText() const { return m_fullText; }
 
-    // `text` wrapped at `width` in `font`: at most `maximumLines` lines joined by line feeds,
-    // the last cut with "…" when more would follow.
-    static QString wrapped(const QString &text, const QFont &font, int width, int maximumLines);
+    // The lines `text` takes at `width` pixels in `font`, at most `maximumLines` of them.
+    static QStringList wrappedLines(const QString &text, const QFont &font, int width,
+                                    int maximumLines);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -32,7 +34,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void rewrap();
+    int linesHeight(qsizetype count) const;
+    void wrapTo(int width);
 
     int m_maximumLines;
     QString m_fullText;
