@@ -215,11 +215,6 @@ QString RepositoryCard::attentionText() const
     return m_attentionRow->isVisibleTo(this) ? m_attention->fullText() : QString();
 }
 
-QString RepositoryCard::shownAttention() const
-{
-    return m_attentionRow->isVisibleTo(this) ? m_attention->text() : QString();
-}
-
 QString RepositoryCard::dateText() const
 {
     return m_commitRow->isVisibleTo(this) ? m_commitDate->text() : QString();

@@ -36,8 +36,6 @@ public:
     // What the card shows, for tests and the accessibility tree.
     QString branchText() const;
     QString attentionText() const;
-    // The attention line as drawn: at most two wrapped lines.
-    QString shownAttention() const;
     QString dateText() const;
     bool showsPlaceholder() const;
     bool showsSpinner() const;
