@@ -153,5 +153,6 @@ int main(int argc, char **argv)
     passed = bench::changeListRows() && passed;
     passed = bench::blameRows() && passed;
     passed = bench::historyListRows() && passed;
+    passed = bench::historyPagingRows() && passed;
     return passed ? 0 : 1;
 }

@@ -7,5 +7,8 @@ bool changeListRows();
 bool blameRows();
 // The rows of the history list benchmark on 1,000,000 commits; whether every goal was met.
 bool historyListRows();
+// The History tab's first page and the refresh of a deep listing, with and without a
+// commit-graph file; whether every goal was met.
+bool historyPagingRows();
 
 } // namespace rsc::bench
