@@ -1,6 +1,8 @@
 #include "FreshHistoryLoad.h"
 
+#include "RavlenSourceControlCore/Parsers/LogParser.h"
 #include "RavlenSourceControlCore/Process/GitEnvironment.h"
+#include "RavlenSourceControlCore/Process/GitProcess.h"
 #include "RawGit.h"
 
 #include <QCoreApplication>
@@ -103,13 +105,35 @@ void FreshHistoryLoad::measure(const QString &name, const QString &root, int rep
     const RawGit recordingLoader(m_loader, { root, m_recorder.executable(), m_home }, root,
                                  m_environment);
     const QStringList arguments = m_recorder.record([&] { recordingLoader.run(); });
-    const MeasuredChild loader(m_loader, { root, git, m_home }, root, m_environment, m_peakFile);
-    const MeasuredChild log(git, arguments, root, m_environment, m_peakFile);
+    measureChildren(Result { name }, root, m_loader, { root, git, m_home }, arguments, repeats);
+}
 
+void FreshHistoryLoad::measurePaging(const QString &name, const QString &root, int repeats)
+{
+    std::fprintf(stderr, "  %s ...\n", qPrintable(name));
+    const QStringList arguments
+        = GitProcess::argumentPrefix + QStringList { QStringLiteral("log"),
+                                                     QStringLiteral("-z"),
+                                                     QStringLiteral("--decorate=full"),
+                                                     LogParser::format(),
+                                                     QStringLiteral("--date-order"),
+                                                     QStringLiteral("HEAD") };
     Result result { name };
-    const QList<QByteArray> printed = loader.run().output.trimmed().split(' ');
+    result.graphMeasured = false;
+    measureChildren(result, root,
+                    QCoreApplication::applicationDirPath() + QStringLiteral("/rsc-history-paging"),
+                    { root, git }, arguments, repeats);
+}
+
+void FreshHistoryLoad::measureChildren(Result result, const QString &root, const QString &loader,
+                                       const QStringList &loaderArguments,
+                                       const QStringList &gitArguments, int repeats)
+{
+    const MeasuredChild loading(loader, loaderArguments, root, m_environment, m_peakFile);
+    const MeasuredChild log(git, gitArguments, root, m_environment, m_peakFile);
+    const QList<QByteArray> printed = loading.run().output.trimmed().split(' ');
     if (printed.size() != 3)
-        throw std::runtime_error("rsc-history-load printed no result");
+        throw std::runtime_error("the history loader printed no result");
     result.commits = printed.at(0).toLongLong();
     result.widestRow = printed.at(1).toLongLong();
     result.graphBytesPerCommit
@@ -126,7 +150,7 @@ void FreshHistoryLoad::measure(const QString &name, const QString &root, int rep
             gitPeaks.push_back(run.peakMegabytes);
         };
         const auto runLoader = [&] {
-            const ChildRun run = loader.run();
+            const ChildRun run = loading.run();
             loadTimes.push_back(run.milliseconds);
             loadProcessor.push_back(run.processorMilliseconds);
             loadPeaks.push_back(run.peakMegabytes);
@@ -158,7 +182,8 @@ void FreshHistoryLoad::printTable() const
     for (const Result &r : m_results) {
         const double wallRatio = r.loadMilliseconds / r.gitMilliseconds;
         const double processorRatio = r.loadProcessorMilliseconds / r.gitProcessorMilliseconds;
-        const bool pass = wallRatio <= timeGoal && r.graphBytesPerCommit <= graphBytesGoal;
+        const bool pass = wallRatio <= timeGoal
+            && (!r.graphMeasured || r.graphBytesPerCommit <= graphBytesGoal);
         std::printf("%-38s %7lld %6lld %9.1f %8.1f %8.1f %6.3fx %8.1f %8.1f %6.3fx %7.1f %7.1f "
                     "%5s\n",
                     qPrintable(r.name), qlonglong(r.commits), qlonglong(r.widestRow),

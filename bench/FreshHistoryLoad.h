@@ -19,6 +19,9 @@ public:
 
     // Runs both children `repeats` times each, after one warm-up run.
     void measure(const QString &name, const QString &root, int repeats);
+    // The same with the History tab's model paging HEAD's listing to its end, against git's own
+    // log of HEAD in date order with the same format.
+    void measurePaging(const QString &name, const QString &root, int repeats);
     void printTable() const;
 
     static constexpr double timeGoal = 1.25;
@@ -37,7 +40,13 @@ private:
         double loadProcessorMilliseconds = 0;
         double gitPeakMegabytes = 0;
         double loadPeakMegabytes = 0;
+        // The graph's heap is measured (the paging rows leave it to the load rows).
+        bool graphMeasured = true;
     };
+
+    void measureChildren(Result result, const QString &root, const QString &loader,
+                         const QStringList &loaderArguments, const QStringList &gitArguments,
+                         int repeats);
 
     QString m_home;
     QString m_peakFile;

@@ -356,6 +356,23 @@ int main(int argc, char **argv)
         freshLoad.measure(freshSynthetic, root, 9 * repeatFactor);
     if (freshManyLanes.contains(words.join(u' ')))
         freshLoad.measure(freshManyLanes, SyntheticRepository::ensureManyLanes(), 9 * repeatFactor);
+    // The History tab paging HEAD's listing to its end, with the commit-graph file the benchmark
+    // repositories are made with and without it, as in a plain clone, where git sorts the whole
+    // history before it prints the first commit in date order.
+    const QString manyLanes = SyntheticRepository::ensureManyLanes();
+    for (const bool graphFile : { true, false }) {
+        const QString suffix = graphFile ? QString() : QStringLiteral(", no c-g");
+        const QString pagedSynthetic = QStringLiteral("History tab paged: synthetic") + suffix;
+        const QString pagedManyLanes = QStringLiteral("History tab paged: many-lane") + suffix;
+        SyntheticRepository::setCommitGraph(root, graphFile);
+        SyntheticRepository::setCommitGraph(manyLanes, graphFile);
+        if (pagedSynthetic.contains(words.join(u' ')))
+            freshLoad.measurePaging(pagedSynthetic, root, 5 * repeatFactor);
+        if (pagedManyLanes.contains(words.join(u' ')))
+            freshLoad.measurePaging(pagedManyLanes, manyLanes, 5 * repeatFactor);
+    }
+    SyntheticRepository::setCommitGraph(root, true);
+    SyntheticRepository::setCommitGraph(manyLanes, true);
 
     // The file-event stream the repository view starts, leaving out what the model's filter does.
     std::optional<WatchStart> watchStart;

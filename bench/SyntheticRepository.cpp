@@ -334,6 +334,21 @@ QString SyntheticRepository::cached(const QString &name, void (*build)(const QSt
     return folder;
 }
 
+void SyntheticRepository::setCommitGraph(const QString &root, bool present)
+{
+    const QString info = root + QStringLiteral("/.git/objects/info");
+    const QString aside = root + QStringLiteral("/.git/commit-graph-aside");
+    const QString from = present ? aside : info;
+    const QString to = present ? info : aside;
+    QDir().mkpath(to);
+    for (const QString &name :
+         QDir(from).entryList({ QStringLiteral("commit-graph*") },
+                              QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!QDir().rename(from + u'/' + name, to + u'/' + name))
+            throw std::runtime_error("cannot move the commit-graph files");
+    }
+}
+
 void SyntheticRepository::importHistory(const QString &folder, void (*writeStream)(QFile &),
                                         bool checkOut)
 {

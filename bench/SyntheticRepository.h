@@ -43,6 +43,11 @@ public:
     // fast-import, checked out when asked, with its commit-graph file written.
     static void importHistory(const QString &folder, void (*writeStream)(QFile &), bool checkOut);
 
+    // Moves the commit-graph files of the repository at `root` aside, or puts them back: without
+    // them, as in a plain clone, git reads and sorts every commit before it prints the first in
+    // date order.
+    static void setCommitGraph(const QString &root, bool present);
+
 private:
     static void build(const QString &folder);
     static void buildManyLanes(const QString &folder);

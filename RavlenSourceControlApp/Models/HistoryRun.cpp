@@ -2,6 +2,8 @@
 
 #include "RavlenSourceControlApp/Foundation/Background.h"
 
+#include <algorithm>
+
 namespace rsc {
 
 void HistoryRun::Sink::add(const QList<Commit> &commits)
@@ -43,10 +45,6 @@ void HistoryRun::stop()
 QFuture<void> HistoryRun::rowsReady(qsizetype count)
 {
     const std::lock_guard lock(m_mutex);
-    if (m_waiting) {
-        m_waiting->finish();
-        m_waiting.reset();
-    }
     QPromise<void> promise;
     QFuture<void> future = promise.future();
     promise.start();
@@ -54,8 +52,7 @@ QFuture<void> HistoryRun::rowsReady(qsizetype count)
         promise.finish();
         return future;
     }
-    m_wanted = count;
-    m_waiting.emplace(std::move(promise));
+    m_waiting.emplace_back(count, std::move(promise));
     return future;
 }
 
@@ -119,10 +116,13 @@ void HistoryRun::finish(std::exception_ptr error)
 
 void HistoryRun::wake()
 {
-    if (m_waiting && (m_ended || m_rows.size() >= m_wanted)) {
-        m_waiting->finish();
-        m_waiting.reset();
-    }
+    const auto ready = [this](std::pair<qsizetype, QPromise<void>> &wait) {
+        if (!m_ended && m_rows.size() < wait.first)
+            return false;
+        wait.second.finish();
+        return true;
+    };
+    m_waiting.erase(std::remove_if(m_waiting.begin(), m_waiting.end(), ready), m_waiting.end());
 }
 
 } // namespace rsc

@@ -15,6 +15,8 @@
 #include <mutex>
 #include <optional>
 #include <stop_token>
+#include <utility>
+#include <vector>
 
 namespace rsc {
 
@@ -57,7 +59,7 @@ public:
 
     // Ends the git run (the read then ends with Cancelled); what was read stays.
     void stop();
-    // Finished once the run holds `count` rows or has ended; a later call replaces the wait.
+    // Finished once the run holds `count` rows or has ended.
     QFuture<void> rowsReady(qsizetype count);
     // Whether the run holds `count` rows or has ended.
     bool hasRows(qsizetype count) const;
@@ -74,7 +76,7 @@ public:
 
 private:
     void finish(std::exception_ptr error);
-    // Under the lock: fulfils the wait once its rows are there.
+    // Under the lock: fulfils the waits whose rows are there.
     void wake();
 
     mutable std::mutex m_mutex;
@@ -83,8 +85,8 @@ private:
     QHash<QString, CommitFileChange> m_fileChanges;
     bool m_ended = false;
     std::exception_ptr m_error;
-    qsizetype m_wanted = 0;
-    std::optional<QPromise<void>> m_waiting;
+    // The rows each wait is for.
+    std::vector<std::pair<qsizetype, QPromise<void>>> m_waiting;
 };
 
 } // namespace rsc

@@ -165,8 +165,10 @@ int main(int argc, char **argv)
         passed = bench::changeListRows() && passed;
     if (picked("blame"))
         passed = bench::blameRows() && passed;
-    if (picked("history"))
+    if (picked("history")) {
         passed = bench::historyListRows() && passed;
+        passed = bench::historyPagingRows() && passed;
+    }
     if (picked("git output"))
         passed = bench::operationLogRows() && passed;
     return passed ? 0 : 1;

@@ -1,12 +1,13 @@
 // The History tab on a history of 1,000,000 commits with merges, offscreen at 1440 × 900: the
 // whole history read once through the gateway and handed to the model page by page, as loadMore()
-// hands it each page git answers. Printed: the cost of appending page k (the model, its graph
-// layout and the list's update) beside git's own read of that page with --skip; the heap the
+// hands it each page of the listing's git run. Printed: the cost of appending page k (the model,
+// its graph layout and the list's update); the heap the
 // loaded history holds beside the bytes of git's log output for it; and a scroll step (a wheel
 // step and a thumb jump) at the top, the middle and the end, with the resident size there.
 
 #include "../ArgumentRecorder.h"
 #include "MillionCommitHistory.h"
+#include "RavlenSourceControlApp/App/Background.h"
 #include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/Services/OperationLog.h"
@@ -147,6 +148,10 @@ bool historyListRows()
                      qlonglong(history.commits().size()));
         return false;
     }
+    // The pages are handed over below: the listing's own run, which reads on in the background,
+    // is ended so that its rows do not count as the list's.
+    history.stopReading();
+    gitThreadPool().waitForDone();
 
     // The whole history, read once, then git's output for it counted in bytes.
     const std::size_t heapBefore = heapInUse();
@@ -189,22 +194,8 @@ bool historyListRows()
         const qsizetype start = std::clamp<qsizetype>(from, 1, qsizetype(appendTimes.size()) - 10);
         return median({ appendTimes.begin() + start, appendTimes.begin() + start + 10 });
     };
-    const auto skipRead = [&model](qsizetype k) {
-        std::vector<double> times;
-        for (int i = 0; i < 3; ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            model.repository()->log({ .revision = QStringLiteral("HEAD"),
-                                      .allBranches = true,
-                                      .limit = pageSize,
-                                      .skip = k * pageSize });
-            times.push_back(milliseconds(timer));
-        }
-        return median(times);
-    };
-
-    std::printf("\n%-44s %9s %9s %9s %6s\n", "history, 1,000,000 commits at 1440 x 900", "ms",
-                "git ms", "goal ms", "");
+    std::printf("\n%-44s %9s %9s %9s %6s\n", "history, 1,000,000 commits at 1440 x 900", "ms", "",
+                "goal ms", "");
     const double first = windowOf(1);
     bool passed = true;
     for (const qsizetype k : { qsizetype(1), qsizetype(1000), pages - 1 }) {
@@ -214,10 +205,10 @@ bool historyListRows()
         passed = passed && flat;
         const QByteArray name
             = "append page " + QByteArray::number(qlonglong(k)) + " (model, graph, list)";
-        std::printf("%-44s %9.2f %9.2f %9.2f %6s\n", name.constData(), cost, skipRead(k),
-                    2 * first + 1, flat ? "PASS" : "FAIL");
+        std::printf("%-44s %9.2f %9s %9.2f %6s\n", name.constData(), cost, "", 2 * first + 1,
+                    flat ? "PASS" : "FAIL");
     }
-    std::printf("  medians of 10 pages from k; git ms: git's own read of page k with --skip\n");
+    std::printf("  medians of 10 pages from k\n");
 
     const double heapBytes = double(heapAfter) - double(heapBefore);
     const double ratio = heapBytes / double(logBytes);

@@ -9,5 +9,8 @@ bool blameRows();
 bool historyListRows();
 // The rows of the git output column: a 20,000-line entry arriving, and a resize with it shown.
 bool operationLogRows();
+// The History tab's first page and the refresh of a deep listing, with and without a
+// commit-graph file; whether every goal was met.
+bool historyPagingRows();
 
 } // namespace rsc::bench

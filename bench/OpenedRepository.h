@@ -1,0 +1,43 @@
+#pragma once
+
+#include "RavlenSourceControlApp/Models/HistoryModel.h"
+#include "RavlenSourceControlApp/Models/RepositoryModel.h"
+#include "RavlenSourceControlApp/Services/OperationLog.h"
+#include "RavlenSourceControlApp/Services/PlatformServices.h"
+#include "RavlenSourceControlCore/Data/AppDatabase.h"
+#include "RavlenSourceControlCore/Data/CommitDraftStore.h"
+#include "RavlenSourceControlCore/Data/RepositoryStore.h"
+#include "RavlenSourceControlCore/Process/GitEnvironment.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace rsc::bench {
+
+// A repository as the application opens it: its stored row, its repository model and so its
+// History tab's model, with git run from `git` and a home folder of its own. Nothing is read.
+class OpenedRepository
+{
+public:
+    OpenedRepository(const QString &folder, const QString &git = QStringLiteral("/usr/bin/git"))
+        : m_database(m_home.filePath(QStringLiteral("bench.sqlite"))),
+          m_model(RepositoryStore(m_database.dbQueue).add(folder),
+                  GitProcess(GitEnvironment(
+                      git, QStringLiteral("/usr/bin:/bin"), GitEnvironment::PathSource::fallback,
+                      m_home.path(), std::nullopt,
+                      { { QStringLiteral("GIT_CONFIG_NOSYSTEM"), QStringLiteral("1") } })),
+                  m_log, CommitDraftStore(m_database.dbQueue), nullptr, PlatformServices::system())
+    {
+    }
+
+    RepositoryModel &model() { return m_model; }
+    HistoryModel &history() { return m_model.history(); }
+
+private:
+    QTemporaryDir m_home;
+    AppDatabase m_database;
+    OperationLog m_log;
+    RepositoryModel m_model;
+};
+
+} // namespace rsc::bench

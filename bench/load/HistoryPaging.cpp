@@ -1,0 +1,38 @@
+// Opens a repository's History tab in a fresh process, as a user opening the repository does,
+// and pages its listing of HEAD from the first page to the end, each page asked for as soon as
+// the one before has shown, as the list asks for rows when its end comes into view. rsc-bench
+// runs it as a child and measures its wall time and peak resident size; it prints the number of
+// commits, the widest row and 0 (the graph's own bytes are measured by rsc-history-load).
+//   rsc-history-paging <repository folder> <git executable>
+
+#include "../OpenedRepository.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <qcoro/qcorotask.h>
+
+using namespace rsc;
+using namespace rsc::bench;
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() != 3) {
+        std::fprintf(stderr, "usage: rsc-history-paging <repository> <git>\n");
+        return 2;
+    }
+    OpenedRepository opened(arguments.at(1), arguments.at(2));
+    HistoryModel &history = opened.history();
+    QCoro::waitFor(history.reload());
+    while (!history.reachedEnd() && !history.loadError())
+        QCoro::waitFor(history.loadMore());
+    if (history.loadError()) {
+        std::fprintf(stderr, "the history did not load\n");
+        return 1;
+    }
+    std::printf("%lld %lld 0\n", qlonglong(history.commits().size()),
+                qlonglong(history.graphWidth()));
+    return 0;
+}
