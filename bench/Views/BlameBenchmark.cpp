@@ -1,12 +1,15 @@
 // First paint of a 100,000-line blame in the blame view, offscreen at 960 × 600: from handing the
 // lines to a new view to the end of its first frame. The lines are built in memory, in runs of 1
-// to 20 lines per commit, as a long-lived file's blame looks.
+// to 20 lines per commit, as a long-lived file's blame looks. The row names the monospace font
+// the view drew with: scripts/bench runs it with the desktop's fonts (Noto Sans Mono, which Qt
+// does not report as fixed-pitch) and again with DejaVu alone.
 
 #include "RavlenSourceControlApp/UI/History/BlameCanvas.h"
 #include "ViewBenchmarks.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
@@ -77,10 +80,12 @@ bool blameRows()
     std::sort(times.begin(), times.end());
     const double medianMs = times[times.size() / 2];
     const bool passed = medianMs <= goalMilliseconds;
+    const QByteArray font = QFontInfo(BlameCanvas().textFont()).family().toUtf8();
+    const QByteArray name = "100,000 lines, runs of 1-20, " + font;
     std::printf("\n%-44s %9s %9s %9s %6s\n", "blame view, first paint at 960 x 600", "median ms",
                 "worst ms", "goal ms", "");
-    std::printf("%-44s %9.2f %9.2f %9.0f %6s\n", "100,000 lines in runs of 1-20 (in memory)",
-                medianMs, times.back(), goalMilliseconds, passed ? "PASS" : "FAIL");
+    std::printf("%-44s %9.2f %9.2f %9.0f %6s\n", name.constData(), medianMs, times.back(),
+                goalMilliseconds, passed ? "PASS" : "FAIL");
     std::printf("  %d runs each, a new view per run\n", runs);
     return passed;
 }

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
@@ -145,6 +147,9 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    std::printf(
+        "\nmonospace font: %s\n",
+        qPrintable(QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family()));
     std::printf("\n%-44s %9s %9s %9s %6s\n", "diff view, first paint at 1440 x 900", "median ms",
                 "worst ms", "goal ms", "");
     bool passed = row("20,000-line diff (read through the parser)", read.first(), 100);
