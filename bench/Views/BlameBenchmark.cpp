@@ -81,7 +81,7 @@ bool blameRows()
     const double medianMs = times[times.size() / 2];
     const bool passed = medianMs <= goalMilliseconds;
     const QByteArray font = QFontInfo(BlameCanvas().textFont()).family().toUtf8();
-    const QByteArray name = "100,000 lines in runs of 1-20, " + font;
+    const QByteArray name = "100,000 lines, runs of 1-20, " + font;
     std::printf("\n%-44s %9s %9s %9s %6s\n", "blame view, first paint at 960 x 600", "median ms",
                 "worst ms", "goal ms", "");
     std::printf("%-44s %9.2f %9.2f %9.0f %6s\n", name.constData(), medianMs, times.back(),
