@@ -129,7 +129,9 @@ void ChangesSheetTests::emptyAndFailedLists()
     fixture.repo.commitFiles({ { QStringLiteral("a.txt"), "a\n" } }, QStringLiteral("Start"));
     fixture.makeModel();
     // No stash exists, so git refuses to list one.
-    const Stash missing { QStringLiteral("stash@{3}"), QStringLiteral("Gone"), {} };
+    const Stash missing {
+        QStringLiteral("stash@{3}"), QString(40, u'a'), QStringLiteral("Gone"), {}
+    };
     const ChangesSheet::Load load = fails
         ? ChangesSheet::stashLoad(fixture.model->repository(), missing)
         : ChangesSheet::Load([](std::stop_token) { return QList<ChangesSheet::Entry>(); });
