@@ -7,11 +7,11 @@
 //
 // git matches pathspecs against the files one by one, so its time grows with paths × files:
 // 20,000 literal paths take it seconds, 100,000 longer than a write may run. Past a few thousand
-// paths a stage or an unstage reads the status inside its place first and takes a form without
-// matching: the whole-tree form only when the status lists exactly the chosen paths (then it
-// touches nothing else), or a plain list for git's index plumbing when every chosen path is one
-// git itself listed. Anything else, and every discard, stays with the pathspec form, so a path
-// git refuses is still refused.
+// paths a stage or an unstage reads, inside its place, what git would change (the status; for an
+// unstage, the index against HEAD) and takes a form without matching: the whole-tree form only
+// when that read lists exactly the chosen paths (then it touches nothing else), or a plain list
+// for git's index plumbing when every chosen path is one git itself listed. Anything else, and
+// every discard, stays with the pathspec form, so a path git refuses is still refused.
 
 #include "RavlenSourceControlCore/Domain/GitIgnore.h"
 #include "RavlenSourceControlCore/Domain/GitRepository.h"
@@ -102,6 +102,26 @@ QByteArray headEntries(const QByteArray &tree, const QSet<QString> &chosen,
 
 // `wholeTreeTouches` says which entries the whole-tree form changes; `paths` gives the paths of
 // such an entry that the caller would name.
+// What "reset" would change in the index: every path whose entry differs from HEAD (a rename as
+// its two paths, a file only marked to be added with "add -N" too), as "diff-index --cached
+// --no-renames -z --name-status" lists them; a conflict is marked apart.
+struct StagedPaths
+{
+    QSet<QString> paths;
+    bool conflicts = false;
+};
+
+StagedPaths stagedPaths(const GitResult &listing)
+{
+    StagedPaths staged;
+    const QList<QByteArray> fields = listing.stdout.split('\0');
+    for (qsizetype i = 0; i + 1 < fields.size(); i += 2) {
+        staged.conflicts = staged.conflicts || fields[i] == "U";
+        staged.paths.insert(QString::fromUtf8(fields[i + 1]));
+    }
+    return staged;
+}
+
 template<typename Touches, typename PathsOf>
 ChosenPaths compareWithStatus(const RepositoryStatus &status, const QSet<QString> &chosen,
                               Touches wholeTreeTouches, PathsOf pathsOf)
@@ -169,24 +189,18 @@ QFuture<OperationOutput> GitRepository::unstage(const QStringList &paths)
     return writeAfterRead([paths](const GitRepository &repository) -> std::optional<PreparedWrite> {
         const QByteArray input = nulSeparated(paths);
         const bool head = repository.hasHead();
-        if (paths.size() > matchedPathsLimit) {
+        if (paths.size() > matchedPathsLimit && head) {
             const QSet<QString> chosen(paths.cbegin(), paths.cend());
-            // A rename is undone by naming both of its paths. "reset" also drops a file only
-            // marked to be added ("add -N"), which the status lists as a change of the file.
-            const ChosenPaths compared = compareWithStatus(
-                repository.status(), chosen,
-                [](const StatusEntry &entry) {
-                    return entry.hasStagedChange() || entry.workTree == FileChange::added;
-                },
-                [](const StatusEntry &entry) {
-                    return entry.originalPath ? QStringList { *entry.originalPath, entry.path }
-                                              : QStringList { entry.path };
-                });
-            if (head && compared.areAllTheTreeChanges && compared.areListedFiles)
+            const StagedPaths staged = stagedPaths(
+                repository.read({ QStringLiteral("diff-index"), QStringLiteral("--cached"),
+                                  QStringLiteral("--no-renames"), QStringLiteral("-z"),
+                                  QStringLiteral("--name-status"), QStringLiteral("HEAD") },
+                                { 0 }, {}));
+            if (!staged.conflicts && staged.paths == chosen)
                 return QStringList { QStringLiteral("reset"), QStringLiteral("-q") };
             // Each chosen path takes HEAD's entry again, or leaves the index when HEAD has none:
             // what "restore --staged" does, without matching.
-            if (head && compared.areListedFiles) {
+            if (!staged.conflicts && staged.paths.contains(chosen)) {
                 const auto readHead = [&repository](const QStringList &arguments) {
                     return repository.read(arguments, { 0 }, {}).stdout;
                 };
@@ -200,9 +214,16 @@ QFuture<OperationOutput> GitRepository::unstage(const QStringList &paths)
                                        QStringLiteral("--index-info") },
                                      headEntries(tree, chosen, headOid));
             }
+        }
+        if (paths.size() > matchedPathsLimit && !head) {
+            const QSet<QString> chosen(paths.cbegin(), paths.cend());
+            const ChosenPaths compared = compareWithStatus(
+                repository.status(), chosen,
+                [](const StatusEntry &entry) { return entry.hasStagedChange(); },
+                [](const StatusEntry &entry) { return QStringList { entry.path }; });
             // Without a commit every staged file leaves the index; git's "rm" refuses a file
             // whose staged content only the index holds, so such a list stays with it.
-            if (!head && compared.areListedFiles && !compared.holdStagedContentOnly)
+            if (compared.areListedFiles && !compared.holdStagedContentOnly)
                 return PreparedWrite({ QStringLiteral("update-index"),
                                        QStringLiteral("--force-remove"), QStringLiteral("-z"),
                                        QStringLiteral("--stdin") },

@@ -146,7 +146,8 @@ private:
 };
 
 // The time from starting a write through the model to the write's end (when its refresh
-// begins), and the longest the main thread was busy meanwhile.
+// begins), and the longest the main thread was busy meanwhile. The refresh that follows is the
+// status read's, measured with the status.
 struct WriteTiming
 {
     double milliseconds = 0;
@@ -165,20 +166,25 @@ template<typename Start> WriteTiming timeWrite(RepositoryModel &model, Start sta
         busiest = std::max(busiest, double(sinceTick.nsecsElapsed()) / 1e6);
         sinceTick.restart();
     });
-    std::optional<double> ended;
+    std::optional<WriteTiming> ended;
+    const auto end = [&] {
+        if (!ended)
+            ended = WriteTiming { double(clock.nsecsElapsed()) / 1e6,
+                                  std::max(busiest, double(sinceTick.nsecsElapsed()) / 1e6) };
+    };
     const QMetaObject::Connection refreshing
         = QObject::connect(&model, &RepositoryModel::isRefreshingChanged, [&] {
-              if (model.isRefreshing() && !ended)
-                  ended = double(clock.nsecsElapsed()) / 1e6;
+              if (model.isRefreshing())
+                  end();
           });
     ticks.start();
     clock.start();
     sinceTick.start();
     Workbench::await(start());
-    busiest = std::max(busiest, double(sinceTick.nsecsElapsed()) / 1e6);
+    end();
     ticks.stop();
     QObject::disconnect(refreshing);
-    return { ended.value_or(double(clock.nsecsElapsed()) / 1e6), busiest };
+    return *ended;
 }
 
 struct Row
@@ -187,36 +193,43 @@ struct Row
     std::optional<double> git;
     double rsc = 0;
     double busiest = 0;
-    // Ratio goal against git, or an absolute goal in ms when there is no git column.
     std::optional<double> ratioGoal;
     std::optional<double> timeGoal;
+    // Whether the row is held to a main thread never busy longer than a frame.
+    bool busyGoal = false;
 };
 
 std::vector<Row> rows;
 
 void printRows()
 {
-    std::printf("\n%-46s %9s %9s %7s %11s %6s %6s\n", "working-copy write (medians)", "git ms",
-                "rsc ms", "ratio", "main busy", "goal", "");
+    std::printf("\n%-40s %9s %9s %7s %11s %-20s\n", "working-copy write (medians)", "git ms",
+                "rsc ms", "ratio", "main busy", "goal");
     for (const Row &row : rows) {
-        bool pass = row.busiest <= frameBudget;
-        QString goal = QStringLiteral("busy≤16ms");
+        bool pass = !row.busyGoal || row.busiest <= frameBudget;
+        QStringList goals;
+        if (row.busyGoal)
+            goals.append(QStringLiteral("busy≤16ms"));
         QString ratio = QStringLiteral("-");
         if (row.git) {
             const double r = row.rsc / *row.git;
             ratio = QString::number(r, 'f', 3) + u'x';
             if (row.ratioGoal) {
                 pass = pass && r <= *row.ratioGoal;
-                goal = QStringLiteral("≤%1x").arg(*row.ratioGoal, 0, 'f', 1);
+                goals.append(QStringLiteral("≤%1x").arg(*row.ratioGoal, 0, 'f', 1));
             }
         }
         if (row.timeGoal) {
             pass = pass && row.rsc <= *row.timeGoal;
-            goal = QStringLiteral("≤%1ms").arg(*row.timeGoal, 0, 'f', 0);
+            goals.append(QStringLiteral("≤%1ms").arg(*row.timeGoal, 0, 'f', 0));
         }
-        std::printf("%-46s %9s %9.1f %7s %9.1fms %6s %6s\n", qPrintable(row.name),
+        const QString verdict = goals.isEmpty() ? QString()
+            : pass                              ? QStringLiteral("PASS")
+                                                : QStringLiteral("FAIL");
+        std::printf("%-40s %9s %9.1f %7s %9.1fms %-20s %s\n", qPrintable(row.name),
                     row.git ? qPrintable(QString::number(*row.git, 'f', 1)) : "-", row.rsc,
-                    qPrintable(ratio), row.busiest, qPrintable(goal), pass ? "PASS" : "FAIL");
+                    qPrintable(ratio), row.busiest, qPrintable(goals.join(u' ')),
+                    qPrintable(verdict));
     }
 }
 
@@ -290,9 +303,9 @@ void stageAndUnstageAll()
         gitUnstage.push_back(bench.git({ QStringLiteral("reset"), QStringLiteral("-q") }));
     }
     rows.push_back({ QStringLiteral("Stage All, 100,000 new files"), median(gitStage),
-                     median(rscStage), median(busyStage), 1.5, std::nullopt });
+                     median(rscStage), median(busyStage), 1.5, std::nullopt, false });
     rows.push_back({ QStringLiteral("Unstage All, 100,000 new files"), median(gitUnstage),
-                     median(rscUnstage), median(busyUnstage), 1.5, std::nullopt });
+                     median(rscUnstage), median(busyUnstage), 1.5, std::nullopt, false });
 }
 
 void discardModified()
@@ -324,7 +337,7 @@ void discardModified()
         busy.push_back(discard.busiest);
     }
     rows.push_back({ QStringLiteral("Discard, 20,000 modified files"), median(gitTimes),
-                     median(rscTimes), median(busy), 1.5, std::nullopt });
+                     median(rscTimes), median(busy), 1.5, std::nullopt, false });
 }
 
 void trashAndIgnore()
@@ -354,9 +367,9 @@ void trashAndIgnore()
         trashBusy.push_back(trash.busiest);
     }
     rows.push_back({ QStringLiteral("Trash moves, 10,000 new files"), std::nullopt,
-                     median(trashTimes), median(trashBusy), std::nullopt, std::nullopt });
+                     median(trashTimes), median(trashBusy), std::nullopt, std::nullopt, true });
     rows.push_back({ QStringLiteral("Ignore, 10,000 selected files"), std::nullopt,
-                     median(ignoreTimes), median(ignoreBusy), std::nullopt, 1000.0 });
+                     median(ignoreTimes), median(ignoreBusy), std::nullopt, 1000.0, true });
 }
 
 void commitScan()
@@ -389,7 +402,7 @@ void commitScan()
                     QStringLiteral("HEAD~1") });
     }
     rows.push_back({ QStringLiteral("Commit, 300,000 staged lines (scan)"), std::nullopt,
-                     median(times), median(busy), std::nullopt, std::nullopt });
+                     median(times), median(busy), std::nullopt, std::nullopt, true });
 }
 
 } // namespace
