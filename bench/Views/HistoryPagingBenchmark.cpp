@@ -6,7 +6,7 @@
 #include "../OpenedRepository.h"
 #include "../RawGit.h"
 #include "../SyntheticRepository.h"
-#include "RavlenSourceControlApp/App/Background.h"
+#include "RavlenSourceControlApp/Foundation/Background.h"
 #include "RavlenSourceControlApp/UI/History/HistoryList.h"
 #include "RavlenSourceControlCore/Parsers/LogParser.h"
 #include "ViewBenchmarks.h"
