@@ -305,7 +305,7 @@ void WorkingCopyModelTests::linkToALargeFileIsDiffedAsALink()
     QVERIFY(fixture.shownFile());
     const DiffFile &file = fixture.shownFile()->sections.first();
     QCOMPARE(file.hunks.size(), 1);
-    QCOMPARE(file.hunks.first().lines.first().text, QStringLiteral("big.bin"));
+    QCOMPARE(file.hunks.first().lines.first().text().toString(), QStringLiteral("big.bin"));
 }
 
 void WorkingCopyModelTests::typeChangeShowsBothSections()
@@ -324,7 +324,7 @@ void WorkingCopyModelTests::typeChangeShowsBothSections()
     QCOMPARE(sections.size(), 2);
     QCOMPARE(sections.at(0).change, DiffFile::Change::deleted);
     QCOMPARE(sections.at(1).change, DiffFile::Change::added);
-    QCOMPARE(sections.at(1).hunks.first().lines.first().text, QStringLiteral("now a file"));
+    QCOMPARE(sections.at(1).hunks.first().lines.first().text().toString(), QStringLiteral("now a file"));
 }
 
 void WorkingCopyModelTests::conflictIsShownWithoutRunningGit()
@@ -858,7 +858,7 @@ void WorkingCopyModelTests::stagingAHunkAndALineStagesExactlyThat()
 
     qsizetype lineB = -1;
     for (qsizetype i = 0; i < file.hunks.first().lines.size(); ++i) {
-        if (file.hunks.first().lines.at(i).text == QStringLiteral("B"))
+        if (file.hunks.first().lines.at(i).text() == QStringLiteral("B"))
             lineB = i;
     }
     run(fixture.workingCopy().apply(QSet<qsizetype> { lineB }, 0, file, PatchMode::stage));

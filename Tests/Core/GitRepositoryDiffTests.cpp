@@ -113,11 +113,11 @@ void GitRepositoryDiffTests::typeChangeGivesOneFilePerSection()
     QCOMPARE(files[0].change, Change::deleted);
     QVERIFY(files[0].headerLines.contains(QStringLiteral("deleted file mode 120000")));
     QCOMPARE(files[0].hunks.size(), 1);
-    QCOMPARE(files[0].hunks[0].lines.first().text, QStringLiteral("a.txt"));
+    QCOMPARE(files[0].hunks[0].lines.first().text().toString(), QStringLiteral("a.txt"));
     QCOMPARE(files[1].change, Change::added);
     QCOMPARE(files[1].path(), QStringLiteral("link"));
     QCOMPARE(files[1].hunks.size(), 1);
-    QCOMPARE(files[1].hunks[0].lines.first().text, QStringLiteral("now a file"));
+    QCOMPARE(files[1].hunks[0].lines.first().text().toString(), QStringLiteral("now a file"));
 
     // Staged section by section: the link leaves the index, then the file enters it.
     QVERIFY(f.applies(PatchBuilder::patch(files[0], { 0 }, false), PatchMode::stage));

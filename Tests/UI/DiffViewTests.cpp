@@ -99,7 +99,7 @@ struct Fixture : test::ModelFixture
 qsizetype lineIndex(const DiffHunk &hunk, const QString &text)
 {
     for (qsizetype i = 0; i < hunk.lines.size(); ++i) {
-        if (hunk.lines[i].text == text)
+        if (hunk.lines[i].text() == text)
             return i;
     }
     return -1;

@@ -155,7 +155,7 @@ void WorkingCopyViewTests::stagesTwoPickedLinesEndToEnd()
     for (const QString &text : { QStringLiteral("A"), QStringLiteral("C") }) {
         qsizetype line = -1;
         for (qsizetype i = 0; i < hunk.lines.size(); ++i) {
-            if (hunk.lines[i].text == text)
+            if (hunk.lines[i].text() == text)
                 line = i;
         }
         const std::optional<QRect> gutter = canvas->gutterRect(canvas->itemIndex(0, line));
