@@ -25,6 +25,20 @@ template<typename Dialog> Owned<Dialog> owned(Dialog *dialog)
     return Owned<Dialog>(dialog, [](QDialog *closed) { closed->deleteLater(); });
 }
 
+// Opens a panel that answers with one file or folder and waits for the user: the first chosen
+// URL, none when the user cancels.
+QCoro::Task<std::optional<QUrl>> firstChosen(Owned<QFileDialog> dialog, QWidget *window)
+{
+    dialog->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog->open();
+    auto finished = qCoro(dialog.get(), &QDialog::finished);
+    const int result = co_await finished;
+    const QList<QUrl> chosen = dialog->selectedUrls();
+    if (result != QDialog::Accepted || chosen.isEmpty())
+        co_return std::nullopt;
+    co_return chosen.first();
+}
+
 // A message box whose texts are all plain: QMessageBox guesses the format of its informative
 // text, and a path or git output with markup in it must not be rendered.
 Owned<QMessageBox> plainMessageBox(QWidget *window, QMessageBox::Icon icon, const QString &message,
@@ -76,42 +90,30 @@ QCoro::Task<QList<QUrl>> QtDialogPresenter::chooseFolders(QString prompt)
 
 QCoro::Task<std::optional<QUrl>> QtDialogPresenter::chooseFolder(QString prompt, QString folder)
 {
-    const Owned<QFileDialog> dialog = owned(new QFileDialog(window()));
+    Owned<QFileDialog> dialog = owned(new QFileDialog(window()));
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setLabelText(QFileDialog::Accept, prompt);
     dialog->setDirectory(folder);
-    dialog->setWindowModality(window() ? Qt::WindowModal : Qt::ApplicationModal);
-    dialog->open();
-    auto finished = qCoro(dialog.get(), &QDialog::finished);
-    const int result = co_await finished;
-    const QList<QUrl> chosen = dialog->selectedUrls();
-    if (result != QDialog::Accepted || chosen.isEmpty())
-        co_return std::nullopt;
-    co_return chosen.first();
+    QCoro::Task<std::optional<QUrl>> choosing = firstChosen(std::move(dialog), window());
+    co_return co_await choosing;
 }
 
 QCoro::Task<std::optional<QUrl>> QtDialogPresenter::chooseFile(QString message, QString folder)
 {
-    const Owned<QFileDialog> dialog = owned(new QFileDialog(window()));
+    Owned<QFileDialog> dialog = owned(new QFileDialog(window()));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setWindowTitle(message);
     dialog->setDirectory(folder);
-    dialog->setWindowModality(window() ? Qt::WindowModal : Qt::ApplicationModal);
-    dialog->open();
-    auto finished = qCoro(dialog.get(), &QDialog::finished);
-    const int result = co_await finished;
-    const QList<QUrl> chosen = dialog->selectedUrls();
-    if (result != QDialog::Accepted || chosen.isEmpty())
-        co_return std::nullopt;
-    co_return chosen.first();
+    QCoro::Task<std::optional<QUrl>> choosing = firstChosen(std::move(dialog), window());
+    co_return co_await choosing;
 }
 
 QCoro::Task<std::optional<QUrl>> QtDialogPresenter::chooseImage(QString message)
 {
-    const Owned<QFileDialog> dialog = owned(new QFileDialog(window()));
+    Owned<QFileDialog> dialog = owned(new QFileDialog(window()));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setWindowTitle(message);
@@ -122,31 +124,22 @@ QCoro::Task<std::optional<QUrl>> QtDialogPresenter::chooseImage(QString message)
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
     dialog->setNameFilter(
         QCoreApplication::translate("DialogPresenter", "Images (%1)").arg(patterns.join(u' ')));
-    dialog->setWindowModality(window() ? Qt::WindowModal : Qt::ApplicationModal);
-    dialog->open();
-    auto finished = qCoro(dialog.get(), &QDialog::finished);
-    const int result = co_await finished;
-    const QList<QUrl> chosen = dialog->selectedUrls();
-    if (result != QDialog::Accepted || chosen.isEmpty())
-        co_return std::nullopt;
-    co_return chosen.first();
+    QCoro::Task<std::optional<QUrl>> choosing = firstChosen(std::move(dialog), window());
+    co_return co_await choosing;
 }
 
 QCoro::Task<std::optional<QUrl>> QtDialogPresenter::chooseSavePath(QString suggestedName)
 {
     // Only the name is proposed: the folder, the title and the types are the panel's own.
-    const Owned<QFileDialog> dialog = owned(new QFileDialog(window()));
+    Owned<QFileDialog> dialog = owned(new QFileDialog(window()));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->selectFile(suggestedName);
-    dialog->setWindowModality(window() ? Qt::WindowModal : Qt::ApplicationModal);
-    dialog->open();
-    auto finished = qCoro(dialog.get(), &QDialog::finished);
-    const int result = co_await finished;
-    const QList<QUrl> chosen = dialog->selectedUrls();
-    if (result != QDialog::Accepted || chosen.isEmpty() || !chosen.first().isLocalFile())
+    QCoro::Task<std::optional<QUrl>> choosing = firstChosen(std::move(dialog), window());
+    const std::optional<QUrl> chosen = co_await choosing;
+    if (!chosen || !chosen->isLocalFile())
         co_return std::nullopt;
-    co_return chosen.first();
+    co_return chosen;
 }
 
 QCoro::Task<int> QtDialogPresenter::alert(Alert alert)
