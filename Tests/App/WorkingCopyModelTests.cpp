@@ -324,7 +324,8 @@ void WorkingCopyModelTests::typeChangeShowsBothSections()
     QCOMPARE(sections.size(), 2);
     QCOMPARE(sections.at(0).change, DiffFile::Change::deleted);
     QCOMPARE(sections.at(1).change, DiffFile::Change::added);
-    QCOMPARE(sections.at(1).hunks.first().lines.first().text().toString(), QStringLiteral("now a file"));
+    QCOMPARE(sections.at(1).hunks.first().lines.first().text().toString(),
+             QStringLiteral("now a file"));
 }
 
 void WorkingCopyModelTests::conflictIsShownWithoutRunningGit()
