@@ -17,6 +17,39 @@ using namespace rsc;
 
 namespace {
 
+// How the current test function ran again in a child of unshare.
+struct NamespaceRun
+{
+    // False when this machine cannot make the namespace at all.
+    bool available = true;
+    bool passed = false;
+    QByteArray output;
+};
+
+// Runs the current test function again in a child that unshare starts with `namespaceArguments`,
+// `mountVariable` naming `mountPoint` for it.
+NamespaceRun runAgainInNamespace(const QStringList &namespaceArguments, const char *mountVariable,
+                                 const QString &mountPoint)
+{
+    if (QProcess::execute(QStringLiteral("unshare"),
+                          namespaceArguments + QStringList { QStringLiteral("true") })
+        != 0)
+        return { false, false, {} };
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(mountVariable), mountPoint);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral("unshare"),
+                namespaceArguments
+                    + QStringList { QCoreApplication::applicationFilePath(),
+                                    QString::fromLatin1(QTest::currentTestFunction()) });
+    const bool finished = child.waitForFinished(-1);
+    const bool passed
+        = finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    return { true, passed, child.readAll() };
+}
+
 void touch(const QString &path)
 {
     QFile file(path);
@@ -358,22 +391,11 @@ void TrashServiceTests::itemsOnAnotherFileSystemGoToTheTrashAtItsTop()
                 QStringLiteral("-c"),
                 QStringLiteral("mount -t tmpfs tmpfs \"$0\" && exec \"$@\""),
                 folder.path() };
-        if (QProcess::execute(QStringLiteral("unshare"),
-                              namespaceArguments + QStringList { QStringLiteral("true") })
-            != 0)
+        const NamespaceRun run
+            = runAgainInNamespace(namespaceArguments, mountVariable, folder.path());
+        if (!run.available)
             QSKIP("This machine cannot mount a file system in a private namespace");
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(mountVariable), folder.path());
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QStringLiteral("unshare"),
-                    namespaceArguments
-                        + QStringList { QCoreApplication::applicationFilePath(),
-                                        QString::fromLatin1(QTest::currentTestFunction()) });
-        QVERIFY(child.waitForFinished(-1));
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-                 child.readAll().constData());
+        QVERIFY2(run.passed, run.output.constData());
         return;
     }
 
@@ -436,22 +458,11 @@ void TrashServiceTests::itemsWhereNoTrashCanBeMadeAreCopiedHome()
                                "\"$0\" && exec unshare --user --map-user=1000 --map-group=1000 "
                                "\"$@\""),
                 folder.path() };
-        if (QProcess::execute(QStringLiteral("unshare"),
-                              namespaceArguments + QStringList { QStringLiteral("true") })
-            != 0)
+        const NamespaceRun run
+            = runAgainInNamespace(namespaceArguments, mountVariable, folder.path());
+        if (!run.available)
             QSKIP("This machine cannot mount a file system in a private namespace");
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(mountVariable), folder.path());
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QStringLiteral("unshare"),
-                    namespaceArguments
-                        + QStringList { QCoreApplication::applicationFilePath(),
-                                        QString::fromLatin1(QTest::currentTestFunction()) });
-        QVERIFY(child.waitForFinished(-1));
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-                 child.readAll().constData());
+        QVERIFY2(run.passed, run.output.constData());
         return;
     }
 
