@@ -19,6 +19,20 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// How a run ended: "completed", "cancelled", "timed out", or git's other failure.
+QString outcome(const ProcessLaunch &launch, Duration timeLimit, std::stop_token stop)
+{
+    try {
+        ProcessRunner::run(launch, std::nullopt, timeLimit, stop);
+        return QStringLiteral("completed");
+    } catch (const Cancelled &) {
+        return QStringLiteral("cancelled");
+    } catch (const GitError &error) {
+        return error.kind() == GitError::Kind::timedOut ? QStringLiteral("timed out")
+                                                        : QString::fromUtf8(error.what());
+    }
+}
+
 ProcessLaunch shell(const QString &script)
 {
     return ProcessLaunch { QStringLiteral("/bin/sh"), { QStringLiteral("-c"), script }, {}, {} };
@@ -369,17 +383,8 @@ void ProcessRunnerTests::groupOutlivingTheChildIsKilledAfterGrace()
     // the runner's own, so that the time since it is never less than the runner's.
     const Duration timeLimit = cancel ? Duration(600s) : Duration(2s);
     auto terminated = std::chrono::steady_clock::now() + timeLimit;
-    auto run = std::async(std::launch::async, [&] {
-        try {
-            ProcessRunner::run(launch, std::nullopt, timeLimit, source.get_token());
-            return QStringLiteral("completed");
-        } catch (const Cancelled &) {
-            return QStringLiteral("cancelled");
-        } catch (const GitError &error) {
-            return error.kind() == GitError::Kind::timedOut ? QStringLiteral("timed out")
-                                                            : QString::fromUtf8(error.what());
-        }
-    });
+    auto run = std::async(std::launch::async,
+                          [&] { return outcome(launch, timeLimit, source.get_token()); });
     QVERIFY(waitUntil([&] { return readPid(pidFile) > 0 && QFile::exists(readyFile); }));
     if (cancel) {
         terminated = std::chrono::steady_clock::now();
@@ -429,17 +434,8 @@ void ProcessRunnerTests::jobsInGroupsOfTheirOwnEndWithTheRun()
                                            .arg(job, jobFile, daemonFile));
     std::stop_source source;
     const Duration timeLimit = cancel ? Duration(600s) : Duration(2s);
-    auto run = std::async(std::launch::async, [&] {
-        try {
-            ProcessRunner::run(launch, std::nullopt, timeLimit, source.get_token());
-            return QStringLiteral("completed");
-        } catch (const Cancelled &) {
-            return QStringLiteral("cancelled");
-        } catch (const GitError &error) {
-            return error.kind() == GitError::Kind::timedOut ? QStringLiteral("timed out")
-                                                            : QString::fromUtf8(error.what());
-        }
-    });
+    auto run = std::async(std::launch::async,
+                          [&] { return outcome(launch, timeLimit, source.get_token()); });
     // The job has left the shell's group before the run is ended.
     QVERIFY(waitUntil([&] {
         const pid_t jobPid = readPid(jobFile);
