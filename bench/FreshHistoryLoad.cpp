@@ -6,7 +6,9 @@
 #include "RawGit.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -120,9 +122,15 @@ void FreshHistoryLoad::measurePaging(const QString &name, const QString &root, i
                                                      QStringLiteral("HEAD") };
     Result result { name };
     result.graphMeasured = false;
+    // The first, untimed run makes the database that the timed runs open, as every launch after
+    // the application's first does.
+    const QString database
+        = QFileInfo(m_peakFile)
+              .dir()
+              .filePath(QStringLiteral("paging-%1.sqlite").arg(QFileInfo(root).fileName()));
     measureChildren(result, root,
                     QCoreApplication::applicationDirPath() + QStringLiteral("/rsc-history-paging"),
-                    { root, git }, arguments, repeats);
+                    { root, git, database }, arguments, repeats);
 }
 
 void FreshHistoryLoad::measureChildren(Result result, const QString &root, const QString &loader,

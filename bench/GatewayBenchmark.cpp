@@ -367,9 +367,9 @@ int main(int argc, char **argv)
         SyntheticRepository::setCommitGraph(root, graphFile);
         SyntheticRepository::setCommitGraph(manyLanes, graphFile);
         if (pagedSynthetic.contains(words.join(u' ')))
-            freshLoad.measurePaging(pagedSynthetic, root, 5 * repeatFactor);
+            freshLoad.measurePaging(pagedSynthetic, root, 9 * repeatFactor);
         if (pagedManyLanes.contains(words.join(u' ')))
-            freshLoad.measurePaging(pagedManyLanes, manyLanes, 5 * repeatFactor);
+            freshLoad.measurePaging(pagedManyLanes, manyLanes, 9 * repeatFactor);
     }
     SyntheticRepository::setCommitGraph(root, true);
     SyntheticRepository::setCommitGraph(manyLanes, true);

@@ -16,11 +16,15 @@ namespace rsc::bench {
 
 // A repository as the application opens it: its stored row, its repository model and so its
 // History tab's model, with git run from `git` and a home folder of its own. Nothing is read.
+// The row is kept in `database`, made on the first opening and only opened after it, as the
+// application finds its database made at its first launch; by default in the home folder.
 class OpenedRepository
 {
 public:
-    OpenedRepository(const QString &folder, const QString &git = QStringLiteral("/usr/bin/git"))
-        : m_database(m_home.filePath(QStringLiteral("bench.sqlite"))),
+    OpenedRepository(const QString &folder, const QString &git = QStringLiteral("/usr/bin/git"),
+                     const QString &database = QString())
+        : m_database(database.isEmpty() ? m_home.filePath(QStringLiteral("bench.sqlite"))
+                                        : database),
           m_model(RepositoryStore(m_database.dbQueue).add(folder),
                   GitProcess(GitEnvironment(
                       git, QStringLiteral("/usr/bin:/bin"), GitEnvironment::PathSource::fallback,

@@ -1,7 +1,9 @@
 #include "RavlenSourceControlApp/Models/CommitList.h"
 
 #include <QHashFunctions>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 
@@ -16,14 +18,20 @@ std::uint64_t nextListing()
     return ++listings;
 }
 
-// The value of a lowercase hexadecimal digit as git prints ids, or -1.
+// The value of each character as a lowercase hexadecimal digit as git prints ids, or -1.
+constexpr std::array<std::int8_t, 128> hexDigits = [] {
+    std::array<std::int8_t, 128> digits {};
+    digits.fill(-1);
+    for (int c = '0'; c <= '9'; ++c)
+        digits[size_t(c)] = std::int8_t(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c)
+        digits[size_t(c)] = std::int8_t(c - 'a' + 10);
+    return digits;
+}();
+
 int hexValue(char16_t c)
 {
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return -1;
+    return c < hexDigits.size() ? hexDigits[c] : -1;
 }
 
 // Writes the bytes of a lowercase hexadecimal id of exactly 2 × `width` digits to `out`; false
@@ -32,10 +40,11 @@ bool idFromHex(QStringView hex, qsizetype width, char *out)
 {
     if (hex.size() != 2 * width)
         return false;
+    const char16_t *digits = hex.utf16();
     for (qsizetype i = 0; i < width; ++i) {
-        const int high = hexValue(hex[2 * i].unicode());
-        const int low = hexValue(hex[2 * i + 1].unicode());
-        if (high < 0 || low < 0)
+        const int high = hexValue(digits[2 * i]);
+        const int low = hexValue(digits[2 * i + 1]);
+        if ((high | low) < 0)
             return false;
         out[i] = char((high << 4) | low);
     }
@@ -129,6 +138,19 @@ QString CommitList::id(qsizetype index) const
     return hexFromId(idBytes(index), m_idWidth);
 }
 
+QStringList CommitList::parents(qsizetype index) const
+{
+    const Entry &kept = entry(index);
+    if (kept.flags & Flag::kept)
+        return m_kept.value(index).parents;
+    QStringList parents;
+    parents.reserve(kept.parentCount);
+    const char *ids = bytesAt(kept.bytes) + kept.messageSize;
+    for (std::uint16_t i = 0; i < kept.parentCount; ++i)
+        parents.append(hexFromId(ids + i * m_idWidth, m_idWidth));
+    return parents;
+}
+
 const QStringList &CommitList::refs(qsizetype index) const
 {
     static const QStringList none;
@@ -180,37 +202,17 @@ void CommitList::index(qsizetype index)
 
 void CommitList::growIndex()
 {
-    const std::vector<std::uint32_t> old = std::exchange(
-        m_slots, std::vector<std::uint32_t>(std::max<std::size_t>(1024, 2 * m_slots.size()), 0));
+    m_slots.assign(std::max<std::size_t>(1024, 2 * m_slots.size()), 0);
     const std::size_t mask = m_slots.size() - 1;
-    // Re-inserted in list order, so that of two commits with one id the first is found first.
-    std::vector<std::uint32_t> occupants;
-    occupants.reserve(old.size() / 2);
-    for (const std::uint32_t occupant : old) {
-        if (occupant != 0)
-            occupants.push_back(occupant);
-    }
-    std::sort(occupants.begin(), occupants.end());
-    for (const std::uint32_t occupant : occupants) {
-        std::size_t slot = slotHash(idBytes(occupant - 1)) & mask;
+    // Laid out again in list order, so that of two commits with one id the first is found first.
+    for (qsizetype index = 0; index < m_size; ++index) {
+        if (entry(index).flags & Flag::kept)
+            continue;
+        std::size_t slot = slotHash(idBytes(index)) & mask;
         while (m_slots[slot] != 0)
             slot = (slot + 1) & mask;
-        m_slots[slot] = occupant;
+        m_slots[slot] = std::uint32_t(index + 1);
     }
-}
-
-bool CommitList::fitsCompactForm(const Commit &commit) const
-{
-    char id[maxIdWidth];
-    const qsizetype width = m_idWidth != 0 ? m_idWidth : commit.oid.size() / 2;
-    if (!isIdWidth(width) || !idFromHex(commit.oid, width, id))
-        return false;
-    for (const QString &parent : commit.parents) {
-        if (!idFromHex(parent, width, id))
-            return false;
-    }
-    return commit.parents.size() <= 0xffff && isUtcOrNone(commit.authorDate)
-        && isUtcOrNone(commit.commitDate) && commit.message.isValidUtf16();
 }
 
 CommitList::Place CommitList::store(qsizetype size)
@@ -239,23 +241,30 @@ std::uint32_t CommitList::authorIndex(const QString &name, const QString &email)
     return added;
 }
 
-void CommitList::appendCompact(const Commit &commit, Entry &entry)
+bool CommitList::appendCompact(const Commit &commit, Entry &entry)
 {
-    if (m_idWidth == 0)
-        m_idWidth = commit.oid.size() / 2;
-    char *id = m_ids.back().data() + (m_size % entriesPerBlock) * m_idWidth;
-    idFromHex(commit.oid, m_idWidth, id);
+    // Every id is read once, into the bytes it is kept as; nothing is stored before the whole
+    // commit is known to fit.
+    const qsizetype width = m_idWidth != 0 ? m_idWidth : commit.oid.size() / 2;
+    char id[maxIdWidth];
+    if (!isIdWidth(width) || !idFromHex(commit.oid, width, id) || commit.parents.size() > 0xffff
+        || !isUtcOrNone(commit.authorDate) || !isUtcOrNone(commit.commitDate)
+        || !commit.message.isValidUtf16())
+        return false;
+    QVarLengthArray<char, 2 * maxIdWidth> parents(commit.parents.size() * width);
+    for (qsizetype i = 0; i < commit.parents.size(); ++i) {
+        if (!idFromHex(commit.parents.at(i), width, parents.data() + i * width))
+            return false;
+    }
 
+    m_idWidth = width;
+    std::memcpy(m_ids.back().data() + (m_size % entriesPerBlock) * m_idWidth, id,
+                size_t(m_idWidth));
     const QByteArray message = commit.message.toUtf8();
-    const qsizetype parentBytes = commit.parents.size() * m_idWidth;
-    entry.bytes = store(message.size() + parentBytes);
+    entry.bytes = store(message.size() + parents.size());
     char *bytes = m_bytes[entry.bytes.block].data() + entry.bytes.offset;
     std::memcpy(bytes, message.constData(), size_t(message.size()));
-    char *parents = bytes + message.size();
-    for (const QString &parent : commit.parents) {
-        idFromHex(parent, m_idWidth, parents);
-        parents += m_idWidth;
-    }
+    std::memcpy(bytes + message.size(), parents.constData(), size_t(parents.size()));
     entry.messageSize = std::uint32_t(message.size());
     entry.parentCount = std::uint16_t(commit.parents.size());
     entry.author = authorIndex(commit.authorName, commit.authorEmail);
@@ -271,9 +280,10 @@ void CommitList::appendCompact(const Commit &commit, Entry &entry)
         m_refs.insert(m_size, commit.refs);
         entry.flags |= Flag::hasRefs;
     }
+    return true;
 }
 
-void CommitList::append(const Commit &commit)
+CommitList::Entry &CommitList::nextEntry()
 {
     if (m_listing == 0)
         m_listing = nextListing();
@@ -282,17 +292,57 @@ void CommitList::append(const Commit &commit)
         m_ids.push_back(
             QByteArray(entriesPerBlock * (m_idWidth != 0 ? m_idWidth : maxIdWidth), '\0'));
     }
-    Entry &added = m_entries.back().emplace_back();
-    if (fitsCompactForm(commit)) {
-        appendCompact(commit, added);
+    return m_entries.back().emplace_back();
+}
+
+void CommitList::appendKept(const Commit &commit, Entry &entry)
+{
+    entry.flags = Flag::kept;
+    m_kept.insert(m_size, commit);
+    if (!m_keptIndex.contains(commit.oid))
+        m_keptIndex.insert(commit.oid, m_size);
+}
+
+void CommitList::append(const Commit &commit)
+{
+    Entry &added = nextEntry();
+    if (appendCompact(commit, added))
         index(m_size);
-    } else {
-        added.flags = Flag::kept;
-        m_kept.insert(m_size, commit);
-        if (!m_keptIndex.contains(commit.oid))
-            m_keptIndex.insert(commit.oid, m_size);
-    }
+    else
+        appendKept(commit, added);
     ++m_size;
+}
+
+void CommitList::append(const CommitList &source, qsizetype from, qsizetype count)
+{
+    // Each of the source's authors is looked up here once.
+    std::vector<std::uint32_t> authors(size_t(source.m_authorNames.size()), noAuthor);
+    const qsizetype end = std::min(source.size(), from + count);
+    for (qsizetype i = from; i < end; ++i) {
+        const Entry &copied = source.entry(i);
+        if ((copied.flags & Flag::kept) || (m_idWidth != 0 && m_idWidth != source.m_idWidth)) {
+            append(source.at(i));
+            continue;
+        }
+        Entry &added = nextEntry();
+        m_idWidth = source.m_idWidth;
+        added = copied;
+        std::memcpy(m_ids.back().data() + (m_size % entriesPerBlock) * m_idWidth, source.idBytes(i),
+                    size_t(m_idWidth));
+        const qsizetype size = copied.messageSize + copied.parentCount * m_idWidth;
+        added.bytes = store(size);
+        std::memcpy(m_bytes[added.bytes.block].data() + added.bytes.offset,
+                    source.bytesAt(copied.bytes), size_t(size));
+        std::uint32_t &author = authors[copied.author];
+        if (author == noAuthor)
+            author = authorIndex(source.m_authorNames.at(copied.author),
+                                 source.m_authorEmails.at(copied.author));
+        added.author = author;
+        if (copied.flags & Flag::hasRefs)
+            m_refs.insert(m_size, source.m_refs.value(i));
+        index(m_size);
+        ++m_size;
+    }
 }
 
 void CommitList::append(const QList<Commit> &commits)

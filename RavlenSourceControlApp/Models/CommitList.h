@@ -64,6 +64,8 @@ public:
     Commit last() const { return at(m_size - 1); }
     // The full id of the commit at `index`.
     QString id(qsizetype index) const;
+    // The full ids of the parents of the commit at `index`.
+    QStringList parents(qsizetype index) const;
     // git's decorations of the commit at `index`, as Commit::refs holds them; empty for most.
     const QStringList &refs(qsizetype index) const;
     // Where the commit with the full id `oid` is; none when it is not listed.
@@ -77,6 +79,9 @@ public:
     // whether a repeated id belongs in its listing.
     void append(const Commit &commit);
     void append(const QList<Commit> &commits);
+    // Adds the commits of `source` from `from` on, at most `count` of them, copied in their
+    // compact form without being rebuilt.
+    void append(const CommitList &source, qsizetype from, qsizetype count);
     // Empties the list; what is appended next starts another listing.
     void clear();
     // Tells apart the listings a list has held: the same number while commits are only appended,
@@ -125,10 +130,14 @@ private:
     // would be copied and left half empty as it grows.
     static constexpr qsizetype entriesPerBlock = 4096;
     static constexpr qsizetype bytesPerBlock = 1 << 20;
+    static constexpr std::uint32_t noAuthor = ~std::uint32_t(0);
 
     const Entry &entry(qsizetype index) const;
-    bool fitsCompactForm(const Commit &commit) const;
-    void appendCompact(const Commit &commit, Entry &entry);
+    // The entry of the commit appended next, in a new block when the last is full.
+    Entry &nextEntry();
+    // Keeps `commit` in the compact form; false, with nothing kept, when it does not fit.
+    bool appendCompact(const Commit &commit, Entry &entry);
+    void appendKept(const Commit &commit, Entry &entry);
     Place store(qsizetype size);
     const char *bytesAt(Place place) const;
     std::uint32_t authorIndex(const QString &name, const QString &email);

@@ -215,7 +215,10 @@ QCoro::Task<> HistoryModel::reload()
 
     if (m_loadedQuery
         && (m_loadedQuery->file != query.file || m_loadedQuery->revision != query.revision)) {
-        // Another listing: the old one must not stay on screen as if it were the new one's.
+        // Another listing: the old one must not stay on screen as if it were the new one's, nor
+        // be paged on while the new one waits.
+        m_pages.stop();
+        endRun();
         if (!m_commits.isEmpty()) {
             m_commits.clear();
             Q_EMIT commitsChanged();
@@ -252,8 +255,7 @@ QCoro::Task<> HistoryModel::loadMore()
     co_await waiting;
     if (!self || m_generation != generation || stop.stop_requested())
         co_return;
-    HistoryRun::Rows rows = run->rows(from, pageSize);
-    if (rows.commits.size() < pageSize) {
+    if (run->size() < from + pageSize) {
         if (const std::exception_ptr failure = run->error()) {
             // git failed before the end of the listing: what it gave before stays listed.
             setLoadError(failure);
@@ -261,8 +263,21 @@ QCoro::Task<> HistoryModel::loadMore()
             co_return;
         }
     }
-    m_runPosition = from + rows.commits.size();
-    applyPage(std::move(rows.commits), std::move(rows.fileChanges));
+    // The listed rows are the run's first ones, so the page follows them as it is: its rows are
+    // copied compact, without being rebuilt or looked for among the rows listed.
+    const qsizetype listed = m_commits.size();
+    const qsizetype taken = run->appendRows(from, pageSize, m_commits, m_fileChanges);
+    m_runPosition = from + taken;
+    if (taken > 0) {
+        if (m_hasGraph) {
+            for (qsizetype i = listed; i < m_commits.size(); ++i)
+                m_graph.append(m_commits.id(i), m_commits.parents(i));
+        }
+        Q_EMIT commitsChanged();
+        if (m_hasGraph)
+            Q_EMIT graphChanged();
+    }
+    finishLoad(*m_loadedQuery, taken < pageSize);
 }
 
 void HistoryModel::stopReading()

@@ -82,6 +82,23 @@ HistoryRun::Rows HistoryRun::rows(qsizetype from, qsizetype count) const
     return rows;
 }
 
+qsizetype HistoryRun::appendRows(qsizetype from, qsizetype count, CommitList &list,
+                                 QHash<QString, CommitFileChange> &fileChanges) const
+{
+    const std::lock_guard lock(m_mutex);
+    const qsizetype before = list.size();
+    list.append(m_rows, from, count);
+    const qsizetype appended = list.size() - before;
+    if (!m_fileChanges.isEmpty()) {
+        for (qsizetype i = before; i < list.size(); ++i) {
+            if (const auto change = m_fileChanges.constFind(list.id(i));
+                change != m_fileChanges.cend())
+                fileChanges.insert(change.key(), *change);
+        }
+    }
+    return appended;
+}
+
 qsizetype HistoryRun::size() const
 {
     const std::lock_guard lock(m_mutex);

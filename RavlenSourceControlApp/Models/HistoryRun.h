@@ -66,6 +66,10 @@ public:
 
     // The rows from `from` on, at most `count` of them.
     Rows rows(qsizetype from, qsizetype count) const;
+    // Appends the rows from `from` on, at most `count` of them, to `list` in their compact form,
+    // and their followed file changes to `fileChanges`; returns how many it appended.
+    qsizetype appendRows(qsizetype from, qsizetype count, CommitList &list,
+                         QHash<QString, CommitFileChange> &fileChanges) const;
     qsizetype size() const;
     // Where the commit `oid` is among the rows read so far.
     std::optional<qsizetype> indexOf(const QString &oid) const;

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void findsEveryCommitOfALongListByItsId();
     void aRepeatedIdIsFoundAtItsFirstPlace();
     void onlyClearingStartsAnotherListing();
+    void copiesTheCommitsOfAnotherList();
 };
 
 void CommitListTests::keepsEveryFieldOfARealHistory()
@@ -223,6 +224,44 @@ void CommitListTests::onlyClearingStartsAnotherListing()
     list.append(commitFrom(1));
     QVERIFY(list.listing() != first);
     QCOMPARE(list.indexOf(commitFrom(1).oid), 0);
+}
+
+void CommitListTests::copiesTheCommitsOfAnotherList()
+{
+    // A source with authors in another order than the copy's, decorations, a commit kept whole
+    // and enough commits to cross a block of entries on both sides.
+    QList<Commit> commits;
+    for (int i = 0; i < 5000; ++i) {
+        Commit commit = commitFrom(i, i > 0 ? QStringList { commits.last().oid } : QStringList());
+        commit.authorName = QStringLiteral("Author %1").arg(i % 7);
+        if (i % 1000 == 3)
+            commit.refs = { QStringLiteral("tag: refs/tags/v%1").arg(i) };
+        if (i == 4100) {
+            commit.parents.append(commitFrom(1).oid);
+            commit.message = QStringLiteral("Hợp nhất 🌱");
+        }
+        if (i == 2000)
+            commit.commitDate = commit.commitDate.toLocalTime();
+        commits.append(commit);
+    }
+    CommitList source;
+    source.append(commits);
+
+    CommitList copy;
+    Commit own = commitFrom(-1);
+    own.authorName = QStringLiteral("Author 5");
+    copy.append(own);
+    for (qsizetype from = 0; from < commits.size(); from += 300)
+        copy.append(source, from, 300);
+    copy.append(source, commits.size(), 300);
+
+    QCOMPARE(copy.size(), commits.size() + 1);
+    QVERIFY(copy.toList() == (QList<Commit> { own } + commits));
+    for (const qsizetype i : { 0, 3, 2000, 4095, 4096, 4100, 4999 }) {
+        QCOMPARE(copy.parents(i + 1), commits.at(i).parents);
+        QCOMPARE(copy.indexOf(commits.at(i).oid), i + 1);
+    }
+    QCOMPARE(copy.indexOf(own.oid), 0);
 }
 
 QTEST_GUILESS_MAIN(CommitListTests)

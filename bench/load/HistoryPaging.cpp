@@ -3,11 +3,11 @@
 // the one before has shown, as the list asks for rows when its end comes into view. rsc-bench
 // runs it as a child and measures its wall time and peak resident size; it prints the number of
 // commits, the widest row and 0 (the graph's own bytes are measured by rsc-history-load).
-//   rsc-history-paging <repository folder> <git executable>
+//   rsc-history-paging <repository folder> <git executable> [<database file>]
 
 #include "../OpenedRepository.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <cstdio>
 #include <qcoro/qcorotask.h>
 
@@ -17,13 +17,13 @@ using namespace rsc::bench;
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() != 3) {
-        std::fprintf(stderr, "usage: rsc-history-paging <repository> <git>\n");
+    if (arguments.size() != 3 && arguments.size() != 4) {
+        std::fprintf(stderr, "usage: rsc-history-paging <repository> <git> [<database>]\n");
         return 2;
     }
-    OpenedRepository opened(arguments.at(1), arguments.at(2));
+    OpenedRepository opened(arguments.at(1), arguments.at(2), arguments.value(3));
     HistoryModel &history = opened.history();
     QCoro::waitFor(history.reload());
     while (!history.reachedEnd() && !history.loadError())
