@@ -133,6 +133,8 @@ private Q_SLOTS:
     void pathListsLongerThanAnArgumentListReachGit();
     void onlyTheChosenPathsChange_data();
     void onlyTheChosenPathsChange();
+    void aLongUnstageLeavesEveryOtherStagedChange_data();
+    void aLongUnstageLeavesEveryOtherStagedChange();
     void longListsStillRefuseWhatGitRefuses_data();
     void longListsStillRefuseWhatGitRefuses();
 
@@ -713,6 +715,42 @@ void GitRepositoryWriteTests::onlyTheChosenPathsChange()
     }
     expected.sort();
     QCOMPARE(staged(), expected);
+}
+
+void GitRepositoryWriteTests::aLongUnstageLeavesEveryOtherStagedChange_data()
+{
+    // Each row stages one change besides the chosen files, of a kind that only a comparison of
+    // the whole entry (mode, id, presence) with HEAD's tells apart.
+    QTest::addColumn<QStringList>("change");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("mode only") << QStringList { "update-index", "--chmod=+x", "a.txt" }
+                               << QStringLiteral("a.txt");
+    QTest::newRow("deleted from the index")
+        << QStringList { "rm", "--cached", "-q", "a.txt" } << QStringLiteral("a.txt");
+    QTest::newRow("marked to be added")
+        << QStringList { "add", "-N", "later.txt" } << QStringLiteral("later.txt");
+}
+
+void GitRepositoryWriteTests::aLongUnstageLeavesEveryOtherStagedChange()
+{
+    QFETCH(QStringList, change);
+    QFETCH(QString, path);
+    Fixture f;
+    const QStringList paths = manyPaths(2500);
+    QStringList keepers;
+    for (int folder = 0; folder < 25; ++folder)
+        keepers.append(paths[folder * 100].section(u'/', 0, 0) + QStringLiteral("/keep"));
+    writeFiles(f.repository, keepers, "keep\n");
+    f.repository.git({ "add", "-A" });
+    f.repository.git({ "commit", "-q", "-m", "folders" });
+    writeFiles(f.repository, paths + QStringList { "later.txt" }, "new\n");
+    f.repository.git(QStringList { "add", "--" } + paths);
+    f.repository.git(change);
+
+    f.gateway->unstage(paths).waitForFinished();
+    // "diff --cached" leaves out a file marked to be added; the index's own comparison does not.
+    QCOMPARE(f.git({ "diff-index", "--cached", "--name-only", "HEAD" }), path);
+    QVERIFY(f.git({ "ls-files", "--others", "--exclude-standard" }).contains(paths.last()));
 }
 
 void GitRepositoryWriteTests::longListsStillRefuseWhatGitRefuses_data()

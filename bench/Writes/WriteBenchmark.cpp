@@ -263,6 +263,9 @@ QByteArray nulSeparated(const QStringList &paths)
 }
 
 constexpr int rounds = 3;
+// git's own time for a whole-index write of 100,000 files moves by a third from run to run here:
+// more rounds keep the medians steady.
+constexpr int wholeIndexRounds = 7;
 
 void stageAndUnstageAll()
 {
@@ -278,7 +281,7 @@ void stageAndUnstageAll()
 
     std::vector<double> gitStage, rscStage, busyStage, gitUnstage, rscUnstage, busyUnstage;
     RepositoryModel &model = bench.model();
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < wholeIndexRounds; ++round) {
         // Stage All: git alone, then the model, each from an index without the new files.
         bench.git({ QStringLiteral("reset"), QStringLiteral("-q") });
         gitStage.push_back(bench.git({ QStringLiteral("add"), QStringLiteral("-A") }));
