@@ -615,6 +615,20 @@ void writeFiles(const test::TemporaryRepository &repository, const QStringList &
     }
 }
 
+// `count` paths as manyPaths() makes them, their folders committed (a "keep" file in each), the
+// files themselves not written.
+QStringList manyPathsInTrackedFolders(const Fixture &f, int count)
+{
+    const QStringList paths = manyPaths(count);
+    QStringList keepers;
+    for (qsizetype i = 0; i < paths.size(); i += 100)
+        keepers.append(paths[i].section(u'/', 0, 0) + QStringLiteral("/keep"));
+    writeFiles(f.repository, keepers, "keep\n");
+    f.repository.git({ "add", "-A" });
+    f.repository.git({ "commit", "-q", "-m", "folders" });
+    return paths;
+}
+
 int lineCount(const QByteArray &output)
 {
     return int(output.count('\n'));
@@ -626,13 +640,7 @@ void GitRepositoryWriteTests::pathListsLongerThanAnArgumentListReachGit()
 {
     // 50,000 paths of about 72 bytes are 3.6 MB, more than Linux takes on a command line.
     Fixture f;
-    const QStringList paths = manyPaths(50000);
-    QStringList keepers;
-    for (int folder = 0; folder < 500; ++folder)
-        keepers.append(paths[folder * 100].section(u'/', 0, 0) + QStringLiteral("/keep"));
-    writeFiles(f.repository, keepers, "keep\n");
-    f.repository.git({ "add", "-A" });
-    f.repository.git({ "commit", "-q", "-m", "folders" });
+    const QStringList paths = manyPathsInTrackedFolders(f, 50000);
     writeFiles(f.repository, paths, "new\n");
 
     f.gateway->stage(paths).waitForFinished();
@@ -736,13 +744,7 @@ void GitRepositoryWriteTests::aLongUnstageLeavesEveryOtherStagedChange()
     QFETCH(QStringList, change);
     QFETCH(QString, path);
     Fixture f;
-    const QStringList paths = manyPaths(2500);
-    QStringList keepers;
-    for (int folder = 0; folder < 25; ++folder)
-        keepers.append(paths[folder * 100].section(u'/', 0, 0) + QStringLiteral("/keep"));
-    writeFiles(f.repository, keepers, "keep\n");
-    f.repository.git({ "add", "-A" });
-    f.repository.git({ "commit", "-q", "-m", "folders" });
+    const QStringList paths = manyPathsInTrackedFolders(f, 2500);
     writeFiles(f.repository, paths + QStringList { "later.txt" }, "new\n");
     f.repository.git(QStringList { "add", "--" } + paths);
     f.repository.git(change);
