@@ -84,7 +84,8 @@ struct Measured
 };
 
 // git's read of one page against the time from a reload of a repository just opened to its
-// first page shown; interleaved, the run that reads on ended before the next round.
+// first page shown; interleaved, each going first in every other round, the run that reads on
+// ended before the next read.
 Measured firstPage(const QString &root)
 {
     const RawGit page(git,
@@ -99,21 +100,37 @@ Measured firstPage(const QString &root)
     std::vector<double> gitTimes;
     std::vector<double> rscTimes;
     for (int round = 0; round <= firstPageRounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        page.run();
-        const double gitTime = double(timer.nsecsElapsed()) / 1e6;
+        const auto timeGit = [&page] {
+            QElapsedTimer timer;
+            timer.start();
+            page.run();
+            return double(timer.nsecsElapsed()) / 1e6;
+        };
+        const auto timeRsc = [&root] {
+            double time = 0;
+            {
+                OpenedRepository opened(root);
+                QElapsedTimer timer;
+                timer.start();
+                QCoro::waitFor(opened.history().reload());
+                time = double(timer.nsecsElapsed()) / 1e6;
+                if (opened.history().commits().size() != HistoryModel::pageSize)
+                    std::fprintf(stderr, "the first page holds %lld commits\n",
+                                 qlonglong(opened.history().commits().size()));
+            }
+            gitThreadPool().waitForDone();
+            return time;
+        };
+        // Alternating which goes first spreads the machine's drift over both.
+        double gitTime = 0;
         double rscTime = 0;
-        {
-            OpenedRepository opened(root);
-            timer.restart();
-            QCoro::waitFor(opened.history().reload());
-            rscTime = double(timer.nsecsElapsed()) / 1e6;
-            if (opened.history().commits().size() != HistoryModel::pageSize)
-                std::fprintf(stderr, "the first page holds %lld commits\n",
-                             qlonglong(opened.history().commits().size()));
+        if (round % 2) {
+            rscTime = timeRsc();
+            gitTime = timeGit();
+        } else {
+            gitTime = timeGit();
+            rscTime = timeRsc();
         }
-        gitThreadPool().waitForDone();
         // The first round warms the caches.
         if (round > 0) {
             gitTimes.push_back(gitTime);
