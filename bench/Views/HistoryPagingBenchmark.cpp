@@ -25,7 +25,9 @@ namespace rsc::bench {
 
 namespace {
 
-constexpr int firstPageRounds = 15;
+// The reads take 25 to 1000 ms and move by a fifth from run to run on a shared machine: enough
+// rounds keep their medians steady.
+constexpr int firstPageRounds = 25;
 constexpr int refreshRounds = 5;
 constexpr qsizetype deepListing = 60000;
 constexpr double firstPageGoal = 1.10;
