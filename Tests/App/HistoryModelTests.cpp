@@ -672,6 +672,8 @@ void HistoryModelTests::loadMoreDoesNothingWhenItCannotPage_data()
     QTest::newRow("before any load") << QStringLiteral("before");
     QTest::newRow("while loading") << QStringLiteral("loading");
     QTest::newRow("after the end") << QStringLiteral("end");
+    QTest::newRow("while another listing waits for its search")
+        << QStringLiteral("another listing");
 }
 
 void HistoryModelTests::loadMoreDoesNothingWhenItCannotPage()
@@ -686,6 +688,20 @@ void HistoryModelTests::loadMoreDoesNothingWhenItCannotPage()
         run(std::move(loading));
         QCOMPARE(fixture.logRuns().size(), 1);
         QCOMPARE(history.commits().size(), 200);
+        return;
+    }
+    if (when == QStringLiteral("another listing")) {
+        // The old listing's next page must not land in the emptied list.
+        fixture.reload();
+        history.setRevision(Revision::branch(QStringLiteral("origin/side")));
+        history.setSearch(QStringLiteral("Commit"));
+        QCoro::Task<> waiting = history.reload();
+        QTRY_COMPARE(fixture.clock().sleepers(), 1);
+        run(history.loadMore());
+        QVERIFY(history.commits().isEmpty());
+        fixture.clock().advance(300ms);
+        run(std::move(waiting));
+        QCOMPARE(fixture.logRuns().size(), 2);
         return;
     }
     if (when == QStringLiteral("end")) {
