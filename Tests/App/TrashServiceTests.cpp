@@ -26,11 +26,21 @@ struct NamespaceRun
     QByteArray output;
 };
 
-// Runs the current test function again in a child that unshare starts with `namespaceArguments`,
-// `mountVariable` naming `mountPoint` for it.
-NamespaceRun runAgainInNamespace(const QStringList &namespaceArguments, const char *mountVariable,
+// Runs the current test function again in a private user and mount namespace, where the shell
+// command `mountScript` first mounts a fresh tmpfs on `mountPoint` ("$0" in it) and then runs the
+// test ("$@"); `mountVariable` names the mount point for the child.
+NamespaceRun runAgainInNamespace(const QString &mountScript, const char *mountVariable,
                                  const QString &mountPoint)
 {
+    const QStringList namespaceArguments = { QStringLiteral("--user"),
+                                             QStringLiteral("--map-root-user"),
+                                             QStringLiteral("--mount"),
+                                             QStringLiteral("--propagation"),
+                                             QStringLiteral("private"),
+                                             QStringLiteral("sh"),
+                                             QStringLiteral("-c"),
+                                             mountScript,
+                                             mountPoint };
     if (QProcess::execute(QStringLiteral("unshare"),
                           namespaceArguments + QStringList { QStringLiteral("true") })
         != 0)
@@ -381,18 +391,9 @@ void TrashServiceTests::itemsOnAnotherFileSystemGoToTheTrashAtItsTop()
     const QString mount = qEnvironmentVariable(mountVariable);
     if (mount.isEmpty()) {
         const QTemporaryDir folder;
-        const QStringList namespaceArguments
-            = { QStringLiteral("--user"),
-                QStringLiteral("--map-root-user"),
-                QStringLiteral("--mount"),
-                QStringLiteral("--propagation"),
-                QStringLiteral("private"),
-                QStringLiteral("sh"),
-                QStringLiteral("-c"),
-                QStringLiteral("mount -t tmpfs tmpfs \"$0\" && exec \"$@\""),
-                folder.path() };
         const NamespaceRun run
-            = runAgainInNamespace(namespaceArguments, mountVariable, folder.path());
+            = runAgainInNamespace(QStringLiteral("mount -t tmpfs tmpfs \"$0\" && exec \"$@\""),
+                                  mountVariable, folder.path());
         if (!run.available)
             QSKIP("This machine cannot mount a file system in a private namespace");
         QVERIFY2(run.passed, run.output.constData());
@@ -446,20 +447,11 @@ void TrashServiceTests::itemsWhereNoTrashCanBeMadeAreCopiedHome()
     const QString mount = qEnvironmentVariable(mountVariable);
     if (mount.isEmpty()) {
         const QTemporaryDir folder;
-        const QStringList namespaceArguments
-            = { QStringLiteral("--user"),
-                QStringLiteral("--map-root-user"),
-                QStringLiteral("--mount"),
-                QStringLiteral("--propagation"),
-                QStringLiteral("private"),
-                QStringLiteral("sh"),
-                QStringLiteral("-c"),
-                QStringLiteral("mount -t tmpfs tmpfs \"$0\" && mkdir \"$0/repo\" && chmod 0555 "
-                               "\"$0\" && exec unshare --user --map-user=1000 --map-group=1000 "
-                               "\"$@\""),
-                folder.path() };
-        const NamespaceRun run
-            = runAgainInNamespace(namespaceArguments, mountVariable, folder.path());
+        const NamespaceRun run = runAgainInNamespace(
+            QStringLiteral("mount -t tmpfs tmpfs \"$0\" && mkdir \"$0/repo\" && chmod 0555 "
+                           "\"$0\" && exec unshare --user --map-user=1000 --map-group=1000 "
+                           "\"$@\""),
+            mountVariable, folder.path());
         if (!run.available)
             QSKIP("This machine cannot mount a file system in a private namespace");
         QVERIFY2(run.passed, run.output.constData());

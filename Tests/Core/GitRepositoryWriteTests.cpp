@@ -446,6 +446,16 @@ const QString holdingReadsGit
                      "  if [ \"$6\" = --absolute-git-dir ]; then echo \"$FAKE_DIR\"; fi\n"
                      "fi\n");
 
+// A fake git that logs each run's first two arguments and holds a write whose second argument is
+// "hold" until the test's "release" file exists, then logs "held".
+const QString holdingWriteGit
+    = QStringLiteral("echo \"$5 $6\" >> \"$FAKE_DIR/log\"\n"
+                     "if [ \"$6\" = hold ]; then\n"
+                     "  : > \"$FAKE_DIR/started\"\n"
+                     "  while [ ! -e \"$FAKE_DIR/release\" ]; do /bin/sleep 0.01; done\n"
+                     "  echo held >> \"$FAKE_DIR/log\"\n"
+                     "fi\n");
+
 QStringList loggedRuns(const test::FakeGit &fake)
 {
     QFile file(QDir(fake.folder()).filePath("log"));
@@ -506,15 +516,9 @@ void GitRepositoryWriteTests::writeCalledDuringAPreliminaryReadRunsAfterIt()
 
 void GitRepositoryWriteTests::abortWithNothingInProgressWaitsForEarlierWrites()
 {
-    // The earlier write holds until the test releases it and logs its end.
     test::FakeGit fake(
-        QStringLiteral("echo \"$5 $6\" >> \"$FAKE_DIR/log\"\n"
-                       "if [ \"$6\" = hold ]; then\n"
-                       "  : > \"$FAKE_DIR/started\"\n"
-                       "  while [ ! -e \"$FAKE_DIR/release\" ]; do /bin/sleep 0.01; done\n"
-                       "  echo held >> \"$FAKE_DIR/log\"\n"
-                       "fi\n"
-                       "if [ \"$5\" = rev-parse ]; then echo \"$FAKE_DIR\"; fi\n"));
+        holdingWriteGit
+        + QStringLiteral("if [ \"$5\" = rev-parse ]; then echo \"$FAKE_DIR\"; fi\n"));
     test::TemporaryRepository repository;
     const auto gateway
         = GitRepository::create(repository.path(), GitProcess(repository.environment(fake.path())));
@@ -530,14 +534,7 @@ void GitRepositoryWriteTests::abortWithNothingInProgressWaitsForEarlierWrites()
 
 void GitRepositoryWriteTests::fileWorkRunsInItsPlaceAmongTheWrites()
 {
-    // The earlier write holds until the test releases it and logs its end.
-    test::FakeGit fake(
-        QStringLiteral("echo \"$5 $6\" >> \"$FAKE_DIR/log\"\n"
-                       "if [ \"$6\" = hold ]; then\n"
-                       "  : > \"$FAKE_DIR/started\"\n"
-                       "  while [ ! -e \"$FAKE_DIR/release\" ]; do /bin/sleep 0.01; done\n"
-                       "  echo held >> \"$FAKE_DIR/log\"\n"
-                       "fi\n"));
+    test::FakeGit fake(holdingWriteGit);
     test::TemporaryRepository repository;
     const auto gateway
         = GitRepository::create(repository.path(), GitProcess(repository.environment(fake.path())));
