@@ -91,6 +91,15 @@ struct Fixture : test::ModelFixture
             .trimmed();
     }
 
+    // Makes a branch `name` at HEAD and checks it out in another worktree, where git refuses to
+    // switch to it.
+    void branchCheckedOutElsewhere(const QString &name) const
+    {
+        repo.git({ QStringLiteral("branch"), name });
+        repo.git({ QStringLiteral("worktree"), QStringLiteral("add"), QStringLiteral("--quiet"),
+                   repo.scratch(QStringLiteral("other")) + QStringLiteral("/wt"), name });
+    }
+
     QString revision(const QString &name) const
     {
         return QString::fromUtf8(repo.git({ QStringLiteral("rev-parse"), name })).trimmed();
@@ -324,11 +333,7 @@ void BranchesModelTests::failedStashStopsTheSwitch()
 void BranchesModelTests::failedSwitchBringsTheStashedChangesBack()
 {
     Fixture fixture;
-    fixture.repo.git({ QStringLiteral("branch"), QStringLiteral("topic") });
-    // git refuses to switch to a branch checked out in another worktree.
-    fixture.repo.git({ QStringLiteral("worktree"), QStringLiteral("add"), QStringLiteral("--quiet"),
-                       fixture.repo.scratch(QStringLiteral("other")) + QStringLiteral("/wt"),
-                       QStringLiteral("topic") });
+    fixture.branchCheckedOutElsewhere(QStringLiteral("topic"));
     fixture.repo.writeFile(QStringLiteral("a.txt"), "older\n");
     fixture.repo.git({ QStringLiteral("stash"), QStringLiteral("push"), QStringLiteral("--quiet"),
                        QStringLiteral("--message=older") });
@@ -361,10 +366,7 @@ void BranchesModelTests::failedSwitchBringsTheStashedChangesBack()
 void BranchesModelTests::failedPopAfterAFailedSwitchNamesTheStash()
 {
     Fixture fixture;
-    fixture.repo.git({ QStringLiteral("branch"), QStringLiteral("topic") });
-    fixture.repo.git({ QStringLiteral("worktree"), QStringLiteral("add"), QStringLiteral("--quiet"),
-                       fixture.repo.scratch(QStringLiteral("other")) + QStringLiteral("/wt"),
-                       QStringLiteral("topic") });
+    fixture.branchCheckedOutElsewhere(QStringLiteral("topic"));
     fixture.repo.writeFile(QStringLiteral("a.txt"), "changed\n");
     fixture.refresh();
     const Branch branch = fixture.branch(QStringLiteral("topic"));
