@@ -44,6 +44,15 @@ struct HistoryFixture : test::ModelFixture
 
     void list() { test::waitForTask(history().reload()); }
 
+    // Opens the repository's model with its status, running `gitPath`, and lists its history, as
+    // the History tab shows it.
+    void open(const QString &gitPath = QStringLiteral("/usr/bin/git"))
+    {
+        makeModel(gitPath);
+        refresh();
+        list();
+    }
+
     Commit listed(const QString &oid)
     {
         for (const Commit &commit : history().commits()) {
@@ -316,9 +325,7 @@ void CommitDetailTests::useThisMessage()
 
     HistoryFixture fixture;
     const QString oid = fixture.repo.commitFiles({ { QStringLiteral("a.txt"), "1\n" } }, message);
-    fixture.makeModel();
-    fixture.refresh();
-    fixture.list();
+    fixture.open();
     RepositoryView view;
     view.setTabScreenFactory(RepositoryModel::Tab::workingCopy,
                              [](RepositoryModel &model, QWidget *parent) -> QWidget * {
@@ -370,9 +377,7 @@ void CommitDetailTests::mergeListsItsParents()
     fixture.repo.git({ QStringLiteral("merge"), QStringLiteral("--no-ff"), QStringLiteral("-m"),
                        QStringLiteral("Merge side"), QStringLiteral("side") });
     const QString merge = fixture.repo.head();
-    fixture.makeModel();
-    fixture.refresh();
-    fixture.list();
+    fixture.open();
     CommitDetailView view(fixture.history());
     view.resize(700, 900);
     view.show();
@@ -445,9 +450,7 @@ void CommitDetailTests::emptyFileList()
         QFile fail(git.folder() + QStringLiteral("/fail"));
         QVERIFY(fail.open(QIODevice::WriteOnly));
     }
-    fixture.makeModel(git.path());
-    fixture.refresh();
-    fixture.list();
+    fixture.open(git.path());
     CommitDetailView view(fixture.history());
     view.resize(700, 900);
     view.show();
@@ -477,9 +480,7 @@ void CommitDetailTests::selectedPathFollowsTheCommits()
         = fixture.repo.commitFiles({ { QStringLiteral("a.txt"), "2\n" } }, QStringLiteral("A"));
     const QString onlyB
         = fixture.repo.commitFiles({ { QStringLiteral("b.txt"), "2\n" } }, QStringLiteral("B"));
-    fixture.makeModel();
-    fixture.refresh();
-    fixture.list();
+    fixture.open();
     CommitDetailView view(fixture.history());
     view.resize(700, 900);
     view.show();
@@ -517,9 +518,7 @@ void CommitDetailTests::layoutSwitchKeepsTheSelection()
     const QString oid = fixture.repo.commitFiles(
         { { QStringLiteral("docs/guide.md"), "1\n" }, { QStringLiteral("top.txt"), "1\n" } },
         QStringLiteral("Docs"));
-    fixture.makeModel();
-    fixture.refresh();
-    fixture.list();
+    fixture.open();
     CommitDetailView view(fixture.history());
     view.resize(700, 900);
     view.show();
@@ -556,9 +555,7 @@ void CommitDetailTests::everySectionOfATypeChangeIsShown()
         QFile::link(QStringLiteral("elsewhere"), fixture.repo.filePath(QStringLiteral("entry"))));
     fixture.repo.git({ QStringLiteral("add"), QStringLiteral("entry") });
     const QString oid = fixture.repo.commit(QStringLiteral("Link"));
-    fixture.makeModel();
-    fixture.refresh();
-    fixture.list();
+    fixture.open();
     CommitDetailView view(fixture.history());
     view.resize(700, 900);
     view.show();
@@ -584,9 +581,7 @@ void CommitDetailTests::messageBoxGrowsWithWrappedLines()
     for (int i = 0; i < 40; ++i)
         lines.append(QStringLiteral("line %1").arg(i));
     const QString tall = fixture.repo.commit(lines.join(u'\n'));
-    fixture.makeModel();
-    fixture.refresh();
-    fixture.list();
+    fixture.open();
     CommitDetailView view(fixture.history());
     view.resize(700, 900);
     view.show();
@@ -621,9 +616,7 @@ void CommitDetailTests::slowDiffOvertakenIsNeverShown()
     const QString oid = fixture.repo.commitFiles(
         { { QStringLiteral("slow.txt"), "slow\n" }, { QStringLiteral("fast.txt"), "fast\n" } },
         QStringLiteral("Two files"));
-    fixture.makeModel(git.path());
-    fixture.refresh();
-    fixture.list();
+    fixture.open(git.path());
     CommitDetailView view(fixture.history());
     view.resize(700, 900);
     view.show();
@@ -657,9 +650,7 @@ void CommitDetailTests::failedDiffShowsTheBanner()
     HistoryFixture fixture;
     const QString oid = fixture.repo.commitFiles({ { QStringLiteral("broken.txt"), "1\n" } },
                                                  QStringLiteral("One"));
-    fixture.makeModel(git.path());
-    fixture.refresh();
-    fixture.list();
+    fixture.open(git.path());
     CommitDetailView view(fixture.history());
     view.resize(700, 900);
     view.show();
@@ -678,9 +669,7 @@ void CommitDetailTests::paneSizes()
     HistoryFixture fixture;
     const QString oid
         = fixture.repo.commitFiles({ { QStringLiteral("a.txt"), "1\n" } }, QStringLiteral("One"));
-    fixture.makeModel();
-    fixture.refresh();
-    fixture.list();
+    fixture.open();
     CommitDetailView view(fixture.history());
     view.resize(700, 1000);
     view.show();
@@ -761,9 +750,7 @@ void CommitDetailTests::renameHandsOnBothPaths()
         { QStringLiteral("mv"), QStringLiteral("docs/old.md"), QStringLiteral("docs/new.md") });
     fixture.repo.git({ QStringLiteral("commit"), QStringLiteral("-m"), QStringLiteral("Move") });
     const QString moved = fixture.repo.head();
-    fixture.makeModel();
-    fixture.refresh();
-    fixture.list();
+    fixture.open();
     CommitDetailView view(fixture.history());
     view.resize(700, 900);
     view.show();
@@ -854,9 +841,7 @@ void CommitDetailTests::folderRowsExpandAndCollapseForAssistiveTools()
     const QString oid = fixture.repo.commitFiles(
         { { QStringLiteral("docs/guide.md"), "1\n" }, { QStringLiteral("top.txt"), "1\n" } },
         QStringLiteral("Docs"));
-    fixture.makeModel();
-    fixture.refresh();
-    fixture.list();
+    fixture.open();
     CommitDetailView view(fixture.history());
     view.resize(700, 900);
     view.show();
