@@ -268,15 +268,7 @@ QCoro::Task<> HistoryModel::loadMore()
     const qsizetype listed = m_commits.size();
     const qsizetype taken = run->appendRows(from, pageSize, m_commits, m_fileChanges);
     m_runPosition = from + taken;
-    if (taken > 0) {
-        if (m_hasGraph) {
-            for (qsizetype i = listed; i < m_commits.size(); ++i)
-                m_graph.append(m_commits.id(i), m_commits.parents(i));
-        }
-        Q_EMIT commitsChanged();
-        if (m_hasGraph)
-            Q_EMIT graphChanged();
-    }
+    showAppendedRows(listed);
     finishLoad(*m_loadedQuery, taken < pageSize);
 }
 
@@ -397,20 +389,25 @@ void HistoryModel::applyPage(QList<Commit> commits, QHash<QString, CommitFileCha
 void HistoryModel::appendRows(QList<Commit> commits, QHash<QString, CommitFileChange> fileChanges)
 {
     // A commit listed already keeps its first place, in the list and in the graph alike.
-    QList<Commit> added;
-    added.reserve(commits.size());
-    for (Commit &commit : commits) {
+    const qsizetype listed = m_commits.size();
+    for (const Commit &commit : std::as_const(commits)) {
         if (m_commits.contains(commit.oid))
             continue;
         if (const auto change = fileChanges.constFind(commit.oid); change != fileChanges.cend())
             m_fileChanges.insert(commit.oid, *change);
         m_commits.append(commit);
-        added.append(std::move(commit));
     }
-    if (added.isEmpty())
+    showAppendedRows(listed);
+}
+
+void HistoryModel::showAppendedRows(qsizetype listed)
+{
+    if (m_commits.size() == listed)
         return;
-    if (m_hasGraph)
-        m_graph.append(added);
+    if (m_hasGraph) {
+        for (qsizetype i = listed; i < m_commits.size(); ++i)
+            m_graph.append(m_commits.id(i), m_commits.parents(i));
+    }
     Q_EMIT commitsChanged();
     if (m_hasGraph)
         Q_EMIT graphChanged();

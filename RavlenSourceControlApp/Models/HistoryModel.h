@@ -268,6 +268,8 @@ private:
     // Appends a page of the loaded listing.
     void applyPage(QList<Commit> commits, QHash<QString, CommitFileChange> fileChanges);
     void appendRows(QList<Commit> commits, QHash<QString, CommitFileChange> fileChanges);
+    // Lays out the graph rows of the commits listed from `listed` on and says the list grew.
+    void showAppendedRows(qsizetype listed);
     // What every load that succeeded does last.
     void finishLoad(Query query, bool reachedEnd);
     void endRun();
