@@ -723,8 +723,7 @@ int render(const QString &state, const Variant &variant, const QString &file)
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
-    QCoreApplication::setOrganizationName(QStringLiteral("Ravlen"));
-    QCoreApplication::setApplicationName(QStringLiteral("ravlen-source-control"));
+    RavlenSourceControlApp::nameApplication();
     Spinner::setAnimationsFrozen(true);
 
     QSettings settings;

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
@@ -46,6 +47,16 @@ QString bothShortcuts(const QAction *action)
 }
 
 } // namespace
+
+void RavlenSourceControlApp::nameApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Ravlen"));
+    QCoreApplication::setApplicationName(QStringLiteral("ravlen-source-control"));
+    // No display name: Qt would append it to the title of every window, sheets included, and a
+    // window manager cuts such a title short on a narrow sheet. The main and Settings windows
+    // name the application in their own titles.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.quendrel.ravlen-source-control"));
+}
 
 RavlenSourceControlApp::RavlenSourceControlApp(AppServices &services, AppUpdater &updater,
                                                std::shared_ptr<DialogPresenter> dialogs,
