@@ -52,9 +52,10 @@ void RavlenSourceControlApp::nameApplication()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Ravlen"));
     QCoreApplication::setApplicationName(QStringLiteral("ravlen-source-control"));
-    // No display name: Qt would append it to the title of every window, sheets included, and a
-    // window manager cuts such a title short on a narrow sheet. The main and Settings windows
-    // name the application in their own titles.
+    // A window without a title of its own, a message box for one, is titled with the display name,
+    // not with the executable's; other titles get it appended, unless they end with it already as
+    // the main and Settings windows' titles do.
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Ravlen Source Control"));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.quendrel.ravlen-source-control"));
 }
 
