@@ -102,7 +102,12 @@ const QList<State> &states()
         { QStringLiteral("sign-in"), { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("sign-in-no-helper"), { light } },
         { QStringLiteral("clone-in-progress"), { light } },
-        { QStringLiteral("scan-found"), { light } },
+        { QStringLiteral("scan-found"),
+          { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("scan-found-one"),
+          { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("scan-found-none"),
+          { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("composer-issues"),
           { light,
             { QStringLiteral("dark"), QStringLiteral("en") },
@@ -277,7 +282,8 @@ bool isSheetState(const QString &state)
     return state == QStringLiteral("discard-three-files")
         || (isBranchesState(state) && state != QStringLiteral("branches"))
         || state.startsWith(QStringLiteral("sign-in"))
-        || state == QStringLiteral("clone-in-progress") || state == QStringLiteral("scan-found");
+        || state == QStringLiteral("clone-in-progress")
+        || state.startsWith(QStringLiteral("scan-found"));
 }
 
 // Sets up the state of one repository (selected, its model loaded): a fetch from an address
@@ -723,8 +729,7 @@ int render(const QString &state, const Variant &variant, const QString &file)
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
-    QCoreApplication::setOrganizationName(QStringLiteral("Ravlen"));
-    QCoreApplication::setApplicationName(QStringLiteral("ravlen-source-control"));
+    RavlenSourceControlApp::nameApplication();
     Spinner::setAnimationsFrozen(true);
 
     QSettings settings;
@@ -780,9 +785,11 @@ int render(const QString &state, const Variant &variant, const QString &file)
         const QStringList made = fixtures.makeRepositories();
         for (const QString &folder : made)
             folders.append(QUrl::fromLocalFile(folder));
-        // The scan finds every repository, one of them already in the list.
+        // The scan finds every repository: one of them already in the list, all but one, or all.
         if (state == QStringLiteral("scan-found"))
             folders = { folders.first() };
+        else if (state == QStringLiteral("scan-found-one"))
+            folders.removeLast();
         QCoro::waitFor(addRepositories(list, folders));
         // The list shows the new rows once the database's change reaches it.
         if (!waitUntil([&] { return list->models().size() == folders.size(); })) {
@@ -805,7 +812,7 @@ int render(const QString &state, const Variant &variant, const QString &file)
                                            .arg(silent.serverPort()));
             sheet->nameField()->setText(QStringLiteral("pho-tracker-copy"));
             sheet->cloneButton()->click();
-        } else if (state == QStringLiteral("scan-found")) {
+        } else if (state.startsWith(QStringLiteral("scan-found"))) {
             list->setScanSheetPresented(true);
             auto *sheet = qobject_cast<ScanFolderSheet *>(app.content()->mainWindow()->scanSheet());
             sheet->setFolder(home.path() + QStringLiteral("/Projects"));

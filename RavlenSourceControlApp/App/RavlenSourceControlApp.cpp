@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
@@ -46,6 +47,17 @@ QString bothShortcuts(const QAction *action)
 }
 
 } // namespace
+
+void RavlenSourceControlApp::nameApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Ravlen"));
+    QCoreApplication::setApplicationName(QStringLiteral("ravlen-source-control"));
+    // A window without a title of its own, a message box for one, is titled with the display name,
+    // not with the executable's; other titles get it appended, unless they end with it already as
+    // the main and Settings windows' titles do.
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Ravlen Source Control"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.quendrel.ravlen-source-control"));
+}
 
 RavlenSourceControlApp::RavlenSourceControlApp(AppServices &services, AppUpdater &updater,
                                                std::shared_ptr<DialogPresenter> dialogs,

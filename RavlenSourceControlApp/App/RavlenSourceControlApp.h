@@ -34,6 +34,10 @@ public:
                            std::shared_ptr<DialogPresenter> dialogs, QObject *parent = nullptr);
     ~RavlenSourceControlApp() override;
 
+    // Names the application, before anything reads a setting: the settings live in
+    // ~/.config/Ravlen/ravlen-source-control.conf and the desktop entry is found by its name.
+    static void nameApplication();
+
     // Installs the interface language, opens the main window (1440 × 900, or less where the
     // screen with its window manager's frame has no room for that) and starts the work.
     void launch();

@@ -883,10 +883,11 @@
         <source>Already in the list</source>
         <translation>Đã có trong danh sách</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Add %n Repositories</source>
         <translation>
-            </translation>
+            <numerusform>Thêm %n kho</numerusform>
+        </translation>
     </message>
     <message>
         <source>Scan Folder for Repositories</source>
@@ -2178,29 +2179,6 @@
     <message>
         <source>Cancel</source>
         <translation>Hủy</translation>
-    </message>
-</context>
-<context>
-    <name>rsc::ChangeListModel</name>
-    <message>
-        <source>Conflicts</source>
-        <translation>Xung đột</translation>
-    </message>
-    <message>
-        <source>Staged</source>
-        <translation>Đã vào chỉ mục</translation>
-    </message>
-    <message>
-        <source>Changes</source>
-        <translation>Thay đổi</translation>
-    </message>
-    <message>
-        <source>Unstage All</source>
-        <translation>Bỏ tất cả khỏi chỉ mục</translation>
-    </message>
-    <message>
-        <source>Stage All</source>
-        <translation>Đưa tất cả vào chỉ mục</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QImageReader>
@@ -55,6 +56,13 @@ Owned<QMessageBox> plainMessageBox(QWidget *window, QMessageBox::Icon icon, cons
     return box;
 }
 
+// A panel given no folder starts in the user's home: left to itself, Qt's starts in the folder the
+// application was launched from.
+void startAtHome(QFileDialog &dialog)
+{
+    dialog.setDirectory(QDir::homePath());
+}
+
 } // namespace
 
 QtDialogPresenter::QtDialogPresenter(QWidget *window) : m_window(window) { }
@@ -74,6 +82,7 @@ QCoro::Task<QList<QUrl>> QtDialogPresenter::chooseFolders(QString prompt)
     dialog->setOption(QFileDialog::ShowDirsOnly);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setLabelText(QFileDialog::Accept, prompt);
+    startAtHome(*dialog);
     // QFileDialog has no mode for several folders, but in Directory mode it accepts every
     // selected entry: its list and detail views only need to allow selecting more than one.
     const QList<QAbstractItemView *> views = dialog->findChildren<QAbstractItemView *>();
@@ -117,6 +126,7 @@ QCoro::Task<std::optional<QUrl>> QtDialogPresenter::chooseImage(QString message)
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setWindowTitle(message);
+    startAtHome(*dialog);
     // Every format Qt's image decoders read, in one filter, as the generic image type offers.
     QStringList patterns;
     const QList<QByteArray> formats = QImageReader::supportedImageFormats();
@@ -130,10 +140,11 @@ QCoro::Task<std::optional<QUrl>> QtDialogPresenter::chooseImage(QString message)
 
 QCoro::Task<std::optional<QUrl>> QtDialogPresenter::chooseSavePath(QString suggestedName)
 {
-    // Only the name is proposed: the folder, the title and the types are the panel's own.
+    // Only the name is proposed: the title and the types are the panel's own.
     Owned<QFileDialog> dialog = owned(new QFileDialog(window()));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
+    startAtHome(*dialog);
     dialog->selectFile(suggestedName);
     QCoro::Task<std::optional<QUrl>> choosing = firstChosen(std::move(dialog), window());
     const std::optional<QUrl> chosen = co_await choosing;

@@ -3,11 +3,14 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,6 +64,8 @@ private Q_SLOTS:
     void cancelledTextQuestionReturnsNothing();
     void savePanelProposesTheNameAndReturnsTheFile();
     void cancelledSavePanelReturnsNothing();
+    void panelsWithoutAFolderOfTheirOwnStartAtHome_data();
+    void panelsWithoutAFolderOfTheirOwnStartAtHome();
 };
 
 void DialogPresenterTests::alertShowsPlainTextAndAnswersTheButton()
@@ -199,6 +204,38 @@ void DialogPresenterTests::cancelledSavePanelReturnsNothing()
     QTest::keyClick(dialog, Qt::Key_Escape);
     test::waitForTask(std::move(choosing));
     QCOMPARE(chosen, std::nullopt);
+}
+
+void DialogPresenterTests::panelsWithoutAFolderOfTheirOwnStartAtHome_data()
+{
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("Add Repository…") << QStringLiteral("folders");
+    QTest::newRow("repository picture") << QStringLiteral("image");
+    QTest::newRow("save a version") << QStringLiteral("save");
+}
+
+void DialogPresenterTests::panelsWithoutAFolderOfTheirOwnStartAtHome()
+{
+    QFETCH(QString, panel);
+    // The folder the application was started from is no choice of the user's.
+    QTemporaryDir launchFolder;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(launchFolder.path()));
+    const auto restore = qScopeGuard([&previous] { QDir::setCurrent(previous); });
+    QtDialogPresenter presenter;
+    std::optional<QUrl> chosen;
+    QList<QUrl> folders;
+    QCoro::Task<> choosing = panel == QLatin1String("folders")
+        ? into(presenter.chooseFolders(QStringLiteral("Add")), folders)
+        : panel == QLatin1String("image")
+        ? into(presenter.chooseImage(QStringLiteral("Choose a picture")), chosen)
+        : into(presenter.chooseSavePath(QStringLiteral("name.txt")), chosen);
+    QFileDialog *dialog = shownDialog<QFileDialog>();
+    QVERIFY(dialog);
+    QCOMPARE(QFileInfo(dialog->directory().absolutePath()).canonicalFilePath(),
+             QFileInfo(QDir::homePath()).canonicalFilePath());
+    dialog->reject();
+    test::waitForTask(std::move(choosing));
 }
 
 QTEST_MAIN(DialogPresenterTests)

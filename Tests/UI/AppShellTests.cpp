@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -83,6 +84,7 @@ private Q_SLOTS:
     void activationRefreshesEveryRepositoryOnce();
     void quittingWritesTheOpenDrafts();
     void updateCheckEndsInAnAlert();
+    void untitledWindowsReadTheProductsNameAndSettingsKeepTheirFile();
 
 private:
     QString databasePath() const { return m_folder.filePath(QStringLiteral("ravlen.sqlite")); }
@@ -442,6 +444,24 @@ void AppShellTests::updateCheckEndsInAnAlert()
     const DialogPresenter::Alert &alert = shell.platform.dialogs->alerts().first();
     QCOMPARE(alert.message, QStringLiteral("Couldn't check for updates."));
     QCOMPARE(alert.informativeText, QStringLiteral("The update feed must be an https address."));
+}
+
+void AppShellTests::untitledWindowsReadTheProductsNameAndSettingsKeepTheirFile()
+{
+    const QString organization = QCoreApplication::organizationName();
+    const QString name = QCoreApplication::applicationName();
+    const auto restore = qScopeGuard([organization, name] {
+        QCoreApplication::setOrganizationName(organization);
+        QCoreApplication::setApplicationName(name);
+        QGuiApplication::setApplicationDisplayName(name);
+    });
+    RavlenSourceControlApp::nameApplication();
+    // The platform titles a window that has no title of its own, a message box for one, with the
+    // display name, else with the executable's name.
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Ravlen Source Control"));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("ravlen-source-control"));
+    QVERIFY2(QSettings().fileName().endsWith(QStringLiteral("/Ravlen/ravlen-source-control.conf")),
+             qPrintable(QSettings().fileName()));
 }
 
 RSC_UI_TEST_MAIN(AppShellTests)

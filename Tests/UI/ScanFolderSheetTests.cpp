@@ -1,5 +1,6 @@
 #include "RavlenSourceControlApp/Foundation/Background.h"
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
+#include "RavlenSourceControlApp/Services/AppLocale.h"
 #include "RavlenSourceControlApp/UI/Sidebar/ScanFolderRowDelegate.h"
 #include "RavlenSourceControlApp/UI/Sidebar/ScanFolderSheet.h"
 #include "Support/App/TestPlatform.h"
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -81,6 +84,7 @@ private Q_SLOTS:
     void findsTwoLevelsDownAndChoosesAll();
     void listedRepositoryIsTickedAndFixed();
     void untickingAllDisablesAdding();
+    void addButtonCountsInVietnamese();
     void choosingTheShownFolderScansNothingNew();
     void addsTheChosenInPathOrderWithoutSelecting();
     void onlyTheNewestScanIsShown();
@@ -136,6 +140,25 @@ void ScanFolderSheetTests::untickingAllDisablesAdding()
     QVERIFY(!sheet.addButton()->isEnabled());
     sheet.resultList()->item(1)->setCheckState(Qt::Checked);
     QVERIFY(sheet.addButton()->isEnabled());
+}
+
+void ScanFolderSheetTests::addButtonCountsInVietnamese()
+{
+    QSettings().setValue(QStringLiteral("languagePreference"), QStringLiteral("vi"));
+    AppLocale::install();
+    const auto english = qScopeGuard([] {
+        QSettings().setValue(QStringLiteral("languagePreference"), QStringLiteral("en"));
+        AppLocale::install();
+    });
+    Fixture fixture;
+    ScanFolderSheet sheet(*fixture.list);
+    sheet.setFolder(fixture.root);
+    QVERIFY(Fixture::scanned(sheet));
+    QCOMPARE(sheet.addButton()->text(), QStringLiteral("Thêm 2 kho"));
+    sheet.resultList()->item(0)->setCheckState(Qt::Unchecked);
+    QCOMPARE(sheet.addButton()->text(), QStringLiteral("Thêm 1 kho"));
+    sheet.resultList()->item(1)->setCheckState(Qt::Unchecked);
+    QCOMPARE(sheet.addButton()->text(), QStringLiteral("Thêm 0 kho"));
 }
 
 void ScanFolderSheetTests::choosingTheShownFolderScansNothingNew()

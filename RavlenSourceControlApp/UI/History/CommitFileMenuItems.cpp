@@ -10,7 +10,8 @@ namespace rsc {
 
 namespace {
 
-QString tr(const char *text)
+// Not named tr(): lupdate reads a call to tr() as its own and skips the texts marked inside it.
+QString translated(const char *text)
 {
     return QCoreApplication::translate("rsc::CommitFileMenuItems", text);
 }
@@ -37,30 +38,33 @@ CommitFileMenuItems::entries(const CommitFileChange &file,
                              const std::optional<RepositoryStatus> &status)
 {
     QList<Entry> entries;
-    entries.append(entry(Item::showFileHistory,
-                         tr(QT_TRANSLATE_NOOP("rsc::CommitFileMenuItems", "Show File History"))));
+    entries.append(
+        entry(Item::showFileHistory,
+              translated(QT_TRANSLATE_NOOP("rsc::CommitFileMenuItems", "Show File History"))));
     if (file.change == FileChange::deleted)
         return entries;
-    entries.append(entry(Item::blame, tr(QT_TRANSLATE_NOOP("rsc::CommitFileMenuItems", "Blame"))));
     entries.append(
-        entry(Item::compareWithWorkingCopy,
-              tr(QT_TRANSLATE_NOOP("rsc::CommitFileMenuItems", "Compare with Working Copy"))));
+        entry(Item::blame, translated(QT_TRANSLATE_NOOP("rsc::CommitFileMenuItems", "Blame"))));
+    entries.append(entry(
+        Item::compareWithWorkingCopy,
+        translated(QT_TRANSLATE_NOOP("rsc::CommitFileMenuItems", "Compare with Working Copy"))));
     entries.append(entry(Item::separator));
-    entries.append(entry(Item::openThisVersion,
-                         tr(QT_TRANSLATE_NOOP("rsc::CommitFileMenuItems", "Open This Version"))));
+    entries.append(
+        entry(Item::openThisVersion,
+              translated(QT_TRANSLATE_NOOP("rsc::CommitFileMenuItems", "Open This Version"))));
     entries.append(
         entry(Item::saveThisVersionAs,
-              tr(QT_TRANSLATE_NOOP("rsc::CommitFileMenuItems", "Save This Version As…"))));
+              translated(QT_TRANSLATE_NOOP("rsc::CommitFileMenuItems", "Save This Version As…"))));
     const bool clean = isClean(file, status);
     entries.append(entry(
         Item::restoreThisVersion,
-        tr(QT_TRANSLATE_NOOP("rsc::CommitFileMenuItems", "Restore This Version")), clean,
-        clean
-            ? tr(QT_TRANSLATE_NOOP("rsc::CommitFileMenuItems",
-                                   "Put this version of the file in the working copy, not staged"))
-            : tr(QT_TRANSLATE_NOOP(
-                "rsc::CommitFileMenuItems",
-                "The file has uncommitted changes. Commit, stash or discard them first."))));
+        translated(QT_TRANSLATE_NOOP("rsc::CommitFileMenuItems", "Restore This Version")), clean,
+        clean ? translated(
+            QT_TRANSLATE_NOOP("rsc::CommitFileMenuItems",
+                              "Put this version of the file in the working copy, not staged"))
+              : translated(QT_TRANSLATE_NOOP(
+                  "rsc::CommitFileMenuItems",
+                  "The file has uncommitted changes. Commit, stash or discard them first."))));
     return entries;
 }
 
@@ -68,13 +72,14 @@ DialogPresenter::Confirmation CommitFileMenuItems::restoreConfirmation(const Com
                                                                        const Commit &commit)
 {
     DialogPresenter::Confirmation confirmation;
-    confirmation.message
-        = tr(QT_TRANSLATE_NOOP("rsc::CommitFileMenuItems", "Replace “%1” with its version at %2?"))
-              .arg(file.path, commit.shortOID());
-    confirmation.informativeText
-        = tr(QT_TRANSLATE_NOOP("rsc::CommitFileMenuItems",
-                               "The file in the working copy is overwritten. It stays unstaged."));
-    confirmation.confirmTitle = tr(QT_TRANSLATE_NOOP("rsc::CommitFileMenuItems", "Restore"));
+    confirmation.message = translated(QT_TRANSLATE_NOOP("rsc::CommitFileMenuItems",
+                                                        "Replace “%1” with its version at %2?"))
+                               .arg(file.path, commit.shortOID());
+    confirmation.informativeText = translated(
+        QT_TRANSLATE_NOOP("rsc::CommitFileMenuItems",
+                          "The file in the working copy is overwritten. It stays unstaged."));
+    confirmation.confirmTitle
+        = translated(QT_TRANSLATE_NOOP("rsc::CommitFileMenuItems", "Restore"));
     return confirmation;
 }
 

@@ -15,7 +15,8 @@ namespace rsc {
 
 namespace {
 
-QString tr(const char *text)
+// Not named tr(): lupdate reads a call to tr() as its own and skips the texts marked inside it.
+QString translated(const char *text)
 {
     return QCoreApplication::translate("rsc::CommitMenuItems", text);
 }
@@ -31,11 +32,11 @@ CommitMenuItems::Entry entry(CommitMenuItems::Item item, const QString &title = 
 std::optional<QString> CommitMenuItems::blocker(const RepositoryStatus &status)
 {
     if (status.state != RepositoryState::normal)
-        return tr(QT_TRANSLATE_NOOP("rsc::CommitMenuItems",
-                                    "Finish or abort what is in progress first."));
+        return translated(QT_TRANSLATE_NOOP("rsc::CommitMenuItems",
+                                            "Finish or abort what is in progress first."));
     if (status.stagedCount() > 0)
-        return tr(QT_TRANSLATE_NOOP("rsc::CommitMenuItems",
-                                    "Commit or unstage the staged changes first."));
+        return translated(QT_TRANSLATE_NOOP("rsc::CommitMenuItems",
+                                            "Commit or unstage the staged changes first."));
     return std::nullopt;
 }
 
@@ -44,15 +45,18 @@ CommitMenuItems::entries(const Commit &commit, const std::optional<RepositorySta
                          bool listingHead, bool hasWebURL)
 {
     QList<Entry> entries;
-    entries.append(entry(Item::copySHA, tr(QT_TRANSLATE_NOOP("rsc::CommitMenuItems", "Copy SHA"))));
     entries.append(
-        entry(Item::copyMessage, tr(QT_TRANSLATE_NOOP("rsc::CommitMenuItems", "Copy Message"))));
+        entry(Item::copySHA, translated(QT_TRANSLATE_NOOP("rsc::CommitMenuItems", "Copy SHA"))));
+    entries.append(entry(Item::copyMessage,
+                         translated(QT_TRANSLATE_NOOP("rsc::CommitMenuItems", "Copy Message"))));
     if (hasWebURL)
-        entries.append(entry(Item::openOnGitHub,
-                             tr(QT_TRANSLATE_NOOP("rsc::CommitMenuItems", "Open on GitHub"))));
+        entries.append(
+            entry(Item::openOnGitHub,
+                  translated(QT_TRANSLATE_NOOP("rsc::CommitMenuItems", "Open on GitHub"))));
     entries.append(entry(Item::separator));
-    entries.append(entry(Item::useThisMessage,
-                         tr(QT_TRANSLATE_NOOP("rsc::CommitMenuItems", "Use This Message"))));
+    entries.append(
+        entry(Item::useThisMessage,
+              translated(QT_TRANSLATE_NOOP("rsc::CommitMenuItems", "Use This Message"))));
     if (!status)
         return entries;
 
@@ -63,37 +67,41 @@ CommitMenuItems::entries(const Commit &commit, const std::optional<RepositorySta
 
     entries.append(entry(Item::separator));
     if (!isHead)
-        entries.append(entry(Item::checkOut,
-                             tr(QT_TRANSLATE_NOOP("rsc::CommitMenuItems", "Check Out This Commit")),
-                             !inProgress,
-                             tr(QT_TRANSLATE_NOOP("rsc::CommitMenuItems",
-                                                  "Move HEAD to this commit, on no branch"))));
-    entries.append(entry(Item::createBranch,
-                         tr(QT_TRANSLATE_NOOP("rsc::CommitMenuItems", "Create Branch Here…")),
-                         !inProgress));
+        entries.append(
+            entry(Item::checkOut,
+                  translated(QT_TRANSLATE_NOOP("rsc::CommitMenuItems", "Check Out This Commit")),
+                  !inProgress,
+                  translated(QT_TRANSLATE_NOOP("rsc::CommitMenuItems",
+                                               "Move HEAD to this commit, on no branch"))));
+    entries.append(entry(
+        Item::createBranch,
+        translated(QT_TRANSLATE_NOOP("rsc::CommitMenuItems", "Create Branch Here…")), !inProgress));
     entries.append(
-        entry(Item::createTag, tr(QT_TRANSLATE_NOOP("rsc::CommitMenuItems", "Create Tag Here…"))));
+        entry(Item::createTag,
+              translated(QT_TRANSLATE_NOOP("rsc::CommitMenuItems", "Create Tag Here…"))));
     entries.append(entry(Item::separator));
     if (!listingHead && branch)
         entries.append(entry(
             Item::cherryPick,
-            tr(QT_TRANSLATE_NOOP("rsc::CommitMenuItems", "Cherry-pick into “%1”")).arg(*branch),
+            translated(QT_TRANSLATE_NOOP("rsc::CommitMenuItems", "Cherry-pick into “%1”"))
+                .arg(*branch),
             !blocked,
-            blocked.value_or(tr(QT_TRANSLATE_NOOP(
+            blocked.value_or(translated(QT_TRANSLATE_NOOP(
                 "rsc::CommitMenuItems",
                 "Commit this commit's changes again on the current branch, with its message")))));
     if (listingHead)
         entries.append(entry(
-            Item::revert, tr(QT_TRANSLATE_NOOP("rsc::CommitMenuItems", "Revert Commit")), !blocked,
-            blocked.value_or(tr(QT_TRANSLATE_NOOP(
+            Item::revert, translated(QT_TRANSLATE_NOOP("rsc::CommitMenuItems", "Revert Commit")),
+            !blocked,
+            blocked.value_or(translated(QT_TRANSLATE_NOOP(
                 "rsc::CommitMenuItems",
                 "Stage the opposite of this commit's changes, to commit from Working Copy")))));
     if (!isHead)
         entries.append(entry(
             Item::reset,
-            branch
-                ? tr(QT_TRANSLATE_NOOP("rsc::CommitMenuItems", "Reset “%1” to Here…")).arg(*branch)
-                : tr(QT_TRANSLATE_NOOP("rsc::CommitMenuItems", "Reset HEAD to Here…")),
+            branch ? translated(QT_TRANSLATE_NOOP("rsc::CommitMenuItems", "Reset “%1” to Here…"))
+                         .arg(*branch)
+                   : translated(QT_TRANSLATE_NOOP("rsc::CommitMenuItems", "Reset HEAD to Here…")),
             !inProgress));
     return entries;
 }

@@ -56,29 +56,30 @@ QList<ChangeListMenu::Item> ChangeListMenu::items() const
 
 QString ChangeListMenu::title(Item item)
 {
-    const auto tr
+    // Not named tr(): lupdate reads a call to tr() as its own and skips the texts marked inside it.
+    const auto translated
         = [](const char *text) { return QCoreApplication::translate("rsc::ChangeListMenu", text); };
     switch (item) {
     case Item::stage:
-        return tr(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Stage"));
+        return translated(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Stage"));
     case Item::unstage:
-        return tr(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Unstage"));
+        return translated(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Unstage"));
     case Item::discard:
-        return tr(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Discard Changes…"));
+        return translated(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Discard Changes…"));
     case Item::separator:
         return QString();
     case Item::open:
-        return tr(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Open"));
+        return translated(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Open"));
     case Item::showInFileManager:
-        return tr(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Show in File Manager"));
+        return translated(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Show in File Manager"));
     case Item::copyPath:
-        return tr(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Copy Path"));
+        return translated(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Copy Path"));
     case Item::showFileHistory:
-        return tr(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Show File History"));
+        return translated(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Show File History"));
     case Item::blame:
-        return tr(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Blame"));
+        return translated(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Blame"));
     case Item::addToGitignore:
-        return tr(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Add to .gitignore"));
+        return translated(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Add to .gitignore"));
     }
     return QString();
 }
