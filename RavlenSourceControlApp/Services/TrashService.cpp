@@ -259,40 +259,59 @@ void copyThenRemove(const QByteArray &path, const QByteArray &target, const QByt
                         + error.message());
 }
 
+// Copies the item to `target` under its claimed info file, unless an item is there already.
+// False, with the info file given up, when the name is taken.
+bool copiedInto(const QByteArray &path, const QByteArray &target, const QByteArray &infoPath,
+                const QByteArray &folder)
+{
+    // An item left in "files" without its info file keeps its name: never replace it.
+    if (statusWithoutFollowing(target)) {
+        ::unlink(infoPath.constData());
+        return false;
+    }
+    try {
+        copyThenRemove(path, target, folder);
+    } catch (const MoveError &) {
+        if (!statusWithoutFollowing(target))
+            ::unlink(infoPath.constData());
+        throw;
+    }
+    return true;
+}
+
 void moveIntoTrash(const QByteArray &path, const QByteArray &name, const ChosenTrash &chosen)
 {
     const Trash &trash = chosen.trash;
     ensureOwnFolder(trash.folder + "/files");
     ensureOwnFolder(trash.folder + "/info");
     const QByteArray contents = infoContents(path, trash.base);
+    bool copies = chosen.copies;
     for (int attempt = 1; attempt <= maximumAttempts; ++attempt) {
         const QByteArray candidate = candidateName(name, attempt);
         const QByteArray infoPath = trash.folder + "/info/" + candidate + ".trashinfo";
         if (!claimInfoFile(infoPath, contents))
             continue;
         const QByteArray target = trash.folder + "/files/" + candidate;
-        // An item left in "files" without its info file keeps its name: never replace it.
-        if (chosen.copies) {
-            if (statusWithoutFollowing(target)) {
+        if (!copies) {
+            if (::renameat2(AT_FDCWD, path.constData(), AT_FDCWD, target.constData(),
+                            RENAME_NOREPLACE)
+                == 0)
+                return;
+            const int reason = errno;
+            // The item is on another mount of the Trash's own file system (a bind mount, some
+            // containers): the kernel renames within one mount only, so it goes as a copy, as
+            // from another file system, under the info file already claimed.
+            if (reason == EXDEV) {
+                copies = true;
+            } else {
                 ::unlink(infoPath.constData());
+                if (reason != EEXIST)
+                    throwErrno(reason);
                 continue;
             }
-            try {
-                copyThenRemove(path, target, trash.folder);
-            } catch (const MoveError &) {
-                if (!statusWithoutFollowing(target))
-                    ::unlink(infoPath.constData());
-                throw;
-            }
-            return;
         }
-        if (::renameat2(AT_FDCWD, path.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE)
-            == 0)
+        if (copiedInto(path, target, infoPath, trash.folder))
             return;
-        const int reason = errno;
-        ::unlink(infoPath.constData());
-        if (reason != EEXIST)
-            throwErrno(reason);
     }
     throw MoveError("Too many items of this name are in the Trash already");
 }

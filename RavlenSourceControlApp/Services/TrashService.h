@@ -10,8 +10,9 @@ namespace rsc {
 // Moves discarded new files to the user's Trash, from where they can be taken back: the
 // freedesktop.org Trash of the item's own file system (the home Trash, or the one at the top of
 // another file system). When the user may not make a Trash at that top, the item is copied to
-// the home Trash and removed only once the copy and its info file are complete. Nothing is ever
-// deleted without a copy in the Trash, nor put in place of another item.
+// the home Trash and removed only once the copy and its info file are complete; so is an item on
+// another mount of its Trash's file system (a bind mount), which the kernel will not rename.
+// Nothing is ever deleted without a copy in the Trash, nor put in place of another item.
 // Synchronous; runs on its caller's thread (a discard's place in the write chain).
 class TrashService
 {

@@ -21,8 +21,14 @@ const QString &FileHistoryParser::format()
 
 QList<FileRevision> FileHistoryParser::parse(QByteArrayView output)
 {
-    const QList<QByteArrayView> fields = nullSeparatedFieldViews(output);
     QList<FileRevision> revisions;
+    read(nullSeparatedFieldViews(output), revisions, false);
+    return revisions;
+}
+
+qsizetype FileHistoryParser::read(const QList<QByteArrayView> &fields,
+                                  QList<FileRevision> &revisions, bool moreToCome)
+{
     qsizetype i = 0;
     while (i < fields.size()) {
         const QByteArrayView field = fields[i];
@@ -40,7 +46,16 @@ QList<FileRevision> FileHistoryParser::parse(QByteArrayView output)
         }
         const std::optional<FileChange> change = fileChangeFromStatusLetter(QLatin1Char(field[1]));
         // A status goes to the last revision read, and only when that one has no file yet.
-        if (!change || revisions.isEmpty() || revisions.last().file || i + 1 >= fields.size()) {
+        if (!change || revisions.isEmpty() || revisions.last().file) {
+            ++i;
+            continue;
+        }
+        // Its paths are fields of their own, and a path may begin with 0x1E as a record does:
+        // only the status tells them apart, so it is read with all of them or not yet.
+        const bool hasTwoPaths = *change == FileChange::renamed || *change == FileChange::copied;
+        if (moreToCome && i + (hasTwoPaths ? 2 : 1) >= fields.size())
+            break;
+        if (i + 1 >= fields.size()) {
             ++i;
             continue;
         }
@@ -48,7 +63,7 @@ QList<FileRevision> FileHistoryParser::parse(QByteArrayView output)
         revisions.last().file = std::move(file);
         i += span;
     }
-    return revisions;
+    return i;
 }
 
 } // namespace rsc

@@ -20,6 +20,12 @@ public:
 
     // One revision per readable record, in git's order.
     static QList<FileRevision> parse(QByteArrayView output);
+
+    // Reads `fields` from the first on, appending to `revisions`; a status goes to the last
+    // revision in the list. With `moreToCome`, stops before a status whose paths have not all
+    // come yet, so that it is read again with them. Gives the number of fields read.
+    static qsizetype read(const QList<QByteArrayView> &fields, QList<FileRevision> &revisions,
+                          bool moreToCome);
 };
 
 } // namespace rsc

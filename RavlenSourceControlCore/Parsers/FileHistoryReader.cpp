@@ -1,17 +1,12 @@
 #include "RavlenSourceControlCore/Parsers/FileHistoryReader.h"
 
+#include "RavlenSourceControlCore/Parsers/ByteSplitting.h"
 #include "RavlenSourceControlCore/Parsers/FileHistoryParser.h"
+#include "RavlenSourceControlCore/Parsers/NulFields.h"
 
 #include <utility>
 
 namespace rsc {
-
-namespace {
-
-// A record begins with 0x1E at the start of a NUL-separated field, as the parser reads it.
-constexpr char recordStart[] = { '\0', '\x1e' };
-
-} // namespace
 
 void FileHistoryReader::append(QByteArrayView bytes)
 {
@@ -20,20 +15,28 @@ void FileHistoryReader::append(QByteArrayView bytes)
 
 QList<FileRevision> FileHistoryReader::take()
 {
-    // Everything before the last record's start is whole: that record's status may still come.
-    const qsizetype last = m_pending.lastIndexOf(QByteArrayView(recordStart, 2));
-    if (last <= 0)
+    const qsizetype end = m_pending.lastIndexOf('\0');
+    if (end < 0)
         return {};
-    QList<FileRevision> revisions = FileHistoryParser::parse(QByteArrayView(m_pending).first(last));
-    m_pending.remove(0, last + 1);
-    return revisions;
+    // The fields whose NUL has come; the bytes after the last NUL are the start of the next.
+    const QList<QByteArrayView> fields = splitBytes(QByteArrayView(m_pending).first(end), '\0');
+    const qsizetype read = FileHistoryParser::read(fields, m_revisions, true);
+    qsizetype readBytes = 0;
+    for (qsizetype i = 0; i < read; ++i)
+        readBytes += fields[i].size() + 1;
+    m_pending.remove(0, readBytes);
+
+    if (m_revisions.size() < 2)
+        return {};
+    FileRevision last = m_revisions.takeLast();
+    return std::exchange(m_revisions, { std::move(last) });
 }
 
 QList<FileRevision> FileHistoryReader::finish()
 {
-    QList<FileRevision> revisions = FileHistoryParser::parse(m_pending);
+    FileHistoryParser::read(nullSeparatedFieldViews(m_pending), m_revisions, false);
     m_pending.clear();
-    return revisions;
+    return std::exchange(m_revisions, {});
 }
 
 } // namespace rsc

@@ -90,6 +90,7 @@ private Q_SLOTS:
     void neverReplacesAnItemAlreadyInTheTrash();
     void itemsOnAnotherFileSystemGoToTheTrashAtItsTop();
     void itemsWhereNoTrashCanBeMadeAreCopiedHome();
+    void itemsOnAnotherMountOfTheHomeFileSystemAreCopiedHome();
 
 private:
     QString trashFiles() const
@@ -491,6 +492,53 @@ void TrashServiceTests::itemsWhereNoTrashCanBeMadeAreCopiedHome()
     QVERIFY(QFileInfo(repository + QStringLiteral("/pipe")).exists());
     QCOMPARE(trashedNames().size(), 3);
     QVERIFY(!QFileInfo::exists(trashInfo() + QStringLiteral("/pipe.trashinfo")));
+}
+
+// Runs itself again where the items live on a bind mount of the home Trash's own file system (as
+// in some containers): the device is the same, yet the kernel refuses to rename across mounts,
+// so the items go home as copies, as from another file system.
+void TrashServiceTests::itemsOnAnotherMountOfTheHomeFileSystemAreCopiedHome()
+{
+    static const char *mountVariable = "RSC_TRASH_TEST_BIND_MOUNT";
+    const QString mount = qEnvironmentVariable(mountVariable);
+    if (mount.isEmpty()) {
+        const QTemporaryDir folder;
+        const NamespaceRun run
+            = runAgainInNamespace(QStringLiteral("mount --bind \"$0\" \"$0\" && exec \"$@\""),
+                                  mountVariable, folder.path());
+        if (!run.available)
+            QSKIP("This machine cannot mount a file system in a private namespace");
+        QVERIFY2(run.passed, run.output.constData());
+        return;
+    }
+
+    const QString repository = mount + QStringLiteral("/repo");
+    QVERIFY(QDir().mkpath(repository + QStringLiteral("/folder")));
+    touch(repository + QStringLiteral("/new.txt"));
+    touch(repository + QStringLiteral("/folder/inside"));
+    // A leftover of the same name without its info file keeps its place.
+    QVERIFY(QDir().mkpath(trashFiles() + QStringLiteral("/folder")));
+    QVERIFY(QDir().mkpath(trashInfo()));
+    struct stat item = {};
+    struct stat home = {};
+    QCOMPARE(::stat(QFile::encodeName(repository).constData(), &item), 0);
+    QCOMPARE(::stat(QFile::encodeName(trashFiles()).constData(), &home), 0);
+    QCOMPARE(item.st_dev, home.st_dev);
+
+    TrashService::moveToTrash({ QStringLiteral("new.txt"), QStringLiteral("folder") }, repository);
+
+    QCOMPARE(QDir(repository).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
+    QFile copy(trashFiles() + QStringLiteral("/new.txt"));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), QByteArray("new\n"));
+    QCOMPARE(recordedPath(QStringLiteral("new.txt")),
+             QFile::encodeName(repository + QStringLiteral("/new.txt")));
+    QVERIFY(QDir(trashFiles() + QStringLiteral("/folder")).isEmpty());
+    QVERIFY(!QFileInfo::exists(trashInfo() + QStringLiteral("/folder.trashinfo")));
+    QVERIFY(QFileInfo::exists(trashFiles() + QStringLiteral("/folder.2/inside")));
+    QCOMPARE(recordedPath(QStringLiteral("folder.2")),
+             QFile::encodeName(repository + QStringLiteral("/folder")));
 }
 
 QTEST_GUILESS_MAIN(TrashServiceTests)

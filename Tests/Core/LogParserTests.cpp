@@ -1,4 +1,5 @@
 #include "RavlenSourceControlCore/Parsers/FileHistoryParser.h"
+#include "RavlenSourceControlCore/Parsers/FileHistoryReader.h"
 #include "RavlenSourceControlCore/Parsers/IsoDateTime.h"
 #include "RavlenSourceControlCore/Parsers/LogParser.h"
 #include "RavlenSourceControlCore/Parsers/LogReader.h"
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void classifiesDecorations();
     void fileHistoryFormatPutsTheRecordMarkerFirst();
     void readsTheHistoryOfARenamedFile();
+    void readsFileHistoryCutAnywhereWhenTheNameStartsLikeARecord();
     void fileHistoryTakesOnlyTheFirstStatusAfterARecord_data();
     void fileHistoryTakesOnlyTheFirstStatusAfterARecord();
     void readsTheChangedFilesOfRealCommits();
@@ -435,6 +437,49 @@ void LogParserTests::readsTheHistoryOfARenamedFile()
     QCOMPARE(revisions[2].commit.oid, added);
     QCOMPARE(revisions[2].file,
              (CommitFileChange { "old name.txt", std::nullopt, FileChange::added }));
+}
+
+void LogParserTests::readsFileHistoryCutAnywhereWhenTheNameStartsLikeARecord()
+{
+    // 0x1E is a valid first byte of a file name, so a path field looks like a record's start.
+    const QString name = QStringLiteral("\u001Efile");
+    const QString moved = QStringLiteral("\u001Emoved");
+    test::TemporaryRepository repo;
+    repo.init();
+    QByteArray contents;
+    for (int commit = 1; commit <= 29; ++commit) {
+        contents += QByteArray::number(commit) + '\n';
+        repo.commitFiles({ { name, contents } }, QStringLiteral("Change %1").arg(commit));
+    }
+    repo.git({ "mv", name, moved });
+    repo.commit("Move");
+
+    const QByteArray output
+        = repo.git({ "--literal-pathspecs", "log", z, "--follow", "--name-status", "-M",
+                     "--diff-merges=first-parent", "--decorate=full", FileHistoryParser::format(),
+                     "HEAD", "--", moved });
+    const QList<FileRevision> whole = FileHistoryParser::parse(output);
+    QCOMPARE(whole.size(), 30);
+    QCOMPARE(whole.first().file, (CommitFileChange { moved, name, FileChange::renamed }));
+    QCOMPARE(whole.last().file, (CommitFileChange { name, std::nullopt, FileChange::added }));
+    for (const FileRevision &revision : whole)
+        QVERIFY2(revision.file, qPrintable(revision.commit.message));
+
+    // Every piece size up to a few records, and the output in one piece.
+    QList<qsizetype> pieceSizes { output.size() };
+    for (qsizetype size = 1; size <= 400; ++size)
+        pieceSizes.append(size);
+    for (const qsizetype pieceSize : pieceSizes) {
+        FileHistoryReader reader;
+        QList<FileRevision> read;
+        for (qsizetype start = 0; start < output.size(); start += pieceSize) {
+            reader.append(QByteArrayView(output).sliced(start).first(
+                std::min(pieceSize, output.size() - start)));
+            read += reader.take();
+        }
+        read += reader.finish();
+        QVERIFY2(read == whole, qPrintable(QStringLiteral("pieces of %1 bytes").arg(pieceSize)));
+    }
 }
 
 void LogParserTests::fileHistoryTakesOnlyTheFirstStatusAfterARecord_data()
