@@ -112,6 +112,8 @@ const QList<State> &states()
           { light,
             { QStringLiteral("dark"), QStringLiteral("en") },
             { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("composer-issues-short"),
+          { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("secrets-sheet"),
           { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("diff-word-highlights"),
@@ -330,12 +332,16 @@ QImage withSheets(QMainWindow &window)
     return image;
 }
 
-// The commit composer pane drawn on its own, at the width of the Working Copy tab's left column.
+// The commit composer pane drawn on its own, at the width of the Working Copy tab's left column,
+// and as short as that tab first makes it in a 1440 × 900 window.
 constexpr QSize composerSize(640, 620);
+constexpr QSize shortComposerSize(420, 320);
 
 bool isComposerState(const QString &state)
 {
-    return state == QStringLiteral("composer-issues") || state == QStringLiteral("secrets-sheet");
+    return state == QStringLiteral("composer-issues")
+        || state == QStringLiteral("composer-issues-short")
+        || state == QStringLiteral("secrets-sheet");
 }
 
 CommitDraft composerDraft(const QString &state)
@@ -345,13 +351,22 @@ CommitDraft composerDraft(const QString &state)
         return CommitDraft(CommitKeyword::create,
                            { Line::fresh(false, QStringLiteral("Add the image storage settings")) },
                            std::nullopt, true);
-    // A sub-detail first blocks; an AI tool's name and a line that isn't English only warn.
-    return CommitDraft(CommitKeyword::fixBug,
-                       { Line::fresh(true, QStringLiteral("Keep the cart when the page reloads")),
-                         Line::fresh(false, QStringLiteral("Ask Copilot to review the cart code")),
-                         Line::fresh(false, QStringLiteral("Giữ giỏ hàng khi tải lại trang")),
-                         Line::fresh(false, QString()) },
-                       std::nullopt, false);
+    // Seven findings: a sub-detail first and two AI attributions block; an AI tool's name, two
+    // lines that aren't English and a line over 200 characters only warn.
+    return CommitDraft(
+        CommitKeyword::fixBug,
+        { Line::fresh(true, QStringLiteral("Keep the cart when the page reloads")),
+          Line::fresh(false, QStringLiteral("Ask Copilot to review the cart code")),
+          Line::fresh(false, QStringLiteral("Giữ giỏ hàng khi tải lại trang")),
+          Line::fresh(false,
+                      QStringLiteral("Store the cart in the session rather than in the page, so "
+                                     "that a reload, a second tab or a sign-in on the way to the "
+                                     "checkout keeps every item, its count, the chosen size, the "
+                                     "gift note and the delivery day")),
+          Line::fresh(false, QStringLiteral("Generated with Claude Code")),
+          Line::fresh(false, QStringLiteral("Co-Authored-By: Claude <noreply@anthropic.com>")),
+          Line::fresh(false, QStringLiteral("Sửa lỗi giỏ hàng")), Line::fresh(false, QString()) },
+        std::nullopt, false);
 }
 
 // The pane, and for the secrets state the sheet drawn over its top as the window shows it.
@@ -375,10 +390,12 @@ int renderComposer(const QString &state, AppServices &services,
     QCoro::waitFor(composer.checkAmend());
     composer.setDraft(composerDraft(state));
 
+    const QSize size
+        = state == QStringLiteral("composer-issues-short") ? shortComposerSize : composerSize;
     QWidget window;
-    window.resize(composerSize);
+    window.resize(size);
     CommitComposerView view(composer, &window);
-    view.resize(composerSize);
+    view.resize(size);
     window.show();
     if (secrets)
         QCoro::waitFor(composer.commit(composer.draft().pushAfterCommit, true));

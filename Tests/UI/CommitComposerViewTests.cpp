@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -163,6 +164,8 @@ private Q_SLOTS:
     void commitTitle();
     void amendRemovesNothingStaged();
     void warningsAloneKeepTheButtonEnabled();
+    void everyIssueCanBeSeen_data();
+    void everyIssueCanBeSeen();
     void amendTooltipWhileTheLastCommitIsOnARemote();
     void issueTexts_data();
     void issueTexts();
@@ -507,6 +510,58 @@ void CommitComposerViewTests::warningsAloneKeepTheButtonEnabled()
     QCOMPARE(fixture.view->issues()->shownTexts(),
              QStringList({ QStringLiteral("Line 2 is longer than 200 characters") }));
     QVERIFY(fixture.view->commitButton()->isEnabled());
+}
+
+void CommitComposerViewTests::everyIssueCanBeSeen_data()
+{
+    QTest::addColumn<QSize>("size");
+    // The pane as the Working Copy tab gives it in a 1440 x 900 window, and the composer as the
+    // screenshots draw it.
+    QTest::newRow("working copy tab at 1440 x 900") << QSize(420, 320);
+    QTest::newRow("screenshot size") << QSize(640, 620);
+}
+
+// Seven findings, three that block and four that warn: each can be read whole, in place or
+// scrolled to in a list that shows its scroll bar, and nothing of the composer is squeezed.
+void CommitComposerViewTests::everyIssueCanBeSeen()
+{
+    QFETCH(QSize, size);
+    // Placed as the Working Copy tab places it: the size is given, not asked for.
+    QWidget pane;
+    Fixture fixture;
+    CommitComposerView *view = fixture.view.get();
+    view->setParent(&pane);
+    view->setGeometry(QRect(QPoint(0, 0), size));
+    view->show();
+    pane.resize(size);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    fixture.setOutline(QStringLiteral("+Keep the cart when the page reloads|-Generated with Claude"
+                                      "|-Checked by \U0001F916|-Ask Copilot to review the cart"
+                                      "|-Giữ giỏ hàng khi tải lại trang|-")
+                       + QString(210, u'a') + QStringLiteral("|-Sửa lỗi giỏ hàng"));
+    CommitIssues *issues = view->issues();
+    QCOMPARE(issues->shownTexts().size(), 7);
+    QTRY_VERIFY(issues->isVisible());
+
+    const auto scrolls = [&] { return issues->verticalScrollBar()->isVisible(); };
+    QStringList shown;
+    for (QLabel *label : issues->findChildren<QLabel *>()) {
+        if (label->text().isEmpty())
+            continue;
+        shown.append(label->text());
+        const auto whole = [&] {
+            return label->isVisible() && label->height() >= label->heightForWidth(label->width())
+                && label->visibleRegion() == QRegion(label->rect());
+        };
+        QTRY_VERIFY2(whole() || scrolls(), qPrintable(label->text()));
+        if (!whole())
+            issues->ensureWidgetVisible(label, 0, 0);
+        QVERIFY2(whole(), qPrintable(label->text()));
+    }
+    QCOMPARE(shown, issues->shownTexts());
+    QVERIFY2(view->minimumSizeHint().height() <= size.height(),
+             qPrintable(QString::number(view->minimumSizeHint().height())));
 }
 
 void CommitComposerViewTests::amendTooltipWhileTheLastCommitIsOnARemote()

@@ -56,6 +56,8 @@ private Q_SLOTS:
     void rowsAreUpdatedInPlace();
     void theNewestTwoHundredAreShown();
     void longOutputIsKeptWholeInABoundedView();
+    void everyCharacterOfALongLineScrollsIntoView_data();
+    void everyCharacterOfALongLineScrollsIntoView();
     void outputIsSelectedByDraggingAndCopied();
     void onlyRowsInViewAreBuilt();
     void emptyStateWrapsInsideANarrowColumn();
@@ -187,6 +189,68 @@ void OperationLogViewTests::longOutputIsKeptWholeInABoundedView()
         shown->heightForWidth(shown->fontMetrics().horizontalAdvance(QStringLiteral("thre")) - 1),
         4 * lineHeight);
     QVERIFY(shown->selectedText().isEmpty());
+}
+
+void OperationLogViewTests::everyCharacterOfALongLineScrollsIntoView_data()
+{
+    QTest::addColumn<QString>("line");
+    QString words;
+    while (words.size() < 1500)
+        words += QStringLiteral("refs/heads/feature-%1 ").arg(words.size());
+    // Each as wide as three letters in DejaVu, which every Debian desktop has.
+    const QString wide = QStringLiteral("\u2E3B\u2031").repeated(750);
+    const QString smileys = QStringLiteral("\U0001F600").repeated(750);
+    QString tabs;
+    for (int index = 0; index < 300; ++index)
+        tabs += QStringLiteral("%1\t").arg(index);
+    QTest::newRow("words") << words;
+    QTest::newRow("one word") << QString(1500, u'x');
+    QTest::newRow("wide characters") << wide;
+    QTest::newRow("outside the basic plane") << smileys;
+    QTest::newRow("tabs") << tabs;
+}
+
+// A line git printed without a break wraps to far more lines than the output shows at once at
+// the column's narrowest: scrolling must still bring each of its characters into view.
+void OperationLogViewTests::everyCharacterOfALongLineScrollsIntoView()
+{
+    QFETCH(QString, line);
+    OperationLog log;
+    OperationLogView view(log);
+    const QUuid push = log.start(QStringLiteral("app"), QStringLiteral("git push"), noon);
+    log.update(push, false, { QStringLiteral("before\n") + line + QStringLiteral("\nafter") });
+    view.resize(view.minimumSizeHint().width(), 900);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    OperationLogOutput *output = view.row(0)->output();
+    QVERIFY(output);
+    QTRY_VERIFY(output->isVisible());
+    QScrollBar *bar = output->verticalScrollBar();
+    QCOMPARE(bar->value(), 0);
+
+    // Where the view begins and ends, read as the user finds it: a click on the text's first
+    // character, then a shift-click on a corner of the view selects from there to the corner.
+    QWidget *viewport = output->viewport();
+    // QTest takes the null point (0, 0) for the widget's centre.
+    const QPoint topLeft(1, 1);
+    const QPoint bottomRight(viewport->width() - 1, viewport->height() - 1);
+    const auto reachedAt = [&](QPoint corner) {
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, corner);
+        return output->selectedText().size();
+    };
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, topLeft);
+    qsizetype reached = reachedAt(bottomRight);
+    for (int step = 0; bar->value() < bar->maximum(); ++step) {
+        QVERIFY2(step < 10 * line.size(), "scrolling never ends");
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        const qsizetype first = reachedAt(topLeft);
+        QVERIFY2(first <= reached,
+                 qPrintable(QStringLiteral("characters %1 to %2 never come into view")
+                                .arg(reached)
+                                .arg(first - 1)));
+        reached = std::max(reached, reachedAt(bottomRight));
+    }
+    QCOMPARE(reached, output->text().size());
 }
 
 void OperationLogViewTests::outputIsSelectedByDraggingAndCopied()

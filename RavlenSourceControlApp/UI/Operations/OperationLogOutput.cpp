@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -53,8 +54,8 @@ void OperationLogOutput::setText(const QString &text)
     m_anchor.reset();
     m_cursor.reset();
     splitSegments();
-    clearLayouts();
-    verticalScrollBar()->setValue(0);
+    forgetLayouts();
+    m_top = {};
     updateScrollRange();
     updateGeometry();
     viewport()->update();
@@ -114,8 +115,11 @@ QTextLayout &OperationLogOutput::layoutOf(qsizetype index)
         return *found->second;
     if (m_layouts.size() >= keptLayouts)
         m_layouts.clear();
-    return *m_layouts.emplace(index, layoutSegment(index, textWidth(viewport()->width())))
-                .first->second;
+    QTextLayout &layout
+        = *m_layouts.emplace(index, layoutSegment(index, textWidth(viewport()->width())))
+               .first->second;
+    m_lineCounts[static_cast<size_t>(index)] = std::max(1, layout.lineCount());
+    return layout;
 }
 
 int OperationLogOutput::segmentHeight(const QTextLayout &layout) const
@@ -149,9 +153,51 @@ QSize OperationLogOutput::minimumSizeHint() const
     return { fontMetrics().averageCharWidth() * 4, m_text.isEmpty() ? 0 : m_lineHeight };
 }
 
+int OperationLogOutput::stepsOf(qsizetype index) const
+{
+    return std::max(1, m_lineCounts[static_cast<size_t>(index)]);
+}
+
+int OperationLogOutput::lineOf(Place place)
+{
+    if (place.offset == 0)
+        return 0;
+    const QTextLayout &layout = layoutOf(place.segment);
+    const QTextLine line = layout.lineForTextPosition(int(place.offset));
+    return line.isValid() ? line.lineNumber() : std::max(0, layout.lineCount() - 1);
+}
+
+int OperationLogOutput::valueOf(Place place)
+{
+    int value = lineOf(place);
+    for (qsizetype index = 0; index < place.segment; ++index)
+        value += stepsOf(index);
+    return value;
+}
+
+OperationLogOutput::Place OperationLogOutput::placeOf(int value)
+{
+    const auto count = qsizetype(m_segments.size());
+    for (qsizetype index = 0; index < count; ++index) {
+        const int steps = stepsOf(index);
+        if (value < steps)
+            return { index, value == 0 ? 0 : layoutOf(index).lineAt(value).textStart() };
+        value -= steps;
+    }
+    return m_last;
+}
+
+bool OperationLogOutput::isBelow(Place place, Place other)
+{
+    if (place.segment != other.segment)
+        return place.segment > other.segment;
+    return lineOf(place) > lineOf(other);
+}
+
 void OperationLogOutput::updateScrollRange()
 {
-    // The last top line from which the rest of the text fits in view.
+    // The last top line from which the rest of the text fits in view: whole segments from the
+    // end, then as many lines of the one before as there is room for.
     const int height = viewport()->height();
     const auto count = qsizetype(m_segments.size());
     qsizetype top = count;
@@ -163,14 +209,48 @@ void OperationLogOutput::updateScrollRange()
         below += segment;
         --top;
     }
-    const qsizetype last = std::max<qsizetype>(0, count - 1);
-    verticalScrollBar()->setRange(0, int(std::min(top, last)));
+    if (top == 0) {
+        m_last = {};
+    } else {
+        const QTextLayout &layout = layoutOf(top - 1);
+        const int fitting = (height - below) / std::max(1, m_lineHeight);
+        const int lines = std::max(1, layout.lineCount());
+        // With no room for a line of it, the segment after it begins the view, if there is one.
+        const int first = std::min(lines - fitting, lines - 1);
+        if (fitting == 0 && top < count)
+            m_last = { top, 0 };
+        else
+            m_last = { top - 1, first == 0 ? 0 : layout.lineAt(first).textStart() };
+    }
+    if (isBelow(m_top, m_last))
+        m_top = m_last;
     verticalScrollBar()->setPageStep(std::max(1, height / std::max(1, m_lineHeight)));
+    settle();
 }
 
-void OperationLogOutput::clearLayouts()
+void OperationLogOutput::settle()
+{
+    if (m_segments.empty()) {
+        const QScopedValueRollback setting(m_settingScrollBar, true);
+        verticalScrollBar()->setRange(0, 0);
+        return;
+    }
+    int y = -lineOf(m_top) * m_lineHeight;
+    for (qsizetype index = m_top.segment;
+         index < qsizetype(m_segments.size()) && y < viewport()->height(); ++index)
+        y += segmentHeight(layoutOf(index));
+    // The segment above as well: a step up then shows its last line, not its first.
+    if (m_top.segment > 0)
+        layoutOf(m_top.segment - 1);
+    const QScopedValueRollback setting(m_settingScrollBar, true);
+    verticalScrollBar()->setRange(0, valueOf(m_last));
+    verticalScrollBar()->setValue(valueOf(m_top));
+}
+
+void OperationLogOutput::forgetLayouts()
 {
     m_layouts.clear();
+    m_lineCounts.assign(m_segments.size(), 0);
 }
 
 void OperationLogOutput::paintEvent(QPaintEvent *)
@@ -183,10 +263,12 @@ void OperationLogOutput::paintEvent(QPaintEvent *)
     selected.setBackground(palette().color(QPalette::Highlight));
     selected.setForeground(palette().color(QPalette::HighlightedText));
 
-    int y = 0;
+    if (m_segments.empty())
+        return;
+    int y = -lineOf(m_top) * m_lineHeight;
     const int height = viewport()->height();
-    for (auto index = qsizetype(verticalScrollBar()->value());
-         index < qsizetype(m_segments.size()) && y < height; ++index) {
+    for (qsizetype index = m_top.segment; index < qsizetype(m_segments.size()) && y < height;
+         ++index) {
         const Segment &segment = m_segments[static_cast<size_t>(index)];
         QTextLayout &layout = layoutOf(index);
         QList<QTextLayout::FormatRange> selections;
@@ -202,12 +284,17 @@ void OperationLogOutput::paintEvent(QPaintEvent *)
 void OperationLogOutput::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    clearLayouts();
+    if (event->size().width() != event->oldSize().width())
+        forgetLayouts();
     updateScrollRange();
 }
 
 void OperationLogOutput::scrollContentsBy(int, int)
 {
+    if (!m_settingScrollBar) {
+        m_top = placeOf(verticalScrollBar()->value());
+        settle();
+    }
     viewport()->update();
 }
 
@@ -215,10 +302,12 @@ qsizetype OperationLogOutput::positionAt(QPoint point)
 {
     if (m_segments.empty())
         return 0;
-    const auto top = qsizetype(verticalScrollBar()->value());
+    const qsizetype top = m_top.segment;
+    const int topLine = lineOf(m_top);
     if (point.y() < 0)
-        return m_segments[static_cast<size_t>(top)].start;
-    int y = 0;
+        return m_segments[static_cast<size_t>(top)].start
+            + (topLine == 0 ? 0 : layoutOf(top).lineAt(topLine).textStart());
+    int y = -topLine * m_lineHeight;
     const auto last = qsizetype(m_segments.size()) - 1;
     for (qsizetype index = top;; ++index) {
         QTextLayout &layout = layoutOf(index);
@@ -337,7 +426,7 @@ void OperationLogOutput::changeEvent(QEvent *event)
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         m_lineHeight = fontMetrics().lineSpacing();
-        clearLayouts();
+        forgetLayouts();
         updateScrollRange();
         updateGeometry();
     }

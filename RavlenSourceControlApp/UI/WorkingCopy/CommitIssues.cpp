@@ -3,15 +3,20 @@
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
 #include "RavlenSourceControlApp/UI/Shared/Symbols.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace rsc {
 
 namespace {
 
 constexpr int iconSize = 12;
+// Rows the list keeps in view however short the pane.
+constexpr int leastShownRows = 2;
 
 template<class... Ts> struct Overloaded : Ts...
 {
@@ -26,10 +31,22 @@ QFont captionFont(QFont font)
 
 } // namespace
 
-CommitIssues::CommitIssues(QWidget *parent) : QWidget(parent), m_rows(new QVBoxLayout(this))
+CommitIssues::CommitIssues(QWidget *parent)
+    : QScrollArea(parent), m_content(new QWidget), m_rows(new QVBoxLayout(m_content))
 {
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(2);
+    setWidget(m_content);
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Drawn on the composer's own background, and left out of the keyboard's round as before:
+    // nothing in it can be acted on.
+    viewport()->setAutoFillBackground(false);
+    m_content->setAutoFillBackground(false);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     setVisible(false);
 }
 
@@ -94,6 +111,28 @@ QStringList CommitIssues::shownTexts() const
     return texts;
 }
 
+QSize CommitIssues::sizeHint() const
+{
+    return { QScrollArea::sizeHint().width(), rowsHeight(int(m_rows->count())) };
+}
+
+QSize CommitIssues::minimumSizeHint() const
+{
+    return { QScrollArea::minimumSizeHint().width(), rowsHeight(leastShownRows) };
+}
+
+int CommitIssues::rowsHeight(int count) const
+{
+    count = std::min(count, int(m_rows->count()));
+    const int width = contentsRect().width();
+    int height = 0;
+    for (int index = 0; index < count; ++index) {
+        const QWidget *row = m_rows->itemAt(index)->widget();
+        height += row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
+    }
+    return height + std::max(0, count - 1) * m_rows->spacing();
+}
+
 void CommitIssues::rebuild()
 {
     while (QLayoutItem *item = m_rows->takeAt(0)) {
@@ -106,11 +145,14 @@ void CommitIssues::rebuild()
         addRow(QStringLiteral("exclamationmark.triangle.fill"), Colors::orange(palette()),
                text(warning));
     setVisible(!m_blockers.isEmpty() || !m_warnings.isEmpty());
+    // The rows' height now, for the composer's layout and for the scroll range.
+    updateGeometry();
+    QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
 }
 
 void CommitIssues::addRow(const QString &symbol, const QColor &color, const QString &text)
 {
-    auto *row = new QWidget(this);
+    auto *row = new QWidget(m_content);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
@@ -126,11 +168,21 @@ void CommitIssues::addRow(const QString &symbol, const QColor &color, const QStr
     layout->addWidget(icon, 0, Qt::AlignTop);
     layout->addWidget(label, 1);
     m_rows->addWidget(row);
+    // Shown at once rather than later, so that the heights worked out next count it.
+    row->show();
+}
+
+void CommitIssues::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    // Rows wrap anew at another width, and need another height.
+    if (event->size().width() != event->oldSize().width())
+        updateGeometry();
 }
 
 void CommitIssues::changeEvent(QEvent *event)
 {
-    QWidget::changeEvent(event);
+    QScrollArea::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
         rebuild();
 }
