@@ -210,9 +210,10 @@ public:
 
     // Watch-triggered refresh.
     // Follows what other programs do to the working tree and to git's files until `stop` is
-    // requested (the repository view's lifetime): a relevant change refreshes the repository
-    // 0.4 seconds later, and such refreshes start at least a second apart. Returns at once,
-    // watching nothing, when git finds no repository at the folder.
+    // requested (the repository view's lifetime): it refreshes once as it starts, then a
+    // relevant change refreshes the repository 0.4 seconds later, and such refreshes start at
+    // least a second apart. Returns at once, watching nothing, when git finds no repository at
+    // the folder.
     QCoro::Task<> watchFileSystem(std::stop_token stop);
     // True while the running watch leaves folders unwatched for the system's limit of watches.
     bool watchIsLimited() const { return m_watchIsLimited; }
