@@ -149,8 +149,10 @@ QCoro::Task<> BranchesModel::switchTo(Branch branch, bool stashingFirst)
 {
     const QString target = switchTarget(branch);
     const std::shared_ptr<GitRepository> repository = m_model.repository();
-    const RepositoryModel::WriteBody switching
-        = [repository, target] { return repository->switchBranch(target); };
+    const RepositoryModel::SwitchBody switching
+        = [repository, target](GitRepository::HeadRecord before) {
+              return repository->switchBranch(target, std::move(before));
+          };
     const QString display = QStringLiteral("git switch ") + target;
     if (stashingFirst) {
         QCoro::Task<bool> writing = m_model.writeAfterStashing(
@@ -158,7 +160,8 @@ QCoro::Task<> BranchesModel::switchTo(Branch branch, bool stashingFirst)
         co_await writing;
         co_return;
     }
-    QCoro::Task<bool> writing = m_model.write(display, true, switching);
+    QCoro::Task<bool> writing
+        = m_model.write(display, true, [switching] { return switching(nullptr); });
     co_await writing;
 }
 

@@ -68,8 +68,9 @@ public:
     // pendingSwitch. The current branch does nothing.
     QCoro::Task<> requestSwitch(Branch branch);
     // A remote branch is switched to by its name without the remote, which git's switch turns
-    // into a local branch following it. A failed stash stops the switch; a failed switch after
-    // its own stash brings the changes back (RepositoryModel::writeAfterStashing).
+    // into a local branch following it. A failed stash stops the switch; a switch that failed
+    // after its own stash without moving HEAD brings the changes back
+    // (RepositoryModel::writeAfterStashing).
     QCoro::Task<> switchTo(Branch branch, bool stashingFirst);
     // Creates a branch at the commit (HEAD when absent) and switches to it; the name is trimmed
     // of blanks. False when the name is blank (nothing runs) or the write failed.

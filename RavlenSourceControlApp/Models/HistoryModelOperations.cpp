@@ -162,7 +162,9 @@ QCoro::Task<> HistoryModel::checkout(Commit commit, bool stashingFirst)
 {
     const std::shared_ptr<GitRepository> repository = m_model.repository();
     const QString oid = commit.oid;
-    const RepositoryModel::WriteBody body = [repository, oid] { return repository->checkout(oid); };
+    const RepositoryModel::SwitchBody body = [repository, oid](GitRepository::HeadRecord before) {
+        return repository->checkout(oid, std::move(before));
+    };
     const QString display = QStringLiteral("git switch --detach ") + commit.shortOID();
     if (stashingFirst) {
         QCoro::Task<bool> writing = m_model.writeAfterStashing(
@@ -170,7 +172,7 @@ QCoro::Task<> HistoryModel::checkout(Commit commit, bool stashingFirst)
         co_await writing;
         co_return;
     }
-    QCoro::Task<bool> writing = m_model.write(display, true, body);
+    QCoro::Task<bool> writing = m_model.write(display, true, [body] { return body(nullptr); });
     co_await writing;
 }
 

@@ -171,14 +171,20 @@ public:
     // Returns whether the body succeeded, after the refresh that follows; never throws.
     QCoro::Task<bool> write(QString displayCommand, bool logsSuccess, WriteBody body);
 
-    // A write that needs the user's changes out of the way: they go to a stash with
-    // `stashMessage` first (its own logged write), and the write runs only when that succeeded.
-    // When the write then fails, the stash it made is popped back, addressed by its commit id,
-    // so the working copy is as the user left it, and the write's failure stays the one shown;
-    // when that pop fails too, the failure shown is a StashedChangesError naming the stash.
-    // Returns whether the write itself ran and succeeded.
+    // A switch of HEAD (to a branch, or to a commit detached), handed where to record HEAD as
+    // the switch finds it (GitRepository::HeadRecord).
+    using SwitchBody = std::function<QFuture<OperationOutput>(GitRepository::HeadRecord)>;
+
+    // A switch that needs the user's changes out of the way: they go to a stash with
+    // `stashMessage` first (its own logged write), and the switch runs only when that succeeded.
+    // When the switch then fails with HEAD where it was, the stash it made is popped back,
+    // addressed by its commit id, its staged changes staged again, so the working copy is as the
+    // user left it, and the switch's failure stays the one shown. When it fails with HEAD moved
+    // (git switched, then its checkout hook or its time limit failed it), the changes stay in
+    // the stash. In that case, and when the pop back fails, the failure shown is a
+    // StashedChangesError naming the stash. Returns whether the switch ran and succeeded.
     QCoro::Task<bool> writeAfterStashing(QString stashMessage, QString displayCommand,
-                                         WriteBody body);
+                                         SwitchBody body);
 
     // Ends the merge, rebase, cherry-pick, revert or bisect that the banner shows (`shown`),
     // logged as the git command that ends it.
@@ -204,9 +210,10 @@ public:
 
     // Watch-triggered refresh.
     // Follows what other programs do to the working tree and to git's files until `stop` is
-    // requested (the repository view's lifetime): a relevant change refreshes the repository
-    // 0.4 seconds later, and such refreshes start at least a second apart. Returns at once,
-    // watching nothing, when git finds no repository at the folder.
+    // requested (the repository view's lifetime): it refreshes once as it starts, then a
+    // relevant change refreshes the repository 0.4 seconds later, and such refreshes start at
+    // least a second apart. Returns at once, watching nothing, when git finds no repository at
+    // the folder.
     QCoro::Task<> watchFileSystem(std::stop_token stop);
     // True while the running watch leaves folders unwatched for the system's limit of watches.
     bool watchIsLimited() const { return m_watchIsLimited; }

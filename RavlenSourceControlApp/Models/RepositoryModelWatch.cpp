@@ -88,6 +88,13 @@ QCoro::Task<> RepositoryModel::watchFileSystem(std::stop_token stop)
     connect(stream, &FileEventStream::limitedChanged, this, &RepositoryModel::setWatchIsLimited);
     setWatchIsLimited(stream->limited());
 
+    // Changes made while the repository was off screen were seen by no watch. Read once the
+    // stream is set up, so that a change between this read and the first event is not missed.
+    QCoro::Task<> refreshing = refresh();
+    co_await refreshing;
+    if (!self)
+        co_return;
+
     QCoro::Task<> stopping = stopRequested(stop);
     co_await stopping;
     // A watch started since has replaced this one's stream and owns the fields now.

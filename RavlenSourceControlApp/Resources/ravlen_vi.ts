@@ -127,6 +127,10 @@
         <translation>Tên tệp này không phải UTF-8 hợp lệ nên không thể đọc hay thay đổi tệp ở đây.</translation>
     </message>
     <message>
+        <source>The switch took place, but git reported a failure after it. Your changes are in the stash named below.</source>
+        <translation>Việc chuyển đã diễn ra, nhưng git báo một lỗi sau đó. Các thay đổi của bạn đang nằm trong stash có tên bên dưới.</translation>
+    </message>
+    <message>
         <source>Your changes are in the stash named below: the switch failed, and bringing them back failed too.</source>
         <translation>Các thay đổi của bạn đang nằm trong stash có tên bên dưới: việc chuyển đã thất bại, và việc đưa chúng trở lại cũng thất bại.</translation>
     </message>

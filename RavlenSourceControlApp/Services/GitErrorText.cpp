@@ -146,7 +146,11 @@ LocalizableText GitErrorText::hint(const std::exception_ptr &error)
             : text(QT_TRANSLATE_NOOP("GitErrorText", "git couldn't be started."));
     } catch (const Cancelled &) {
         return text(QT_TRANSLATE_NOOP("GitErrorText", "Stopped before it finished."));
-    } catch (const StashedChangesError &) {
+    } catch (const StashedChangesError &kept) {
+        if (kept.reason == StashedChangesError::Reason::switched)
+            return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                          "The switch took place, but git reported a failure "
+                                          "after it. Your changes are in the stash named below."));
         return text(QT_TRANSLATE_NOOP("GitErrorText",
                                       "Your changes are in the stash named below: the switch "
                                       "failed, and bringing them back failed too."));
@@ -171,6 +175,8 @@ LocalizableText GitErrorText::hint(const std::exception_ptr &error)
                                           "unstaged."));
         case GitRepositoryError::Kind::invalidArgument:
         case GitRepositoryError::Kind::notARegularFile:
+        // Only the pop after a failed switch meets it, and that shows the kept stash instead.
+        case GitRepositoryError::Kind::headMoved:
             break;
         }
         return text(QT_TRANSLATE_NOOP("GitErrorText", "Something went wrong."));

@@ -185,6 +185,23 @@ bool GitRepository::hasHead(std::stop_token stopToken) const
     return result.exitCode == 0;
 }
 
+GitRepository::HeadPosition GitRepository::headPosition(std::stop_token stopToken) const
+{
+    HeadPosition position;
+    // A detached HEAD names no branch: git exits 1, and "--quiet" keeps it from saying so.
+    const GitResult branch = read(
+        { QStringLiteral("symbolic-ref"), QStringLiteral("--quiet"), QStringLiteral("HEAD") },
+        { 0, 1 }, stopToken);
+    if (branch.exitCode == 0)
+        position.symbolicRef = trimmingLineBreaks(branch.stdoutText());
+    const GitResult commit = read({ QStringLiteral("rev-parse"), QStringLiteral("--verify"),
+                                    QStringLiteral("--quiet"), QStringLiteral("HEAD") },
+                                  { 0, 1 }, std::move(stopToken));
+    if (commit.exitCode == 0)
+        position.oid = trimmingLineBreaks(commit.stdoutText());
+    return position;
+}
+
 QString GitRepository::gitDirectory(std::stop_token stopToken) const
 {
     {

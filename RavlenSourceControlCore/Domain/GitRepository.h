@@ -124,6 +124,16 @@ public:
     QList<Branch> branches(std::stop_token stopToken = {}) const;
     // Newest first.
     QList<Tag> tags(std::stop_token stopToken = {}) const;
+    // Where HEAD stands: the branch it names in full ("refs/heads/main"), absent when it is
+    // detached, and the commit, absent on a branch without commits.
+    struct HeadPosition
+    {
+        std::optional<QString> symbolicRef;
+        std::optional<QString> oid;
+
+        friend bool operator==(const HeadPosition &, const HeadPosition &) = default;
+    };
+    HeadPosition headPosition(std::stop_token stopToken = {}) const;
     // Whether HEAD is an ancestor of `ref`.
     bool canFastForward(const QString &ref, std::stop_token stopToken = {}) const;
     CommitCounts commitsAfter(const QString &revision, std::stop_token stopToken = {}) const;
@@ -233,10 +243,14 @@ public:
     QFuture<OperationOutput> fetch();
     QFuture<OperationOutput> pull(PullMode mode);
     QFuture<OperationOutput> push(const std::optional<QString> &setUpstream);
-    QFuture<OperationOutput> switchBranch(const QString &name);
+    // Receives, inside a switch's place and just before git runs, where HEAD stood. A switch
+    // that fails may still have moved HEAD: git runs the post-checkout hook after switching and
+    // exits with the hook's status, and a time limit may stop it after the switch.
+    using HeadRecord = std::shared_ptr<std::optional<HeadPosition>>;
+    QFuture<OperationOutput> switchBranch(const QString &name, HeadRecord before = nullptr);
     QFuture<OperationOutput> createBranch(const QString &name,
                                           const std::optional<QString> &startRevision);
-    QFuture<OperationOutput> checkout(const QString &revision);
+    QFuture<OperationOutput> checkout(const QString &revision, HeadRecord before = nullptr);
     QFuture<OperationOutput> createTag(const QString &name, const QString &revision,
                                        const QString &message);
     // Commits at once; a merge commit is picked against its first parent.
@@ -260,6 +274,12 @@ public:
     QFuture<OperationOutput> stashApply(const Stash &stash);
     QFuture<OperationOutput> stashPop(const Stash &stash);
     QFuture<OperationOutput> stashDrop(const Stash &stash);
+    // Brings back the stash a failed switch made, its staged changes staged again: a pop with
+    // "--index", checked like stashPop. Only while HEAD is still at `before` (where the switch
+    // found it): when it moved, the switch took place, and the write fails with
+    // GitRepositoryError::headMoved without running git. Absent: the switch ran no git.
+    QFuture<OperationOutput> stashPopBack(const Stash &stash,
+                                          const std::optional<HeadPosition> &before);
     QFuture<OperationOutput> reset(const QString &revision, ResetMode mode);
     // Replaces the working-tree file with its version at `revision`, index untouched. Only a
     // file without changes of its own is replaced: inside the write's place, a status entry at
@@ -333,6 +353,8 @@ private:
                                     Duration timeout, FinishWrite finish = {});
     // A stash write ("apply", "pop", "drop") that first checks the selector (see stashApply).
     QFuture<OperationOutput> stashWrite(const QString &action, const Stash &stash);
+    // A switch that first records HEAD into `before`, when given.
+    QFuture<OperationOutput> switchWrite(const QStringList &arguments, HeadRecord before);
     // Throws GitRepositoryError::stashListChanged unless the stash list has an entry with the
     // stash's selector and commit id.
     void requireStash(const Stash &stash) const;

@@ -42,6 +42,15 @@ GitRepositoryError GitRepositoryError::stashListChanged(const QString &ref)
         ref);
 }
 
+GitRepositoryError GitRepositoryError::headMoved(const QString &ref)
+{
+    return GitRepositoryError(
+        Kind::headMoved,
+        QStringLiteral("HEAD moved: the switch took place, so \"%1\" was kept and not popped")
+            .arg(ref),
+        ref);
+}
+
 GitRepositoryError GitRepositoryError::uncommittedChanges(const QString &path)
 {
     return GitRepositoryError(

@@ -12,7 +12,8 @@ namespace rsc {
 // the user's); or a change of a submodule that git would not make, though it would report
 // success. Also a write that its own first read stopped, inside its place in the write
 // chain, because what the user chose is no longer there: a stash whose selector now names
-// another stash, or a file that has changes of its own now.
+// another stash, or a file that has changes of its own now; or a stash not popped back after a
+// failed switch because HEAD moved all the same.
 class GitRepositoryError final : public Error
 {
 public:
@@ -22,7 +23,8 @@ public:
         pathNotValidUTF8,
         stashListChanged,
         uncommittedChanges,
-        submoduleChange
+        submoduleChange,
+        headMoved
     };
 
     static GitRepositoryError invalidArgument(const QString &value);
@@ -34,6 +36,9 @@ public:
     // `ref` ("stash@{1}") no longer names the stash commit the user chose: an earlier stash was
     // popped or dropped, or a new one made, since the list was read.
     static GitRepositoryError stashListChanged(const QString &ref);
+    // A switch that failed had moved HEAD all the same, so the stash `ref` it left the changes in
+    // is kept rather than popped onto where HEAD is now.
+    static GitRepositoryError headMoved(const QString &ref);
     // The working-tree file at `path` has changes that a write would overwrite.
     static GitRepositoryError uncommittedChanges(const QString &path);
     // The submodules (a path list) have changes only inside them: "git add" records a

@@ -39,10 +39,10 @@ QFuture<OperationOutput> GitRepository::push(const std::optional<QString> &setUp
                                         QStringLiteral("refs/heads/") + *setUpstream });
 }
 
-QFuture<OperationOutput> GitRepository::switchBranch(const QString &name)
+QFuture<OperationOutput> GitRepository::switchBranch(const QString &name, HeadRecord before)
 {
     guard(name);
-    return write({ QStringLiteral("switch"), name });
+    return switchWrite({ QStringLiteral("switch"), name }, std::move(before));
 }
 
 QFuture<OperationOutput> GitRepository::createBranch(const QString &name,
@@ -57,10 +57,22 @@ QFuture<OperationOutput> GitRepository::createBranch(const QString &name,
     return write(arguments);
 }
 
-QFuture<OperationOutput> GitRepository::checkout(const QString &revision)
+QFuture<OperationOutput> GitRepository::checkout(const QString &revision, HeadRecord before)
 {
     guard(revision);
-    return write({ QStringLiteral("switch"), QStringLiteral("--detach"), revision });
+    return switchWrite({ QStringLiteral("switch"), QStringLiteral("--detach"), revision },
+                       std::move(before));
+}
+
+QFuture<OperationOutput> GitRepository::switchWrite(const QStringList &arguments, HeadRecord before)
+{
+    if (!before)
+        return write(arguments);
+    return writeAfterRead(
+        [arguments, before](const GitRepository &repository) -> std::optional<PreparedWrite> {
+            *before = repository.headPosition();
+            return arguments;
+        });
 }
 
 QFuture<OperationOutput> GitRepository::createTag(const QString &name, const QString &revision,
@@ -171,6 +183,21 @@ QFuture<OperationOutput> GitRepository::stashPop(const Stash &stash)
 QFuture<OperationOutput> GitRepository::stashDrop(const Stash &stash)
 {
     return stashWrite(QStringLiteral("drop"), stash);
+}
+
+QFuture<OperationOutput> GitRepository::stashPopBack(const Stash &stash,
+                                                     const std::optional<HeadPosition> &before)
+{
+    guard(stash.ref);
+    guard(stash.oid);
+    return writeAfterRead(
+        [stash, before](const GitRepository &repository) -> std::optional<PreparedWrite> {
+            if (before && repository.headPosition() != *before)
+                throw GitRepositoryError::headMoved(stash.ref);
+            repository.requireStash(stash);
+            return QStringList { QStringLiteral("stash"), QStringLiteral("pop"),
+                                 QStringLiteral("--index"), stash.ref };
+        });
 }
 
 QFuture<OperationOutput> GitRepository::stashWrite(const QString &action, const Stash &stash)

@@ -143,6 +143,22 @@ struct Fixture : test::ModelFixture
         QFile(git.folder() + u'/' + name).open(QIODevice::WriteOnly);
     }
 
+    // git runs the post-checkout hook once HEAD has moved, and a switch exits with its status.
+    void failingCheckoutHook() const
+    {
+        const QString hook = repo.filePath(QStringLiteral(".git/hooks/post-checkout"));
+        repo.writeFile(QStringLiteral(".git/hooks/post-checkout"),
+                       "#!/bin/sh\necho 'hook: checkout refused' >&2\nexit 1\n");
+        QFile::setPermissions(hook, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QString stashSubjects() const
+    {
+        return QString::fromUtf8(repo.git({ QStringLiteral("stash"), QStringLiteral("list"),
+                                            QStringLiteral("--format=%s") }))
+            .trimmed();
+    }
+
     qsizetype answeredRuns() const
     {
         return QDir(git.folder()).entryList({ QStringLiteral("answered.*") }, QDir::Files).size();
@@ -174,6 +190,8 @@ private Q_SLOTS:
     void failedStashStopsTheSwitch();
     void failedSwitchBringsTheStashedChangesBack();
     void failedPopAfterAFailedSwitchNamesTheStash();
+    void switchWhoseCheckoutHookFailsKeepsTheStash_data();
+    void switchWhoseCheckoutHookFailsKeepsTheStash();
     void createTrimsItsName_data();
     void createTrimsItsName();
     void createTagTrimsNameAndMessage_data();
@@ -337,6 +355,8 @@ void BranchesModelTests::failedSwitchBringsTheStashedChangesBack()
     fixture.repo.writeFile(QStringLiteral("a.txt"), "older\n");
     fixture.repo.git({ QStringLiteral("stash"), QStringLiteral("push"), QStringLiteral("--quiet"),
                        QStringLiteral("--message=older") });
+    fixture.repo.writeFile(QStringLiteral("a.txt"), "staged\n");
+    fixture.repo.git({ QStringLiteral("add"), QStringLiteral("a.txt") });
     fixture.repo.writeFile(QStringLiteral("a.txt"), "changed\n");
     fixture.repo.writeFile(QStringLiteral("new.txt"), "new\n");
     fixture.refresh();
@@ -344,14 +364,17 @@ void BranchesModelTests::failedSwitchBringsTheStashedChangesBack()
 
     run(fixture.branches().switchTo(branch, true));
 
-    QCOMPARE(
-        fixture.commands(),
-        QStringList({ QStringLiteral("git stash pop stash@{0}"), QStringLiteral("git switch topic"),
-                      QStringLiteral("git stash push --include-untracked") }));
+    QCOMPARE(fixture.commands(),
+             QStringList({ QStringLiteral("git stash pop --index stash@{0}"),
+                           QStringLiteral("git switch topic"),
+                           QStringLiteral("git stash push --include-untracked") }));
     QCOMPARE(fixture.log.entries().at(1).succeeded, false);
     QCOMPARE(fixture.log.entries().at(0).succeeded, true);
-    // The user is where they started, told why the switch failed; the older stash stays.
+    // The user is where they started, what was staged still staged, told why the switch failed;
+    // the older stash stays.
     QCOMPARE(fixture.currentBranch(), QStringLiteral("main"));
+    QCOMPARE(fixture.repo.git({ QStringLiteral("show"), QStringLiteral(":a.txt") }),
+             QByteArray("staged\n"));
     QCOMPARE(fixture.repo.readFile(QStringLiteral("a.txt")), QByteArray("changed\n"));
     QCOMPARE(fixture.repo.readFile(QStringLiteral("new.txt")), QByteArray("new\n"));
     QCOMPARE(QString::fromUtf8(fixture.repo.git({ QStringLiteral("stash"), QStringLiteral("list"),
@@ -391,6 +414,63 @@ void BranchesModelTests::failedPopAfterAFailedSwitchNamesTheStash()
                                                   QStringLiteral("--format=%s") }))
                  .trimmed(),
              QStringLiteral("On main: Before switching to topic"));
+}
+
+void BranchesModelTests::switchWhoseCheckoutHookFailsKeepsTheStash_data()
+{
+    QTest::addColumn<QByteArray>("onTopic");
+    QTest::addColumn<QByteArray>("afterwards");
+
+    // Popped onto topic, the edit would conflict with topic's version.
+    QTest::newRow("edited file differs between the branches")
+        << QByteArray("topic\n") << QByteArray("topic\n");
+    // Popped onto topic, the edit would silently move to the other branch.
+    QTest::newRow("edited file shared by the branches") << QByteArray() << QByteArray("one\n");
+}
+
+void BranchesModelTests::switchWhoseCheckoutHookFailsKeepsTheStash()
+{
+    QFETCH(QByteArray, onTopic);
+    QFETCH(QByteArray, afterwards);
+    Fixture fixture;
+    fixture.repo.git({ QStringLiteral("branch"), QStringLiteral("topic") });
+    if (!onTopic.isEmpty()) {
+        fixture.repo.git(
+            { QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("topic") });
+        fixture.repo.commitFiles({ { QStringLiteral("a.txt"), onTopic } },
+                                 QStringLiteral("On topic"));
+        fixture.repo.git(
+            { QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("main") });
+    }
+    fixture.failingCheckoutHook();
+    fixture.repo.writeFile(QStringLiteral("a.txt"), "changed\n");
+    fixture.refresh();
+    const Branch branch = fixture.branch(QStringLiteral("topic"));
+
+    run(fixture.branches().switchTo(branch, true));
+
+    // git switched, then failed for its hook: the switch is done, and the changes wait in the
+    // stash as a stash and switch leaves them.
+    QCOMPARE(fixture.currentBranch(), QStringLiteral("topic"));
+    QCOMPARE(fixture.repo.readFile(QStringLiteral("a.txt")), afterwards);
+    QCOMPARE(fixture.stashSubjects(), QStringLiteral("On main: Before switching to topic"));
+    QCOMPARE(fixture.log.entries().last().succeeded, true);
+    QCOMPARE(fixture.log.entries().value(1).command, QStringLiteral("git switch topic"));
+    QCOMPARE(fixture.log.entries().value(1).succeeded, false);
+    // The pop back found HEAD moved and ran no git.
+    QCOMPARE(fixture.log.entries().first().command,
+             QStringLiteral("git stash pop --index stash@{0}"));
+    QCOMPARE(fixture.log.entries().first().succeeded, false);
+    QVERIFY(fixture.log.entries().first().output.contains(QStringLiteral("HEAD moved")));
+    const std::exception_ptr error = fixture.model->operationError();
+    QVERIFY(test::thrownBy<StashedChangesError>([&] { std::rethrow_exception(error); }));
+    QCOMPARE(GitErrorText::hint(error).english(),
+             QStringLiteral("The switch took place, but git reported a failure after it. Your "
+                            "changes are in the stash named below."));
+    const QString output = GitErrorText::output(error);
+    QVERIFY2(output.startsWith(QStringLiteral("stash@{0}: On main: Before switching to topic\n")),
+             qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("hook: checkout refused")), qPrintable(output));
 }
 
 void BranchesModelTests::createTrimsItsName_data()

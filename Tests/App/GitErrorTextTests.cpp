@@ -193,6 +193,18 @@ void GitErrorTextTests::hintAndOutputOfOtherErrors_data()
                           "bringing them back failed too.")
         << u"stash@{0}: On main: Before switching to topic\n"
            u"fatal: 'topic' is already checked out at '/w'"_qs;
+    QTest::newRow("changes kept in a stash after a switch that took place")
+        << std::make_exception_ptr(StashedChangesError(
+               Stash { u"stash@{0}"_qs,
+                       QString(40, u'a'),
+                       u"On main: Before switching to topic"_qs,
+                       {} },
+               commandError(Kind::other, std::nullopt, u"hook: checkout refused"_qs),
+               StashedChangesError::Reason::switched))
+        << QStringLiteral("The switch took place, but git reported a failure after it. Your "
+                          "changes are in the stash named below.")
+        << u"stash@{0}: On main: Before switching to topic\n"
+           u"hook: checkout refused"_qs;
     const QString submoduleHint
         = QStringLiteral("A submodule is changed in its own repository: here only the commit it "
                          "has checked out can be staged or unstaged.");

@@ -286,6 +286,7 @@ private Q_SLOTS:
     void checkoutStashingFirst_data();
     void checkoutStashingFirst();
     void failedCheckoutBringsTheStashedChangesBack();
+    void checkoutWhoseHookFailsKeepsTheStash();
     void resetStashesOnlyWhenHard_data();
     void resetStashesOnlyWhenHard();
     void resetWithoutStatusHasNoHeadSuffix();
@@ -1035,7 +1036,7 @@ void HistoryModelTests::failedCheckoutBringsTheStashedChangesBack()
     QCOMPARE(fixture.commands(),
              (QStringList { QStringLiteral("git stash push --include-untracked"),
                             QStringLiteral("git switch --detach ") + target.shortOID(),
-                            QStringLiteral("git stash pop stash@{0}") }));
+                            QStringLiteral("git stash pop --index stash@{0}") }));
     QCOMPARE(fixture.entry(1).succeeded, false);
     QCOMPARE(fixture.entry(0).succeeded, true);
     // Where the user started, with the checkout's failure shown.
@@ -1045,6 +1046,34 @@ void HistoryModelTests::failedCheckoutBringsTheStashedChangesBack()
     QVERIFY(fixture.model->repository()->stashes().isEmpty());
     QVERIFY(GitErrorText::output(fixture.model->operationError())
                 .contains(QStringLiteral("cannot switch here")));
+}
+
+void HistoryModelTests::checkoutWhoseHookFailsKeepsTheStash()
+{
+    Fixture fixture;
+    // git runs the hook once HEAD has moved, and the checkout exits with its status.
+    const QString hook = fixture.repo.filePath(QStringLiteral(".git/hooks/post-checkout"));
+    fixture.repo.writeFile(QStringLiteral(".git/hooks/post-checkout"),
+                           "#!/bin/sh\necho 'hook: checkout refused' >&2\nexit 1\n");
+    QFile::setPermissions(hook, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    fixture.repo.writeFile(QStringLiteral("counter.txt"), "modified\n");
+    fixture.refresh();
+    const Commit target = fixture.commit(fixture.mainOid(400));
+
+    run(fixture.history().checkout(target, true));
+
+    // The commit is checked out as it is, and the changes wait in the stash.
+    QCOMPARE(fixture.oid(QStringLiteral("HEAD")), target.oid);
+    QCOMPARE(fixture.repo.readFile(QStringLiteral("counter.txt")), QByteArray("400\n"));
+    const QList<Stash> stashes = fixture.model->repository()->stashes();
+    QCOMPARE(stashes.size(), 1);
+    QVERIFY(stashes.first().message.endsWith(QStringLiteral("Before checking out ")
+                                             + target.shortOID()));
+    const QString output = GitErrorText::output(fixture.model->operationError());
+    QVERIFY2(output.startsWith(stashes.first().ref + QStringLiteral(": ") + stashes.first().message
+                               + u'\n'),
+             qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("hook: checkout refused")), qPrintable(output));
 }
 
 void HistoryModelTests::resetStashesOnlyWhenHard_data()

@@ -72,13 +72,18 @@ struct Fixture
         return *model;
     }
 
-    // Starts the model's watch and waits until it has started its stream.
+    // Starts the model's watch and waits until it has started its stream and the refresh it
+    // starts with has ended.
     test::HandFedStream *watch(const QString &path)
     {
         if (!model)
             makeModel(path);
+        const qint64 refreshes = model->refreshCount();
         watching.emplace(model->watchFileSystem(stop.get_token()));
-        if (!QTest::qWaitFor([this] { return platform.stream() != nullptr; }, deadline))
+        const auto started = [this, refreshes] {
+            return platform.stream() != nullptr && model->refreshCount() > refreshes;
+        };
+        if (!QTest::qWaitFor(started, deadline))
             return nullptr;
         return platform.stream();
     }
@@ -108,6 +113,7 @@ class WatchRefreshTests : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void watchStartsWithOneRefreshOnceItsStreamIsSetUp();
     void burstGivesOneRefreshAfterTheShortestDelay();
     void continuousBatchesGiveRefreshesOneSecondApart();
     void refreshDueDuringAWriteIsSkipped();
@@ -121,6 +127,32 @@ private Q_SLOTS:
     void watchIsLimitedMirrorsTheStream();
     void writingAFileGivesExactlyOneRefresh();
 };
+
+void WatchRefreshTests::watchStartsWithOneRefreshOnceItsStreamIsSetUp()
+{
+    Fixture fixture;
+    RepositoryModel &model = fixture.makeModel(fixture.repo.path());
+    test::waitForTask(model.refresh());
+    QCOMPARE(model.status()->unstagedCount(), 0);
+    // Changed while another repository was on screen, where no watch saw it.
+    fixture.repo.writeFile(QStringLiteral("a.txt"), "two\n");
+    std::optional<bool> streamWhenRefreshBegan;
+    connect(&model, &RepositoryModel::isRefreshingChanged, &model, [&] {
+        if (model.isRefreshing() && !streamWhenRefreshBegan)
+            streamWhenRefreshBegan = fixture.platform.stream() != nullptr;
+    });
+
+    QVERIFY(fixture.watch());
+
+    QTRY_COMPARE_WITH_TIMEOUT(model.refreshCount(), 2, deadline);
+    QVERIFY(fixture.model->status());
+    QCOMPARE(model.status()->unstagedCount(), 1);
+    // What changes while the status is read reaches the stream, so nothing falls between.
+    QCOMPARE(streamWhenRefreshBegan, std::optional<bool>(true));
+    // Not a watch refresh: the first batch still waits only the shortest delay.
+    QCOMPARE(model.lastWatchRefresh(), ContinuousClock::Instant(-1s));
+    QVERIFY(!model.isWatchRefreshScheduled());
+}
 
 void WatchRefreshTests::burstGivesOneRefreshAfterTheShortestDelay()
 {
@@ -140,10 +172,10 @@ void WatchRefreshTests::burstGivesOneRefreshAfterTheShortestDelay()
     QCOMPARE(clock.sleepers(), 1);
     clock.advance(99ms);
     fixture.settle();
-    QCOMPARE(model.refreshCount(), 0);
+    QCOMPARE(model.refreshCount(), 1);
 
     clock.advance(1ms);
-    QVERIFY(fixture.waitForRefreshes(1));
+    QVERIFY(fixture.waitForRefreshes(2));
     QCOMPARE(model.lastWatchRefresh(), ContinuousClock::Instant(400ms));
     QVERIFY(!model.isWatchRefreshScheduled());
     QCOMPARE(clock.sleepers(), 0);
@@ -169,9 +201,9 @@ void WatchRefreshTests::continuousBatchesGiveRefreshesOneSecondApart()
             stream->feed({ fixture.repo.path() });
         }
         fixture.settle();
-        QCOMPARE(model.refreshCount(), index);
+        QCOMPARE(model.refreshCount(), index + 1);
         clock.advance(starts[index] - clock.now());
-        QVERIFY(fixture.waitForRefreshes(index + 1));
+        QVERIFY(fixture.waitForRefreshes(index + 2));
         QCOMPARE(model.lastWatchRefresh(), starts[index]);
     }
 }
@@ -193,7 +225,7 @@ void WatchRefreshTests::refreshDueDuringAWriteIsSkipped()
     clock.advance(400ms);
     QTRY_VERIFY_WITH_TIMEOUT(!model.isWatchRefreshScheduled(), deadline);
     QVERIFY(!model.isRefreshing());
-    QCOMPARE(model.refreshCount(), 0);
+    QCOMPARE(model.refreshCount(), 1);
     QCOMPARE(model.lastWatchRefresh(), ContinuousClock::Instant(-1s));
 
     // The write's own refresh shows the change.
@@ -201,15 +233,15 @@ void WatchRefreshTests::refreshDueDuringAWriteIsSkipped()
     promise.addResult(OperationOutput());
     promise.finish();
     QVERIFY(test::waitForTask(std::move(writing)));
-    QCOMPARE(model.refreshCount(), 1);
+    QCOMPARE(model.refreshCount(), 2);
 
     // The next batch schedules as though the skipped refresh had never been due.
     stream->feed({ fixture.repo.path() });
     clock.advance(399ms);
     fixture.settle();
-    QCOMPARE(model.refreshCount(), 1);
+    QCOMPARE(model.refreshCount(), 2);
     clock.advance(1ms);
-    QVERIFY(fixture.waitForRefreshes(2));
+    QVERIFY(fixture.waitForRefreshes(3));
     QCOMPARE(model.lastWatchRefresh(), ContinuousClock::Instant(800ms));
 }
 
@@ -265,7 +297,7 @@ void WatchRefreshTests::newlyIgnoredFolderStopsSchedulingAfterTheNextWatchRefres
     // Until the watch refresh reads the ignored folders again, the folder still counts.
     QVERIFY(model.isWatchRefreshScheduled());
     fixture.platform.clock->advance(400ms);
-    QVERIFY(fixture.waitForRefreshes(1));
+    QVERIFY(fixture.waitForRefreshes(2));
     QTRY_COMPARE_WITH_TIMEOUT(stream->exclusionChanges(), 1, deadline);
     QCOMPARE(stream->excluded(),
              QStringList({ fixture.path(QStringLiteral(".git/objects/")), generated + u'/' }));
@@ -337,7 +369,7 @@ void WatchRefreshTests::stopWhileScheduledRunsNoRefreshAndClearsTheFilter()
 
     clock.advance(1s);
     fixture.settle();
-    QCOMPARE(model.refreshCount(), 0);
+    QCOMPARE(model.refreshCount(), 1);
     QVERIFY(!model.isRefreshing());
     QCOMPARE(model.lastWatchRefresh(), ContinuousClock::Instant(-1s));
 }
@@ -392,6 +424,8 @@ void WatchRefreshTests::writingAFileGivesExactlyOneRefresh()
     test::ManualClock &clock = *fixture.platform.clock;
     fixture.watching.emplace(model.watchFileSystem(fixture.stop.get_token()));
     QTRY_VERIFY_WITH_TIMEOUT(started, deadline);
+    // The refresh the watch starts with reads, and changes nothing on disk.
+    QVERIFY(fixture.waitForRefreshes(1));
     QSignalSpy batches(watcher.data(), &RepositoryWatcher::batch);
 
     fixture.repo.writeFile(QStringLiteral("b.txt"), "two\n");
@@ -409,11 +443,11 @@ void WatchRefreshTests::writingAFileGivesExactlyOneRefresh()
     QCOMPARE(clock.sleepers(), 1);
 
     clock.advance(400ms);
-    QVERIFY(fixture.waitForRefreshes(1));
+    QVERIFY(fixture.waitForRefreshes(2));
     QCOMPARE(model.status()->untrackedCount(), 2);
     clock.advance(5s);
     fixture.settle();
-    QCOMPARE(model.refreshCount(), 1);
+    QCOMPARE(model.refreshCount(), 2);
     QVERIFY(!model.isWatchRefreshScheduled());
 }
 

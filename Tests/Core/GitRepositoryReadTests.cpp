@@ -121,6 +121,7 @@ private Q_SLOTS:
     void statusReportsEntriesAndTheMergeInProgress();
     void branchesAndTagsAreListed();
     void canFastForwardAnswersByAncestry();
+    void headPositionNamesTheBranchAndTheCommit();
     void commitsAfterCountsWhatAResetTakesOff();
     void commitCountThatIsNotANumberIsZero();
     void isHeadOnRemoteFollowsThePush();
@@ -246,6 +247,9 @@ void GitRepositoryReadTests::readsAcceptOnlyTheirExitCodes_data()
         "branches, 1", [](const GitRepository &r) { r.branches(); }, 1, false);
     row(
         "remote addresses, 2", [](const GitRepository &r) { r.remoteURLs(); }, 2, false);
+    const Read headPosition = [](const GitRepository &r) { r.headPosition(); };
+    row("HEAD position, 1", headPosition, 1, true);
+    row("HEAD position, 128", headPosition, 128, false);
 }
 
 void GitRepositoryReadTests::readsAcceptOnlyTheirExitCodes()
@@ -340,6 +344,17 @@ void GitRepositoryReadTests::canFastForwardAnswersByAncestry()
     QVERIFY(f.gateway->canFastForward("ahead"));
     f.repository.commit("diverged");
     QVERIFY(!f.gateway->canFastForward("ahead"));
+}
+
+void GitRepositoryReadTests::headPositionNamesTheBranchAndTheCommit()
+{
+    using Position = GitRepository::HeadPosition;
+    Fixture f;
+    QCOMPARE(f.gateway->headPosition(), (Position { "refs/heads/main", f.first }));
+    f.repository.git({ "switch", "-q", "--detach" });
+    QCOMPARE(f.gateway->headPosition(), (Position { std::nullopt, f.first }));
+    f.repository.git({ "switch", "-q", "--orphan", "fresh" });
+    QCOMPARE(f.gateway->headPosition(), (Position { "refs/heads/fresh", std::nullopt }));
 }
 
 void GitRepositoryReadTests::commitsAfterCountsWhatAResetTakesOff()

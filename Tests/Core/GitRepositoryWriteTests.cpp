@@ -162,6 +162,8 @@ private Q_SLOTS:
     void stashActionsRefuseASelectorThatNamesAnotherStash_data();
     void stashActionsRefuseASelectorThatNamesAnotherStash();
     void stashPushTellsWhichStashItMade();
+    void popBackRunsOnlyWhereTheSwitchFoundHead_data();
+    void popBackRunsOnlyWhereTheSwitchFoundHead();
     void abortWithNothingInProgressRunsNoWrite();
     void abortWhileBisectingResets();
 
@@ -259,6 +261,12 @@ void GitRepositoryWriteTests::writesPassTheirArgumentsAndInput_data()
     networkRow("publish plus", [](GitRepository &r) { return r.push(QStringLiteral("+main")); },
                { "push", "--porcelain", "-u", "origin", "refs/heads/+main" });
     row("switch", [](GitRepository &r) { return r.switchBranch("topic"); }, { "switch", "topic" });
+    // HEAD is read first, in the switch's place.
+    const auto record
+        = [] { return std::make_shared<std::optional<GitRepository::HeadPosition>>(); };
+    row("switch recording HEAD",
+        [record](GitRepository &r) { return r.switchBranch("topic", record()); },
+        { "switch", "topic" });
     row("switch, name with a leading space", [](GitRepository &r) { return r.switchBranch(" -x"); },
         { "switch", " -x" });
     row("create", [](GitRepository &r) { return r.createBranch("t", std::nullopt); },
@@ -266,6 +274,9 @@ void GitRepositoryWriteTests::writesPassTheirArgumentsAndInput_data()
     row("create at", [](GitRepository &r) { return r.createBranch("t", QStringLiteral("v1")); },
         { "switch", "-c", "t", "v1" });
     row("checkout", [](GitRepository &r) { return r.checkout("abc"); },
+        { "switch", "--detach", "abc" });
+    row("checkout recording HEAD",
+        [record](GitRepository &r) { return r.checkout("abc", record()); },
         { "switch", "--detach", "abc" });
     row("lightweight tag", [](GitRepository &r) { return r.createTag("v1", "HEAD", ""); },
         { "tag", "v1", "HEAD" });
@@ -296,6 +307,9 @@ void GitRepositoryWriteTests::writesPassTheirArgumentsAndInput_data()
         { "stash", "pop", "stash@{1}" });
     row("stash drop", [listed](GitRepository &r) { return r.stashDrop(listed); },
         { "stash", "drop", "stash@{1}" });
+    row("stash pop back",
+        [listed](GitRepository &r) { return r.stashPopBack(listed, std::nullopt); },
+        { "stash", "pop", "--index", "stash@{1}" });
     row("cherry-pick", [](GitRepository &r) { return r.cherryPick(commitOf("abc", {})); },
         { "cherry-pick", "abc" });
     row("cherry-pick merge",
@@ -1189,6 +1203,63 @@ void GitRepositoryWriteTests::stashPushTellsWhichStashItMade()
     QCOMPARE((*made)->ref, QStringLiteral("stash@{0}"));
     QCOMPARE((*made)->message, QStringLiteral("On main: mine"));
     QCOMPARE((*made)->oid, f.git({ "rev-parse", "stash@{0}" }));
+}
+
+void GitRepositoryWriteTests::popBackRunsOnlyWhereTheSwitchFoundHead_data()
+{
+    QTest::addColumn<bool>("detached");
+    QTest::addColumn<bool>("hookFails");
+
+    QTest::newRow("switch refused") << false << false;
+    QTest::newRow("switch whose hook failed") << false << true;
+    QTest::newRow("checkout whose hook failed") << true << true;
+}
+
+void GitRepositoryWriteTests::popBackRunsOnlyWhereTheSwitchFoundHead()
+{
+    QFETCH(bool, detached);
+    QFETCH(bool, hookFails);
+    Fixture f;
+    f.repository.commitFiles({ { "b.txt", "b\n" } }, "second");
+    f.repository.git({ "branch", "topic", "HEAD~1" });
+    if (hookFails) {
+        // git runs the hook once HEAD has moved, and exits with its status.
+        f.repository.writeFile(".git/hooks/post-checkout", "#!/bin/sh\nexit 1\n");
+        QFile::setPermissions(f.repository.filePath(".git/hooks/post-checkout"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    } else {
+        // git refuses a branch checked out in another worktree before it touches HEAD.
+        f.repository.git({ "worktree", "add", "--quiet",
+                           f.repository.scratch("other") + QStringLiteral("/wt"), "topic" });
+    }
+    const QString head = f.git({ "rev-parse", "HEAD" });
+    f.repository.writeFile("a.txt", "staged\n");
+    f.repository.git({ "add", "a.txt" });
+    f.repository.writeFile("a.txt", "changed\n");
+    const auto made = std::make_shared<std::optional<Stash>>();
+    f.gateway->stashPush("before switching", made).waitForFinished();
+    QVERIFY(made->has_value());
+
+    const auto before = std::make_shared<std::optional<GitRepository::HeadPosition>>();
+    QVERIFY(failureOf(detached ? f.gateway->checkout("topic", before)
+                               : f.gateway->switchBranch("topic", before)));
+    QCOMPARE(*before, (GitRepository::HeadPosition { "refs/heads/main", head }));
+
+    QFuture<OperationOutput> popped = f.gateway->stashPopBack(**made, *before);
+    const auto refused = test::thrownBy<GitRepositoryError>([&] { popped.waitForFinished(); });
+    if (hookFails) {
+        // HEAD moved: the switch took place, and the changes stay in the stash.
+        QVERIFY(refused);
+        QCOMPARE(refused->kind(), GitRepositoryError::Kind::headMoved);
+        QCOMPARE(f.git({ "stash", "list", "--format=%H" }), (*made)->oid);
+        QCOMPARE(f.repository.readFile("a.txt"), QByteArray("one\n"));
+    } else {
+        // Back as they were: the staged change staged, the later edit beside it.
+        QVERIFY(!refused);
+        QCOMPARE(f.git({ "stash", "list" }), QString());
+        QCOMPARE(f.git({ "show", ":a.txt" }), QStringLiteral("staged"));
+        QCOMPARE(f.repository.readFile("a.txt"), QByteArray("changed\n"));
+    }
 }
 
 void GitRepositoryWriteTests::abortWithNothingInProgressRunsNoWrite()
