@@ -1,3 +1,4 @@
+#include "RavlenSourceControlApp/Foundation/Background.h"
 #include "RavlenSourceControlApp/Models/CommitComposer.h"
 #include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -231,6 +233,29 @@ QStringList oids(const QList<Commit> &commits)
     return ids;
 }
 
+// Keeps every thread of the git pool busy until it goes, so that reads started meanwhile wait
+// for their turn.
+class BusyGitPool
+{
+public:
+    BusyGitPool() : m_threads(gitThreadPool().maxThreadCount())
+    {
+        for (int i = 0; i < m_threads; ++i) {
+            gitThreadPool().start([this] {
+                m_started.release();
+                m_release.acquire();
+            });
+        }
+        m_started.acquire(m_threads);
+    }
+    ~BusyGitPool() { m_release.release(m_threads); }
+
+private:
+    int m_threads;
+    QSemaphore m_started;
+    QSemaphore m_release;
+};
+
 template<typename Task> void run(Task task)
 {
     test::waitForTask(std::move(task));
@@ -280,6 +305,7 @@ private Q_SLOTS:
     void failedDiffReadIsKeptAndNotLoading();
     void selectedPathNotInTheFilesClearsTheDiff();
     void supersededDiffReadIsDropped();
+    void readsStoppedBeforeTheirTurnStartNoGit();
 
     void requestCheckout_data();
     void requestCheckout();
@@ -941,6 +967,48 @@ void HistoryModelTests::supersededDiffReadIsDropped()
     QCOMPARE(history.fileDiffKey(), HistoryModel::diffKey(commit, QStringLiteral("counter.txt")));
     QVERIFY(!history.fileDiff().isEmpty());
     QCOMPARE(history.fileDiff().first().path(), QStringLiteral("counter.txt"));
+}
+
+// Holding a key down moves the selection faster than git answers: a read superseded while it
+// still waited for a thread starts no git at all, so the newest one is not queued behind them.
+void HistoryModelTests::readsStoppedBeforeTheirTurnStartNoGit()
+{
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    history.setSelection(fixture.mainOid(49));
+    run(history.loadFiles());
+    const int fileReads = fixture.runsOf(QStringLiteral("diff-tree"));
+    const int diffReads = fixture.runsOf(QStringLiteral("show"));
+
+    std::vector<QCoro::Task<>> loads;
+    {
+        const BusyGitPool busy;
+        for (const int number : { 50, 51, 52, 53 }) {
+            history.setSelection(fixture.mainOid(number));
+            loads.push_back(history.loadFiles());
+        }
+    }
+    for (QCoro::Task<> &load : loads)
+        run(std::move(load));
+    QCOMPARE(history.filesCommit(), fixture.mainOid(53));
+    QCOMPARE(fixture.runsOf(QStringLiteral("diff-tree")), fileReads + 1);
+
+    history.setSelection(fixture.mainOid(50));
+    run(history.loadFiles());
+    loads.clear();
+    {
+        const BusyGitPool busy;
+        for (const QString &path : { QStringLiteral("old/name.txt"), QStringLiteral("counter.txt"),
+                                     QStringLiteral("old/name.txt") }) {
+            history.setSelectedFile(path);
+            loads.push_back(history.loadFileDiff());
+        }
+    }
+    for (QCoro::Task<> &load : loads)
+        run(std::move(load));
+    QCOMPARE(history.fileDiffKey(),
+             HistoryModel::diffKey(fixture.mainOid(50), QStringLiteral("old/name.txt")));
+    QCOMPARE(fixture.runsOf(QStringLiteral("show")), diffReads + 1);
 }
 
 void HistoryModelTests::requestCheckout_data()
