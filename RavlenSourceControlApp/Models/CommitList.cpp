@@ -94,6 +94,7 @@ QDateTime utcDate(qint64 milliseconds, bool valid)
 
 const CommitList::Entry &CommitList::entry(qsizetype index) const
 {
+    Q_ASSERT(index >= m_released && index < m_size);
     return m_entries[size_t(index / entriesPerBlock)][size_t(index % entriesPerBlock)];
 }
 
@@ -190,6 +191,8 @@ std::optional<qsizetype> CommitList::findInIndex(const char *id) const
 
 void CommitList::index(qsizetype index)
 {
+    if (m_released > 0)
+        return;
     // Half full at most, so that a probe stays short.
     if (std::size_t(2 * (m_size + 1)) > m_slots.size())
         growIndex();
@@ -354,6 +357,49 @@ void CommitList::append(const QList<Commit> &commits)
 void CommitList::clear()
 {
     *this = CommitList();
+}
+
+void CommitList::release(qsizetype end)
+{
+    end = std::min(end, m_size);
+    if (end <= m_released)
+        return;
+    // The index names released commits: it goes with the first release.
+    std::vector<std::uint32_t>().swap(m_slots);
+    m_keptIndex.clear();
+    const qsizetype from = m_released;
+    m_released = end;
+    // Whole blocks of entries and ids before `end`.
+    for (qsizetype block = from / entriesPerBlock; block < end / entriesPerBlock; ++block) {
+        std::vector<Entry>().swap(m_entries[size_t(block)]);
+        m_ids[size_t(block)] = QByteArray();
+    }
+    // Bytes are stored in the order of the commits: the blocks before the first byte of the
+    // first commit kept hold released commits only. Without a commit kept, the last block stays
+    // for the commits still to come.
+    std::uint32_t firstKept = m_bytes.empty() ? 0 : std::uint32_t(m_bytes.size() - 1);
+    for (qsizetype index = end; index < m_size; ++index) {
+        if (!(entry(index).flags & Flag::kept)) {
+            firstKept = entry(index).bytes.block;
+            break;
+        }
+    }
+    for (std::uint32_t block = 0; block < firstKept; ++block)
+        m_bytes[block] = QByteArray();
+    m_refs.removeIf([end](const auto &ref) { return ref.key() < end; });
+    m_kept.removeIf([end](const auto &kept) { return kept.key() < end; });
+}
+
+qsizetype CommitList::bytesHeld() const
+{
+    qsizetype held = 0;
+    for (const std::vector<Entry> &block : m_entries)
+        held += qsizetype(block.capacity() * sizeof(Entry));
+    for (const QByteArray &block : m_ids)
+        held += block.capacity();
+    for (const QByteArray &block : m_bytes)
+        held += block.capacity();
+    return held;
 }
 
 QList<Commit> CommitList::toList() const

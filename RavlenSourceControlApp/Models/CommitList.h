@@ -84,6 +84,14 @@ public:
     void append(const CommitList &source, qsizetype from, qsizetype count);
     // Empties the list; what is appended next starts another listing.
     void clear();
+    // Gives back the memory of the commits before `end`, which are never read again: a list
+    // that hands its commits on as they are taken holds each of them once. Their indexes stay
+    // as they were; from the first release on, no id is looked up (indexOf() finds nothing).
+    void release(qsizetype end);
+    // The commits before this one have been released.
+    qsizetype released() const { return m_released; }
+    // The bytes the list keeps its commits' ids, messages and parents in.
+    qsizetype bytesHeld() const;
     // Tells apart the listings a list has held: the same number while commits are only appended,
     // a new one after each clear().
     std::uint64_t listing() const { return m_listing; }
@@ -149,6 +157,7 @@ private:
 
     std::uint64_t m_listing = 0;
     qsizetype m_size = 0;
+    qsizetype m_released = 0;
     // Bytes of a binary id: 20 for SHA-1, 32 for SHA-256; 0 until the first commit sets it.
     qsizetype m_idWidth = 0;
     std::vector<std::vector<Entry>> m_entries;

@@ -266,7 +266,7 @@ QCoro::Task<> HistoryModel::loadMore()
     // The listed rows are the run's first ones, so the page follows them as it is: its rows are
     // copied compact, without being rebuilt or looked for among the rows listed.
     const qsizetype listed = m_commits.size();
-    const qsizetype taken = run->appendRows(from, pageSize, m_commits, m_fileChanges);
+    const qsizetype taken = run->handOverRows(from, pageSize, m_commits, m_fileChanges);
     m_runPosition = from + taken;
     showAppendedRows(listed);
     finishLoad(*m_loadedQuery, taken < pageSize);
