@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <span>
 #include <utility>
 
@@ -355,6 +356,7 @@ void HistoryModel::applyListing(Query query, qsizetype count, Listing listing,
                                 std::shared_ptr<HistoryRun> run)
 {
     const bool withGraph = !query.file && query.search.isEmpty();
+    QCoro::Task<> announcing = announceWhenRead(run);
     m_run = std::move(run);
     m_runPosition = listing.read;
     if (listing.keepsShown) {
@@ -370,6 +372,15 @@ void HistoryModel::applyListing(Query query, qsizetype count, Listing listing,
             Q_EMIT graphChanged();
     }
     finishLoad(std::move(query), listing.read < count);
+}
+
+QCoro::Task<> HistoryModel::announceWhenRead(std::shared_ptr<HistoryRun> run)
+{
+    QPointer<HistoryModel> self(this);
+    QFuture<void> ended = run->rowsReady(std::numeric_limits<qsizetype>::max());
+    co_await ended;
+    if (self && !run->error())
+        Q_EMIT listingRead();
 }
 
 void HistoryModel::applyReadPage(QList<Commit> commits)
