@@ -106,7 +106,7 @@ const char *CommitList::idBytes(qsizetype index) const
 
 const char *CommitList::bytesAt(Place place) const
 {
-    return m_bytes[place.block].constData() + place.offset;
+    return m_bytes[place.block]->bytes.get() + place.offset;
 }
 
 Commit CommitList::at(qsizetype index) const
@@ -220,16 +220,22 @@ void CommitList::growIndex()
 
 CommitList::Place CommitList::store(qsizetype size)
 {
-    const bool fits = !m_bytes.empty() && size <= m_bytes.back().capacity() - m_bytes.back().size();
+    const bool fits
+        = m_writesLastBlock.writes && size <= m_bytes.back()->capacity - m_lastBlockUsed;
     if (!fits) {
-        QByteArray block;
-        block.reserve(std::max(size, bytesPerBlock));
-        m_bytes.push_back(std::move(block));
+        m_bytes.push_back(std::make_shared<const ByteBlock>(std::max(size, bytesPerBlock)));
+        m_writesLastBlock.writes = true;
+        m_lastBlockUsed = 0;
     }
-    QByteArray &block = m_bytes.back();
-    const Place place { std::uint32_t(m_bytes.size() - 1), std::uint32_t(block.size()) };
-    block.resize(block.size() + size);
+    const Place place { std::uint32_t(m_bytes.size() - 1), std::uint32_t(m_lastBlockUsed) };
+    m_lastBlockUsed += size;
     return place;
+}
+
+char *CommitList::writableBytesAt(Place place)
+{
+    // Only the list that made a block writes in it, and only past the bytes it wrote before.
+    return m_bytes[place.block]->bytes.get() + place.offset;
 }
 
 std::uint32_t CommitList::authorIndex(const QString &name, const QString &email)
@@ -265,7 +271,7 @@ bool CommitList::appendCompact(const Commit &commit, Entry &entry)
                 size_t(m_idWidth));
     const QByteArray message = commit.message.toUtf8();
     entry.bytes = store(message.size() + parents.size());
-    char *bytes = m_bytes[entry.bytes.block].data() + entry.bytes.offset;
+    char *bytes = writableBytesAt(entry.bytes);
     std::memcpy(bytes, message.constData(), size_t(message.size()));
     std::memcpy(bytes + message.size(), parents.constData(), size_t(parents.size()));
     entry.messageSize = std::uint32_t(message.size());
@@ -318,8 +324,11 @@ void CommitList::append(const Commit &commit)
 
 void CommitList::append(const CommitList &source, qsizetype from, qsizetype count)
 {
-    // Each of the source's authors is looked up here once.
+    // Each of the source's authors is looked up here once, and each of its blocks of bytes taken
+    // in once.
     std::vector<std::uint32_t> authors(size_t(source.m_authorNames.size()), noAuthor);
+    std::optional<std::uint32_t> sourceBlock;
+    std::uint32_t sharedBlock = 0;
     const qsizetype end = std::min(source.size(), from + count);
     for (qsizetype i = from; i < end; ++i) {
         const Entry &copied = source.entry(i);
@@ -332,10 +341,16 @@ void CommitList::append(const CommitList &source, qsizetype from, qsizetype coun
         added = copied;
         std::memcpy(m_ids.back().data() + (m_size % entriesPerBlock) * m_idWidth, source.idBytes(i),
                     size_t(m_idWidth));
-        const qsizetype size = copied.messageSize + copied.parentCount * m_idWidth;
-        added.bytes = store(size);
-        std::memcpy(m_bytes[added.bytes.block].data() + added.bytes.offset,
-                    source.bytesAt(copied.bytes), size_t(size));
+        if (sourceBlock != copied.bytes.block) {
+            sourceBlock = copied.bytes.block;
+            const std::shared_ptr<const ByteBlock> &block = source.m_bytes[copied.bytes.block];
+            if (m_bytes.empty() || m_bytes.back() != block) {
+                m_bytes.push_back(block);
+                m_writesLastBlock.writes = false;
+            }
+            sharedBlock = std::uint32_t(m_bytes.size() - 1);
+        }
+        added.bytes = { sharedBlock, copied.bytes.offset };
         std::uint32_t &author = authors[copied.author];
         if (author == noAuthor)
             author = authorIndex(source.m_authorNames.at(copied.author),
@@ -385,7 +400,7 @@ void CommitList::release(qsizetype end)
         }
     }
     for (std::uint32_t block = 0; block < firstKept; ++block)
-        m_bytes[block] = QByteArray();
+        m_bytes[block].reset();
     m_refs.removeIf([end](const auto &ref) { return ref.key() < end; });
     m_kept.removeIf([end](const auto &kept) { return kept.key() < end; });
 }
@@ -397,8 +412,10 @@ qsizetype CommitList::bytesHeld() const
         held += qsizetype(block.capacity() * sizeof(Entry));
     for (const QByteArray &block : m_ids)
         held += block.capacity();
-    for (const QByteArray &block : m_bytes)
-        held += block.capacity();
+    for (const std::shared_ptr<const ByteBlock> &block : m_bytes) {
+        if (block)
+            held += block->capacity;
+    }
     return held;
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -19,6 +20,10 @@ namespace rsc {
 // output for them does: ids as bytes, each author's name and e-mail once, messages as UTF-8. A
 // commit is rebuilt when it is asked for, as a row is painted. Commits are only ever appended,
 // until the list is cleared; an id finds its commit without going through the list.
+//
+// Messages and parents are written once into blocks of bytes that are never changed afterwards,
+// so lists share them: a list that takes another's commits (a page taken from the listing's git
+// run) refers to the same bytes instead of copying them, and a copy of a list shares them too.
 class CommitList
 {
 public:
@@ -112,6 +117,37 @@ private:
         std::uint32_t offset = 0;
     };
 
+    // Bytes written once and shared by every list that holds a commit kept in them.
+    struct ByteBlock
+    {
+        explicit ByteBlock(qsizetype size) : bytes(new char[size_t(size)]), capacity(size) { }
+        std::unique_ptr<char[]> bytes;
+        qsizetype capacity;
+    };
+
+    // Whether the list writes on in its last block of bytes: only the list that made it does. A
+    // copy shares the block and writes its own next bytes into a block of its own.
+    struct WritesLastBlock
+    {
+        bool writes = false;
+        WritesLastBlock() = default;
+        WritesLastBlock(const WritesLastBlock &) { }
+        WritesLastBlock(WritesLastBlock &&other) noexcept
+            : writes(std::exchange(other.writes, false))
+        {
+        }
+        WritesLastBlock &operator=(const WritesLastBlock &)
+        {
+            writes = false;
+            return *this;
+        }
+        WritesLastBlock &operator=(WritesLastBlock &&other) noexcept
+        {
+            writes = std::exchange(other.writes, false);
+            return *this;
+        }
+    };
+
     // What a commit keeps. Dates are those the log parser reads: UTC, or none.
     struct Entry
     {
@@ -148,6 +184,7 @@ private:
     void appendKept(const Commit &commit, Entry &entry);
     Place store(qsizetype size);
     const char *bytesAt(Place place) const;
+    char *writableBytesAt(Place place);
     std::uint32_t authorIndex(const QString &name, const QString &email);
     // The id at `index` as bytes, in the listing's width.
     const char *idBytes(qsizetype index) const;
@@ -163,7 +200,10 @@ private:
     std::vector<std::vector<Entry>> m_entries;
     // The ids, m_idWidth bytes each, in blocks of entriesPerBlock.
     std::vector<QByteArray> m_ids;
-    std::vector<QByteArray> m_bytes;
+    std::vector<std::shared_ptr<const ByteBlock>> m_bytes;
+    // The bytes used of the last block, while the list writes on in it.
+    qsizetype m_lastBlockUsed = 0;
+    WritesLastBlock m_writesLastBlock;
     QList<QString> m_authorNames;
     QList<QString> m_authorEmails;
     QHash<std::pair<QString, QString>, std::uint32_t> m_authors;
