@@ -140,7 +140,7 @@ void FreshHistoryLoad::measureChildren(Result result, const QString &root, const
     const MeasuredChild loading(loader, loaderArguments, root, m_environment, m_peakFile);
     const MeasuredChild log(git, gitArguments, root, m_environment, m_peakFile);
     const QList<QByteArray> printed = loading.run().output.trimmed().split(' ');
-    if (printed.size() != 3)
+    if (printed.size() != 4)
         throw std::runtime_error("the history loader printed no result");
     result.commits = printed.at(0).toLongLong();
     result.widestRow = printed.at(1).toLongLong();
@@ -159,13 +159,15 @@ void FreshHistoryLoad::measureChildren(Result result, const QString &root, const
         };
         const auto runLoader = [&] {
             const ChildRun run = loading.run();
+            const QList<QByteArray> fields = run.output.trimmed().split(' ');
+            // The child's own peak: the one measured from here is git's when git held more.
+            const double peak = fields.value(3).toDouble() * 1024;
             loadTimes.push_back(run.milliseconds);
             loadProcessor.push_back(run.processorMilliseconds);
-            loadPeaks.push_back(run.peakMegabytes);
+            loadPeaks.push_back(peak / 1e6);
             if (!result.graphMeasured) {
-                const double before = run.output.trimmed().split(' ').value(2).toDouble() * 1024;
-                held.push_back((run.peakMegabytes * 1e6 - before)
-                               / double(std::max<qsizetype>(1, result.commits)));
+                const double before = fields.value(2).toDouble() * 1024;
+                held.push_back((peak - before) / double(std::max<qsizetype>(1, result.commits)));
             }
         };
         if (i % 2) {

@@ -2,33 +2,20 @@
 // and pages its listing of HEAD from the first page to the end, each page asked for as soon as
 // the one before has shown, as the list asks for rows when its end comes into view. rsc-bench
 // runs it as a child and measures its wall time and peak resident size; it prints the number of
-// commits, the widest row and its resident size in KiB just before the first page was asked for,
-// so that what the listing holds at its peak can be told from what the process held before.
+// commits, the widest row, its resident size in KiB just before the first page was asked for and
+// its own peak resident size in KiB, so that what the listing holds at its peak can be told from
+// what the process held before.
 //   rsc-history-paging <repository folder> <git executable> [<database file>]
 
 #include "../OpenedRepository.h"
+#include "ResidentSize.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <cstdio>
 #include <qcoro/qcorotask.h>
-#include <unistd.h>
 
 using namespace rsc;
 using namespace rsc::bench;
-
-namespace {
-
-qlonglong residentKibibytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toLongLong() * ::sysconf(_SC_PAGESIZE) / 1024 : 0;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -49,7 +36,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the history did not load\n");
         return 1;
     }
-    std::printf("%lld %lld %lld\n", qlonglong(history.commits().size()),
-                qlonglong(history.graphWidth()), before);
+    std::printf("%lld %lld %lld %lld\n", qlonglong(history.commits().size()),
+                qlonglong(history.graphWidth()), before, peakResidentKibibytes());
     return 0;
 }
