@@ -428,11 +428,13 @@ QList<Commit> CommitList::toList() const
     return commits;
 }
 
-bool CommitList::holds(qsizetype index, const Commit &commit) const
+bool CommitList::hasIdAndParents(qsizetype index, const Commit &commit) const
 {
     const Entry &kept = entry(index);
-    if (kept.flags & Flag::kept)
-        return m_kept.value(index) == commit;
+    if (kept.flags & Flag::kept) {
+        const Commit &whole = *m_kept.constFind(index);
+        return whole.oid == commit.oid && whole.parents == commit.parents;
+    }
 
     char id[maxIdWidth];
     const auto sameId = [this, &id](const char *stored, const QString &hex) {
@@ -440,11 +442,21 @@ bool CommitList::holds(qsizetype index, const Commit &commit) const
     };
     if (!sameId(idBytes(index), commit.oid) || commit.parents.size() != kept.parentCount)
         return false;
-    const char *bytes = bytesAt(kept.bytes);
+    const char *parents = bytesAt(kept.bytes) + kept.messageSize;
     for (qsizetype i = 0; i < commit.parents.size(); ++i) {
-        if (!sameId(bytes + kept.messageSize + i * m_idWidth, commit.parents.at(i)))
+        if (!sameId(parents + i * m_idWidth, commit.parents.at(i)))
             return false;
     }
+    return true;
+}
+
+bool CommitList::holds(qsizetype index, const Commit &commit) const
+{
+    const Entry &kept = entry(index);
+    if (kept.flags & Flag::kept)
+        return m_kept.value(index) == commit;
+    if (!hasIdAndParents(index, commit))
+        return false;
     const auto sameDate = [](const QDateTime &date, qint64 milliseconds, bool valid) {
         return date.isValid() == valid && (!valid || date.toMSecsSinceEpoch() == milliseconds);
     };
@@ -453,7 +465,7 @@ bool CommitList::holds(qsizetype index, const Commit &commit) const
         && sameDate(commit.authorDate, kept.authorDate, kept.flags & Flag::authorDateValid)
         && sameDate(commit.commitDate, kept.commitDate, kept.flags & Flag::commitDateValid)
         && refs(index) == commit.refs && commit.message.isValidUtf16()
-        && QByteArrayView(bytes, kept.messageSize) == commit.message.toUtf8();
+        && QByteArrayView(bytesAt(kept.bytes), kept.messageSize) == commit.message.toUtf8();
 }
 
 bool operator==(const CommitList &list, const QList<Commit> &commits)

@@ -78,6 +78,9 @@ public:
     // Whether the commit at `index` equals `commit`, told without rebuilding it: a reload that
     // lists the same commits again compares every one of them.
     bool holds(qsizetype index, const Commit &commit) const;
+    // Whether the commit at `index` has the id and the parents of `commit`: all that its row of
+    // the lane graph depends on, whatever refs point at it now.
+    bool hasIdAndParents(qsizetype index, const Commit &commit) const;
     bool contains(const QString &oid) const { return indexOf(oid).has_value(); }
 
     // Adds a commit after the last. A commit already listed is added again: the caller decides

@@ -104,8 +104,13 @@ HistoryModel::Listing HistoryModel::prepareListing(const HistoryRun &run, qsizet
     listing.fileChanges = std::move(rows.fileChanges);
     const qsizetype at = shownAt.value_or(-1);
     bool shownFollow = at >= 0 && !shown.isEmpty() && at + shown.size() <= commits.size();
-    for (qsizetype i = 0; shownFollow && i < shown.size(); ++i)
-        shownFollow = shown.holds(i, commits.at(at + i));
+    // Rows shown as they are must be the same to the last ref, or a new tag would not show. Below
+    // new rows only their graph rows are kept, and those depend on ids and parents alone; the
+    // commits themselves come from this run. The old top commit always loses HEAD to the new one.
+    for (qsizetype i = 0; shownFollow && i < shown.size(); ++i) {
+        shownFollow = at == 0 ? shown.holds(i, commits.at(i))
+                              : shown.hasIdAndParents(i, commits.at(at + i));
+    }
     if (shownFollow && at == 0) {
         listing.keepsShown = true;
         listing.added = commits.mid(shown.size());

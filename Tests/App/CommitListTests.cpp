@@ -169,10 +169,18 @@ void CommitListTests::tellsEveryFieldApart()
 {
     QFETCH(Commit, stored);
     QFETCH(Commit, other);
-    CommitList list;
-    list.append(stored);
-    QCOMPARE(list.holds(0, other), stored == other);
-    QCOMPARE(list == QList<Commit> { other }, stored == other);
+    // The same instant with an offset: the commit is kept whole, and compared as such.
+    Commit whole = stored;
+    whole.commitDate = whole.commitDate.toOffsetFromUtc(3600);
+    for (const Commit &kept : { stored, whole }) {
+        CommitList list;
+        list.append(kept);
+        QCOMPARE(list.holds(0, other), stored == other);
+        QCOMPARE(list == QList<Commit> { other }, stored == other);
+        // What a graph row depends on.
+        QCOMPARE(list.hasIdAndParents(0, other),
+                 stored.oid == other.oid && stored.parents == other.parents);
+    }
 }
 
 void CommitListTests::findsEveryCommitOfALongListByItsId()
