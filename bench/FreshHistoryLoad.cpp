@@ -140,7 +140,7 @@ void FreshHistoryLoad::measureChildren(Result result, const QString &root, const
     const MeasuredChild loading(loader, loaderArguments, root, m_environment, m_peakFile);
     const MeasuredChild log(git, gitArguments, root, m_environment, m_peakFile);
     const QList<QByteArray> printed = loading.run().output.trimmed().split(' ');
-    if (printed.size() != 3)
+    if (printed.size() != 4)
         throw std::runtime_error("the history loader printed no result");
     result.commits = printed.at(0).toLongLong();
     result.widestRow = printed.at(1).toLongLong();
@@ -148,7 +148,7 @@ void FreshHistoryLoad::measureChildren(Result result, const QString &root, const
         = printed.at(2).toDouble() / double(std::max<qsizetype>(1, result.commits));
     log.run();
 
-    std::vector<double> gitTimes, loadTimes, gitProcessor, loadProcessor, gitPeaks, loadPeaks;
+    std::vector<double> gitTimes, loadTimes, gitProcessor, loadProcessor, gitPeaks, loadPeaks, held;
     for (int i = 0; i < repeats; ++i) {
         // Alternating which goes first spreads the machine's drift over both.
         const auto runLog = [&] {
@@ -159,9 +159,16 @@ void FreshHistoryLoad::measureChildren(Result result, const QString &root, const
         };
         const auto runLoader = [&] {
             const ChildRun run = loading.run();
+            const QList<QByteArray> fields = run.output.trimmed().split(' ');
+            // The child's own peak: the one measured from here is git's when git held more.
+            const double peak = fields.value(3).toDouble() * 1024;
             loadTimes.push_back(run.milliseconds);
             loadProcessor.push_back(run.processorMilliseconds);
-            loadPeaks.push_back(run.peakMegabytes);
+            loadPeaks.push_back(peak / 1e6);
+            if (!result.graphMeasured) {
+                const double before = fields.value(2).toDouble() * 1024;
+                held.push_back((peak - before) / double(std::max<qsizetype>(1, result.commits)));
+            }
         };
         if (i % 2) {
             runLog();
@@ -177,6 +184,8 @@ void FreshHistoryLoad::measureChildren(Result result, const QString &root, const
     result.loadProcessorMilliseconds = median(loadProcessor);
     result.gitPeakMegabytes = median(gitPeaks);
     result.loadPeakMegabytes = median(loadPeaks);
+    if (!held.empty())
+        result.heldBytesPerCommit = median(held);
     m_results.push_back(result);
 }
 
@@ -184,24 +193,33 @@ void FreshHistoryLoad::printTable() const
 {
     if (m_results.empty())
         return;
-    std::printf("\n%-38s %7s %6s %9s %8s %8s %7s %8s %8s %7s %7s %7s %5s\n",
+    std::printf("\n%-38s %7s %6s %9s %8s %8s %7s %8s %8s %7s %7s %7s %8s %5s\n",
                 "whole history + graph, fresh process", "commits", "widest", "graph B/c", "git ms",
-                "rsc ms", "ratio", "git cpu", "rsc cpu", "ratio", "git MB", "rsc MB", "goal");
+                "rsc ms", "ratio", "git cpu", "rsc cpu", "ratio", "git MB", "rsc MB", "held B/c",
+                "goal");
     for (const Result &r : m_results) {
         const double wallRatio = r.loadMilliseconds / r.gitMilliseconds;
         const double processorRatio = r.loadProcessorMilliseconds / r.gitProcessorMilliseconds;
         const bool pass = wallRatio <= timeGoal
-            && (!r.graphMeasured || r.graphBytesPerCommit <= graphBytesGoal);
-        std::printf("%-38s %7lld %6lld %9.1f %8.1f %8.1f %6.3fx %8.1f %8.1f %6.3fx %7.1f %7.1f "
-                    "%5s\n",
+            && (r.graphMeasured ? r.graphBytesPerCommit <= graphBytesGoal
+                                : r.heldBytesPerCommit <= heldBytesGoal);
+        const QByteArray graphBytes
+            = r.graphMeasured ? QByteArray::number(r.graphBytesPerCommit, 'f', 1) : QByteArray("-");
+        const QByteArray heldBytes
+            = r.graphMeasured ? QByteArray("-") : QByteArray::number(r.heldBytesPerCommit, 'f', 0);
+        std::printf("%-38s %7lld %6lld %9s %8.1f %8.1f %6.3fx %8.1f %8.1f %6.3fx %7.1f %7.1f "
+                    "%8s %5s\n",
                     qPrintable(r.name), qlonglong(r.commits), qlonglong(r.widestRow),
-                    r.graphBytesPerCommit, r.gitMilliseconds, r.loadMilliseconds, wallRatio,
+                    graphBytes.constData(), r.gitMilliseconds, r.loadMilliseconds, wallRatio,
                     r.gitProcessorMilliseconds, r.loadProcessorMilliseconds, processorRatio,
-                    r.gitPeakMegabytes, r.loadPeakMegabytes, pass ? "PASS" : "FAIL");
+                    r.gitPeakMegabytes, r.loadPeakMegabytes, heldBytes.constData(),
+                    pass ? "PASS" : "FAIL");
     }
-    std::printf("goal: rsc ≤ %.2f× git's wall time and ≤ %.0f graph bytes per commit; cpu counts "
-                "the child and the git it runs; MB is the child's peak resident size\n",
-                timeGoal, graphBytesGoal);
+    std::printf("goal: rsc ≤ %.2f× git's wall time, ≤ %.0f graph bytes per commit and, paged to "
+                "the end, ≤ %.0f bytes held per commit (peak resident size less the size before "
+                "the first page); cpu counts the child and the git it runs; MB is the child's peak "
+                "resident size\n",
+                timeGoal, graphBytesGoal, heldBytesGoal);
 }
 
 } // namespace rsc::bench

@@ -26,6 +26,10 @@ public:
 
     static constexpr double timeGoal = 1.25;
     static constexpr double graphBytesGoal = 50;
+    // What a listing paged to its end adds to the process at its peak, per commit: the list's
+    // rows, their graph and what the run still holds. A run that kept every row until the end
+    // beside the list's copy held about twice the list's own bytes.
+    static constexpr double heldBytesGoal = 0;
 
 private:
     struct Result
@@ -42,6 +46,8 @@ private:
         double loadPeakMegabytes = 0;
         // The graph's heap is measured (the paging rows leave it to the load rows).
         bool graphMeasured = true;
+        // Paging rows: peak resident size less the size before the first page, per commit.
+        double heldBytesPerCommit = 0;
     };
 
     void measureChildren(Result result, const QString &root, const QString &loader,

@@ -94,6 +94,7 @@ QDateTime utcDate(qint64 milliseconds, bool valid)
 
 const CommitList::Entry &CommitList::entry(qsizetype index) const
 {
+    Q_ASSERT(index >= m_released && index < m_size);
     return m_entries[size_t(index / entriesPerBlock)][size_t(index % entriesPerBlock)];
 }
 
@@ -105,7 +106,7 @@ const char *CommitList::idBytes(qsizetype index) const
 
 const char *CommitList::bytesAt(Place place) const
 {
-    return m_bytes[place.block].constData() + place.offset;
+    return m_bytes[place.block]->bytes.get() + place.offset;
 }
 
 Commit CommitList::at(qsizetype index) const
@@ -190,6 +191,8 @@ std::optional<qsizetype> CommitList::findInIndex(const char *id) const
 
 void CommitList::index(qsizetype index)
 {
+    if (m_released > 0)
+        return;
     // Half full at most, so that a probe stays short.
     if (std::size_t(2 * (m_size + 1)) > m_slots.size())
         growIndex();
@@ -217,16 +220,22 @@ void CommitList::growIndex()
 
 CommitList::Place CommitList::store(qsizetype size)
 {
-    const bool fits = !m_bytes.empty() && size <= m_bytes.back().capacity() - m_bytes.back().size();
+    const bool fits
+        = m_writesLastBlock.writes && size <= m_bytes.back()->capacity - m_lastBlockUsed;
     if (!fits) {
-        QByteArray block;
-        block.reserve(std::max(size, bytesPerBlock));
-        m_bytes.push_back(std::move(block));
+        m_bytes.push_back(std::make_shared<const ByteBlock>(std::max(size, bytesPerBlock)));
+        m_writesLastBlock.writes = true;
+        m_lastBlockUsed = 0;
     }
-    QByteArray &block = m_bytes.back();
-    const Place place { std::uint32_t(m_bytes.size() - 1), std::uint32_t(block.size()) };
-    block.resize(block.size() + size);
+    const Place place { std::uint32_t(m_bytes.size() - 1), std::uint32_t(m_lastBlockUsed) };
+    m_lastBlockUsed += size;
     return place;
+}
+
+char *CommitList::writableBytesAt(Place place)
+{
+    // Only the list that made a block writes in it, and only past the bytes it wrote before.
+    return m_bytes[place.block]->bytes.get() + place.offset;
 }
 
 std::uint32_t CommitList::authorIndex(const QString &name, const QString &email)
@@ -262,7 +271,7 @@ bool CommitList::appendCompact(const Commit &commit, Entry &entry)
                 size_t(m_idWidth));
     const QByteArray message = commit.message.toUtf8();
     entry.bytes = store(message.size() + parents.size());
-    char *bytes = m_bytes[entry.bytes.block].data() + entry.bytes.offset;
+    char *bytes = writableBytesAt(entry.bytes);
     std::memcpy(bytes, message.constData(), size_t(message.size()));
     std::memcpy(bytes + message.size(), parents.constData(), size_t(parents.size()));
     entry.messageSize = std::uint32_t(message.size());
@@ -315,8 +324,11 @@ void CommitList::append(const Commit &commit)
 
 void CommitList::append(const CommitList &source, qsizetype from, qsizetype count)
 {
-    // Each of the source's authors is looked up here once.
+    // Each of the source's authors is looked up here once, and each of its blocks of bytes taken
+    // in once.
     std::vector<std::uint32_t> authors(size_t(source.m_authorNames.size()), noAuthor);
+    std::optional<std::uint32_t> sourceBlock;
+    std::uint32_t sharedBlock = 0;
     const qsizetype end = std::min(source.size(), from + count);
     for (qsizetype i = from; i < end; ++i) {
         const Entry &copied = source.entry(i);
@@ -329,10 +341,16 @@ void CommitList::append(const CommitList &source, qsizetype from, qsizetype coun
         added = copied;
         std::memcpy(m_ids.back().data() + (m_size % entriesPerBlock) * m_idWidth, source.idBytes(i),
                     size_t(m_idWidth));
-        const qsizetype size = copied.messageSize + copied.parentCount * m_idWidth;
-        added.bytes = store(size);
-        std::memcpy(m_bytes[added.bytes.block].data() + added.bytes.offset,
-                    source.bytesAt(copied.bytes), size_t(size));
+        if (sourceBlock != copied.bytes.block) {
+            sourceBlock = copied.bytes.block;
+            const std::shared_ptr<const ByteBlock> &block = source.m_bytes[copied.bytes.block];
+            if (m_bytes.empty() || m_bytes.back() != block) {
+                m_bytes.push_back(block);
+                m_writesLastBlock.writes = false;
+            }
+            sharedBlock = std::uint32_t(m_bytes.size() - 1);
+        }
+        added.bytes = { sharedBlock, copied.bytes.offset };
         std::uint32_t &author = authors[copied.author];
         if (author == noAuthor)
             author = authorIndex(source.m_authorNames.at(copied.author),
@@ -356,6 +374,51 @@ void CommitList::clear()
     *this = CommitList();
 }
 
+void CommitList::release(qsizetype end)
+{
+    end = std::min(end, m_size);
+    if (end <= m_released)
+        return;
+    // The index names released commits: it goes with the first release.
+    std::vector<std::uint32_t>().swap(m_slots);
+    m_keptIndex.clear();
+    const qsizetype from = m_released;
+    m_released = end;
+    // Whole blocks of entries and ids before `end`.
+    for (qsizetype block = from / entriesPerBlock; block < end / entriesPerBlock; ++block) {
+        std::vector<Entry>().swap(m_entries[size_t(block)]);
+        m_ids[size_t(block)] = QByteArray();
+    }
+    // Bytes are stored in the order of the commits: the blocks before the first byte of the
+    // first commit kept hold released commits only. Without a commit kept, the last block stays
+    // for the commits still to come.
+    std::uint32_t firstKept = m_bytes.empty() ? 0 : std::uint32_t(m_bytes.size() - 1);
+    for (qsizetype index = end; index < m_size; ++index) {
+        if (!(entry(index).flags & Flag::kept)) {
+            firstKept = entry(index).bytes.block;
+            break;
+        }
+    }
+    for (std::uint32_t block = 0; block < firstKept; ++block)
+        m_bytes[block].reset();
+    m_refs.removeIf([end](const auto &ref) { return ref.key() < end; });
+    m_kept.removeIf([end](const auto &kept) { return kept.key() < end; });
+}
+
+qsizetype CommitList::bytesHeld() const
+{
+    qsizetype held = 0;
+    for (const std::vector<Entry> &block : m_entries)
+        held += qsizetype(block.capacity() * sizeof(Entry));
+    for (const QByteArray &block : m_ids)
+        held += block.capacity();
+    for (const std::shared_ptr<const ByteBlock> &block : m_bytes) {
+        if (block)
+            held += block->capacity;
+    }
+    return held;
+}
+
 QList<Commit> CommitList::toList() const
 {
     QList<Commit> commits;
@@ -365,11 +428,13 @@ QList<Commit> CommitList::toList() const
     return commits;
 }
 
-bool CommitList::holds(qsizetype index, const Commit &commit) const
+bool CommitList::hasIdAndParents(qsizetype index, const Commit &commit) const
 {
     const Entry &kept = entry(index);
-    if (kept.flags & Flag::kept)
-        return m_kept.value(index) == commit;
+    if (kept.flags & Flag::kept) {
+        const Commit &whole = *m_kept.constFind(index);
+        return whole.oid == commit.oid && whole.parents == commit.parents;
+    }
 
     char id[maxIdWidth];
     const auto sameId = [this, &id](const char *stored, const QString &hex) {
@@ -377,11 +442,21 @@ bool CommitList::holds(qsizetype index, const Commit &commit) const
     };
     if (!sameId(idBytes(index), commit.oid) || commit.parents.size() != kept.parentCount)
         return false;
-    const char *bytes = bytesAt(kept.bytes);
+    const char *parents = bytesAt(kept.bytes) + kept.messageSize;
     for (qsizetype i = 0; i < commit.parents.size(); ++i) {
-        if (!sameId(bytes + kept.messageSize + i * m_idWidth, commit.parents.at(i)))
+        if (!sameId(parents + i * m_idWidth, commit.parents.at(i)))
             return false;
     }
+    return true;
+}
+
+bool CommitList::holds(qsizetype index, const Commit &commit) const
+{
+    const Entry &kept = entry(index);
+    if (kept.flags & Flag::kept)
+        return m_kept.value(index) == commit;
+    if (!hasIdAndParents(index, commit))
+        return false;
     const auto sameDate = [](const QDateTime &date, qint64 milliseconds, bool valid) {
         return date.isValid() == valid && (!valid || date.toMSecsSinceEpoch() == milliseconds);
     };
@@ -390,7 +465,7 @@ bool CommitList::holds(qsizetype index, const Commit &commit) const
         && sameDate(commit.authorDate, kept.authorDate, kept.flags & Flag::authorDateValid)
         && sameDate(commit.commitDate, kept.commitDate, kept.flags & Flag::commitDateValid)
         && refs(index) == commit.refs && commit.message.isValidUtf16()
-        && QByteArrayView(bytes, kept.messageSize) == commit.message.toUtf8();
+        && QByteArrayView(bytesAt(kept.bytes), kept.messageSize) == commit.message.toUtf8();
 }
 
 bool operator==(const CommitList &list, const QList<Commit> &commits)

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -19,6 +20,10 @@ namespace rsc {
 // output for them does: ids as bytes, each author's name and e-mail once, messages as UTF-8. A
 // commit is rebuilt when it is asked for, as a row is painted. Commits are only ever appended,
 // until the list is cleared; an id finds its commit without going through the list.
+//
+// Messages and parents are written once into blocks of bytes that are never changed afterwards,
+// so lists share them: a list that takes another's commits (a page taken from the listing's git
+// run) refers to the same bytes instead of copying them, and a copy of a list shares them too.
 class CommitList
 {
 public:
@@ -73,6 +78,9 @@ public:
     // Whether the commit at `index` equals `commit`, told without rebuilding it: a reload that
     // lists the same commits again compares every one of them.
     bool holds(qsizetype index, const Commit &commit) const;
+    // Whether the commit at `index` has the id and the parents of `commit`: all that its row of
+    // the lane graph depends on, whatever refs point at it now.
+    bool hasIdAndParents(qsizetype index, const Commit &commit) const;
     bool contains(const QString &oid) const { return indexOf(oid).has_value(); }
 
     // Adds a commit after the last. A commit already listed is added again: the caller decides
@@ -84,6 +92,14 @@ public:
     void append(const CommitList &source, qsizetype from, qsizetype count);
     // Empties the list; what is appended next starts another listing.
     void clear();
+    // Gives back the memory of the commits before `end`, which are never read again: a list
+    // that hands its commits on as they are taken holds each of them once. Their indexes stay
+    // as they were; from the first release on, no id is looked up (indexOf() finds nothing).
+    void release(qsizetype end);
+    // The commits before this one have been released.
+    qsizetype released() const { return m_released; }
+    // The bytes the list keeps its commits' ids, messages and parents in.
+    qsizetype bytesHeld() const;
     // Tells apart the listings a list has held: the same number while commits are only appended,
     // a new one after each clear().
     std::uint64_t listing() const { return m_listing; }
@@ -102,6 +118,37 @@ private:
     {
         std::uint32_t block = 0;
         std::uint32_t offset = 0;
+    };
+
+    // Bytes written once and shared by every list that holds a commit kept in them.
+    struct ByteBlock
+    {
+        explicit ByteBlock(qsizetype size) : bytes(new char[size_t(size)]), capacity(size) { }
+        std::unique_ptr<char[]> bytes;
+        qsizetype capacity;
+    };
+
+    // Whether the list writes on in its last block of bytes: only the list that made it does. A
+    // copy shares the block and writes its own next bytes into a block of its own.
+    struct WritesLastBlock
+    {
+        bool writes = false;
+        WritesLastBlock() = default;
+        WritesLastBlock(const WritesLastBlock &) { }
+        WritesLastBlock(WritesLastBlock &&other) noexcept
+            : writes(std::exchange(other.writes, false))
+        {
+        }
+        WritesLastBlock &operator=(const WritesLastBlock &)
+        {
+            writes = false;
+            return *this;
+        }
+        WritesLastBlock &operator=(WritesLastBlock &&other) noexcept
+        {
+            writes = std::exchange(other.writes, false);
+            return *this;
+        }
     };
 
     // What a commit keeps. Dates are those the log parser reads: UTC, or none.
@@ -140,6 +187,7 @@ private:
     void appendKept(const Commit &commit, Entry &entry);
     Place store(qsizetype size);
     const char *bytesAt(Place place) const;
+    char *writableBytesAt(Place place);
     std::uint32_t authorIndex(const QString &name, const QString &email);
     // The id at `index` as bytes, in the listing's width.
     const char *idBytes(qsizetype index) const;
@@ -149,12 +197,16 @@ private:
 
     std::uint64_t m_listing = 0;
     qsizetype m_size = 0;
+    qsizetype m_released = 0;
     // Bytes of a binary id: 20 for SHA-1, 32 for SHA-256; 0 until the first commit sets it.
     qsizetype m_idWidth = 0;
     std::vector<std::vector<Entry>> m_entries;
     // The ids, m_idWidth bytes each, in blocks of entriesPerBlock.
     std::vector<QByteArray> m_ids;
-    std::vector<QByteArray> m_bytes;
+    std::vector<std::shared_ptr<const ByteBlock>> m_bytes;
+    // The bytes used of the last block, while the list writes on in it.
+    qsizetype m_lastBlockUsed = 0;
+    WritesLastBlock m_writesLastBlock;
     QList<QString> m_authorNames;
     QList<QString> m_authorEmails;
     QHash<std::pair<QString, QString>, std::uint32_t> m_authors;

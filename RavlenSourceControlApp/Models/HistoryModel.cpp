@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <span>
 #include <utility>
 
@@ -103,8 +104,13 @@ HistoryModel::Listing HistoryModel::prepareListing(const HistoryRun &run, qsizet
     listing.fileChanges = std::move(rows.fileChanges);
     const qsizetype at = shownAt.value_or(-1);
     bool shownFollow = at >= 0 && !shown.isEmpty() && at + shown.size() <= commits.size();
-    for (qsizetype i = 0; shownFollow && i < shown.size(); ++i)
-        shownFollow = shown.holds(i, commits.at(at + i));
+    // Rows shown as they are must be the same to the last ref, or a new tag would not show. Below
+    // new rows only their graph rows are kept, and those depend on ids and parents alone; the
+    // commits themselves come from this run. The old top commit always loses HEAD to the new one.
+    for (qsizetype i = 0; shownFollow && i < shown.size(); ++i) {
+        shownFollow = at == 0 ? shown.holds(i, commits.at(i))
+                              : shown.hasIdAndParents(i, commits.at(at + i));
+    }
     if (shownFollow && at == 0) {
         listing.keepsShown = true;
         listing.added = commits.mid(shown.size());
@@ -266,7 +272,7 @@ QCoro::Task<> HistoryModel::loadMore()
     // The listed rows are the run's first ones, so the page follows them as it is: its rows are
     // copied compact, without being rebuilt or looked for among the rows listed.
     const qsizetype listed = m_commits.size();
-    const qsizetype taken = run->appendRows(from, pageSize, m_commits, m_fileChanges);
+    const qsizetype taken = run->handOverRows(from, pageSize, m_commits, m_fileChanges);
     m_runPosition = from + taken;
     showAppendedRows(listed);
     finishLoad(*m_loadedQuery, taken < pageSize);
@@ -355,6 +361,7 @@ void HistoryModel::applyListing(Query query, qsizetype count, Listing listing,
                                 std::shared_ptr<HistoryRun> run)
 {
     const bool withGraph = !query.file && query.search.isEmpty();
+    QCoro::Task<> announcing = announceWhenRead(run);
     m_run = std::move(run);
     m_runPosition = listing.read;
     if (listing.keepsShown) {
@@ -370,6 +377,15 @@ void HistoryModel::applyListing(Query query, qsizetype count, Listing listing,
             Q_EMIT graphChanged();
     }
     finishLoad(std::move(query), listing.read < count);
+}
+
+QCoro::Task<> HistoryModel::announceWhenRead(std::shared_ptr<HistoryRun> run)
+{
+    QPointer<HistoryModel> self(this);
+    QFuture<void> ended = run->rowsReady(std::numeric_limits<qsizetype>::max());
+    co_await ended;
+    if (self && !run->error())
+        Q_EMIT listingRead();
 }
 
 void HistoryModel::applyReadPage(QList<Commit> commits)

@@ -250,6 +250,9 @@ Q_SIGNALS:
     void pendingBranchChanged();
     void pendingTagChanged();
     void pendingCheckoutChanged();
+    // The git run of the loaded listing has read it to its end, without failure: every page
+    // still to come is there to be taken at once.
+    void listingRead();
 
 private:
     struct Listing;
@@ -273,6 +276,8 @@ private:
     // What every load that succeeded does last.
     void finishLoad(Query query, bool reachedEnd);
     void endRun();
+    // Says listingRead() once `run` has read to its end, unless it failed or was stopped.
+    QCoro::Task<> announceWhenRead(std::shared_ptr<HistoryRun> run);
 
     void setFilePath(std::optional<QString> path);
     void setIsLoading(bool loading);

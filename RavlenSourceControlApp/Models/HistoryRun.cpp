@@ -82,8 +82,8 @@ HistoryRun::Rows HistoryRun::rows(qsizetype from, qsizetype count) const
     return rows;
 }
 
-qsizetype HistoryRun::appendRows(qsizetype from, qsizetype count, CommitList &list,
-                                 QHash<QString, CommitFileChange> &fileChanges) const
+qsizetype HistoryRun::handOverRows(qsizetype from, qsizetype count, CommitList &list,
+                                   QHash<QString, CommitFileChange> &fileChanges)
 {
     const std::lock_guard lock(m_mutex);
     const qsizetype before = list.size();
@@ -91,11 +91,13 @@ qsizetype HistoryRun::appendRows(qsizetype from, qsizetype count, CommitList &li
     const qsizetype appended = list.size() - before;
     if (!m_fileChanges.isEmpty()) {
         for (qsizetype i = before; i < list.size(); ++i) {
-            if (const auto change = m_fileChanges.constFind(list.id(i));
-                change != m_fileChanges.cend())
+            if (const auto change = m_fileChanges.find(list.id(i)); change != m_fileChanges.end()) {
                 fileChanges.insert(change.key(), *change);
+                m_fileChanges.erase(change);
+            }
         }
     }
+    m_rows.release(from + appended);
     return appended;
 }
 
@@ -103,6 +105,12 @@ qsizetype HistoryRun::size() const
 {
     const std::lock_guard lock(m_mutex);
     return m_rows.size();
+}
+
+qsizetype HistoryRun::bytesHeld() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_rows.bytesHeld();
 }
 
 std::optional<qsizetype> HistoryRun::indexOf(const QString &oid) const

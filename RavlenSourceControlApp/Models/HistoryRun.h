@@ -64,14 +64,18 @@ public:
     // Whether the run holds `count` rows or has ended.
     bool hasRows(qsizetype count) const;
 
-    // The rows from `from` on, at most `count` of them.
+    // The rows from `from` on, at most `count` of them; none handed over yet.
     Rows rows(qsizetype from, qsizetype count) const;
-    // Appends the rows from `from` on, at most `count` of them, to `list` in their compact form,
-    // and their followed file changes to `fileChanges`; returns how many it appended.
-    qsizetype appendRows(qsizetype from, qsizetype count, CommitList &list,
-                         QHash<QString, CommitFileChange> &fileChanges) const;
+    // Hands the rows from `from` on, at most `count` of them, to `list` in their compact form,
+    // and their followed file changes to `fileChanges`; returns how many it handed over. The run
+    // gives back the memory of every row up to the last handed over: rows are taken in order
+    // and never asked for again, and a listing paged to its end is then held once, by the list.
+    qsizetype handOverRows(qsizetype from, qsizetype count, CommitList &list,
+                           QHash<QString, CommitFileChange> &fileChanges);
     qsizetype size() const;
-    // Where the commit `oid` is among the rows read so far.
+    // The bytes the rows not handed over yet take.
+    qsizetype bytesHeld() const;
+    // Where the commit `oid` is among the rows read so far; nothing once rows were handed over.
     std::optional<qsizetype> indexOf(const QString &oid) const;
     // git has ended, with or without failure.
     bool ended() const;

@@ -94,6 +94,7 @@ void CommitGraph::append(const QString &oid, const QStringList &parents)
     m_width = std::max({ m_width, change.lane + 1, laneCount, qsizetype(m_slots.size()) });
     encode(change);
     ++m_size;
+    ++m_rowsLaidOut;
 }
 
 bool CommitGraph::hasLanesOf(const CommitGraph &other) const

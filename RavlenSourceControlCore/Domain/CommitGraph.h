@@ -101,6 +101,11 @@ public:
     // The widest row's width; 0 without rows.
     qsizetype width() const { return m_width; }
 
+    // The rows this graph laid out from their commits; rows that stacked() took over from the
+    // graph below, as they were stored, are not among them. Tells a refresh that kept the rows it
+    // showed from one that laid the whole listing out again.
+    qsizetype rowsLaidOut() const { return m_rowsLaidOut; }
+
 private:
     // A lane's colour, or `empty` for a slot that expects no commit.
     using Color = std::int32_t;
@@ -147,6 +152,7 @@ private:
     // What the rows keep.
     qsizetype m_size = 0;
     qsizetype m_width = 0;
+    qsizetype m_rowsLaidOut = 0;
     std::vector<std::uint8_t> m_changes;
     std::vector<Checkpoint> m_checkpoints;
     std::vector<Color> m_checkpointColors;

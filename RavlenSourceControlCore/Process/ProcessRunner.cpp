@@ -140,6 +140,10 @@ ProcessOutput ProcessRunner::run(const ProcessLaunch &launch,
                                  std::stop_token stopToken, const OutputSink &stdoutSink)
 {
     ignoreBrokenPipeSignal();
+    // A read stopped while it waited for its turn (the selection moved on) starts nothing: on a
+    // busy machine a child started only to be ended costs as much as one that runs.
+    if (stopToken.stop_requested())
+        throw Cancelled();
 
     QProcess process;
     process.setProgram(launch.executable);
@@ -166,8 +170,8 @@ ProcessOutput ProcessRunner::run(const ProcessLaunch &launch,
     });
 
     // Set by the thread that requests a stop, which sends no signal itself: signals go from the
-    // waiting thread alone (see waitForExit). Set at once when a stop was requested before the
-    // launch; the child is then ended as soon as it has started.
+    // waiting thread alone (see waitForExit). Set at once when a stop is requested between the
+    // check above and the launch; the child is then ended as soon as it has started.
     std::atomic<bool> cancelled = false;
     std::stop_callback onStop(stopToken, [&cancelled] { cancelled = true; });
 

@@ -53,7 +53,8 @@ public:
     // Throws GitError::launchFailed when the child cannot start, GitError::timedOut (carrying
     // `timeout`) when it does not end in time, and Cancelled when `stopToken` is triggered;
     // cancellation wins over a time-out. The child runs in a session and process group of its
-    // own. Ending a child sends SIGTERM to its group and to the processes of its session in
+    // own; a run whose token is stopped before it starts throws Cancelled without starting
+    // any. Ending a child sends SIGTERM to its group and to the processes of its session in
     // other groups, and SIGKILL two seconds later to whatever of them is still there; a
     // descendant that started a session of its own is left alone. The run returns as soon as the
     // child itself has exited.

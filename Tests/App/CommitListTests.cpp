@@ -1,8 +1,10 @@
 #include "RavlenSourceControlApp/Models/CommitList.h"
+#include "RavlenSourceControlApp/Models/HistoryRun.h"
 #include "RavlenSourceControlCore/Domain/GitRepository.h"
 #include "Support/TemporaryRepository.h"
 
 #include <QCryptographicHash>
+#include <QFuture>
 #include <QTest>
 #include <functional>
 
@@ -43,6 +45,7 @@ private Q_SLOTS:
     void aRepeatedIdIsFoundAtItsFirstPlace();
     void onlyClearingStartsAnotherListing();
     void copiesTheCommitsOfAnotherList();
+    void aRunHandsItsRowsOverOnce();
 };
 
 void CommitListTests::keepsEveryFieldOfARealHistory()
@@ -166,10 +169,18 @@ void CommitListTests::tellsEveryFieldApart()
 {
     QFETCH(Commit, stored);
     QFETCH(Commit, other);
-    CommitList list;
-    list.append(stored);
-    QCOMPARE(list.holds(0, other), stored == other);
-    QCOMPARE(list == QList<Commit> { other }, stored == other);
+    // The same instant with an offset: the commit is kept whole, and compared as such.
+    Commit whole = stored;
+    whole.commitDate = whole.commitDate.toOffsetFromUtc(3600);
+    for (const Commit &kept : { stored, whole }) {
+        CommitList list;
+        list.append(kept);
+        QCOMPARE(list.holds(0, other), stored == other);
+        QCOMPARE(list == QList<Commit> { other }, stored == other);
+        // What a graph row depends on.
+        QCOMPARE(list.hasIdAndParents(0, other),
+                 stored.oid == other.oid && stored.parents == other.parents);
+    }
 }
 
 void CommitListTests::findsEveryCommitOfALongListByItsId()
@@ -262,6 +273,53 @@ void CommitListTests::copiesTheCommitsOfAnotherList()
         QCOMPARE(copy.indexOf(commits.at(i).oid), i + 1);
     }
     QCOMPARE(copy.indexOf(own.oid), 0);
+}
+
+// A listing paged to its end is held once: the run gives back each row's memory as the list
+// takes it, and what it still holds reads as before.
+void CommitListTests::aRunHandsItsRowsOverOnce()
+{
+    // Long messages, decorations and commits kept whole, across several blocks of each kind.
+    QList<Commit> commits;
+    for (int i = 0; i < 12000; ++i) {
+        Commit commit = commitFrom(i, i > 0 ? QStringList { commits.last().oid } : QStringList());
+        commit.message += QString(300, QChar(u'x'));
+        if (i % 997 == 5)
+            commit.refs = { QStringLiteral("tag: refs/tags/v%1").arg(i) };
+        if (i % 2500 == 7)
+            commit.commitDate = commit.commitDate.toLocalTime();
+        commits.append(commit);
+    }
+    const auto read = [&commits](HistoryRun::Sink &sink, std::stop_token) {
+        for (qsizetype from = 0; from < commits.size(); from += 1000)
+            sink.add(commits.mid(from, 1000));
+    };
+    const std::shared_ptr<HistoryRun> run = HistoryRun::start(read);
+    QFuture<void> ended = run->rowsReady(commits.size() + 1);
+    ended.waitForFinished();
+    QVERIFY(run->ended());
+    QCOMPARE(run->indexOf(commits.at(6000).oid), 6000);
+    const qsizetype whole = run->bytesHeld();
+
+    CommitList list;
+    QHash<QString, CommitFileChange> fileChanges;
+    qsizetype from = 0;
+    while (const qsizetype taken = run->handOverRows(from, 200, list, fileChanges)) {
+        from += taken;
+        // Rows not handed over yet still read as they were read.
+        if (from < commits.size())
+            QCOMPARE(list.at(from - 1), commits.at(from - 1));
+        if (from == 6000) {
+            QVERIFY(run->bytesHeld() < whole * 8 / 10);
+            QVERIFY(!run->indexOf(commits.at(7000).oid));
+        }
+    }
+    QCOMPARE(from, commits.size());
+    QVERIFY(list == commits);
+    QCOMPARE(list.indexOf(commits.at(11999).oid), 11999);
+    // What stays is the last block of bytes, kept for rows still to come, and no more.
+    QVERIFY(run->bytesHeld() <= 2 * 1024 * 1024);
+    QVERIFY(list.bytesHeld() >= whole * 9 / 10);
 }
 
 QTEST_GUILESS_MAIN(CommitListTests)

@@ -1,3 +1,4 @@
+#include "RavlenSourceControlApp/Foundation/Background.h"
 #include "RavlenSourceControlApp/Models/CommitComposer.h"
 #include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -231,6 +233,29 @@ QStringList oids(const QList<Commit> &commits)
     return ids;
 }
 
+// Keeps every thread of the git pool busy until it goes, so that reads started meanwhile wait
+// for their turn.
+class BusyGitPool
+{
+public:
+    BusyGitPool() : m_threads(gitThreadPool().maxThreadCount())
+    {
+        for (int i = 0; i < m_threads; ++i) {
+            gitThreadPool().start([this] {
+                m_started.release();
+                m_release.acquire();
+            });
+        }
+        m_started.acquire(m_threads);
+    }
+    ~BusyGitPool() { m_release.release(m_threads); }
+
+private:
+    int m_threads;
+    QSemaphore m_started;
+    QSemaphore m_release;
+};
+
 template<typename Task> void run(Task task)
 {
     test::waitForTask(std::move(task));
@@ -280,6 +305,7 @@ private Q_SLOTS:
     void failedDiffReadIsKeptAndNotLoading();
     void selectedPathNotInTheFilesClearsTheDiff();
     void supersededDiffReadIsDropped();
+    void readsStoppedBeforeTheirTurnStartNoGit();
 
     void requestCheckout_data();
     void requestCheckout();
@@ -590,16 +616,29 @@ void HistoryModelTests::pagesComeFromTheListingsOneRun()
 
 void HistoryModelTests::refreshWithCommitsOnTopKeepsTheRowsBelow_data()
 {
-    QTest::addColumn<QString>("onTop");
-    // The new rows leave one lane to the old top commit: its rows below are kept as laid out.
-    QTest::newRow("one commit") << QStringLiteral("commit");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<qsizetype>("added");
+    QTest::addColumn<bool>("keptBelow");
+    // The new rows leave one lane to the old top commit: its rows below are kept as laid out,
+    // though the old top commit is no longer where HEAD and main point.
+    QTest::newRow("one commit") << QStringLiteral("commit") << qsizetype(1) << true;
+    // The rows below are kept, and a tag put on one of them meanwhile shows all the same.
+    QTest::newRow("one commit and a tag below")
+        << QStringLiteral("commit, tag") << qsizetype(1) << true;
+    // A graft gives a commit below a parent it did not have: its row must be laid out again.
+    QTest::newRow("one commit and a graft below")
+        << QStringLiteral("commit, graft") << qsizetype(1) << false;
     // The merged branch's lane runs on past the old top commit: every row is laid out again.
-    QTest::newRow("merge of a branch") << QStringLiteral("merge");
+    QTest::newRow("merge of a branch") << QStringLiteral("merge") << qsizetype(2) << false;
+    // Nothing on top: the rows shown stay only while they are the same to the last ref.
+    QTest::newRow("a tag, nothing on top") << QStringLiteral("tag") << qsizetype(0) << false;
 }
 
 void HistoryModelTests::refreshWithCommitsOnTopKeepsTheRowsBelow()
 {
-    QFETCH(QString, onTop);
+    QFETCH(QString, change);
+    QFETCH(qsizetype, added);
+    QFETCH(bool, keptBelow);
     Fixture fixture;
     HistoryModel &history = fixture.history();
     fixture.reload();
@@ -609,7 +648,8 @@ void HistoryModelTests::refreshWithCommitsOnTopKeepsTheRowsBelow()
     const QString selected = shown.at(300).oid;
     history.setSelection(selected);
 
-    if (onTop == QStringLiteral("merge")) {
+    const QStringList changes = change.split(QStringLiteral(", "));
+    if (changes.contains(QStringLiteral("merge"))) {
         // A branch forked three commits down, newer than the listing, merged into main.
         fixture.repo.git({ QStringLiteral("fast-import"), QStringLiteral("--quiet") },
                          "commit refs/heads/topic\ncommitter Ada Tester <ada@example.com> "
@@ -617,25 +657,40 @@ void HistoryModelTests::refreshWithCommitsOnTopKeepsTheRowsBelow()
                          "commit refs/heads/main\ncommitter Ada Tester <ada@example.com> "
                          "1800000060 +0000\ndata 6\nMerge\nfrom refs/heads/main^0\n"
                          "merge refs/heads/topic\n\n");
-    } else {
+    }
+    if (changes.contains(QStringLiteral("commit")))
         fixture.repo.commit(QStringLiteral("On top"));
+    if (changes.contains(QStringLiteral("tag")))
+        fixture.repo.git({ QStringLiteral("tag"), QStringLiteral("below"), selected });
+    if (changes.contains(QStringLiteral("graft"))) {
+        // The last row shown also descends from the root now; no row moves.
+        const Commit last = shown.last();
+        fixture.repo.git(
+            QStringList { QStringLiteral("replace"), QStringLiteral("--graft"), last.oid }
+            + last.parents + QStringList { fixture.mainOid(1) });
     }
     QSignalSpy replaced(&history, &HistoryModel::commitsChanged);
     fixture.reload();
 
     // Every row shown before is still listed, below the new ones.
     const QList<Commit> listed = history.commits().toList();
-    const qsizetype added = onTop == QStringLiteral("merge") ? 2 : 1;
     QCOMPARE(replaced.count(), 1);
     QCOMPARE(oids(listed.mid(listed.size() - shown.size())), oids(shown));
     QCOMPARE(listed.size(), shown.size() + added);
     QCOMPARE(history.selection(), selected);
     QVERIFY(!history.reachedEnd());
+    QCOMPARE(listed,
+             fixture.model->repository()->log(
+                 { .revision = QStringLiteral("HEAD"), .limit = listed.size() }));
+    if (changes.contains(QStringLiteral("tag")))
+        QVERIFY(listed.at(added + 300).refs.contains(QStringLiteral("tag: refs/tags/below")));
     const CommitGraph layout = CommitGraph::layout(listed);
     QCOMPARE(history.graph().size(), layout.size());
     QCOMPARE(history.graphWidth(), layout.width());
     for (qsizetype row = 0; row < layout.size(); ++row)
         QCOMPARE(history.graph().row(row), layout.row(row));
+    // Kept, only the new rows and the old top one were laid out; else the whole listing was.
+    QCOMPARE(history.graph().rowsLaidOut(), keptBelow ? added + 1 : listed.size());
 
     // The next page follows on from the new run, to the end of the history.
     run(history.loadMore());
@@ -942,6 +997,48 @@ void HistoryModelTests::supersededDiffReadIsDropped()
     QCOMPARE(history.fileDiffKey(), HistoryModel::diffKey(commit, QStringLiteral("counter.txt")));
     QVERIFY(!history.fileDiff().isEmpty());
     QCOMPARE(history.fileDiff().first().path(), QStringLiteral("counter.txt"));
+}
+
+// Holding a key down moves the selection faster than git answers: a read superseded while it
+// still waited for a thread starts no git at all, so the newest one is not queued behind them.
+void HistoryModelTests::readsStoppedBeforeTheirTurnStartNoGit()
+{
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    history.setSelection(fixture.mainOid(49));
+    run(history.loadFiles());
+    const int fileReads = fixture.runsOf(QStringLiteral("diff-tree"));
+    const int diffReads = fixture.runsOf(QStringLiteral("show"));
+
+    std::vector<QCoro::Task<>> loads;
+    {
+        const BusyGitPool busy;
+        for (const int number : { 50, 51, 52, 53 }) {
+            history.setSelection(fixture.mainOid(number));
+            loads.push_back(history.loadFiles());
+        }
+    }
+    for (QCoro::Task<> &load : loads)
+        run(std::move(load));
+    QCOMPARE(history.filesCommit(), fixture.mainOid(53));
+    QCOMPARE(fixture.runsOf(QStringLiteral("diff-tree")), fileReads + 1);
+
+    history.setSelection(fixture.mainOid(50));
+    run(history.loadFiles());
+    loads.clear();
+    {
+        const BusyGitPool busy;
+        for (const QString &path : { QStringLiteral("old/name.txt"), QStringLiteral("counter.txt"),
+                                     QStringLiteral("old/name.txt") }) {
+            history.setSelectedFile(path);
+            loads.push_back(history.loadFileDiff());
+        }
+    }
+    for (QCoro::Task<> &load : loads)
+        run(std::move(load));
+    QCOMPARE(history.fileDiffKey(),
+             HistoryModel::diffKey(fixture.mainOid(50), QStringLiteral("old/name.txt")));
+    QCOMPARE(fixture.runsOf(QStringLiteral("show")), diffReads + 1);
 }
 
 void HistoryModelTests::requestCheckout_data()

@@ -428,6 +428,9 @@ void CommitGraphTests::stackedGraphKeepsTheRowsBelow()
     QCOMPARE(stacked->size(), layout.size());
     QCOMPARE(stacked->width(), layout.width());
     QVERIFY(paintsWholeRows(*stacked, whole));
+    // Only the new rows and the old top one, which now has rows above it, were laid out.
+    QCOMPARE(stacked->rowsLaidOut(), above.size() + 1);
+    QCOMPARE(layout.rowsLaidOut(), layout.size());
     // Rows added later go on from the lanes below.
     CommitGraph grown = *stacked;
     grown.append(QStringLiteral("later"), {});

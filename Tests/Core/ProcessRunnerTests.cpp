@@ -89,7 +89,7 @@ private Q_SLOTS:
     void emptyExecutableIsLaunchFailedWithEmptyPath();
     void environmentIsExactlyTheGivenOneOrInherited();
     void timeLimitTerminatesAndCarriesTheGivenLimit();
-    void cancellationBeforeLaunchTerminatesAtOnce();
+    void cancellationBeforeLaunchStartsNoChild();
     void cancellationWhileRunningWinsOverTimeout();
     void descendantHoldingStdoutDoesNotHoldTheRun();
     void childIgnoringTerminationIsKilledAfterGrace();
@@ -284,22 +284,23 @@ void ProcessRunnerTests::timeLimitTerminatesAndCarriesTheGivenLimit()
     QVERIFY(waitUntil([pid] { return !processExists(pid); }));
 }
 
-void ProcessRunnerTests::cancellationBeforeLaunchTerminatesAtOnce()
+void ProcessRunnerTests::cancellationBeforeLaunchStartsNoChild()
 {
     QTemporaryDir dir;
     const QString marker = dir.filePath(QStringLiteral("started"));
     std::stop_source source;
     source.request_stop();
 
-    QElapsedTimer timer;
-    timer.start();
-    // The child is launched and terminated at once: "sleep" never gets to write the marker.
+    // Not even the child's first command runs: nothing is started at all.
+    QVERIFY_THROWS_EXCEPTION(Cancelled,
+                             ProcessRunner::run(shell(QStringLiteral("touch '%1'").arg(marker)),
+                                                std::nullopt, 30s, source.get_token()));
+    QVERIFY(!QFile::exists(marker));
+    // Nor is a missing program looked for: the stop is the answer.
     QVERIFY_THROWS_EXCEPTION(
         Cancelled,
-        ProcessRunner::run(shell(QStringLiteral("sleep 5; touch '%1'").arg(marker)), std::nullopt,
+        ProcessRunner::run({ dir.filePath(QStringLiteral("missing")), {}, {}, {} }, std::nullopt,
                            30s, source.get_token()));
-    QVERIFY(timer.elapsed() < 5000);
-    QVERIFY(!QFile::exists(marker));
 }
 
 void ProcessRunnerTests::cancellationWhileRunningWinsOverTimeout()

@@ -49,6 +49,19 @@ const QString holdingGit = QStringLiteral(
     "esac\n"
     "exec /usr/bin/git \"$@\"\n");
 
+// git as itself, except that a listing of the History tab writes the first third of its output
+// at once and the rest only once the test creates "$FAKE_DIR/go".
+const QString tricklingGit
+    = QStringLiteral("case \" $* \" in *\" --date-order \"*)\n"
+                     "  /usr/bin/git \"$@\" > \"$FAKE_DIR/out.$$\"; code=$?\n"
+                     "  size=$(/usr/bin/stat -c %s \"$FAKE_DIR/out.$$\")\n"
+                     "  /usr/bin/head -c $((size / 3)) \"$FAKE_DIR/out.$$\"\n"
+                     "  while [ ! -e \"$FAKE_DIR/go\" ]; do /bin/sleep 0.05; done\n"
+                     "  /usr/bin/tail -c +$((size / 3 + 1)) \"$FAKE_DIR/out.$$\"\n"
+                     "  exit $code;;\n"
+                     "esac\n"
+                     "exec /usr/bin/git \"$@\"\n");
+
 // `count` empty commits on main, "commit 1" the oldest, made at once.
 void importCommits(test::TemporaryRepository &repo, int count)
 {
@@ -87,6 +100,18 @@ struct Shown
         view->show();
         QTRY_VERIFY_WITH_TIMEOUT(!history().isLoading() && view->reloadsStarted() > 0,
                                  loadDeadlineMs);
+    }
+
+    // The listings git was asked for: the History tab's log runs in date order.
+    int listingRuns() const
+    {
+        QFile trace(fixture.tracePath());
+        if (!trace.open(QIODevice::ReadOnly))
+            return 0;
+        int runs = 0;
+        for (const QByteArray &line : trace.readAll().split('\n'))
+            runs += line.contains("built-in: git log ") && line.contains(" --date-order");
+        return runs;
     }
 
     QStringList titles() const
@@ -146,6 +171,11 @@ private Q_SLOTS:
     void rightClickMenuActsOnItsRowAndKeepsTheSelection();
     void pendingResetShowsTheResetSheet();
     void rowsAreReadOneByOne();
+    void oneOpeningReadsTheListingOnce();
+    void endGoesToTheListingsLastCommit_data();
+    void endGoesToTheListingsLastCommit();
+    void theWayToTheEndStopsWhenTheUserActs_data();
+    void theWayToTheEndStopsWhenTheUserActs();
 };
 
 void HistoryViewTests::panesAndFindAction()
@@ -716,6 +746,149 @@ void HistoryViewTests::rowsAreReadOneByOne()
     const QPoint centre = list->viewport()->mapToGlobal(list->rowRect(2).center());
     QCOMPARE(element->childAt(centre.x(), centre.y()), element->child(2));
     QCOMPARE(element->child(2)->rect().center(), centre);
+}
+
+// A repository opened on the History tab reads its status and then its tags while its first
+// listing is read: neither starts the listing again.
+void HistoryViewTests::oneOpeningReadsTheListingOnce()
+{
+    test::FakeGit git(holdingGit, test::FakeGit::Stdin::leaveUnread);
+    Shown shown;
+    test::TemporaryRepository &repo = shown.fixture.repo;
+    repo.commit(QStringLiteral("alpha"));
+    repo.git({ QStringLiteral("tag"), QStringLiteral("v1.0") });
+    repo.commit(QStringLiteral("beta"));
+    const QString origin = repo.scratch(QStringLiteral("origin.git"));
+    repo.git(
+        { QStringLiteral("init"), QStringLiteral("--quiet"), QStringLiteral("--bare"), origin });
+    repo.git({ QStringLiteral("remote"), QStringLiteral("add"), QStringLiteral("origin"), origin });
+    repo.git({ QStringLiteral("push"), QStringLiteral("--quiet"), QStringLiteral("-u"),
+               QStringLiteral("origin"), QStringLiteral("main") });
+    shown.fixture.makeModel(git.path());
+    // The first load waits in git until the status and the tags are read.
+    touch(git.folder() + QStringLiteral("/hold"));
+    shown.view = std::make_unique<HistoryView>(shown.history());
+    shown.view->show();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(git.folder() + QStringLiteral("/held")), loadDeadlineMs);
+    shown.fixture.refresh();
+    BranchesModel &branches = shown.fixture.model->branches();
+    QTRY_VERIFY_WITH_TIMEOUT(branches.hasLoaded(), loadDeadlineMs);
+    QCOMPARE(branches.tags().size(), 1);
+    QVERIFY(shown.fixture.model->status()->head.upstream);
+    touch(git.folder() + QStringLiteral("/go"));
+    QTRY_COMPARE_WITH_TIMEOUT(shown.titles(), (QStringList { "beta", "alpha" }), loadDeadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.history().isLoading(), loadDeadlineMs);
+    QCOMPARE(shown.listingRuns(), 1);
+    QCOMPARE(shown.view->reloadsStarted(), 1);
+
+    // A tag made later shows: it reloads.
+    repo.git({ QStringLiteral("tag"), QStringLiteral("v2.0") });
+    shown.fixture.refresh();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.listingRuns(), 2, loadDeadlineMs);
+}
+
+void HistoryViewTests::endGoesToTheListingsLastCommit_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("End") << Qt::KeyboardModifiers();
+    QTest::newRow("Ctrl+End") << Qt::KeyboardModifiers(Qt::ControlModifier);
+}
+
+// End goes to the listing's last commit, however many pages are still to come: the list takes
+// them one after another from the listing's one git run and selects the first commit of the
+// history once, reading its files alone.
+void HistoryViewTests::endGoesToTheListingsLastCommit()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    Shown shown;
+    importCommits(shown.fixture.repo, 1050);
+    const QString root
+        = QString::fromUtf8(shown.fixture.repo
+                                .git({ QStringLiteral("rev-list"),
+                                       QStringLiteral("--max-parents=0"), QStringLiteral("HEAD") })
+                                .trimmed());
+    shown.show();
+    HistoryList *list = shown.view->list();
+    QCOMPARE(shown.history().commits().size(), 200);
+    const int fileReads = shown.fixture.runsOf(QStringLiteral("diff-tree"));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End, modifiers);
+    QVERIFY(list->isGoingToTheEnd() || shown.history().reachedEnd());
+
+    QTRY_COMPARE_WITH_TIMEOUT(shown.history().selection(), std::optional(root), loadDeadlineMs);
+    QVERIFY(shown.history().reachedEnd());
+    QVERIFY(!list->isGoingToTheEnd());
+    QCOMPARE(shown.history().commits().size(), 1050);
+    QCOMPARE(list->selectedRow(), std::optional<qsizetype>(1049));
+    QVERIFY(list->viewport()->rect().contains(list->rowRect(1049)));
+    QCOMPARE(shown.listingRuns(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.history().filesCommit(), std::optional(root), loadDeadlineMs);
+    QCOMPARE(shown.fixture.runsOf(QStringLiteral("diff-tree")), fileReads + 1);
+}
+
+void HistoryViewTests::theWayToTheEndStopsWhenTheUserActs_data()
+{
+    QTest::addColumn<QString>("act");
+    // The row selected after the act: -1 for the last loaded one, where the way got to; -2 for
+    // the row clicked.
+    QTest::addColumn<int>("selected");
+    QTest::newRow("Up") << QStringLiteral("Up") << 198;
+    QTest::newRow("click") << QStringLiteral("click") << -2;
+    QTest::newRow("wheel up") << QStringLiteral("wheel up") << -1;
+    QTest::newRow("scroll bar up") << QStringLiteral("scroll bar up") << -1;
+}
+
+// The way to the end goes on until the user does something else: a key, a click or scrolling
+// back ends it where it got to, and the pages after the one under way stay unread until asked.
+void HistoryViewTests::theWayToTheEndStopsWhenTheUserActs()
+{
+    QFETCH(QString, act);
+    QFETCH(int, selected);
+    test::FakeGit git(tricklingGit, test::FakeGit::Stdin::leaveUnread);
+    Shown shown;
+    importCommits(shown.fixture.repo, 1050);
+    shown.show(git.path());
+    HistoryList *list = shown.view->list();
+    QCOMPARE(shown.history().commits().size(), 200);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    QVERIFY(list->isGoingToTheEnd());
+    // The next page waits for git.
+    QTRY_VERIFY_WITH_TIMEOUT(shown.history().isLoading(), loadDeadlineMs);
+    QVERIFY(list->isGoingToTheEnd());
+
+    const qsizetype clicked = list->firstVisibleRow() + 1;
+    if (act == QLatin1String("Up")) {
+        QTest::keyClick(list, Qt::Key_Up);
+    } else if (act == QLatin1String("click")) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(clicked).center());
+    } else if (act == QLatin1String("wheel up")) {
+        const QPointF at = list->viewport()->rect().center();
+        QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), {}, { 0, 120 }, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &wheel);
+    } else {
+        list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+    }
+    QVERIFY(!list->isGoingToTheEnd());
+    const qsizetype row = selected == -1 ? 199 : selected == -2 ? clicked : selected;
+    QCOMPARE(list->selectedRow(), std::optional(row));
+    const QString id = shown.history().commits().id(row);
+
+    // The page under way still lands; none follows it.
+    touch(git.folder() + QStringLiteral("/go"));
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.history().isLoading(), loadDeadlineMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.history().commits().size(), 400);
+    QCOMPARE(shown.history().selection(), std::optional(id));
+    QVERIFY(!shown.history().reachedEnd());
+
+    // End again goes on to the end.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    QTRY_VERIFY_WITH_TIMEOUT(shown.history().reachedEnd(), loadDeadlineMs);
+    QTRY_COMPARE_WITH_TIMEOUT(list->selectedRow(), std::optional<qsizetype>(1049), loadDeadlineMs);
+    QCOMPARE(shown.listingRuns(), 1);
 }
 
 RSC_UI_TEST_MAIN(HistoryViewTests)

@@ -140,7 +140,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     // Arguments pick the groups whose names hold them: "diff", "change list", "blame", "history",
-    // "git output"; none runs them all.
+    // "history end", "git output"; none runs them all.
     const QString only = application.arguments().mid(1).join(u' ');
     const auto picked = [&](const char *group) { return QString::fromUtf8(group).contains(only); };
 
@@ -169,6 +169,8 @@ int main(int argc, char **argv)
         passed = bench::historyListRows() && passed;
         passed = bench::historyPagingRows() && passed;
     }
+    if (picked("history end"))
+        passed = bench::historyEndRows() && passed;
     if (picked("git output"))
         passed = bench::operationLogRows() && passed;
     return passed ? 0 : 1;

@@ -12,5 +12,8 @@ bool operationLogRows();
 // The History tab's first page and the refresh of a deep listing, with and without a
 // commit-graph file; whether every goal was met.
 bool historyPagingRows();
+// The History tab driven as a user drives it: End to the last commit of a whole history, the
+// detail of that commit, and the listing's git run inside the tab; whether every goal was met.
+bool historyEndRows();
 
 } // namespace rsc::bench

@@ -1,10 +1,12 @@
 // Opens a repository's whole history as a user opening it does, in a fresh process: one read of
 // every commit through the gateway, parsed, and its graph laid out page by page. rsc-bench runs
 // it as a child and measures its wall time and peak resident size; it prints the number of
-// commits, the widest row and the bytes of heap the graph holds.
+// commits, the widest row, the bytes of heap the graph holds and its own peak resident size in
+// KiB.
 //   rsc-history-load <repository folder> <git executable> <home folder>
 
 #include "../WholeHistory.h"
+#include "ResidentSize.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -30,6 +32,7 @@ int main(int argc, char **argv)
     const std::size_t before = heapInUse();
     const CommitGraph graph = pagedLayout(commits);
     const std::size_t graphBytes = heapInUse() - before;
-    std::printf("%lld %lld %zu\n", qlonglong(commits.size()), qlonglong(graph.width()), graphBytes);
+    std::printf("%lld %lld %zu %lld\n", qlonglong(commits.size()), qlonglong(graph.width()),
+                graphBytes, peakResidentKibibytes());
     return 0;
 }

@@ -58,7 +58,14 @@ CommitDetailView::CommitDetailView(HistoryModel &history, QWidget *parent)
     m_pages->addWidget(m_splitPage);
     retranslate();
 
-    connect(&history, &HistoryModel::commitsChanged, this, &CommitDetailView::showCommit);
+    connect(&history, &HistoryModel::commitsChanged, this, [this] {
+        // Most changes of the list are pages appended below the shown commit: they change
+        // nothing here, and laying the detail out again for each would slow the paging down.
+        const std::optional<Commit> commit = shownCommit();
+        const bool showing = m_split && m_pages->currentWidget() == m_splitPage;
+        if (commit ? !showing || m_meta->commit() != *commit : showing)
+            showCommit();
+    });
     connect(&history, &HistoryModel::selectionChanged, this, &CommitDetailView::showCommit);
     for (auto changed :
          { &HistoryModel::filesChanged, &HistoryModel::filesCommitChanged,

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace rsc {
@@ -55,6 +56,29 @@ HistoryList::HistoryList(HistoryModel &history, QWidget *parent)
     connect(&history, &HistoryModel::reachedEndChanged, this, [this] {
         updateScrollRange();
         updatePagingRow();
+        // The last page is in: the way to the end lands on the listing's last commit.
+        if (m_goingToTheEnd && m_history->reachedEnd()) {
+            endGoingToTheEnd(false);
+            select(m_offsets.size() - 1);
+        }
+    });
+    connect(&history, &HistoryModel::loadErrorChanged, this, [this] {
+        // A page that failed ends the way where it got to.
+        if (m_history->loadError())
+            endGoingToTheEnd(true);
+    });
+    // Scrolling back by the scroll bar takes the list out of the way to the end.
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this](int action) {
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+        case QAbstractSlider::SliderPageStepSub:
+        case QAbstractSlider::SliderToMinimum:
+        case QAbstractSlider::SliderMove:
+            endGoingToTheEnd(true);
+            break;
+        default:
+            break;
+        }
     });
     connect(&history, &HistoryModel::selectionChanged, this, [this] {
         m_selectedRow.reset();
@@ -93,8 +117,14 @@ void HistoryList::syncRows()
     const bool appended = laidOut > 0 && commits.size() > laidOut && commits.listing() == m_listing;
     if (appended) {
         appendRows(laidOut);
+        // On the way to the end the new page's end, with the paging row after it, comes into
+        // view at once and asks for the next.
+        if (m_goingToTheEnd)
+            verticalScrollBar()->setValue(verticalScrollBar()->maximum());
         return;
     }
+    // The rows that were being gone through are gone.
+    endGoingToTheEnd(false);
     // Another listing: a new query's results start at their first row (the old place is
     // somewhere in the middle of rows that are gone), while a refresh keeps the place.
     // Scrolled before the rows change, so that the old place never asks for the new query's
@@ -358,11 +388,21 @@ void HistoryList::mousePressEvent(QMouseEvent *event)
 {
     // Only a left click selects: the menu of a right click acts on its own row, and selecting
     // that row would read its files and diff.
-    if (event->button() == Qt::LeftButton) {
-        if (const std::optional<qsizetype> row = rowAt(event->position().toPoint()))
-            select(*row);
-    }
+    const std::optional<qsizetype> row
+        = event->button() == Qt::LeftButton ? rowAt(event->position().toPoint()) : std::nullopt;
+    // A click ends the way to the end; where it selects no row, the selection lands where the
+    // way got to.
+    endGoingToTheEnd(!row);
+    if (row)
+        select(*row);
     QAbstractScrollArea::mousePressEvent(event);
+}
+
+void HistoryList::wheelEvent(QWheelEvent *event)
+{
+    if (event->angleDelta().y() > 0)
+        endGoingToTheEnd(true);
+    QAbstractScrollArea::wheelEvent(event);
 }
 
 void HistoryList::contextMenuEvent(QContextMenuEvent *event)
@@ -385,6 +425,22 @@ void HistoryList::keyPressEvent(QKeyEvent *event)
     if (m_offsets.isEmpty()) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
+    }
+    const bool isEnd = event->key() == Qt::Key_End;
+    // Any other key ends the way to the end, except a modifier pressed on its own (the Ctrl of
+    // Ctrl+End among them); the key then goes on from the commit the way got to.
+    switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    default:
+        if (!isEnd)
+            endGoingToTheEnd(true);
+        break;
     }
     const std::optional<qsizetype> current = selectedRow();
     const qsizetype last = m_offsets.size() - 1;
@@ -410,9 +466,7 @@ void HistoryList::keyPressEvent(QKeyEvent *event)
         select(0);
         break;
     case Qt::Key_End:
-        select(last);
-        // The paging row follows the last commit: show it too.
-        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+        goToTheEnd();
         break;
     default:
         QAbstractScrollArea::keyPressEvent(event);
@@ -421,8 +475,45 @@ void HistoryList::keyPressEvent(QKeyEvent *event)
     event->accept();
     // A key that lands on the last commit asks again when it was in view already: the earlier
     // request may have failed.
-    if (selectedRow() == last)
+    if (selectedRow() == last || m_goingToTheEnd)
         askForMoreAtTheEnd(wasAtLoadedEnd);
+}
+
+void HistoryList::goToTheEnd()
+{
+    const qsizetype last = m_offsets.size() - 1;
+    if (!m_history || m_history->reachedEnd()) {
+        select(last);
+        return;
+    }
+    // The selection moves once, when the way ends: each commit passed on the way would read its
+    // files and diff for nothing.
+    const bool began = !m_goingToTheEnd;
+    m_goingToTheEnd = true;
+    // The paging row follows the last commit: show it too.
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    if (began)
+        Q_EMIT goingToTheEndChanged();
+}
+
+void HistoryList::stopGoingToTheEnd()
+{
+    endGoingToTheEnd(true);
+}
+
+void HistoryList::endGoingToTheEnd(bool landing)
+{
+    if (!m_goingToTheEnd)
+        return;
+    m_goingToTheEnd = false;
+    if (landing && m_history && !m_offsets.isEmpty()) {
+        // Where the way got to, without moving the view the user may be scrolling.
+        const qsizetype last = std::min(m_history->commits().size(), m_offsets.size()) - 1;
+        m_selectedRow = last;
+        m_history->setSelection(m_history->commits().id(last));
+        viewport()->update();
+    }
+    Q_EMIT goingToTheEndChanged();
 }
 
 void HistoryList::focusInEvent(QFocusEvent *event)

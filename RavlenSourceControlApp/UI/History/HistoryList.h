@@ -25,7 +25,8 @@ class SkeletonRows;
 // every row (rows with refs are taller), extended by each appended page alone, and finds the
 // rows in view by binary search, so a scroll step through a million commits paints only the
 // rows on screen. After the last commit, while more may exist, stands a placeholder row. Any way
-// of reaching the last loaded commit (keys, wheel, scroll bar) asks for the next page. A new
+// of reaching the last loaded commit (keys, wheel, scroll bar) asks for the next page; End and
+// Ctrl+End keep asking, page after page, until the listing's last commit is selected. A new
 // query's rows are shown from the first; a refresh of the same query keeps the place. A right
 // click asks for the row's menu without selecting it.
 //
@@ -59,6 +60,11 @@ public:
     bool isAtLoadedEnd() const;
     // The clock for relative dates; the screenshots fix it.
     void setNow(std::function<QDateTime()> now);
+    // End was pressed before the listing's last page was in: the list follows each page to its
+    // end, until the last commit is listed and selected or the user acts otherwise.
+    bool isGoingToTheEnd() const { return m_goingToTheEnd; }
+    // Ends the way to the end where it stands: the last loaded commit is selected.
+    void stopGoingToTheEnd();
 
     // "a1b2c3d, Fix the parser, Ada Lovelace, 2 days ago".
     QString rowText(qsizetype row) const;
@@ -74,6 +80,8 @@ public:
 Q_SIGNALS:
     // The last loaded commit came into view, or a key moved onto it, while more may exist.
     void moreRowsWanted();
+    // The way to the end began or ended.
+    void goingToTheEndChanged();
     // The user asked for a row's context menu at `globalPosition`.
     void contextMenuRequested(qsizetype row, QPoint globalPosition);
 
@@ -83,6 +91,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -103,6 +112,10 @@ private:
     // The inputs of the listing as the model will load it.
     HistoryModel::Query currentQuery() const;
     void select(qsizetype row);
+    // Goes to the listing's last commit: at once when every commit is listed, else page by page.
+    void goToTheEnd();
+    // Ends the way to the end; `landing` selects the last loaded commit without scrolling.
+    void endGoingToTheEnd(bool landing);
     const CommitGraph::Row *graphRow(qsizetype row) const;
     QString dateText(const QDateTime &date) const;
     int rowHeight(qsizetype row) const;
@@ -115,6 +128,7 @@ private:
     SkeletonRows *m_pagingRow;
     bool m_pagingInView = false;
     bool m_atLoadedEnd = false;
+    bool m_goingToTheEnd = false;
     // The query whose rows are laid out, to tell a new query from a refresh.
     std::optional<HistoryModel::Query> m_shownQuery;
     std::function<QDateTime()> m_now;

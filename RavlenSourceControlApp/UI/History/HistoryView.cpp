@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -28,6 +29,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <chrono>
+#include <qcoro/qcorotimer.h>
 #include <utility>
 
 namespace rsc {
@@ -39,6 +42,8 @@ constexpr int listMaximum = 700;
 constexpr int listInitial = 440;
 constexpr int detailMinimum = 360;
 constexpr int pickerMaximum = 130;
+// How long pages are appended before the screen is drawn again.
+constexpr std::chrono::milliseconds framePeriod(16);
 
 QToolButton *iconButton(QWidget *parent)
 {
@@ -52,7 +57,7 @@ QToolButton *iconButton(QWidget *parent)
 
 HistoryView::ReloadKey HistoryView::ReloadKey::of(const std::optional<RepositoryStatus> &status,
                                                   const HistoryModel &history,
-                                                  const QList<Tag> &tags)
+                                                  const BranchesModel &branches)
 {
     ReloadKey key;
     if (status) {
@@ -67,20 +72,28 @@ HistoryView::ReloadKey HistoryView::ReloadKey::of(const std::optional<Repository
     key.scope = history.scope();
     key.file = history.filePath();
     key.revision = history.revision();
-    for (const Tag &tag : tags)
+    // The tags are set before the branch lists count as loaded.
+    key.hasTags = branches.hasLoaded() || !branches.tags().isEmpty();
+    for (const Tag &tag : branches.tags())
         key.tags.append(tag.name);
     return key;
 }
 
-HistoryView::ReloadKey HistoryView::ReloadKey::beforeStatus() const
+HistoryView::ReloadKey HistoryView::ReloadKey::knownTo(const ReloadKey &earlier) const
 {
     ReloadKey key = *this;
-    key.hasStatus = false;
-    key.head.reset();
-    key.upstream.reset();
-    key.ahead = 0;
-    key.behind = 0;
-    key.branch.reset();
+    if (!earlier.hasStatus) {
+        key.hasStatus = false;
+        key.head.reset();
+        key.upstream.reset();
+        key.ahead = 0;
+        key.behind = 0;
+        key.branch.reset();
+    }
+    if (!earlier.hasTags) {
+        key.hasTags = false;
+        key.tags.clear();
+    }
     return key;
 }
 
@@ -193,6 +206,9 @@ HistoryView::HistoryView(HistoryModel &history, QWidget *parent)
     connect(m_model, &RepositoryModel::refreshCountChanged, this, &HistoryView::runLoadBranches);
     connect(m_branches, &BranchesModel::branchesChanged, this, &HistoryView::updateBranchPicker);
     connect(m_branches, &BranchesModel::tagsChanged, this, &HistoryView::runReload);
+    // The first read of a repository without tags changes no tag: the key still learns that
+    // the tags are known, so that the first one made later reloads.
+    connect(m_branches, &BranchesModel::hasLoadedChanged, this, &HistoryView::runReload);
     // Queued: the end comes into view while the model is still taking the page that moved it,
     // and a request made then would be dropped as one made during a load.
     connect(
@@ -457,20 +473,31 @@ void HistoryView::runReload()
 {
     if (!m_history || !m_model || !m_branches || !isVisible())
         return;
-    ReloadKey key = ReloadKey::of(m_model->status(), *m_history, m_branches->tags());
+    ReloadKey key = ReloadKey::of(m_model->status(), *m_history, *m_branches);
     if (m_lastReload == key)
         return;
-    // A repository opened on this screen starts its first load before its first status has
-    // been read. That load already reads HEAD's history, the head the status then names:
-    // starting it again would only throw away what git has read so far.
-    const bool firstStatusOfTheRunningLoad = m_lastReload && !m_lastReload->hasStatus
-        && key.hasStatus && m_history->isLoading() && key.beforeStatus() == *m_lastReload;
+    // A repository opened on this screen starts its first load before its first status and its
+    // tags have been read. That load already reads HEAD's history with its tags, the head the
+    // status then names: starting it again would only throw away what git has read so far.
+    const bool fillsIn = m_lastReload && key.knownTo(*m_lastReload) == *m_lastReload;
+    const bool stale = fillsIn && listingMissesHead(key);
     m_lastReload = std::move(key);
-    if (firstStatusOfTheRunningLoad)
+    if (fillsIn && !stale)
         return;
     ++m_reloadsStarted;
     // A newer reload stops this one, its wait for more keystrokes or its git run.
     QCoro::Task<> reloading = m_history->reload();
+}
+
+bool HistoryView::listingMissesHead(const ReloadKey &key) const
+{
+    // While the first load runs, its listing is as new as the status read beside it.
+    if (m_history->isLoading() || !key.head || m_history->commits().isEmpty())
+        return false;
+    const bool listsHead
+        = key.revision == HistoryModel::Revision::head() && key.search.isEmpty() && !key.file;
+    // A listing of HEAD alone starts at HEAD's commit: every other commit is its ancestor.
+    return listsHead && m_history->commits().id(0) != *key.head;
 }
 
 void HistoryView::runLoadFiles()
@@ -597,19 +624,37 @@ void HistoryView::presentResetSheet()
 QCoro::Task<> HistoryView::loadMoreAtTheEnd()
 {
     QPointer<HistoryView> self(this);
+    // The loop that runs sees the end in view as well.
+    if (m_paging)
+        co_return;
     if (m_history && m_history->isLoading()) {
         m_moreWanted = true;
         co_return;
     }
+    m_paging = true;
+    QElapsedTimer sinceShown;
+    sinceShown.start();
     while (m_history && m_list->isAtLoadedEnd()) {
         const qsizetype listed = m_history->commits().size();
         const std::uint64_t listing = m_history->commits().listing();
         QCoro::Task<> loading = m_history->loadMore();
         co_await loading;
-        if (!self || !m_history || m_history->commits().listing() != listing
-            || m_history->commits().size() <= listed)
+        if (!self)
             co_return;
+        if (!m_history || m_history->commits().listing() != listing
+            || m_history->commits().size() <= listed)
+            break;
+        // Pages the listing's run has read already come one after another without a wait: the
+        // screen shows where they got to, and a key or click can end the way, once a frame.
+        if (sinceShown.elapsed() >= framePeriod.count()) {
+            QCoro::Task<> showing = QCoro::sleepFor(std::chrono::milliseconds(0));
+            co_await showing;
+            if (!self)
+                co_return;
+            sinceShown.restart();
+        }
     }
+    m_paging = false;
 }
 
 QCoro::Task<> HistoryView::askBranchName(Commit commit)

@@ -61,12 +61,15 @@ public:
         std::optional<QString> file;
         HistoryModel::Revision revision;
         std::optional<QString> branch;
+        // Whether the repository's tags had been read.
+        bool hasTags = false;
         QStringList tags;
 
         static ReloadKey of(const std::optional<RepositoryStatus> &status,
-                            const HistoryModel &history, const QList<Tag> &tags);
-        // The same key as taken before the first status was read.
-        ReloadKey beforeStatus() const;
+                            const HistoryModel &history, const BranchesModel &branches);
+        // This key without what `earlier` had not read yet (the status, the tags): equal to
+        // `earlier` when this key only fills in what a listing started before those reads lacked.
+        ReloadKey knownTo(const ReloadKey &earlier) const;
         friend bool operator==(const ReloadKey &, const ReloadKey &) = default;
     };
 
@@ -128,6 +131,8 @@ private:
     void updateBranchPicker();
     void updateOverlay();
     void runReload();
+    // The loaded listing of HEAD does not start at the commit `key` names as HEAD's.
+    bool listingMissesHead(const ReloadKey &key) const;
     void runLoadFiles();
     void runLoadBranches();
     void resetTypedTexts();
@@ -136,8 +141,9 @@ private:
     void presentResetSheet();
 
     // Loads pages while the list's last loaded commit stays in view (a page may not fill the
-    // view); stops when a page adds nothing: the end or a failure. Asked while another load
-    // runs, which the model would drop, it asks again once that load has ended.
+    // view, and on the way to the end the list keeps its end in view); stops when a page adds
+    // nothing: the end or a failure. Asked while another load runs, which the model would drop,
+    // it asks again once that load has ended.
     QCoro::Task<> loadMoreAtTheEnd();
     QCoro::Task<> askBranchName(Commit commit);
     QCoro::Task<> askTagName(Commit commit);
@@ -175,6 +181,8 @@ private:
     HistoryList *m_list = nullptr;
     // The list asked for more while another load ran.
     bool m_moreWanted = false;
+    // loadMoreAtTheEnd() runs.
+    bool m_paging = false;
     QVBoxLayout *m_bannerSlot = nullptr;
     GitErrorBanner *m_banner = nullptr;
     SkeletonRows *m_skeleton = nullptr;
