@@ -62,8 +62,10 @@ void readListing(const GitRepository &repository, const HistoryModel::Query &que
             break;
         }
     }
-    repository.readLog(
-        log, [&sink](QList<Commit> commits) { sink.add(commits); }, stop);
+    // The listing's commits go to the run as git wrote them: decoding each message only to
+    // encode it again for the compact list would take longer than git takes to write it.
+    repository.readLogRecords(
+        log, [&sink](std::span<const LogRecord> records) { sink.add(records); }, stop);
 }
 
 // Returns once the run holds `count` rows or git has ended.

@@ -13,6 +13,14 @@ void HistoryRun::Sink::add(const QList<Commit> &commits)
     m_run.wake();
 }
 
+void HistoryRun::Sink::add(std::span<const LogRecord> records)
+{
+    const std::lock_guard lock(m_run.m_mutex);
+    for (const LogRecord &record : records)
+        m_run.m_rows.append(record);
+    m_run.wake();
+}
+
 void HistoryRun::Sink::addFileChange(const QString &oid, const CommitFileChange &change)
 {
     const std::lock_guard lock(m_run.m_mutex);
