@@ -342,7 +342,7 @@ void CommitList::append(const Commit &commit)
     ++m_size;
 }
 
-void CommitList::append(const CommitList &source, qsizetype from, qsizetype count)
+void CommitList::appendFrom(const CommitList &source, qsizetype from, qsizetype count)
 {
     // Each of the source's authors is looked up here once, and each of its blocks of bytes taken
     // in once.
@@ -383,7 +383,7 @@ void CommitList::append(const CommitList &source, qsizetype from, qsizetype coun
     }
 }
 
-void CommitList::append(const LogRecord &record)
+void CommitList::appendRecord(const LogRecord &record)
 {
     // Straight from git's bytes: nothing is decoded but a new author's name and e-mail.
     const qsizetype width = m_idWidth != 0 ? m_idWidth : record.id.size() / 2;

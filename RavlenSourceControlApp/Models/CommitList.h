@@ -91,11 +91,11 @@ public:
     // whether a repeated id belongs in its listing.
     void append(const Commit &commit);
     void append(const QList<Commit> &commits);
-    // Adds the commits of `source` from `from` on, at most `count` of them, copied in their
-    // compact form without being rebuilt.
-    void append(const CommitList &source, qsizetype from, qsizetype count);
+    // Adds the commits of `source` from `from` on, at most `count` of them, in their compact
+    // form without being rebuilt: their messages and parents stay in the bytes `source` wrote.
+    void appendFrom(const CommitList &source, qsizetype from, qsizetype count);
     // Adds the commit of a record of git's log output, kept as git wrote it where it can be.
-    void append(const LogRecord &record);
+    void appendRecord(const LogRecord &record);
     // Empties the list; what is appended next starts another listing.
     void clear();
     // Gives back the memory of the commits before `end`, which are never read again: a list

@@ -17,7 +17,7 @@ void HistoryRun::Sink::add(std::span<const LogRecord> records)
 {
     const std::lock_guard lock(m_run.m_mutex);
     for (const LogRecord &record : records)
-        m_run.m_rows.append(record);
+        m_run.m_rows.appendRecord(record);
     m_run.wake();
 }
 
@@ -95,7 +95,7 @@ qsizetype HistoryRun::handOverRows(qsizetype from, qsizetype count, CommitList &
 {
     const std::lock_guard lock(m_mutex);
     const qsizetype before = list.size();
-    list.append(m_rows, from, count);
+    list.appendFrom(m_rows, from, count);
     const qsizetype appended = list.size() - before;
     if (!m_fileChanges.isEmpty()) {
         for (qsizetype i = before; i < list.size(); ++i) {

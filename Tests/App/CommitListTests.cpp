@@ -129,7 +129,7 @@ void CommitListTests::keepsGitsRecordsAsItKeepsTheirCommits()
     CommitList kept;
     gateway->readLogRecords(query, [&kept](std::span<const LogRecord> records) {
         for (const LogRecord &record : records)
-            kept.append(record);
+            kept.appendRecord(record);
     });
 
     QCOMPARE(read.size(), std::size(commits));
@@ -319,8 +319,8 @@ void CommitListTests::copiesTheCommitsOfAnotherList()
     own.authorName = QStringLiteral("Author 5");
     copy.append(own);
     for (qsizetype from = 0; from < commits.size(); from += 300)
-        copy.append(source, from, 300);
-    copy.append(source, commits.size(), 300);
+        copy.appendFrom(source, from, 300);
+    copy.appendFrom(source, commits.size(), 300);
 
     QCOMPARE(copy.size(), commits.size() + 1);
     QVERIFY(copy.toList() == (QList<Commit> { own } + commits));
