@@ -1,5 +1,9 @@
 #include "RavlenSourceControlApp/Models/CommitList.h"
 
+#include "RavlenSourceControlCore/Parsers/ByteSplitting.h"
+#include "RavlenSourceControlCore/Parsers/LogReader.h"
+#include "RavlenSourceControlCore/Text/TextDecoding.h"
+
 #include <QHashFunctions>
 #include <QVarLengthArray>
 #include <algorithm>
@@ -34,13 +38,18 @@ int hexValue(char16_t c)
     return c < hexDigits.size() ? hexDigits[c] : -1;
 }
 
-// Writes the bytes of a lowercase hexadecimal id of exactly 2 × `width` digits to `out`; false
-// for any other text.
-bool idFromHex(QStringView hex, qsizetype width, char *out)
+int hexValue(char c)
 {
-    if (hex.size() != 2 * width)
+    return hexValue(char16_t(static_cast<unsigned char>(c)));
+}
+
+// Writes the bytes of a lowercase hexadecimal id of exactly 2 × `width` digits to `out`; false
+// for any other text. `Digits` is the id as UTF-16 or as git's bytes.
+template<typename Digits>
+bool idFromHex(const Digits *digits, qsizetype size, qsizetype width, char *out)
+{
+    if (size != 2 * width)
         return false;
-    const char16_t *digits = hex.utf16();
     for (qsizetype i = 0; i < width; ++i) {
         const int high = hexValue(digits[2 * i]);
         const int low = hexValue(digits[2 * i + 1]);
@@ -49,6 +58,16 @@ bool idFromHex(QStringView hex, qsizetype width, char *out)
         out[i] = char((high << 4) | low);
     }
     return true;
+}
+
+bool idFromHex(QStringView hex, qsizetype width, char *out)
+{
+    return idFromHex(hex.utf16(), hex.size(), width, out);
+}
+
+bool idFromHex(QByteArrayView hex, qsizetype width, char *out)
+{
+    return idFromHex(hex.data(), hex.size(), width, out);
 }
 
 QString hexFromId(const char *id, qsizetype width)
@@ -118,7 +137,8 @@ Commit CommitList::at(qsizetype index) const
     Commit commit;
     commit.oid = hexFromId(idBytes(index), m_idWidth);
     const char *bytes = bytesAt(kept.bytes);
-    commit.message = QString::fromUtf8(bytes, kept.messageSize);
+    // A message may begin with a byte-order mark, which is part of it.
+    commit.message = decodeUtf8(QByteArrayView(bytes, kept.messageSize));
     const char *parents = bytes + kept.messageSize;
     commit.parents.reserve(kept.parentCount);
     for (std::uint16_t i = 0; i < kept.parentCount; ++i)
@@ -322,7 +342,7 @@ void CommitList::append(const Commit &commit)
     ++m_size;
 }
 
-void CommitList::append(const CommitList &source, qsizetype from, qsizetype count)
+void CommitList::appendFrom(const CommitList &source, qsizetype from, qsizetype count)
 {
     // Each of the source's authors is looked up here once, and each of its blocks of bytes taken
     // in once.
@@ -361,6 +381,67 @@ void CommitList::append(const CommitList &source, qsizetype from, qsizetype coun
         index(m_size);
         ++m_size;
     }
+}
+
+void CommitList::appendRecord(const LogRecord &record)
+{
+    // Straight from git's bytes: nothing is decoded but a new author's name and e-mail.
+    const qsizetype width = m_idWidth != 0 ? m_idWidth : record.id.size() / 2;
+    char id[maxIdWidth];
+    QVarLengthArray<char, 2 * maxIdWidth> parents;
+    const auto readParents = [&record, width, &parents] {
+        const QByteArrayView field = record.parents;
+        for (qsizetype start = 0; start < field.size();) {
+            qsizetype end = indexOfByte(field, ' ', start);
+            if (end < 0)
+                end = field.size();
+            if (end > start) {
+                parents.resize(parents.size() + width);
+                if (!idFromHex(field.sliced(start, end - start), width,
+                               parents.data() + parents.size() - width))
+                    return false;
+            }
+            start = end + 1;
+        }
+        return parents.size() / width <= 0xffff;
+    };
+    // Text that is not valid UTF-8 is kept as decoding gives it, with its replacement characters.
+    if (!isIdWidth(width) || !idFromHex(record.id, width, id) || !readParents()
+        || !record.message.isValidUtf8()) {
+        append(LogReader().commit(record));
+        return;
+    }
+    Entry &entry = nextEntry();
+    m_idWidth = width;
+    std::memcpy(m_ids.back().data() + (m_size % entriesPerBlock) * m_idWidth, id,
+                size_t(m_idWidth));
+    entry.bytes = store(record.message.size() + parents.size());
+    char *bytes = writableBytesAt(entry.bytes);
+    std::memcpy(bytes, record.message.data(), size_t(record.message.size()));
+    std::memcpy(bytes + record.message.size(), parents.constData(), size_t(parents.size()));
+    entry.messageSize = std::uint32_t(record.message.size());
+    entry.parentCount = std::uint16_t(parents.size() / width);
+    entry.author = authorIndex(record);
+    entry.authorDate = record.authorDate * 1000;
+    entry.commitDate = record.commitDate * 1000;
+    entry.flags = Flag::authorDateValid | Flag::commitDateValid;
+    if (!record.decorations.isEmpty()) {
+        m_refs.insert(m_size, record.refs());
+        entry.flags |= Flag::hasRefs;
+    }
+    index(m_size);
+    ++m_size;
+}
+
+std::uint32_t CommitList::authorIndex(const LogRecord &record)
+{
+    const std::string_view key(record.author.data(), size_t(record.author.size()));
+    if (const auto known = m_authorsByBytes.find(key); known != m_authorsByBytes.end())
+        return known->second;
+    const std::uint32_t index
+        = authorIndex(decodeUtf8(record.authorName), decodeUtf8(record.authorEmail));
+    m_authorsByBytes.emplace(std::string(key), index);
+    return index;
 }
 
 void CommitList::append(const QList<Commit> &commits)

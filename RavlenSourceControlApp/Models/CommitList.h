@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RavlenSourceControlCore/Models/Commit.h"
+#include "RavlenSourceControlCore/Parsers/LogRecord.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -11,6 +12,9 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -87,9 +91,11 @@ public:
     // whether a repeated id belongs in its listing.
     void append(const Commit &commit);
     void append(const QList<Commit> &commits);
-    // Adds the commits of `source` from `from` on, at most `count` of them, copied in their
-    // compact form without being rebuilt.
-    void append(const CommitList &source, qsizetype from, qsizetype count);
+    // Adds the commits of `source` from `from` on, at most `count` of them, in their compact
+    // form without being rebuilt: their messages and parents stay in the bytes `source` wrote.
+    void appendFrom(const CommitList &source, qsizetype from, qsizetype count);
+    // Adds the commit of a record of git's log output, kept as git wrote it where it can be.
+    void appendRecord(const LogRecord &record);
     // Empties the list; what is appended next starts another listing.
     void clear();
     // Gives back the memory of the commits before `end`, which are never read again: a list
@@ -118,6 +124,12 @@ private:
     {
         std::uint32_t block = 0;
         std::uint32_t offset = 0;
+    };
+
+    struct AuthorKeyHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
     };
 
     // Bytes written once and shared by every list that holds a commit kept in them.
@@ -189,6 +201,8 @@ private:
     const char *bytesAt(Place place) const;
     char *writableBytesAt(Place place);
     std::uint32_t authorIndex(const QString &name, const QString &email);
+    // The author of a record, found by its bytes as git wrote them.
+    std::uint32_t authorIndex(const LogRecord &record);
     // The id at `index` as bytes, in the listing's width.
     const char *idBytes(qsizetype index) const;
     void index(qsizetype index);
@@ -210,6 +224,8 @@ private:
     QList<QString> m_authorNames;
     QList<QString> m_authorEmails;
     QHash<std::pair<QString, QString>, std::uint32_t> m_authors;
+    // Authors as the records of git's output name them: the name, 0x1F and the e-mail.
+    std::unordered_map<std::string, std::uint32_t, AuthorKeyHash, std::equal_to<>> m_authorsByBytes;
     QHash<qsizetype, QStringList> m_refs;
     QHash<qsizetype, Commit> m_kept;
     QHash<QString, qsizetype> m_keptIndex;

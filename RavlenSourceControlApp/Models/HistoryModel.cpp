@@ -62,8 +62,10 @@ void readListing(const GitRepository &repository, const HistoryModel::Query &que
             break;
         }
     }
-    repository.readLog(
-        log, [&sink](QList<Commit> commits) { sink.add(commits); }, stop);
+    // The listing's commits go to the run as git wrote them: decoding each message only to
+    // encode it again for the compact list would take longer than git takes to write it.
+    repository.readLogRecords(
+        log, [&sink](std::span<const LogRecord> records) { sink.add(records); }, stop);
 }
 
 // Returns once the run holds `count` rows or git has ended.
@@ -365,7 +367,7 @@ void HistoryModel::applyListing(Query query, qsizetype count, Listing listing,
     m_run = std::move(run);
     m_runPosition = listing.read;
     if (listing.keepsShown) {
-        appendRows(std::move(listing.added), std::move(listing.fileChanges));
+        appendUnlisted(std::move(listing.added), std::move(listing.fileChanges));
     } else {
         const bool hadRows = m_graph.size() > 0;
         m_fileChanges = std::move(listing.fileChanges);
@@ -388,21 +390,8 @@ QCoro::Task<> HistoryModel::announceWhenRead(std::shared_ptr<HistoryRun> run)
         Q_EMIT listingRead();
 }
 
-void HistoryModel::applyReadPage(QList<Commit> commits)
-{
-    if (!m_loadedQuery)
-        return;
-    applyPage(std::move(commits), {});
-}
-
-void HistoryModel::applyPage(QList<Commit> commits, QHash<QString, CommitFileChange> fileChanges)
-{
-    const qsizetype returned = commits.size();
-    appendRows(std::move(commits), std::move(fileChanges));
-    finishLoad(*m_loadedQuery, returned < pageSize);
-}
-
-void HistoryModel::appendRows(QList<Commit> commits, QHash<QString, CommitFileChange> fileChanges)
+void HistoryModel::appendUnlisted(QList<Commit> commits,
+                                  QHash<QString, CommitFileChange> fileChanges)
 {
     // A commit listed already keeps its first place, in the list and in the graph alike.
     const qsizetype listed = m_commits.size();

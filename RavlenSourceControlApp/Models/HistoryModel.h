@@ -190,9 +190,6 @@ public:
     // Appends the next page of the loaded listing, from the run that read its first; nothing
     // while a load runs, after the end, before any listing has loaded or after stopReading().
     QCoro::Task<> loadMore();
-    // What loadMore() does once the run holds `commits`: appends them to the loaded listing as
-    // its next page. The benchmarks hand it pages read in advance.
-    void applyReadPage(QList<Commit> commits);
     // Ends the git run of the listing and any load under way: the screen went away. The list
     // stays as it is; the next reload reads it again.
     void stopReading();
@@ -268,9 +265,8 @@ private:
     // Shows the first rows of `run`, asked for `count`, as the listing of `query`.
     void applyListing(Query query, qsizetype count, Listing listing,
                       std::shared_ptr<HistoryRun> run);
-    // Appends a page of the loaded listing.
-    void applyPage(QList<Commit> commits, QHash<QString, CommitFileChange> fileChanges);
-    void appendRows(QList<Commit> commits, QHash<QString, CommitFileChange> fileChanges);
+    // Appends the commits not listed yet, with their followed file changes.
+    void appendUnlisted(QList<Commit> commits, QHash<QString, CommitFileChange> fileChanges);
     // Lays out the graph rows of the commits listed from `listed` on and says the list grew.
     void showAppendedRows(qsizetype listed);
     // What every load that succeeded does last.

@@ -13,6 +13,14 @@ void HistoryRun::Sink::add(const QList<Commit> &commits)
     m_run.wake();
 }
 
+void HistoryRun::Sink::add(std::span<const LogRecord> records)
+{
+    const std::lock_guard lock(m_run.m_mutex);
+    for (const LogRecord &record : records)
+        m_run.m_rows.appendRecord(record);
+    m_run.wake();
+}
+
 void HistoryRun::Sink::addFileChange(const QString &oid, const CommitFileChange &change)
 {
     const std::lock_guard lock(m_run.m_mutex);
@@ -87,7 +95,7 @@ qsizetype HistoryRun::handOverRows(qsizetype from, qsizetype count, CommitList &
 {
     const std::lock_guard lock(m_mutex);
     const qsizetype before = list.size();
-    list.append(m_rows, from, count);
+    list.appendFrom(m_rows, from, count);
     const qsizetype appended = list.size() - before;
     if (!m_fileChanges.isEmpty()) {
         for (qsizetype i = before; i < list.size(); ++i) {

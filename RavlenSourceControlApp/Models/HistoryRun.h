@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <utility>
 #include <vector>
@@ -34,6 +35,8 @@ public:
     public:
         explicit Sink(HistoryRun &run) : m_run(run) { }
         void add(const QList<Commit> &commits);
+        // Commits as records of git's log output, kept from their bytes without being decoded.
+        void add(std::span<const LogRecord> records);
         // A followed file's change in a commit just added.
         void addFileChange(const QString &oid, const CommitFileChange &change);
 

@@ -16,6 +16,7 @@
 #include "RavlenSourceControlCore/Models/RepositoryStatus.h"
 #include "RavlenSourceControlCore/Models/Stash.h"
 #include "RavlenSourceControlCore/Models/Tag.h"
+#include "RavlenSourceControlCore/Parsers/LogRecord.h"
 #include "RavlenSourceControlCore/Process/Duration.h"
 #include "RavlenSourceControlCore/Process/GitProcess.h"
 #include "RavlenSourceControlCore/Process/GitResult.h"
@@ -34,6 +35,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <stop_token>
 
 class QThreadPool;
@@ -187,6 +189,11 @@ public:
     // and `stopToken` ends it (Cancelled). `take` runs on the calling thread and must not throw.
     void readLog(const LogQuery &query, const std::function<void(QList<Commit>)> &take,
                  std::stop_token stopToken = {}) const;
+    // The same run, its commits handed over as records of git's output, undecoded: for a reader
+    // that keeps them in their bytes. The records of a batch are valid while `take` runs.
+    void readLogRecords(const LogQuery &query,
+                        const std::function<void(std::span<const LogRecord>)> &take,
+                        std::stop_token stopToken = {}) const;
     // The file's whole history across renames from one git run, handed to `take` as readLog
     // hands commits.
     void readFileHistory(const QString &path, const QString &revision,

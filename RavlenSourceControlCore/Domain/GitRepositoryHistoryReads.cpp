@@ -9,7 +9,9 @@
 #include "RavlenSourceControlCore/Parsers/FileHistoryReader.h"
 #include "RavlenSourceControlCore/Parsers/LogParser.h"
 #include "RavlenSourceControlCore/Parsers/LogReader.h"
+#include "RavlenSourceControlCore/Parsers/LogRecord.h"
 #include "RavlenSourceControlCore/Parsers/NameStatusParser.h"
+#include "RavlenSourceControlCore/Parsers/NulRecordReader.h"
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
 
 #include <limits>
@@ -94,18 +96,44 @@ QList<Commit> GitRepository::log(const LogQuery &query, std::stop_token stopToke
 void GitRepository::readLog(const LogQuery &query, const std::function<void(QList<Commit>)> &take,
                             std::stop_token stopToken) const
 {
+    LogReader reader;
+    const auto readCommits = [&reader, &take](std::span<const LogRecord> records) {
+        QList<Commit> commits;
+        commits.reserve(qsizetype(records.size()));
+        for (const LogRecord &record : records)
+            commits.append(reader.commit(record));
+        take(std::move(commits));
+    };
+    readLogRecords(query, readCommits, std::move(stopToken));
+}
+
+void GitRepository::readLogRecords(const LogQuery &query,
+                                   const std::function<void(std::span<const LogRecord>)> &take,
+                                   std::stop_token stopToken) const
+{
     guard(query.revision);
     if (query.path)
         guardPath(*query.path);
-    LogReader reader;
+    NulRecordReader reader;
+    // One batch for each piece git wrote: its records point into the piece and into the reader,
+    // both valid until the next piece.
+    std::vector<LogRecord> records;
+    const auto collect = [&records](QByteArrayView bytes) {
+        if (std::optional<LogRecord> record = LogRecord::read(bytes))
+            records.push_back(*record);
+    };
+    const auto hand = [&records, &take] {
+        if (!records.empty())
+            take(records);
+        records.clear();
+    };
     readWholeHistory(logArguments(query, std::nullopt), query.revision, stopToken,
-                     [&reader, &take](QByteArrayView bytes) {
-                         reader.append(bytes);
-                         if (QList<Commit> commits = reader.take(); !commits.isEmpty())
-                             take(std::move(commits));
+                     [&reader, &collect, &hand](QByteArrayView bytes) {
+                         reader.append(bytes, collect);
+                         hand();
                      });
-    if (QList<Commit> rest = reader.finish(); !rest.isEmpty())
-        take(std::move(rest));
+    reader.finish(collect);
+    hand();
 }
 
 void GitRepository::readFileHistory(const QString &path, const QString &revision,

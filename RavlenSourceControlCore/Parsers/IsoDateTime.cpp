@@ -24,7 +24,8 @@ template<typename View> int digits(View text, qsizetype position, qsizetype coun
 constexpr qint64 unixEpochJulianDay = 2440588;
 constexpr qint64 secondsPerDay = 86400;
 
-template<typename View> std::optional<QDateTime> parse(View text)
+// Seconds since the epoch.
+template<typename View> std::optional<qint64> parse(View text)
 {
     const auto at = [&](qsizetype i) { return asciiUnit(text[i]); };
     // yyyy-MM-ddTHH:mm:ss followed by "Z" or "+HH:mm" / "-HH:mm".
@@ -61,19 +62,30 @@ template<typename View> std::optional<QDateTime> parse(View text)
             offsetSeconds = -offsetSeconds;
     }
 
-    const qint64 seconds = (date.toJulianDay() - unixEpochJulianDay) * secondsPerDay
-        + (hour * 60 + minute) * 60 + second - offsetSeconds;
-    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+    return (date.toJulianDay() - unixEpochJulianDay) * secondsPerDay + (hour * 60 + minute) * 60
+        + second - offsetSeconds;
+}
+
+std::optional<QDateTime> utcDate(std::optional<qint64> seconds)
+{
+    if (!seconds)
+        return std::nullopt;
+    return QDateTime::fromSecsSinceEpoch(*seconds, Qt::UTC);
 }
 
 } // namespace
 
 std::optional<QDateTime> parseIsoDateTime(QStringView text)
 {
-    return parse(text);
+    return utcDate(parse(text));
 }
 
 std::optional<QDateTime> parseIsoDateTime(QByteArrayView text)
+{
+    return utcDate(parse(text));
+}
+
+std::optional<qint64> parseIsoSeconds(QByteArrayView text)
 {
     return parse(text);
 }

@@ -14,5 +14,7 @@ namespace rsc {
 std::optional<QDateTime> parseIsoDateTime(QStringView text);
 // The same, read straight from git's output bytes.
 std::optional<QDateTime> parseIsoDateTime(QByteArrayView text);
+// The same point in time as seconds since the epoch, without making a QDateTime of it.
+std::optional<qint64> parseIsoSeconds(QByteArrayView text);
 
 } // namespace rsc

@@ -1,7 +1,6 @@
 #include "RavlenSourceControlCore/Parsers/LogReader.h"
 
 #include "RavlenSourceControlCore/Parsers/ByteSplitting.h"
-#include "RavlenSourceControlCore/Parsers/IsoDateTime.h"
 #include "RavlenSourceControlCore/Text/TextDecoding.h"
 
 #include <algorithm>
@@ -12,10 +11,6 @@
 namespace rsc {
 
 namespace {
-
-constexpr qsizetype fieldCount = 8;
-constexpr char fieldSeparator = '\x1f';
-constexpr char recordEnd = '\0';
 
 // Names and e-mails kept for sharing: a history has far fewer authors, and one with a new
 // author on every commit must not keep a second copy of each.
@@ -44,74 +39,19 @@ std::optional<std::uint8_t> hexLength(QByteArrayView bytes, size_t capacity)
     return std::uint8_t(bytes.size());
 }
 
-// git joins decorations with ", "; every piece is kept as printed.
-QStringList refsFrom(QByteArrayView field)
-{
-    QStringList refs;
-    if (field.isEmpty())
-        return refs;
-    qsizetype start = 0;
-    while (true) {
-        const qsizetype end = field.indexOf(", ", start);
-        if (end < 0) {
-            refs.append(decodeUtf8(field.sliced(start)));
-            return refs;
-        }
-        refs.append(decodeUtf8(field.sliced(start, end - start)));
-        start = end + 2;
-    }
-}
-
-// %B ends with the message's own line feeds; a carriage return before each goes with it.
-QByteArrayView withoutTrailingLineFeeds(QByteArrayView message)
-{
-    while (message.endsWith('\n')) {
-        message.chop(1);
-        if (message.endsWith('\r'))
-            message.chop(1);
-    }
-    return message;
-}
-
 } // namespace
 
 void LogReader::append(QByteArrayView bytes)
 {
-    if (!m_pending.isEmpty()) {
-        const qsizetype end = indexOfByte(bytes, recordEnd);
-        if (end < 0) {
-            m_pending.append(bytes);
-            return;
-        }
-        m_pending.append(bytes.first(end));
-        readRecord(m_pending);
-        m_pending.resize(0);
-        bytes = bytes.sliced(end + 1);
-    }
-    readRecords(bytes);
+    m_records.append(bytes, [this](QByteArrayView record) { readRecord(record); });
 }
 
 QList<Commit> LogReader::finish()
 {
-    if (!m_pending.isEmpty())
-        readRecord(m_pending);
-    m_pending.clear();
+    m_records.finish([this](QByteArrayView record) { readRecord(record); });
     m_texts.clear();
     m_awaitedParents.clear();
     return std::exchange(m_commits, {});
-}
-
-void LogReader::readRecords(QByteArrayView bytes)
-{
-    qsizetype start = 0;
-    while (true) {
-        const qsizetype end = indexOfByte(bytes, recordEnd, start);
-        if (end < 0)
-            break;
-        readRecord(bytes.sliced(start, end - start));
-        start = end + 1;
-    }
-    m_pending.append(bytes.sliced(start));
 }
 
 void LogReader::readRecord(QByteArrayView record)
@@ -122,28 +62,23 @@ void LogReader::readRecord(QByteArrayView record)
 
 std::optional<Commit> LogReader::commit(QByteArrayView record)
 {
-    // The message, last, may itself hold 0x1F: only the first seven separators count.
-    // Cut into a fixed array: a list allocated per commit cost as much as the cutting.
-    std::array<QByteArrayView, fieldCount> fields;
-    if (splitBytesInto(record, fieldSeparator, fields) != fieldCount)
+    const std::optional<LogRecord> read = LogRecord::read(record);
+    if (!read)
         return std::nullopt;
+    return commit(*read);
+}
 
-    std::optional<QDateTime> authorDate = parseIsoDateTime(fields[4]);
-    if (!authorDate)
-        return std::nullopt;
-    std::optional<QDateTime> commitDate = parseIsoDateTime(fields[5]);
-    if (!commitDate)
-        return std::nullopt;
-
+Commit LogReader::commit(const LogRecord &record)
+{
     return Commit {
-        .oid = commitId(fields[0]),
-        .parents = parents(fields[1]),
-        .authorName = sharedText(fields[2]),
-        .authorEmail = sharedText(fields[3]),
-        .authorDate = std::move(*authorDate),
-        .commitDate = std::move(*commitDate),
-        .refs = refsFrom(fields[6]),
-        .message = decodeUtf8(withoutTrailingLineFeeds(fields[7])),
+        .oid = commitId(record.id),
+        .parents = parents(record.parents),
+        .authorName = sharedText(record.authorName),
+        .authorEmail = sharedText(record.authorEmail),
+        .authorDate = QDateTime::fromSecsSinceEpoch(record.authorDate, Qt::UTC),
+        .commitDate = QDateTime::fromSecsSinceEpoch(record.commitDate, Qt::UTC),
+        .refs = record.refs(),
+        .message = decodeUtf8(record.message),
     };
 }
 

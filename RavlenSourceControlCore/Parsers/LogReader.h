@@ -1,6 +1,8 @@
 #pragma once
 
 #include "RavlenSourceControlCore/Models/Commit.h"
+#include "RavlenSourceControlCore/Parsers/LogRecord.h"
+#include "RavlenSourceControlCore/Parsers/NulRecordReader.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -33,6 +35,8 @@ public:
 
     // One record without its NUL; nothing when it has not eight fields or a date does not read.
     std::optional<Commit> commit(QByteArrayView record);
+    // The commit of a record read.
+    Commit commit(const LogRecord &record);
 
 private:
     struct BytesHash
@@ -64,15 +68,13 @@ private:
         size_t operator()(const ObjectId &id) const;
     };
 
-    void readRecords(QByteArrayView bytes);
     void readRecord(QByteArrayView record);
     QString sharedText(QByteArrayView bytes);
     QStringList parents(QByteArrayView field);
     QString parent(QByteArrayView bytes);
     QString commitId(QByteArrayView bytes);
 
-    // The start of a record whose NUL has not arrived yet.
-    QByteArray m_pending;
+    NulRecordReader m_records;
     QList<Commit> m_commits;
     std::unordered_map<std::string, QString, BytesHash, std::equal_to<>> m_texts;
     // The ids named as parents whose own record has not come yet: git lists a commit after

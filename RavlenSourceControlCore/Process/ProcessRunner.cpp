@@ -176,10 +176,17 @@ ProcessOutput ProcessRunner::run(const ProcessLaunch &launch,
     std::stop_callback onStop(stopToken, [&cancelled] { cancelled = true; });
 
     // QProcess reads the pipes inside its waits and says so before it waits again: the piece
-    // read leaves its buffer at once instead of growing it to the size of the whole output.
+    // read leaves its buffer at once instead of growing it to the size of the whole output. It
+    // is read into one buffer kept for the whole run, not into a new one for every piece, whose
+    // pages would all be faulted in afresh.
+    QByteArray piece;
     if (stdoutSink) {
-        QObject::connect(&process, &QProcess::readyReadStandardOutput,
-                         [&process, &stdoutSink] { stdoutSink(process.readAllStandardOutput()); });
+        QObject::connect(
+            &process, &QProcess::readyReadStandardOutput, [&process, &stdoutSink, &piece] {
+                piece.resize(process.bytesAvailable());
+                const qint64 read = process.read(piece.data(), piece.size());
+                stdoutSink(QByteArrayView(piece.constData(), std::max<qint64>(read, 0)));
+            });
     }
 
     if (const std::optional<QString> reason = notExecutableReason(launch.executable))

@@ -1,6 +1,7 @@
 #include "RavlenSourceControlApp/Models/CommitList.h"
 #include "RavlenSourceControlApp/Models/HistoryRun.h"
 #include "RavlenSourceControlCore/Domain/GitRepository.h"
+#include "RavlenSourceControlCore/Parsers/LogRecord.h"
 #include "Support/TemporaryRepository.h"
 
 #include <QCryptographicHash>
@@ -37,6 +38,7 @@ class CommitListTests : public QObject
 
 private Q_SLOTS:
     void keepsEveryFieldOfARealHistory();
+    void keepsGitsRecordsAsItKeepsTheirCommits();
     void keepsCommitsTheCompactFormCannotHold_data();
     void keepsCommitsTheCompactFormCannotHold();
     void tellsEveryFieldApart_data();
@@ -84,6 +86,60 @@ void CommitListTests::keepsEveryFieldOfARealHistory()
     }
     QVERIFY(list.at(0).isMerge());
     QCOMPARE(list.indexOf(QString(40, u'0')), std::nullopt);
+}
+
+// The listing's run keeps git's records without decoding them: the list holds the same commits
+// as when they are read through the log reader, odd bytes included.
+void CommitListTests::keepsGitsRecordsAsItKeepsTheirCommits()
+{
+    test::TemporaryRepository repository;
+    repository.init();
+    const struct
+    {
+        QByteArray author;
+        QByteArray message;
+    } commits[] = {
+        { "Ada <ada@example.com> 1700000000 +0200", "Plain\n" },
+        { "Ada <ada@example.com> 1700000100 -0530", "Lines\r\n\r\nend with line feeds\r\n\n\n" },
+        { "Bj\xc3\xb8rn <b@example.com> 1700000200 +0000",
+          "\xef\xbb\xbf"
+          "Byte-order mark first" },
+        { "Bad \xff name <bad@example.com> 1700000300 +0000", "Not UTF-8: \xfe\xff\xc3\n" },
+        { "Ada <ada@example.com> 1700000400 +0000", "Holds \x1f a separator\n\nand more\n" },
+        { "Ada <ada@example.com> 1700000500 +0000", "" },
+    };
+    QByteArray stream;
+    int mark = 0;
+    for (const auto &commit : commits) {
+        ++mark;
+        stream += "commit refs/heads/main\nmark :" + QByteArray::number(mark) + "\nauthor "
+            + commit.author + "\ncommitter " + commit.author + "\ndata "
+            + QByteArray::number(commit.message.size()) + '\n' + commit.message + '\n';
+        if (mark > 1)
+            stream += "from :" + QByteArray::number(mark - 1) + '\n';
+        stream += '\n';
+    }
+    stream += "reset refs/tags/v1.0\nfrom :2\n\nreset refs/heads/topic\nfrom :4\n\n";
+    repository.git({ QStringLiteral("fast-import"), QStringLiteral("--quiet") }, stream);
+    const auto gateway = GitRepository::create(repository.path(), repository.process());
+    const GitRepository::LogQuery query { .revision = QStringLiteral("main") };
+
+    QList<Commit> read;
+    gateway->readLog(query, [&read](QList<Commit> batch) { read += batch; });
+    CommitList kept;
+    gateway->readLogRecords(query, [&kept](std::span<const LogRecord> records) {
+        for (const LogRecord &record : records)
+            kept.appendRecord(record);
+    });
+
+    QCOMPARE(read.size(), std::size(commits));
+    QVERIFY(kept == read);
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        QCOMPARE(kept.at(i), read.at(i));
+        QCOMPARE(kept.refs(i), read.at(i).refs);
+        QCOMPARE(kept.indexOf(read.at(i).oid), i);
+    }
+    QVERIFY(read.at(2).message.contains(QChar::ReplacementCharacter));
 }
 
 void CommitListTests::keepsCommitsTheCompactFormCannotHold_data()
@@ -263,8 +319,8 @@ void CommitListTests::copiesTheCommitsOfAnotherList()
     own.authorName = QStringLiteral("Author 5");
     copy.append(own);
     for (qsizetype from = 0; from < commits.size(); from += 300)
-        copy.append(source, from, 300);
-    copy.append(source, commits.size(), 300);
+        copy.appendFrom(source, from, 300);
+    copy.appendFrom(source, commits.size(), 300);
 
     QCOMPARE(copy.size(), commits.size() + 1);
     QVERIFY(copy.toList() == (QList<Commit> { own } + commits));

@@ -1,7 +1,7 @@
 // The History tab on a history of 1,000,000 commits with merges, offscreen at 1440 × 900: the
-// whole history read once through the gateway and handed to the model page by page, as loadMore()
-// hands it each page of the listing's git run. Printed: the cost of appending page k (the model,
-// its graph layout and the list's update); the heap the
+// listing read by its one git run, then taken page by page through loadMore() as the list asks
+// for it. Printed: the cost of appending page k (the model, its graph layout and the list's
+// update); the heap the
 // loaded history holds beside the bytes of git's log output for it; and a scroll step (a wheel
 // step and a thumb jump) at the top, the middle and the end, with the resident size there.
 
@@ -137,8 +137,13 @@ bool historyListRows()
     // Every branch: the long-lived branches' last commits are on no other.
     history.setRevision(HistoryModel::Revision::allBranches());
 
+    // Nothing listed yet: what the heap holds from here on is the listing's.
+    malloc_trim(0);
+    const std::size_t heapBefore = heapInUse();
     HistoryView view(history);
     view.resize(1440, 900);
+    bool read = false;
+    QObject::connect(&history, &HistoryModel::listingRead, &view, [&read] { read = true; });
     view.show();
     while (history.commits().isEmpty() || history.isLoading())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -148,14 +153,26 @@ bool historyListRows()
                      qlonglong(history.commits().size()));
         return false;
     }
-    // The pages are handed over below: the listing's own run, which reads on in the background,
-    // is ended so that its rows do not count as the list's.
-    history.stopReading();
-    gitThreadPool().waitForDone();
+    // The listing's one git run reads on in the background; once it has read everything, every
+    // page is there when asked for, and what is timed below is the page itself.
+    while (!read)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 
-    // The whole history, read once, then git's output for it counted in bytes.
-    const std::size_t heapBefore = heapInUse();
-    QList<Commit> all;
+    // Page k after the first, as the list asks for it when its end comes into view.
+    std::vector<double> appendTimes(1, 0);
+    while (!history.reachedEnd()) {
+        QElapsedTimer timer;
+        timer.start();
+        QCoro::waitFor(history.loadMore());
+        list.viewport()->repaint();
+        appendTimes.push_back(milliseconds(timer));
+    }
+    const qsizetype pages = qsizetype(appendTimes.size());
+    const qsizetype listed = history.commits().size();
+    malloc_trim(0);
+    const std::size_t heapAfter = heapInUse();
+
+    // git's output for the listing, in bytes, with the arguments its run took.
     QStringList logArguments;
     {
         QDir().mkpath(home.filePath(QStringLiteral("recorder")));
@@ -165,30 +182,11 @@ bool historyListRows()
                                       std::nullopt);
         const auto repository = GitRepository::create(folder, GitProcess(recorded));
         logArguments = recorder.record([&] {
-            all = repository->log({ .revision = QStringLiteral("HEAD"),
-                                    .allBranches = true,
-                                    .limit = MillionCommitHistory::commits });
+            repository->readLog({ .revision = QStringLiteral("HEAD"), .allBranches = true },
+                                [](QList<Commit>) {});
         });
     }
     const qint64 logBytes = outputBytes(folder, logArguments);
-
-    // Page k after the first: the model applies it as loadMore() does once git has answered.
-    const qsizetype pages = all.size() / pageSize;
-    std::vector<double> appendTimes(size_t(pages), 0);
-    for (qsizetype k = 1; k < pages; ++k) {
-        QList<Commit> page = all.mid(k * pageSize, pageSize);
-        QElapsedTimer timer;
-        timer.start();
-        history.applyReadPage(std::move(page));
-        list.viewport()->repaint();
-        appendTimes[size_t(k)] = milliseconds(timer);
-    }
-    // git answers past the last commit with nothing: the list has reached its end.
-    history.applyReadPage({});
-    const qsizetype listed = history.commits().size();
-    all = QList<Commit>();
-    malloc_trim(0);
-    const std::size_t heapAfter = heapInUse();
 
     const auto windowOf = [&appendTimes](qsizetype from) {
         const qsizetype start = std::clamp<qsizetype>(from, 1, qsizetype(appendTimes.size()) - 10);

@@ -116,7 +116,7 @@ void HistoryList::syncRows()
     const qsizetype laidOut = m_offsets.size();
     const bool appended = laidOut > 0 && commits.size() > laidOut && commits.listing() == m_listing;
     if (appended) {
-        appendRows(laidOut);
+        layOutRowsFrom(laidOut);
         // On the way to the end the new page's end, with the paging row after it, comes into
         // view at once and asks for the next.
         if (m_goingToTheEnd)
@@ -151,12 +151,12 @@ void HistoryList::relayoutAll()
     m_offsets.clear();
     m_graphRows.clear();
     m_selectedRow.reset();
-    appendRows(0);
+    layOutRowsFrom(0);
     if (m_history && m_history->commits().isEmpty())
         verticalScrollBar()->setValue(0);
 }
 
-void HistoryList::appendRows(qsizetype from)
+void HistoryList::layOutRowsFrom(qsizetype from)
 {
     const CommitList &commits = m_history->commits();
     m_offsets.reserve(commits.size());

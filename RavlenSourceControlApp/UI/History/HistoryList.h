@@ -103,7 +103,7 @@ private:
     // them when it replaced its list.
     void syncRows();
     void relayoutAll();
-    void appendRows(qsizetype from);
+    void layOutRowsFrom(qsizetype from);
     void updateScrollRange();
     void updatePagingRow();
     // Asks for more when the last loaded commit is in view; only when it has just come into

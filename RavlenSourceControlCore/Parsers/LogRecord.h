@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QStringList>
+#include <QtGlobal>
+#include <optional>
+
+namespace rsc {
+
+// One record of the output LogParser describes, as git wrote it: its fields cut apart and its
+// dates read, no text decoded. A reader that keeps commits in their bytes takes them from here
+// without decoding what it would encode again. The views point into the output.
+struct LogRecord
+{
+    // The id as git printed it.
+    QByteArrayView id;
+    // The parents' ids, each followed by a space but the last.
+    QByteArrayView parents;
+    // The author's name, 0x1F and e-mail: a key for the author as a whole.
+    QByteArrayView author;
+    QByteArrayView authorName;
+    QByteArrayView authorEmail;
+    // Seconds since the epoch.
+    qint64 authorDate = 0;
+    qint64 commitDate = 0;
+    // git's decorations, joined with ", ".
+    QByteArrayView decorations;
+    // The message, without the line feeds git ends it with.
+    QByteArrayView message;
+
+    // Nothing when the record has not eight fields or a date does not read.
+    static std::optional<LogRecord> read(QByteArrayView record);
+    // The decorations, each piece as Commit::refs keeps it.
+    QStringList refs() const;
+};
+
+} // namespace rsc
