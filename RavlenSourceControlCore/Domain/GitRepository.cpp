@@ -308,9 +308,9 @@ void GitRepository::runWrite(const PendingWrite &write) const
 
 GitResult GitRepository::attempt(const PreparedWrite &prepared, const PendingWrite &write) const
 {
-    const std::optional<QByteArray> &stdin = prepared.stdin ? prepared.stdin : write.stdin;
+    const std::optional<QByteArray> &input = prepared.input ? prepared.input : write.input;
     const GitResult result
-        = runIn(m_git, prepared.arguments, m_root, stdin, GitAccess::readWrite, write.timeout, {});
+        = runIn(m_git, prepared.arguments, m_root, input, GitAccess::readWrite, write.timeout, {});
     if (!result.succeeded())
         throw GitCommandError(prepared.arguments, result);
     return result;

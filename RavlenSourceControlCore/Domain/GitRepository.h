@@ -298,17 +298,18 @@ public:
     QFuture<OperationOutput> abortInProgress();
 
 private:
-    // A write's argument list and, when it has its own, its standard input.
+    // A write's argument list and, when it has its own, what git reads on its standard input.
     struct PreparedWrite
     {
         // Not explicit: a preparation may give the argument list alone.
-        PreparedWrite(QStringList arguments, std::optional<QByteArray> stdin = std::nullopt)
-            : arguments(std::move(arguments)), stdin(std::move(stdin))
+        PreparedWrite(QStringList arguments, std::optional<QByteArray> input = std::nullopt)
+            : arguments(std::move(arguments)), input(std::move(input))
         {
         }
 
         QStringList arguments;
-        std::optional<QByteArray> stdin;
+        // The paths, the index entries or the message the command reads.
+        std::optional<QByteArray> input;
     };
 
     // Builds a write's argument list inside its place in the chain, after every earlier write.
@@ -321,7 +322,8 @@ private:
     struct PendingWrite
     {
         PrepareWrite prepare;
-        std::optional<QByteArray> stdin;
+        // What git reads on its standard input when the preparation gives nothing of its own.
+        std::optional<QByteArray> input;
         Duration timeout;
         std::shared_ptr<QPromise<OperationOutput>> promise;
         FinishWrite finish;

@@ -15,13 +15,12 @@
 
 #include "RavlenSourceControlCore/Domain/GitIgnore.h"
 #include "RavlenSourceControlCore/Domain/GitRepository.h"
+#include "RavlenSourceControlCore/Parsers/HeadEntries.h"
+#include "RavlenSourceControlCore/Parsers/StagedPaths.h"
 
 #include <QByteArrayView>
-#include <QHash>
 #include <QSet>
 #include <QStringEncoder>
-#include <algorithm>
-#include <functional>
 
 namespace rsc {
 
@@ -73,22 +72,6 @@ struct ChosenPaths
     bool holdStagedContentOnly = false;
 };
 
-// Calls `take` with the fields before the tab and the path of each record of a NUL-separated
-// listing of "fields\tpath" records, as "ls-tree -z" and "ls-files -s -z" print them.
-template<typename Take> void forEachRecord(const QByteArray &listing, Take take)
-{
-    qsizetype start = 0;
-    while (start < listing.size()) {
-        qsizetype end = listing.indexOf('\0', start);
-        if (end < 0)
-            end = listing.size();
-        const QByteArrayView record(listing.constData() + start, end - start);
-        if (const qsizetype tab = record.indexOf('\t'); tab > 0)
-            take(record.first(tab), record.sliced(tab + 1));
-        start = end + 1;
-    }
-}
-
 // The chosen paths as the UTF-8 bytes git reads and prints, views into `input`, their
 // NUL-separated list.
 QSet<QByteArrayView> chosenBytes(const QByteArray &input)
@@ -101,94 +84,6 @@ QSet<QByteArrayView> chosenBytes(const QByteArray &input)
         start = end + 1;
     }
     return chosen;
-}
-
-// HEAD's entries of the chosen paths as git's index plumbing reads them ("mode type oid\tpath",
-// as ls-tree prints them), and a removal ("0 <zero oid>\tpath") for each path HEAD lacks.
-// `tree` is HEAD's tree as "ls-tree -r -z" prints it; `headOid` gives the length of an object
-// id when the tree is empty.
-QByteArray headEntries(const QByteArray &tree, const QSet<QByteArrayView> &chosen,
-                       const std::function<QByteArray()> &headOid)
-{
-    QByteArray entries;
-    QSet<QByteArrayView> found;
-    qsizetype oidLength = 0;
-    forEachRecord(tree, [&](QByteArrayView fields, QByteArrayView path) {
-        oidLength = fields.size() - fields.lastIndexOf(' ') - 1;
-        if (chosen.contains(path)) {
-            found.insert(path);
-            entries.append(fields.data(), path.data() + path.size() - fields.data());
-            entries.append('\0');
-        }
-    });
-    if (oidLength == 0)
-        oidLength = headOid().trimmed().size();
-    const QByteArray removal = "0 " + QByteArray(oidLength, '0') + '\t';
-    for (const QByteArrayView path : chosen) {
-        if (!found.contains(path)) {
-            entries.append(removal);
-            entries.append(path.data(), path.size());
-            entries.append('\0');
-        }
-    }
-    return entries;
-}
-
-// What "reset" would change in the index, against the chosen paths: every path whose entry
-// differs from HEAD's (a file only marked to be added with "add -N" too, a rename as its two
-// paths), as "diff-index --cached" lists them. Told from the index as "ls-files -s -z" prints it
-// and HEAD's tree as "ls-tree -r -z" does, in a third of diff-index's time on a large index.
-struct StagedPaths
-{
-    qsizetype count = 0;
-    // How many of them are chosen.
-    qsizetype chosen = 0;
-    bool conflicts = false;
-};
-
-StagedPaths stagedPaths(const QByteArray &index, const QByteArray &headTree,
-                        const QSet<QByteArrayView> &chosen)
-{
-    // HEAD's "mode type oid" of each path.
-    QHash<QByteArrayView, QByteArrayView> head;
-    forEachRecord(headTree, [&head](QByteArrayView fields, QByteArrayView path) {
-        head.insert(path, fields);
-    });
-
-    StagedPaths staged;
-    const auto add = [&staged, &chosen](QByteArrayView path) {
-        ++staged.count;
-        if (chosen.contains(path))
-            ++staged.chosen;
-    };
-    QSet<QByteArrayView> inIndex;
-    inIndex.reserve(head.size());
-    forEachRecord(index, [&](QByteArrayView fields, QByteArrayView path) {
-        // "mode oid stage"
-        const qsizetype modeEnd = fields.indexOf(' ');
-        const qsizetype stageStart = fields.lastIndexOf(' ') + 1;
-        if (modeEnd <= 0 || stageStart <= modeEnd + 1)
-            return;
-        const bool conflict = fields.sliced(stageStart) != "0";
-        staged.conflicts = staged.conflicts || conflict;
-        bool same = false;
-        if (const auto entry = head.constFind(path); entry != head.cend()) {
-            inIndex.insert(path);
-            const QByteArrayView headFields = *entry;
-            same = headFields.first(std::max<qsizetype>(0, headFields.indexOf(' ')))
-                    == fields.first(modeEnd)
-                && headFields.sliced(headFields.lastIndexOf(' ') + 1)
-                    == fields.sliced(modeEnd + 1, stageStart - modeEnd - 2);
-        }
-        if (conflict || !same)
-            add(path);
-    });
-    // A path HEAD has and the index lacks is staged for deletion.
-    for (auto entry = head.cbegin(); entry != head.cend(); ++entry) {
-        if (!inIndex.contains(entry.key()))
-            add(entry.key());
-    }
-    return staged;
 }
 
 // `wholeTreeTouches` says which entries the whole-tree form changes. Each path is listed once, so
@@ -276,7 +171,7 @@ QFuture<OperationOutput> GitRepository::unstage(const QStringList &paths)
             const QByteArray tree
                 = readOut({ QStringLiteral("ls-tree"), QStringLiteral("-r"), QStringLiteral("-z"),
                             QStringLiteral("--full-tree"), QStringLiteral("HEAD") });
-            const StagedPaths staged = stagedPaths(
+            const StagedPaths staged = StagedPaths::read(
                 readOut({ QStringLiteral("ls-files"), QStringLiteral("-s"), QStringLiteral("-z") }),
                 tree, chosen);
             if (!staged.conflicts && staged.chosen == chosen.size()) {
@@ -289,7 +184,7 @@ QFuture<OperationOutput> GitRepository::unstage(const QStringList &paths)
                 };
                 return PreparedWrite({ QStringLiteral("update-index"), QStringLiteral("-z"),
                                        QStringLiteral("--index-info") },
-                                     headEntries(tree, chosen, headOid));
+                                     HeadEntries::read(tree, chosen, headOid));
             }
         }
         if (paths.size() > matchedPathsLimit && !head) {
