@@ -320,6 +320,25 @@ QString SyntheticRepository::ensureManyLanes()
     return cached(QStringLiteral("rsc-bench-lanes-%1").arg(manyLaneShapeVersion), buildManyLanes);
 }
 
+void SyntheticRepository::forEachHistory(
+    const std::function<void(const QByteArray &name, const QString &root)> &measure)
+{
+    const struct
+    {
+        const char *name;
+        QString root;
+    } repositories[] = { { "synthetic", ensure() }, { "many-lane", ensureManyLanes() } };
+    for (const bool graphFile : { true, false }) {
+        for (const auto &repository : repositories) {
+            setCommitGraph(repository.root, graphFile);
+            measure(QByteArray(repository.name)
+                        + (graphFile ? " (commit-graph)" : " (no commit-graph)"),
+                    repository.root);
+            setCommitGraph(repository.root, true);
+        }
+    }
+}
+
 QString SyntheticRepository::cached(const QString &name, void (*build)(const QString &))
 {
     const QString folder = QDir::tempPath() + u'/' + name;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QFile;
 
@@ -47,6 +49,10 @@ public:
     // them, as in a plain clone, git reads and sorts every commit before it prints the first in
     // date order.
     static void setCommitGraph(const QString &root, bool present);
+    // Runs `measure` on the synthetic and the many-lane repository with their commit-graph file,
+    // then on both without it, naming each ("synthetic (commit-graph)"); the files are put back.
+    static void
+    forEachHistory(const std::function<void(const QByteArray &name, const QString &root)> &measure);
 
 private:
     static void build(const QString &folder);

@@ -198,41 +198,28 @@ Measured measure(const QString &root)
 
 bool historyEndRows()
 {
-    const struct
-    {
-        const char *name;
-        QString root;
-    } repositories[] = { { "synthetic", SyntheticRepository::ensure() },
-                         { "many-lane", SyntheticRepository::ensureManyLanes() } };
     bool passed = true;
     std::printf("\n%-44s %9s %9s %9s %9s %6s\n", "History tab driven by a user", "git ms", "rsc ms",
                 "ratio", "goal", "");
-    for (const bool graphFile : { true, false }) {
-        for (const auto &repository : repositories) {
-            SyntheticRepository::setCommitGraph(repository.root, graphFile);
-            const QByteArray name = QByteArray(repository.name)
-                + (graphFile ? " (commit-graph)" : " (no commit-graph)");
-            std::fprintf(stderr, "  History tab driven by a user: %s ...\n", name.constData());
-            const Measured m = measure(repository.root);
-            const double endRatio = m.toLast / m.git;
-            const double runRatio = m.run / m.git;
-            const bool endFast = endRatio <= endGoal;
-            const bool detailFast = m.detail <= m.filesGit + detailAllowanceMs;
-            const bool runFast = runRatio <= runGoal;
-            passed = passed && endFast && detailFast && runFast;
-            std::printf("%-44s %9.1f %9.1f %8.3fx %8.2fx %6s\n",
-                        ("End to the last commit, " + name).constData(), m.git, m.toLast, endRatio,
-                        endGoal, endFast ? "PASS" : "FAIL");
-            std::printf("%-44s %9.1f %9.1f %9s %7.0fms %6s\n",
-                        ("detail after End, " + name).constData(), m.filesGit, m.detail, "",
-                        detailAllowanceMs, detailFast ? "PASS" : "FAIL");
-            std::printf("%-44s %9.1f %9.1f %8.3fx %8.2fx %6s\n",
-                        ("run inside the History tab, " + name).constData(), m.git, m.run, runRatio,
-                        runGoal, runFast ? "PASS" : "FAIL");
-        }
-    }
-    SyntheticRepository::setCommitGraph(repositories[0].root, true);
-    SyntheticRepository::setCommitGraph(repositories[1].root, true);
+    SyntheticRepository::forEachHistory([&](const QByteArray &name, const QString &root) {
+        std::fprintf(stderr, "  History tab driven by a user: %s ...\n", name.constData());
+        const Measured m = measure(root);
+        const double endRatio = m.toLast / m.git;
+        const double runRatio = m.run / m.git;
+        const bool endFast = endRatio <= endGoal;
+        const bool detailFast = m.detail <= m.filesGit + detailAllowanceMs;
+        const bool runFast = runRatio <= runGoal;
+        passed = passed && endFast && detailFast && runFast;
+        std::printf("%-44s %9.1f %9.1f %8.3fx %8.2fx %6s\n",
+                    ("End to the last commit, " + name).constData(), m.git, m.toLast, endRatio,
+                    endGoal, endFast ? "PASS" : "FAIL");
+        std::printf("%-44s %9.1f %9.1f %9s %7.0fms %6s\n",
+                    ("detail after End, " + name).constData(), m.filesGit, m.detail, "",
+                    detailAllowanceMs, detailFast ? "PASS" : "FAIL");
+        std::printf("%-44s %9.1f %9.1f %8.3fx %8.2fx %6s\n",
+                    ("run inside the History tab, " + name).constData(), m.git, m.run, runRatio,
+                    runGoal, runFast ? "PASS" : "FAIL");
+    });
     std::printf("  medians of %d rounds; git: the listing's log (date order, HEAD) and, for the "
                 "detail, diff-tree of the commit; detail goal: git + %.0f ms\n",
                 rounds, detailAllowanceMs);

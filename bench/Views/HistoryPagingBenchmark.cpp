@@ -189,31 +189,19 @@ double refreshStall(const QString &root)
 
 bool historyPagingRows()
 {
-    const struct
-    {
-        const char *name;
-        QString root;
-    } repositories[] = { { "synthetic", SyntheticRepository::ensure() },
-                         { "many-lane", SyntheticRepository::ensureManyLanes() } };
     bool passed = true;
     std::printf("\n%-44s %9s %9s %9s %6s\n", "History tab, first page after opening", "git ms",
                 "rsc ms", "ratio", "");
     std::vector<std::pair<QByteArray, double>> stalls;
-    for (const bool graphFile : { true, false }) {
-        for (const auto &repository : repositories) {
-            SyntheticRepository::setCommitGraph(repository.root, graphFile);
-            const QByteArray name = QByteArray(repository.name)
-                + (graphFile ? " (commit-graph)" : " (no commit-graph)");
-            const Measured first = firstPage(repository.root);
-            const double ratio = first.rsc / first.git;
-            const bool fast = ratio <= firstPageGoal;
-            passed = passed && fast;
-            std::printf("%-44s %9.2f %9.2f %8.3fx %6s\n", name.constData(), first.git, first.rsc,
-                        ratio, fast ? "PASS" : "FAIL");
-            stalls.emplace_back(name, refreshStall(repository.root));
-            SyntheticRepository::setCommitGraph(repository.root, true);
-        }
-    }
+    SyntheticRepository::forEachHistory([&](const QByteArray &name, const QString &root) {
+        const Measured first = firstPage(root);
+        const double ratio = first.rsc / first.git;
+        const bool fast = ratio <= firstPageGoal;
+        passed = passed && fast;
+        std::printf("%-44s %9.2f %9.2f %8.3fx %6s\n", name.constData(), first.git, first.rsc, ratio,
+                    fast ? "PASS" : "FAIL");
+        stalls.emplace_back(name, refreshStall(root));
+    });
     std::printf("  medians of %d rounds; goal: rsc ≤ %.2f× git log --date-order --max-count=200\n",
                 firstPageRounds, firstPageGoal);
     std::printf("%-44s %9s %9s %9s %6s\n", "refresh of 60,000 rows, one commit on top", "stall ms",
