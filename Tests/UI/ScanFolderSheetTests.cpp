@@ -10,8 +10,10 @@
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <memory>
 
 using namespace rsc;
@@ -62,6 +64,31 @@ struct Fixture
     }
 };
 
+// Keeps every thread of the git pool busy until released. The pool runs its work in the order it
+// was started, so a scan started meanwhile waits in its queue: a test can act on a sheet that is
+// known to be scanning, however fast a thread happens to be.
+class GitPoolHold
+{
+public:
+    GitPoolHold() : m_threads(gitThreadPool().maxThreadCount())
+    {
+        for (int index = 0; index < m_threads; ++index)
+            gitThreadPool().start([gate = m_gate] { gate->acquire(); });
+    }
+
+    ~GitPoolHold() { release(); }
+
+    void release()
+    {
+        m_gate->release(m_threads);
+        m_threads = 0;
+    }
+
+private:
+    int m_threads;
+    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
+};
+
 QListWidgetItem *rowOf(const ScanFolderSheet &sheet, const QString &path)
 {
     for (int index = 0; index < sheet.resultList()->count(); ++index)
@@ -90,8 +117,10 @@ private Q_SLOTS:
 void ScanFolderSheetTests::findsTwoLevelsDownAndChoosesAll()
 {
     Fixture fixture;
+    GitPoolHold hold;
     ScanFolderSheet sheet(*fixture.list);
     QVERIFY(sheet.isScanning());
+    hold.release();
     QCOMPARE(sheet.folder(), QDir::homePath());
     sheet.setFolder(fixture.root);
     QVERIFY(Fixture::scanned(sheet));
@@ -191,10 +220,12 @@ void ScanFolderSheetTests::onlyTheNewestScanIsShown()
 void ScanFolderSheetTests::aClosedSheetTakesNoResult()
 {
     Fixture fixture;
+    GitPoolHold hold;
     ScanFolderSheet sheet(*fixture.list);
     sheet.open();
     sheet.setFolder(fixture.root);
     sheet.reject();
+    hold.release();
     Fixture::finishScans();
     QVERIFY(sheet.isScanning());
     QVERIFY(sheet.found().isEmpty());
