@@ -6,6 +6,7 @@
 #include "RavlenSourceControlApp/Services/GitErrorText.h"
 #include "RavlenSourceControlApp/Services/OperationLog.h"
 #include "RavlenSourceControlApp/Services/VersionCopyFolder.h"
+#include "Support/App/BusyGitPool.h"
 #include "Support/App/ModelFixture.h"
 #include "Support/WaitForTask.h"
 
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -232,29 +232,6 @@ QStringList oids(const QList<Commit> &commits)
         ids.append(commit.oid);
     return ids;
 }
-
-// Keeps every thread of the git pool busy until it goes, so that reads started meanwhile wait
-// for their turn.
-class BusyGitPool
-{
-public:
-    BusyGitPool() : m_threads(gitThreadPool().maxThreadCount())
-    {
-        for (int i = 0; i < m_threads; ++i) {
-            gitThreadPool().start([this] {
-                m_started.release();
-                m_release.acquire();
-            });
-        }
-        m_started.acquire(m_threads);
-    }
-    ~BusyGitPool() { m_release.release(m_threads); }
-
-private:
-    int m_threads;
-    QSemaphore m_started;
-    QSemaphore m_release;
-};
 
 template<typename Task> void run(Task task)
 {

@@ -78,7 +78,16 @@ struct Accounts
         QTRY_VERIFY_WITH_TIMEOUT(!section->isLoading(), 30'000);
     }
 
+    // The row's button once it is on screen, or null. Rebuilt rows are shown by a queued event,
+    // so a load may have ended before its buttons are visible.
     QPushButton *button(int row) const
+    {
+        QPushButton *found = nullptr;
+        const auto isShown = [&] { return (found = shownButton(row)) != nullptr; };
+        return QTest::qWaitFor(isShown, 30'000) ? found : nullptr;
+    }
+
+    QPushButton *shownButton(int row) const
     {
         const QList<QPushButton *> buttons = section->findChildren<QPushButton *>();
         QList<QPushButton *> shown;
@@ -228,7 +237,9 @@ void AccountsSectionTests::signInOpensTheSheetAsGitAnswers()
     // git cannot run in a folder that has gone.
     if (queryFails)
         QVERIFY(QDir(accounts.repos.front()->path()).removeRecursively());
-    accounts.button(0)->click();
+    QPushButton *signIn = accounts.button(0);
+    QVERIFY(signIn);
+    signIn->click();
     QTRY_VERIFY_WITH_TIMEOUT(accounts.section->signInSheet(), 30'000);
     SignInSheet *sheet = accounts.section->signInSheet();
     using Kind = RemoteSignIn::Request::Reason::Kind;
@@ -245,7 +256,9 @@ void AccountsSectionTests::cancellingTheSheetReloads()
 {
     Accounts accounts(databasePath(), { QStringLiteral("https://host.test/a.git") });
     accounts.showAndLoad();
-    accounts.button(0)->click();
+    QPushButton *signIn = accounts.button(0);
+    QVERIFY(signIn);
+    signIn->click();
     QTRY_VERIFY_WITH_TIMEOUT(accounts.section->signInSheet(), 30'000);
     accounts.section->signInSheet()->reject();
     QVERIFY(!accounts.section->signInSheet());
@@ -263,7 +276,9 @@ void AccountsSectionTests::confirmedSignOutRejectsTheAccount()
     accounts.showAndLoad();
     QCOMPARE(accounts.section->rowTexts().value(0).value(1), signedIn(QStringLiteral("mai-anh")));
     accounts.platform.dialogs->queueConfirmation(true);
-    accounts.button(0)->click();
+    QPushButton *signOut = accounts.button(0);
+    QVERIFY(signOut);
+    signOut->click();
     QTRY_COMPARE_WITH_TIMEOUT(accounts.section->rowTexts().value(0).value(1),
                               QStringLiteral("Not signed in"), 30'000);
     QTRY_VERIFY(!accounts.section->isLoading());
@@ -284,7 +299,9 @@ void AccountsSectionTests::cancelledSignOutChangesNothing()
     Accounts accounts(databasePath(), { QStringLiteral("https://host.test/a.git") }, useHelper());
     accounts.showAndLoad();
     accounts.platform.dialogs->queueConfirmation(false);
-    accounts.button(0)->click();
+    QPushButton *signOut = accounts.button(0);
+    QVERIFY(signOut);
+    signOut->click();
     QCOMPARE(accounts.platform.dialogs->confirmations().size(), 1);
     QVERIFY(!accounts.section->isLoading());
     QVERIFY(!QFile::exists(helperFolder() + QStringLiteral("/erased")));

@@ -3,6 +3,7 @@
 #include "RavlenSourceControlApp/Services/AppLocale.h"
 #include "RavlenSourceControlApp/UI/Sidebar/ScanFolderRowDelegate.h"
 #include "RavlenSourceControlApp/UI/Sidebar/ScanFolderSheet.h"
+#include "Support/App/BusyGitPool.h"
 #include "Support/App/TestPlatform.h"
 #include "Support/TemporaryRepository.h"
 #include "Support/UiTestMain.h"
@@ -94,8 +95,10 @@ private Q_SLOTS:
 void ScanFolderSheetTests::findsTwoLevelsDownAndChoosesAll()
 {
     Fixture fixture;
+    BusyGitPool busy;
     ScanFolderSheet sheet(*fixture.list);
     QVERIFY(sheet.isScanning());
+    busy.release();
     QCOMPARE(sheet.folder(), QDir::homePath());
     sheet.setFolder(fixture.root);
     QVERIFY(Fixture::scanned(sheet));
@@ -214,10 +217,12 @@ void ScanFolderSheetTests::onlyTheNewestScanIsShown()
 void ScanFolderSheetTests::aClosedSheetTakesNoResult()
 {
     Fixture fixture;
+    BusyGitPool busy;
     ScanFolderSheet sheet(*fixture.list);
     sheet.open();
     sheet.setFolder(fixture.root);
     sheet.reject();
+    busy.release();
     Fixture::finishScans();
     QVERIFY(sheet.isScanning());
     QVERIFY(sheet.found().isEmpty());
