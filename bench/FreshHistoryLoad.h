@@ -27,9 +27,10 @@ public:
     static constexpr double timeGoal = 1.25;
     static constexpr double graphBytesGoal = 50;
     // What a listing paged to its end adds to the process at its peak, per commit: the list's
-    // rows, their graph and what the run still holds. A run that kept every row until the end
-    // beside the list's copy held about twice the list's own bytes.
-    static constexpr double heldBytesGoal = 0;
+    // rows, their graph and what the run still holds. The list holds 160 to 215 bytes a commit on
+    // the benchmark histories; a run that kept every row until the end beside the list's copy
+    // held 275 to 385.
+    static constexpr double heldBytesGoal = 250;
 
 private:
     struct Result
