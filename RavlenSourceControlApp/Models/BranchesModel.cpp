@@ -51,19 +51,6 @@ template<typename T> QCoro::Task<std::optional<T>> resultOf(QCoro::Task<T> readi
 
 const QString stashCommand = QStringLiteral("git stash push --include-untracked");
 
-bool isStashListChange(const std::exception_ptr &error)
-{
-    if (!error)
-        return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const GitRepositoryError &refusal) {
-        return refusal.kind() == GitRepositoryError::Kind::stashListChanged;
-    } catch (...) {
-        return false;
-    }
-}
-
 } // namespace
 
 BranchesModel::BranchesModel(RepositoryModel &model, QObject *parent)
@@ -332,7 +319,9 @@ QCoro::Task<> BranchesModel::stashWrite(QString displayCommand, RepositoryModel:
 {
     QPointer<BranchesModel> self(this);
     QCoro::Task<bool> writing = m_model.write(displayCommand, true, body);
-    if (co_await writing || !self || !isStashListChange(m_model.operationError()))
+    if (co_await writing || !self
+        || !GitRepositoryError::isRefusal(m_model.operationError(),
+                                          GitRepositoryError::Kind::stashListChanged))
         co_return;
     // The stash the user chose is not where the list said: show the list as it is now.
     QCoro::Task<> loading = load();

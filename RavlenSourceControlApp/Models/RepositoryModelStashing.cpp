@@ -7,23 +7,6 @@
 
 namespace rsc {
 
-namespace {
-
-bool isHeadMoved(const std::exception_ptr &error)
-{
-    if (!error)
-        return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const GitRepositoryError &refusal) {
-        return refusal.kind() == GitRepositoryError::Kind::headMoved;
-    } catch (...) {
-        return false;
-    }
-}
-
-} // namespace
-
 QCoro::Task<bool> RepositoryModel::writeAfterStashing(QString stashMessage, QString displayCommand,
                                                       SwitchBody body)
 {
@@ -64,7 +47,8 @@ QCoro::Task<bool> RepositoryModel::writeAfterStashing(QString stashMessage, QStr
         setOperationError(failure);
         co_return false;
     }
-    const StashedChangesError::Reason reason = isHeadMoved(m_operationError)
+    const StashedChangesError::Reason reason
+        = GitRepositoryError::isRefusal(m_operationError, GitRepositoryError::Kind::headMoved)
         ? StashedChangesError::Reason::switched
         : StashedChangesError::Reason::notBroughtBack;
     setOperationError(std::make_exception_ptr(StashedChangesError(stash, failure, reason)));

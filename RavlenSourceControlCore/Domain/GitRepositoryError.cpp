@@ -7,6 +7,19 @@ GitRepositoryError::GitRepositoryError(Kind kind, const QString &message, const 
 {
 }
 
+bool GitRepositoryError::isRefusal(const std::exception_ptr &error, Kind kind)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const GitRepositoryError &refusal) {
+        return refusal.kind() == kind;
+    } catch (...) {
+        return false;
+    }
+}
+
 GitRepositoryError GitRepositoryError::invalidArgument(const QString &value)
 {
     return GitRepositoryError(Kind::invalidArgument,

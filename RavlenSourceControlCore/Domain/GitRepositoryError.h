@@ -3,6 +3,7 @@
 #include "RavlenSourceControlCore/Error.h"
 
 #include <QString>
+#include <exception>
 
 namespace rsc {
 
@@ -48,6 +49,8 @@ public:
     static GitRepositoryError submoduleNotDiscarded(const QString &paths);
 
     Kind kind() const { return m_kind; }
+    // Whether `error` is a refusal of this kind (false for no error or any other one).
+    static bool isRefusal(const std::exception_ptr &error, Kind kind);
     // The refused text (the name, the path or the stash selector), exactly as the caller passed
     // it, or the refused file's path.
     const QString &value() const { return m_value; }
