@@ -60,10 +60,16 @@ void GraphCell::paint(QPainter *painter, QPointF origin, qreal canvasHeight) con
 {
     painter->save();
     painter->translate(origin);
-    painter->setClipRect(QRectF(0, 0, columnWidth(lanes), canvasHeight), Qt::IntersectClip);
+    const qreal width = columnWidth(lanes);
+    painter->setClipRect(QRectF(0, 0, width, canvasHeight), Qt::IntersectClip);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setBrush(Qt::NoBrush);
     for (const CommitGraph::Line &line : row.lines) {
+        // A line between two lanes right of the column is clipped away whole; on a history with
+        // hundreds of lanes alive those are most of a row's lines, and drawing them made a
+        // screenful of rows take tens of milliseconds.
+        if (std::min(laneX(line.from), laneX(line.to)) - lineWidth / 2 >= width)
+            continue;
         QPen pen(color(line.color), lineWidth);
         pen.setCapStyle(Qt::FlatCap);
         painter->setPen(pen);
