@@ -26,12 +26,17 @@ public:
         : m_database(database.isEmpty() ? m_home.filePath(QStringLiteral("bench.sqlite"))
                                         : database),
           m_model(RepositoryStore(m_database.dbQueue).add(folder),
-                  GitProcess(GitEnvironment(
-                      git, QStringLiteral("/usr/bin:/bin"), GitEnvironment::PathSource::fallback,
-                      m_home.path(), std::nullopt,
-                      { { QStringLiteral("GIT_CONFIG_NOSYSTEM"), QStringLiteral("1") } })),
-                  m_log, CommitDraftStore(m_database.dbQueue), nullptr, PlatformServices::system())
+                  GitProcess(environment(git, m_home.path())), m_log,
+                  CommitDraftStore(m_database.dbQueue), nullptr, PlatformServices::system())
     {
+    }
+
+    // The environment the model runs git with, for a baseline of git run the same way.
+    static GitEnvironment environment(const QString &git, const QString &home)
+    {
+        return GitEnvironment(git, QStringLiteral("/usr/bin:/bin"),
+                              GitEnvironment::PathSource::fallback, home, std::nullopt,
+                              { { QStringLiteral("GIT_CONFIG_NOSYSTEM"), QStringLiteral("1") } });
     }
 
     RepositoryModel &model() { return m_model; }

@@ -19,6 +19,7 @@
 #include "ViewBenchmarks.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <algorithm>
@@ -64,11 +65,13 @@ template<typename Done> void runUntil(Done done)
     }
 }
 
+// git as the History tab runs it: the same prefix and environment (GIT_FLUSH=0 among them, which
+// spares git a write per commit into the pipe).
 RawGit rawGit(const QString &root, const QStringList &arguments)
 {
-    return RawGit(git, GitProcess::argumentPrefix + arguments, root,
-                  { { QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin") },
-                    { QStringLiteral("GIT_CONFIG_NOSYSTEM"), QStringLiteral("1") } });
+    return RawGit(
+        git, GitProcess::argumentPrefix + arguments, root,
+        OpenedRepository::environment(git, QDir::tempPath()).variables(GitAccess::readOnly));
 }
 
 double timed(const RawGit &run)
