@@ -159,7 +159,7 @@ void HistoryList::relayoutAll()
 void HistoryList::layOutRowsFrom(qsizetype from)
 {
     const CommitList &commits = m_history->commits();
-    m_offsets.reserve(commits.size());
+    // No reserve: to the exact size at every page, it would copy every offset again each time.
     for (qsizetype row = from; row < commits.size(); ++row)
         m_offsets.append(rowHeight(row));
     m_listing = commits.listing();

@@ -9,11 +9,6 @@ void RowOffsets::clear()
     m_tops.assign(1, 0);
 }
 
-void RowOffsets::reserve(qsizetype rows)
-{
-    m_tops.reserve(size_t(rows) + 1);
-}
-
 void RowOffsets::append(int height)
 {
     m_tops.push_back(m_tops.back() + height);

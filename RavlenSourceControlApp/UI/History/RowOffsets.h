@@ -14,7 +14,6 @@ class RowOffsets
 {
 public:
     void clear();
-    void reserve(qsizetype rows);
     // Adds a row of `height` after the last one.
     void append(int height);
 
