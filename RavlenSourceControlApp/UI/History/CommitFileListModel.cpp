@@ -14,11 +14,13 @@ void CommitFileListModel::setItems(QList<Item> items)
     beginResetModel();
     m_items = std::move(items);
     m_fileRows.clear();
-    for (int row = 0; row < m_items.size(); ++row) {
+    m_fileRows.reserve(m_items.size());
+    // The first file with a path wins, as the history model looks files up: going from the last
+    // row up, an earlier row replaces a later one, with one lookup a row.
+    for (qsizetype row = m_items.size() - 1; row >= 0; --row) {
         const Item &item = m_items.at(row);
-        // The first file with a path wins, as the history model looks files up.
-        if (item.kind == Item::Kind::file && !m_fileRows.contains(item.file.path))
-            m_fileRows.insert(item.file.path, row);
+        if (item.kind == Item::Kind::file)
+            m_fileRows.insert(item.file.path, int(row));
     }
     endResetModel();
 }
