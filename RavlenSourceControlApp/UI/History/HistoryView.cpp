@@ -42,8 +42,10 @@ constexpr int listMaximum = 700;
 constexpr int listInitial = 440;
 constexpr int detailMinimum = 360;
 constexpr int pickerMaximum = 130;
-// How long pages are appended before the screen is drawn again.
-constexpr std::chrono::milliseconds framePeriod(16);
+// How long pages are appended, on the way to the end, before the screen is drawn again: three
+// frames. Drawing the list takes 7 to 16 ms in a real window, so drawing it every frame made the
+// way to the end of a long history half as fast again.
+constexpr std::chrono::milliseconds showPeriod(48);
 
 QToolButton *iconButton(QWidget *parent)
 {
@@ -645,8 +647,8 @@ QCoro::Task<> HistoryView::loadMoreAtTheEnd()
             || m_history->commits().size() <= listed)
             break;
         // Pages the listing's run has read already come one after another without a wait: the
-        // screen shows where they got to, and a key or click can end the way, once a frame.
-        if (sinceShown.elapsed() >= framePeriod.count()) {
+        // screen shows where they got to, and a key or click can end the way, every few frames.
+        if (sinceShown.elapsed() >= showPeriod.count()) {
             QCoro::Task<> showing = QCoro::sleepFor(std::chrono::milliseconds(0));
             co_await showing;
             if (!self)
