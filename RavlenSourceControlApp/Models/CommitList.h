@@ -102,8 +102,6 @@ public:
     // that hands its commits on as they are taken holds each of them once. Their indexes stay
     // as they were; from the first release on, no id is looked up (indexOf() finds nothing).
     void release(qsizetype end);
-    // The commits before this one have been released.
-    qsizetype released() const { return m_released; }
     // The bytes the list keeps its commits' ids, messages and parents in.
     qsizetype bytesHeld() const;
     // Tells apart the listings a list has held: the same number while commits are only appended,

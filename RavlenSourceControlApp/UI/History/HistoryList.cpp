@@ -488,17 +488,9 @@ void HistoryList::goToTheEnd()
     }
     // The selection moves once, when the way ends: each commit passed on the way would read its
     // files and diff for nothing.
-    const bool began = !m_goingToTheEnd;
     m_goingToTheEnd = true;
     // The paging row follows the last commit: show it too.
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
-    if (began)
-        Q_EMIT goingToTheEndChanged();
-}
-
-void HistoryList::stopGoingToTheEnd()
-{
-    endGoingToTheEnd(true);
 }
 
 void HistoryList::endGoingToTheEnd(bool landing)
@@ -513,7 +505,6 @@ void HistoryList::endGoingToTheEnd(bool landing)
         m_history->setSelection(m_history->commits().id(last));
         viewport()->update();
     }
-    Q_EMIT goingToTheEndChanged();
 }
 
 void HistoryList::focusInEvent(QFocusEvent *event)

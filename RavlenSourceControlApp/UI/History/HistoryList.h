@@ -63,8 +63,6 @@ public:
     // End was pressed before the listing's last page was in: the list follows each page to its
     // end, until the last commit is listed and selected or the user acts otherwise.
     bool isGoingToTheEnd() const { return m_goingToTheEnd; }
-    // Ends the way to the end where it stands: the last loaded commit is selected.
-    void stopGoingToTheEnd();
 
     // "a1b2c3d, Fix the parser, Ada Lovelace, 2 days ago".
     QString rowText(qsizetype row) const;
@@ -80,8 +78,6 @@ public:
 Q_SIGNALS:
     // The last loaded commit came into view, or a key moved onto it, while more may exist.
     void moreRowsWanted();
-    // The way to the end began or ended.
-    void goingToTheEndChanged();
     // The user asked for a row's context menu at `globalPosition`.
     void contextMenuRequested(qsizetype row, QPoint globalPosition);
 
