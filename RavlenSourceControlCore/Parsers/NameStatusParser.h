@@ -4,6 +4,7 @@
 
 #include <QByteArrayView>
 #include <QList>
+#include <optional>
 #include <utility>
 
 namespace rsc {
@@ -22,6 +23,13 @@ public:
     // number of fields the entry spans.
     static std::pair<CommitFileChange, qsizetype> entry(const QList<QByteArrayView> &fields,
                                                         qsizetype status, FileChange change);
+
+private:
+    // Whether a change of this kind names the old path as well as the new one.
+    static bool hasTwoPaths(FileChange change);
+    // The change of `path`, from `source` for a rename or copy.
+    static CommitFileChange file(FileChange change, QByteArrayView path,
+                                 std::optional<QByteArrayView> source = std::nullopt);
 };
 
 } // namespace rsc

@@ -590,6 +590,10 @@ void LogParserTests::readsNameStatusFields_data()
         << "M\0caf\xE9\0R100\0caf\xE9\0new\0"_qba
         << QList<CommitFileChange> { { u"caf\uFFFD"_qs, std::nullopt, FileChange::modified, false },
                                      { "new", u"caf\uFFFD"_qs, FileChange::renamed, false } };
+    QTest::newRow("last path without its NUL")
+        << "A\0a\0M\0b"_qba
+        << QList<CommitFileChange> { { "a", std::nullopt, FileChange::added },
+                                     { "b", std::nullopt, FileChange::modified } };
     QTest::newRow("status in the last field never read")
         << "M\0a\0D"_qba << QList<CommitFileChange> { { "a", std::nullopt, FileChange::modified } };
 }
