@@ -487,7 +487,7 @@ void CommitDetailTests::selectedPathFollowsTheCommits()
     const auto selectedRowPath = [&view]() -> QString {
         const QModelIndexList rows = view.fileListView()->selectionModel()->selectedIndexes();
         return rows.isEmpty() ? QString()
-                              : view.fileListModel()->item(rows.constFirst().row()).file.path;
+                              : view.fileListModel()->item(rows.constFirst().row()).file->path;
     };
 
     fixture.select(both);

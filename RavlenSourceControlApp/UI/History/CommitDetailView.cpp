@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <numeric>
 
 namespace rsc {
 
@@ -111,38 +112,26 @@ std::optional<Commit> CommitDetailView::shownCommit() const
     return std::nullopt;
 }
 
-QList<Item> CommitDetailView::fileList(const QList<CommitFileChange> &files)
+QList<CommitFileListModel::TreeRow> CommitDetailView::fileTree(const QList<CommitFileChange> &files,
+                                                               const QSet<QString> &collapsed)
 {
-    QList<Item> items;
-    items.reserve(files.size());
-    for (const CommitFileChange &file : files) {
-        Item item;
-        item.file = file;
-        items.append(std::move(item));
-    }
-    return items;
-}
-
-QList<Item> CommitDetailView::fileTree(const QList<CommitFileChange> &files,
-                                       const QSet<QString> &collapsed)
-{
-    QList<Item> items;
+    // The tree is built over the files' places in the list, so its rows copy no file.
+    QList<qsizetype> places(files.size());
+    std::iota(places.begin(), places.end(), 0);
     const auto rows = FileTree::rows(
-        files, [](const CommitFileChange &file) { return file.path; }, collapsed);
-    items.reserve(rows.size());
-    for (const FileTree::Row<CommitFileChange> &row : rows) {
-        Item item;
+        places, [&files](qsizetype place) { return files.at(place).path; }, collapsed);
+    QList<CommitFileListModel::TreeRow> treeRows;
+    treeRows.reserve(rows.size());
+    for (const FileTree::Row<qsizetype> &row : rows) {
         if (row.isFolder()) {
-            item.kind = Item::Kind::folder;
-            const FileTree::Folder<CommitFileChange> &folder = row.folder();
-            item.folder = FolderRow::of(folder, row.depth, !collapsed.contains(folder.path));
+            const FileTree::Folder<qsizetype> &folder = row.folder();
+            treeRows.append(
+                { FolderRow::of(folder, row.depth, !collapsed.contains(folder.path)), -1, 0 });
         } else {
-            item.file = row.file();
-            item.depth = row.depth;
+            treeRows.append({ std::nullopt, row.file(), row.depth });
         }
-        items.append(std::move(item));
     }
-    return items;
+    return treeRows;
 }
 
 QString CommitDetailView::noFilesText(const Commit &commit)
@@ -344,9 +333,10 @@ void CommitDetailView::rebuildRows()
     if (m_rowInputs == inputs)
         return;
     m_syncingSelection = true;
-    m_listModel->setItems(inputs.layout == FileListLayout::list
-                              ? fileList(inputs.files)
-                              : fileTree(inputs.files, inputs.collapsed));
+    if (inputs.layout == FileListLayout::list)
+        m_listModel->setList(inputs.files);
+    else
+        m_listModel->setTree(inputs.files, fileTree(inputs.files, inputs.collapsed));
     m_syncingSelection = false;
     m_rowInputs = std::move(inputs);
     applySelectionToList();
@@ -377,30 +367,30 @@ void CommitDetailView::takeSelectionFromList()
         m_history->setSelectedFile(std::nullopt);
         return;
     }
-    const Item &item = m_listModel->item(selected.constFirst().row());
-    if (item.kind == Item::Kind::file)
-        m_history->setSelectedFile(item.file.path);
+    const Item item = m_listModel->item(selected.constFirst().row());
+    if (item.file)
+        m_history->setSelectedFile(item.file->path);
 }
 
 void CommitDetailView::toggleFolder(int row)
 {
     if (!m_history)
         return;
-    const Item &item = m_listModel->item(row);
-    if (item.kind != Item::Kind::folder)
+    const Item item = m_listModel->item(row);
+    if (!item.folder)
         return;
     QSet<QString> collapsed = m_history->collapsedFolders();
-    if (!collapsed.remove(item.folder.path))
-        collapsed.insert(item.folder.path);
+    if (!collapsed.remove(item.folder->path))
+        collapsed.insert(item.folder->path);
     m_history->setCollapsedFolders(std::move(collapsed));
 }
 
 QList<AccessibleRows::Action> CommitDetailView::rowActions(int row)
 {
-    const Item &item = m_listModel->item(row);
-    if (item.kind != Item::Kind::folder)
+    const Item item = m_listModel->item(row);
+    if (!item.folder)
         return {};
-    return { { item.folder.accessibleActionName(), [this, row] { toggleFolder(row); } } };
+    return { { item.folder->accessibleActionName(), [this, row] { toggleFolder(row); } } };
 }
 
 QList<QString> CommitDetailView::menuPaths(const QPoint &position) const
@@ -413,14 +403,14 @@ QList<QString> CommitDetailView::menuPaths(const QPoint &position) const
     if (m_list->selectionModel()->isSelected(index)) {
         QList<QString> paths;
         for (const QModelIndex &selected : m_list->selectionModel()->selectedIndexes()) {
-            const Item &item = m_listModel->item(selected.row());
-            if (item.kind == Item::Kind::file)
-                paths.append(item.file.path);
+            const Item item = m_listModel->item(selected.row());
+            if (item.file)
+                paths.append(item.file->path);
         }
         return paths;
     }
-    const Item &item = m_listModel->item(index.row());
-    return item.kind == Item::Kind::file ? QList<QString> { item.file.path } : QList<QString> {};
+    const Item item = m_listModel->item(index.row());
+    return item.file ? QList<QString> { item.file->path } : QList<QString> {};
 }
 
 std::optional<CommitFileChange> CommitDetailView::menuFile(const QList<QString> &paths) const

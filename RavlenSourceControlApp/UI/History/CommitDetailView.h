@@ -53,11 +53,9 @@ public:
     // The listed commit whose id is selected; none without a selection or when it is not listed.
     std::optional<Commit> shownCommit() const;
 
-    // The rows of the flat list: every file in git's order, with its whole path.
-    static QList<CommitFileListModel::Item> fileList(const QList<CommitFileChange> &files);
     // The rows of the folder tree; a collapsed folder hides its rows.
-    static QList<CommitFileListModel::Item> fileTree(const QList<CommitFileChange> &files,
-                                                     const QSet<QString> &collapsed);
+    static QList<CommitFileListModel::TreeRow> fileTree(const QList<CommitFileChange> &files,
+                                                        const QSet<QString> &collapsed);
     // The text over an empty file list.
     static QString noFilesText(const Commit &commit);
     // The header of the file list: "Files 3".

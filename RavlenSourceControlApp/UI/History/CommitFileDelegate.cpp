@@ -15,7 +15,7 @@ using Item = CommitFileListModel::Item;
 
 namespace {
 
-const Item &itemOf(const QModelIndex &index)
+Item itemOf(const QModelIndex &index)
 {
     return static_cast<const CommitFileListModel *>(index.model())->item(index.row());
 }
@@ -44,17 +44,17 @@ QSize CommitFileDelegate::sizeHint(const QStyleOptionViewItem &, const QModelInd
 void CommitFileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                const QModelIndex &index) const
 {
-    const Item &item = itemOf(index);
-    if (item.kind == Item::Kind::file)
+    const Item item = itemOf(index);
+    if (item.file)
         return paintFile(painter, option, item);
-    item.folder.paint(painter, item.folder.layout(option.rect, QSize(), option.font),
-                      option.palette, option.font);
+    item.folder->paint(painter, item.folder->layout(option.rect, QSize(), option.font),
+                       option.palette, option.font);
 }
 
 void CommitFileDelegate::paintFile(QPainter *painter, const QStyleOptionViewItem &option,
                                    const Item &item) const
 {
-    const CommitFileRow row { item.file, !item.depth };
+    const CommitFileRow row { *item.file, !item.depth };
     const FileGeometry geometry = fileGeometry(option.rect, item);
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     QStyleOptionViewItem panel = option;
@@ -96,10 +96,10 @@ bool CommitFileDelegate::editorEvent(QEvent *event, QAbstractItemModel *,
     const auto *mouse = static_cast<QMouseEvent *>(event);
     if (mouse->button() != Qt::LeftButton)
         return false;
-    const Item &item = itemOf(index);
-    if (item.kind != Item::Kind::folder)
+    const Item item = itemOf(index);
+    if (!item.folder)
         return false;
-    const FolderRow::Geometry geometry = item.folder.layout(option.rect, QSize(), option.font);
+    const FolderRow::Geometry geometry = item.folder->layout(option.rect, QSize(), option.font);
     if (FolderRow::hitTest(geometry, mouse->position().toPoint()) != FolderRow::Hit::toggle)
         return false;
     if (event->type() == QEvent::MouseButtonPress)

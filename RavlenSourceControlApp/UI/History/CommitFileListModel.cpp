@@ -2,47 +2,78 @@
 
 #include "RavlenSourceControlApp/UI/History/CommitFileRow.h"
 
+#include <algorithm>
+
 namespace rsc {
 
 QString CommitFileListModel::Item::id() const
 {
-    return kind == Kind::folder ? QStringLiteral("folder:") + folder.path : file.path;
+    return folder ? QStringLiteral("folder:") + folder->path : file->path;
 }
 
-void CommitFileListModel::setItems(QList<Item> items)
+void CommitFileListModel::setList(QList<CommitFileChange> files)
 {
     beginResetModel();
-    m_items = std::move(items);
-    m_fileRows.clear();
-    m_fileRows.reserve(m_items.size());
-    // The first file with a path wins, as the history model looks files up: going from the last
-    // row up, an earlier row replaces a later one, with one lookup a row.
-    for (qsizetype row = m_items.size() - 1; row >= 0; --row) {
-        const Item &item = m_items.at(row);
-        if (item.kind == Item::Kind::file)
-            m_fileRows.insert(item.file.path, int(row));
-    }
+    m_files = std::move(files);
+    m_tree.reset();
     endResetModel();
+}
+
+void CommitFileListModel::setTree(QList<CommitFileChange> files, QList<TreeRow> rows)
+{
+    beginResetModel();
+    m_files = std::move(files);
+    m_tree = std::move(rows);
+    endResetModel();
+}
+
+CommitFileListModel::Item CommitFileListModel::item(int row) const
+{
+    if (!m_tree)
+        return { &m_files.at(row), nullptr, std::nullopt };
+    const TreeRow &treeRow = m_tree->at(row);
+    if (treeRow.folder)
+        return { nullptr, &*treeRow.folder, std::nullopt };
+    return { &m_files.at(treeRow.file), nullptr, treeRow.depth };
+}
+
+int CommitFileListModel::rowOf(const QString &path) const
+{
+    // Asked once a selection, so a walk is cheaper than an index built for every commit shown.
+    if (!m_tree) {
+        const auto found
+            = std::find_if(m_files.cbegin(), m_files.cend(),
+                           [&path](const CommitFileChange &file) { return file.path == path; });
+        return found == m_files.cend() ? -1 : int(found - m_files.cbegin());
+    }
+    for (qsizetype row = 0; row < m_tree->size(); ++row) {
+        const TreeRow &treeRow = m_tree->at(row);
+        if (!treeRow.folder && m_files.at(treeRow.file).path == path)
+            return int(row);
+    }
+    return -1;
 }
 
 int CommitFileListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_items.size());
+    if (parent.isValid())
+        return 0;
+    return int(m_tree ? m_tree->size() : m_files.size());
 }
 
 QVariant CommitFileListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_items.size())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const Item &item = m_items.at(index.row());
-    if (item.kind == Item::Kind::folder) {
+    const Item shown = item(index.row());
+    if (shown.folder) {
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-            return item.folder.accessibleText();
+            return shown.folder->accessibleText();
         if (role == Qt::AccessibleDescriptionRole)
-            return item.folder.accessibleValue();
+            return shown.folder->accessibleValue();
         return {};
     }
-    const CommitFileRow row { item.file, !item.depth };
+    const CommitFileRow row { *shown.file, !shown.depth };
     switch (role) {
     case Qt::DisplayRole:
         return row.pathText().joined();
@@ -57,9 +88,9 @@ QVariant CommitFileListModel::data(const QModelIndex &index, int role) const
 
 Qt::ItemFlags CommitFileListModel::flags(const QModelIndex &index) const
 {
-    if (!index.isValid() || index.row() >= m_items.size())
+    if (!index.isValid() || index.row() >= rowCount())
         return Qt::NoItemFlags;
-    if (m_items.at(index.row()).kind == Item::Kind::file)
+    if (item(index.row()).file)
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     return Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
 }
