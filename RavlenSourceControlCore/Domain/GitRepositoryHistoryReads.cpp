@@ -10,7 +10,7 @@
 #include "RavlenSourceControlCore/Parsers/LogParser.h"
 #include "RavlenSourceControlCore/Parsers/LogReader.h"
 #include "RavlenSourceControlCore/Parsers/LogRecord.h"
-#include "RavlenSourceControlCore/Parsers/NameStatusParser.h"
+#include "RavlenSourceControlCore/Parsers/NameStatusReader.h"
 #include "RavlenSourceControlCore/Parsers/NulRecordReader.h"
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
 
@@ -200,12 +200,13 @@ QList<CommitFileChange> GitRepository::commitFiles(const QString &oid,
                                                    std::stop_token stopToken) const
 {
     guard(oid);
-    const GitResult result = read(
-        { QStringLiteral("diff-tree"), QStringLiteral("--no-commit-id"), QStringLiteral("--root"),
-          QStringLiteral("-r"), QStringLiteral("-M"), QStringLiteral("-z"),
-          QStringLiteral("--name-status"), QStringLiteral("--diff-merges=first-parent"), oid },
-        { 0 }, std::move(stopToken));
-    return NameStatusParser::parse(result.stdout);
+    // Read as git writes: the files of a large commit are read while git still lists them.
+    NameStatusReader reader;
+    read({ QStringLiteral("diff-tree"), QStringLiteral("--no-commit-id"), QStringLiteral("--root"),
+           QStringLiteral("-r"), QStringLiteral("-M"), QStringLiteral("-z"),
+           QStringLiteral("--name-status"), QStringLiteral("--diff-merges=first-parent"), oid },
+         { 0 }, std::move(stopToken), [&reader](QByteArrayView bytes) { reader.append(bytes); });
+    return reader.finish();
 }
 
 QList<DiffFile> GitRepository::diff(const QString &path, const std::optional<QString> &originalPath,

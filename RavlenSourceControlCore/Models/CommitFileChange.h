@@ -24,3 +24,6 @@ struct CommitFileChange
 };
 
 } // namespace rsc
+
+// Moved in memory as bytes: the list of a commit's files grows without moving each file.
+Q_DECLARE_TYPEINFO(rsc::CommitFileChange, Q_RELOCATABLE_TYPE);

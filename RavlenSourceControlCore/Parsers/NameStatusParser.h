@@ -24,7 +24,6 @@ public:
     static std::pair<CommitFileChange, qsizetype> entry(const QList<QByteArrayView> &fields,
                                                         qsizetype status, FileChange change);
 
-private:
     // Whether a change of this kind names the old path as well as the new one.
     static bool hasTwoPaths(FileChange change);
     // The change of `path`, from `source` for a rename or copy.

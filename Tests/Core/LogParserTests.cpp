@@ -4,6 +4,7 @@
 #include "RavlenSourceControlCore/Parsers/LogParser.h"
 #include "RavlenSourceControlCore/Parsers/LogReader.h"
 #include "RavlenSourceControlCore/Parsers/NameStatusParser.h"
+#include "RavlenSourceControlCore/Parsers/NameStatusReader.h"
 #include "Support/TemporaryRepository.h"
 
 #include <QTest>
@@ -603,6 +604,11 @@ void LogParserTests::readsNameStatusFields()
     QFETCH(QByteArray, output);
     QFETCH(QList<CommitFileChange>, changes);
     QCOMPARE(NameStatusParser::parse(output), changes);
+    // Read as git writes it, cut between any two bytes: the same files.
+    NameStatusReader reader;
+    for (qsizetype i = 0; i < output.size(); ++i)
+        reader.append(QByteArrayView(output).sliced(i, 1));
+    QCOMPARE(reader.finish(), changes);
 }
 
 QTEST_GUILESS_MAIN(LogParserTests)
