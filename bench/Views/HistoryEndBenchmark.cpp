@@ -32,7 +32,7 @@ namespace rsc::bench {
 
 namespace {
 
-constexpr int rounds = 9;
+constexpr int rounds = 15;
 constexpr double endGoal = 1.25;
 constexpr double runGoal = 1.15;
 constexpr double detailAllowanceMs = 50;
