@@ -52,8 +52,8 @@ qsizetype FileHistoryParser::read(const QList<QByteArrayView> &fields,
         }
         // Its paths are fields of their own, and a path may begin with 0x1E as a record does:
         // only the status tells them apart, so it is read with all of them or not yet.
-        const bool hasTwoPaths = *change == FileChange::renamed || *change == FileChange::copied;
-        if (moreToCome && i + (hasTwoPaths ? 2 : 1) >= fields.size())
+        const qsizetype paths = NameStatusParser::hasTwoPaths(*change) ? 2 : 1;
+        if (moreToCome && i + paths >= fields.size())
             break;
         if (i + 1 >= fields.size()) {
             ++i;
