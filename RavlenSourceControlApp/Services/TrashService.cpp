@@ -232,16 +232,72 @@ std::filesystem::path filesystemPath(const QByteArray &path)
     return std::filesystem::path(path.toStdString());
 }
 
-// Copies the item (a folder with everything in it, a link as a link) to `target`, which must
-// not exist, and makes the copy and its info file durable. Only then is the original removed:
-// a failure before that leaves the original as it was and no partial copy behind.
+// Copies a file's contents and permissions to `target`, which must not exist, and returns the
+// errno of the call that failed (0 when all is copied). Not std::filesystem::copy_file: libstdc++
+// reports a copy that fails partway (a full disk, a quota) as an input/output error, and errno
+// need not say why either; the user must learn why the item is still where it was.
+int copyFile(const char *source, const char *target, mode_t mode)
+{
+    const int input = ::open(source, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (input < 0)
+        return errno;
+    const int output
+        = ::open(target, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (output < 0) {
+        const int reason = errno;
+        ::close(input);
+        return reason;
+    }
+    int failure = ::fchmod(output, mode & 07777) == 0 ? 0 : errno;
+    QByteArray buffer(128 * 1024, Qt::Uninitialized);
+    while (failure == 0) {
+        const ssize_t count = ::read(input, buffer.data(), size_t(buffer.size()));
+        if (count == 0)
+            break;
+        if (count > 0)
+            failure = writeAll(output, QByteArrayView(buffer.constData(), count));
+        else if (errno != EINTR)
+            failure = errno;
+    }
+    if (::close(output) != 0 && failure == 0)
+        failure = errno;
+    ::close(input);
+    return failure;
+}
+
+// Copies the item to `target`, which must not exist: a folder with everything in it, a file by
+// copyFile, anything else as std::filesystem copies it (a link as a link). Returns the errno of
+// the step that failed, 0 when all is copied.
+int copyItem(const std::filesystem::path &source, const std::filesystem::path &target)
+{
+    namespace fs = std::filesystem;
+    struct stat status = {};
+    if (::lstat(source.c_str(), &status) != 0)
+        return errno;
+    if (S_ISREG(status.st_mode))
+        return copyFile(source.c_str(), target.c_str(), status.st_mode);
+    std::error_code error;
+    if (!S_ISDIR(status.st_mode)) {
+        fs::copy(source, target, fs::copy_options::copy_symlinks, error);
+        return error.value();
+    }
+    if (!fs::create_directory(target, source, error))
+        return error ? error.value() : EEXIST;
+    for (fs::directory_iterator entry(source, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (const int failure = copyItem(entry->path(), target / entry->path().filename()))
+            return failure;
+    }
+    return error.value();
+}
+
+// Copies the item to `target`, which must not exist, and makes the copy and its info file
+// durable. Only then is the original removed: a failure before that leaves the original as it
+// was and no partial copy behind.
 void copyThenRemove(const QByteArray &path, const QByteArray &target, const QByteArray &folder)
 {
     namespace fs = std::filesystem;
-    std::error_code error;
-    fs::copy(filesystemPath(path), filesystemPath(target),
-             fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
-    int failure = error.value();
+    int failure = copyItem(filesystemPath(path), filesystemPath(target));
     if (failure == 0) {
         const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (descriptor < 0 || ::syncfs(descriptor) != 0)
@@ -249,6 +305,7 @@ void copyThenRemove(const QByteArray &path, const QByteArray &target, const QByt
         if (descriptor >= 0)
             ::close(descriptor);
     }
+    std::error_code error;
     if (failure != 0) {
         fs::remove_all(filesystemPath(target), error);
         throwErrno(failure);

@@ -10,6 +10,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +94,7 @@ private Q_SLOTS:
     void itemsOnAnotherFileSystemGoToTheTrashAtItsTop();
     void itemsWhereNoTrashCanBeMadeAreCopiedHome();
     void itemsOnAnotherMountOfTheHomeFileSystemAreCopiedHome();
+    void aCopyIntoAFullTrashSaysWhyAndKeepsTheItem();
 
 private:
     QString trashFiles() const
@@ -120,6 +124,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<QTemporaryDir> m_root;
     QString m_immutable;
+    // A mount a test made inside the home, taken down before the home is removed.
+    QString m_bindMount;
 };
 
 QByteArray TrashServiceTests::recordedPathIn(const QString &infoFolder, const QString &trashedName)
@@ -165,6 +171,9 @@ void TrashServiceTests::cleanup()
         QFile::setPermissions(m_root->filePath(QStringLiteral("locked")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     m_immutable.clear();
+    if (!m_bindMount.isEmpty())
+        ::umount2(QFile::encodeName(m_bindMount).constData(), MNT_DETACH);
+    m_bindMount.clear();
 }
 
 bool TrashServiceTests::makeUnchangeable(const QString &folder)
@@ -515,6 +524,8 @@ void TrashServiceTests::itemsOnAnotherMountOfTheHomeFileSystemAreCopiedHome()
     const QString repository = mount + QStringLiteral("/repo");
     QVERIFY(QDir().mkpath(repository + QStringLiteral("/folder")));
     touch(repository + QStringLiteral("/new.txt"));
+    const QFile::Permissions executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    QVERIFY(QFile::setPermissions(repository + QStringLiteral("/new.txt"), executable));
     touch(repository + QStringLiteral("/folder/inside"));
     // A leftover of the same name without its info file keeps its place.
     QVERIFY(QDir().mkpath(trashFiles() + QStringLiteral("/folder")));
@@ -532,6 +543,8 @@ void TrashServiceTests::itemsOnAnotherMountOfTheHomeFileSystemAreCopiedHome()
     QFile copy(trashFiles() + QStringLiteral("/new.txt"));
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), QByteArray("new\n"));
+    QCOMPARE(copy.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+             executable);
     QCOMPARE(recordedPath(QStringLiteral("new.txt")),
              QFile::encodeName(repository + QStringLiteral("/new.txt")));
     QVERIFY(QDir(trashFiles() + QStringLiteral("/folder")).isEmpty());
@@ -539,6 +552,67 @@ void TrashServiceTests::itemsOnAnotherMountOfTheHomeFileSystemAreCopiedHome()
     QVERIFY(QFileInfo::exists(trashFiles() + QStringLiteral("/folder.2/inside")));
     QCOMPARE(recordedPath(QStringLiteral("folder.2")),
              QFile::encodeName(repository + QStringLiteral("/folder")));
+}
+
+// Runs itself again on a small tmpfs that holds both the item and, through a bind mount, the
+// home's data folder: the rename fails across the mounts, so the item goes as a copy, and the
+// tmpfs is full long before that copy is done. The user must learn that the disk is full, and
+// the item must stay as it was, with nothing half-copied in the Trash.
+void TrashServiceTests::aCopyIntoAFullTrashSaysWhyAndKeepsTheItem()
+{
+    static const char *mountVariable = "RSC_TRASH_TEST_FULL_MOUNT";
+    const QString mount = qEnvironmentVariable(mountVariable);
+    if (mount.isEmpty()) {
+        const QTemporaryDir folder;
+        const NamespaceRun run = runAgainInNamespace(
+            QStringLiteral("mount -t tmpfs -o size=1m tmpfs \"$0\" && exec \"$@\""), mountVariable,
+            folder.path());
+        if (!run.available)
+            QSKIP("This machine cannot mount a file system in a private namespace");
+        QVERIFY2(run.passed, run.output.constData());
+        return;
+    }
+
+    const QString data = m_home->path() + QStringLiteral("/.local/share");
+    QVERIFY(QDir().mkpath(data));
+    QVERIFY(QDir().mkpath(mount + QStringLiteral("/data/Trash/files")));
+    QVERIFY(QDir().mkpath(mount + QStringLiteral("/data/Trash/info")));
+    QCOMPARE(::mount(QFile::encodeName(mount + QStringLiteral("/data")).constData(),
+                     QFile::encodeName(data).constData(), nullptr, MS_BIND, nullptr),
+             0);
+    m_bindMount = data;
+
+    const QString repository = mount + QStringLiteral("/repo");
+    QVERIFY(QDir().mkpath(repository));
+    QByteArray contents;
+    for (int line = 0; contents.size() < 64 * 1024; ++line)
+        contents += QByteArray::number(line) + '\n';
+    QFile item(repository + QStringLiteral("/big.log"));
+    QVERIFY(item.open(QIODevice::WriteOnly));
+    QCOMPARE(item.write(contents), contents.size());
+    item.close();
+
+    // Fills the tmpfs, then frees a little: room for the info file, not for the copy.
+    QFile filler(mount + QStringLiteral("/filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) { }
+    QVERIFY(filler.size() > 0);
+    QVERIFY(filler.resize(filler.size() - 4 * block.size()));
+    filler.close();
+
+    try {
+        TrashService::moveToTrash({ QStringLiteral("big.log") }, repository);
+        QFAIL("no failure");
+    } catch (const TrashService::Failure &failure) {
+        QCOMPARE(failure.path, QStringLiteral("big.log"));
+        QCOMPARE(failure.underlying, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    }
+    QVERIFY(item.open(QIODevice::ReadOnly));
+    QCOMPARE(item.readAll(), contents);
+    QCOMPARE(trashedNames(), QStringList());
+    QCOMPARE(QDir(trashInfo()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 QTEST_GUILESS_MAIN(TrashServiceTests)
