@@ -39,6 +39,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QPainter>
 #include <QProcess>
@@ -108,6 +109,8 @@ const QList<State> &states()
           { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("scan-found-none"),
           { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("scan-found-unticked"),
+          { light, { QStringLiteral("dark"), QStringLiteral("en") } } },
         { QStringLiteral("composer-issues"),
           { light,
             { QStringLiteral("dark"), QStringLiteral("en") },
@@ -803,7 +806,7 @@ int render(const QString &state, const Variant &variant, const QString &file)
         for (const QString &folder : made)
             folders.append(QUrl::fromLocalFile(folder));
         // The scan finds every repository: one of them already in the list, all but one, or all.
-        if (state == QStringLiteral("scan-found"))
+        if (state == QStringLiteral("scan-found") || state == QStringLiteral("scan-found-unticked"))
             folders = { folders.first() };
         else if (state == QStringLiteral("scan-found-one"))
             folders.removeLast();
@@ -835,6 +838,11 @@ int render(const QString &state, const Variant &variant, const QString &file)
             sheet->setFolder(home.path() + QStringLiteral("/Projects"));
             while (sheet->isScanning())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            // The user has left the last repository found out.
+            if (state == QStringLiteral("scan-found-unticked")) {
+                QListWidget *rows = sheet->resultList();
+                rows->item(rows->count() - 1)->setCheckState(Qt::Unchecked);
+            }
         }
     }
     if (listed

@@ -1,5 +1,6 @@
 #include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
+#include "RavlenSourceControlApp/Services/ThemePreference.h"
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
 #include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
 #include "RavlenSourceControlApp/UI/Shared/FileListLayoutSetting.h"
@@ -14,6 +15,7 @@
 #include "RavlenSourceControlApp/UI/WorkingCopy/StageCheckbox.h"
 #include "Support/App/ModelFixture.h"
 #include "Support/App/RecordingWorkspace.h"
+#include "Support/App/ThemeSwitch.h"
 #include "Support/UiTestMain.h"
 #include "Support/WaitForTask.h"
 
@@ -21,7 +23,9 @@
 #include <QAccessibleActionInterface>
 #include <QDir>
 #include <QHelpEvent>
+#include <QPainter>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -106,6 +110,8 @@ private Q_SLOTS:
     void arrowKeysStepOverHeadersAndFolders();
     void filterAndStageAll();
     void boxesStageAndUnstage();
+    void clearBoxShowsOnEitherTheme_data();
+    void clearBoxShowsOnEitherTheme();
     void selectionFollowsBothWays();
     void placeholder();
     void menus_data();
@@ -591,6 +597,31 @@ void ChangeListTests::boxesStageAndUnstage()
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
     QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, writeDeadlineMs);
     QCOMPARE(fixture.status(), QStringLiteral("M  docs/readme.md\n?? docs/new.md\n"));
+}
+
+void ChangeListTests::clearBoxShowsOnEitherTheme_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("light") << ThemePreference::lightPalette();
+    QTest::newRow("dark") << ThemePreference::darkPalette();
+}
+
+// An unstaged file's box is clear: its edge alone tells that the row can be staged.
+void ChangeListTests::clearBoxShowsOnEitherTheme()
+{
+    QFETCH(QPalette, palette);
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(palette.color(QPalette::Base));
+    QStyleOptionViewItem option;
+    option.palette = palette;
+    option.state = QStyle::State_Enabled;
+    const QRect box(10, 10, StageCheckbox::size, StageCheckbox::size);
+    QPainter painter(&image);
+    StageCheckbox { Area::unstaged }.paint(&painter, box, option);
+    painter.end();
+    const QColor edge = image.pixelColor(box.left(), box.center().y());
+    QVERIFY2(test::colorDistance(edge, palette.color(QPalette::Base)) >= 48,
+             qPrintable(edge.name()));
 }
 
 void ChangeListTests::selectionFollowsBothWays()

@@ -5,6 +5,7 @@
 #include "RavlenSourceControlApp/UI/Sidebar/ScanFolderSheet.h"
 #include "Support/App/BusyGitPool.h"
 #include "Support/App/TestPlatform.h"
+#include "Support/App/ThemeSwitch.h"
 #include "Support/TemporaryRepository.h"
 #include "Support/UiTestMain.h"
 #include "Support/WaitForTask.h"
@@ -15,6 +16,7 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <memory>
 
@@ -85,6 +87,8 @@ private Q_SLOTS:
     void findsTwoLevelsDownAndChoosesAll();
     void listedRepositoryIsTickedAndFixed();
     void untickingAllDisablesAdding();
+    void untickedBoxShowsOnEitherTheme_data();
+    void untickedBoxShowsOnEitherTheme();
     void addButtonCountsInVietnamese();
     void choosingTheShownFolderScansNothingNew();
     void addsTheChosenInPathOrderWithoutSelecting();
@@ -143,6 +147,45 @@ void ScanFolderSheetTests::untickingAllDisablesAdding()
     QVERIFY(!sheet.addButton()->isEnabled());
     sheet.resultList()->item(1)->setCheckState(Qt::Checked);
     QVERIFY(sheet.addButton()->isEnabled());
+}
+
+void ScanFolderSheetTests::untickedBoxShowsOnEitherTheme_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << QStringLiteral("light");
+    QTest::newRow("dark") << QStringLiteral("dark");
+}
+
+// A clear box must still read as a box: its edge stands out from the row it sits on.
+void ScanFolderSheetTests::untickedBoxShowsOnEitherTheme()
+{
+    QFETCH(QString, theme);
+    test::ThemeSwitch themes;
+    themes.to(theme);
+    Fixture fixture;
+    ScanFolderSheet sheet(*fixture.list);
+    sheet.setFolder(fixture.root);
+    QVERIFY(Fixture::scanned(sheet));
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    QListWidget *list = sheet.resultList();
+    QListWidgetItem *row = list->item(0);
+    row->setCheckState(Qt::Unchecked);
+
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = list->visualItemRect(row);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.checkState = Qt::Unchecked;
+    const QRect box
+        = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    QVERIFY(box.height() < option.rect.height() - 2);
+    const QPoint ground(box.center().x(), option.rect.top() + 1);
+    const QColor background = list->viewport()->grab().toImage().pixelColor(
+        (QPointF(ground) * list->viewport()->devicePixelRatioF()).toPoint());
+    const QColor edge = test::paintedTextColor(list->viewport(), box, ground);
+    QVERIFY2(test::colorDistance(edge, background) >= 48,
+             qPrintable(QStringLiteral("box edge %1 on %2").arg(edge.name(), background.name())));
 }
 
 void ScanFolderSheetTests::addButtonCountsInVietnamese()

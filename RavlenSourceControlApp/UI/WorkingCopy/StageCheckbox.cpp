@@ -1,6 +1,6 @@
 #include "RavlenSourceControlApp/UI/WorkingCopy/StageCheckbox.h"
 
-#include "RavlenSourceControlApp/UI/Shared/Colors.h"
+#include "RavlenSourceControlApp/UI/Shared/CheckBoxOutline.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -25,16 +25,7 @@ void StageCheckbox::paint(QPainter *painter, const QRect &box,
     button.state = QStyle::State_Enabled | (isChecked() ? QStyle::State_On : QStyle::State_Off);
     const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
     style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &button, painter, option.widget);
-    if (Colors::isDark(option.palette)) {
-        // Fusion outlines the box in a shade of the window colour, which a dark list's base
-        // swallows.
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(Colors::secondaryText(option.palette));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
-        painter->restore();
-    }
+    outlineCheckBox(painter, box, option.palette);
 }
 
 } // namespace rsc
