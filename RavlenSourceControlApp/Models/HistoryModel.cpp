@@ -363,7 +363,7 @@ void HistoryModel::applyListing(Query query, qsizetype count, Listing listing,
                                 std::shared_ptr<HistoryRun> run)
 {
     const bool withGraph = !query.file && query.search.isEmpty();
-    QCoro::Task<> announcing = announceWhenRead(run);
+    const std::shared_ptr<HistoryRun> reading = run;
     m_run = std::move(run);
     m_runPosition = listing.read;
     if (listing.keepsShown) {
@@ -379,6 +379,9 @@ void HistoryModel::applyListing(Query query, qsizetype count, Listing listing,
             Q_EMIT graphChanged();
     }
     finishLoad(std::move(query), listing.read < count);
+    // Only now: a run that has ended already is announced at once, and the listing it announces
+    // must be the one shown.
+    QCoro::Task<> announcing = announceWhenRead(reading);
 }
 
 QCoro::Task<> HistoryModel::announceWhenRead(std::shared_ptr<HistoryRun> run)

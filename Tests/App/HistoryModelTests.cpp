@@ -259,6 +259,7 @@ private Q_SLOTS:
     void supersededLoadIsDroppedWithoutFailure();
     void emptyRepositoryListsNothingWithoutError();
     void failedLoadKeepsTheList();
+    void listingIsTheModelsWhenItsRunIsAnnouncedRead();
 
     void pagesGiveTheRowsOfOneLayout();
     void pagesComeFromTheListingsOneRun_data();
@@ -525,6 +526,23 @@ void HistoryModelTests::failedLoadKeepsTheList()
     fixture.reload();
     QVERIFY(!history.loadError());
     QCOMPARE(history.commits().size(), 200);
+}
+
+// A short listing's run has ended before the listing is shown: it is announced read once it
+// is the one shown, not before.
+void HistoryModelTests::listingIsTheModelsWhenItsRunIsAnnouncedRead()
+{
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    history.setSearch(QStringLiteral("Fix thing"));
+    std::optional<qsizetype> listedWhenRead;
+    connect(&history, &HistoryModel::listingRead, this,
+            [&] { listedWhenRead = history.isLoading() ? -1 : history.commits().size(); });
+    fixture.reload();
+    QVERIFY(history.reachedEnd());
+    QVERIFY(history.commits().size() > 0);
+    QTRY_VERIFY(listedWhenRead);
+    QCOMPARE(*listedWhenRead, history.commits().size());
 }
 
 void HistoryModelTests::pagesGiveTheRowsOfOneLayout()
