@@ -114,6 +114,23 @@ struct Shown
         return runs;
     }
 
+    QString oid(const QString &revision) const
+    {
+        return QString::fromUtf8(
+            fixture.repo.git({ QStringLiteral("rev-parse"), revision }).trimmed());
+    }
+
+    // The listed commits that carry `ref`.
+    QStringList carrying(const CommitRef &ref) const
+    {
+        QStringList ids;
+        for (const Commit &commit : history().commits()) {
+            if (commit.decorations().contains(ref))
+                ids.append(commit.oid);
+        }
+        return ids;
+    }
+
     QStringList titles() const
     {
         QStringList titles;
@@ -176,6 +193,10 @@ private Q_SLOTS:
     void endGoesToTheListingsLastCommit();
     void theWayToTheEndStopsWhenTheUserActs_data();
     void theWayToTheEndStopsWhenTheUserActs();
+    void movedRefsReloadTheListOnce_data();
+    void movedRefsReloadTheListOnce();
+    void pagingGoesOnAfterTheListingIsReadAgain_data();
+    void pagingGoesOnAfterTheListingIsReadAgain();
 };
 
 void HistoryViewTests::panesAndFindAction()
@@ -379,10 +400,15 @@ void HistoryViewTests::firstStatusDoesNotRestartTheFirstLoad()
     QVERIFY(!shown.history().isLoading());
     QCOMPARE(shown.view->reloadsStarted(), 1);
 
-    // Later status changes reload as before.
-    shown.fixture.repo.commit(QStringLiteral("beta"));
+    // Later status changes reload as before: once for a commit, which moves HEAD and its branch.
+    const QString beta = shown.fixture.repo.commit(QStringLiteral("beta"));
     shown.fixture.refresh();
     QTRY_COMPARE_WITH_TIMEOUT(shown.titles(), (QStringList { "beta", "alpha" }), loadDeadlineMs);
+    const auto branchMoved = [&shown, &beta] {
+        const QList<Branch> local = shown.fixture.model->branches().local();
+        return !local.isEmpty() && local.first().oid == beta;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(branchMoved(), loadDeadlineMs);
     QCOMPARE(shown.view->reloadsStarted(), 2);
 }
 
@@ -889,6 +915,146 @@ void HistoryViewTests::theWayToTheEndStopsWhenTheUserActs()
     QTRY_VERIFY_WITH_TIMEOUT(shown.history().reachedEnd(), loadDeadlineMs);
     QTRY_COMPARE_WITH_TIMEOUT(list->selectedRow(), std::optional<qsizetype>(1049), loadDeadlineMs);
     QCOMPARE(shown.listingRuns(), 1);
+}
+
+void HistoryViewTests::movedRefsReloadTheListOnce_data()
+{
+    QTest::addColumn<bool>("allBranches");
+    // What moves the ref, each a git command line.
+    QTest::addColumn<QList<QStringList>>("moves");
+    // The ref that moved (a branch, or a tag) and the revision it must be listed at after the
+    // refresh.
+    QTest::addColumn<QString>("ref");
+    QTest::addColumn<bool>("isTag");
+    QTest::addColumn<QString>("at");
+
+    QTest::newRow("a branch not checked out")
+        << false << QList<QStringList> { { "branch", "-f", "feature", "main~2" } }
+        << QStringLiteral("feature") << false << QStringLiteral("main~2");
+    QTest::newRow("a tag") << false << QList<QStringList> { { "tag", "-f", "v1", "main~1" } }
+                           << QStringLiteral("v1") << true << QStringLiteral("main~1");
+    QTest::newRow("a commit on another branch")
+        << true
+        << QList<QStringList> { { "commit-tree", "-p", "feature", "-m", "elsewhere",
+                                  "feature^{tree}" } }
+        << QStringLiteral("feature") << false << QStringLiteral("feature");
+}
+
+// A ref moved by another program shows where it is now at the refresh that sees it, with one
+// listing; a refresh that finds every ref where it was reads none.
+void HistoryViewTests::movedRefsReloadTheListOnce()
+{
+    QFETCH(bool, allBranches);
+    QFETCH(QList<QStringList>, moves);
+    QFETCH(QString, ref);
+    QFETCH(bool, isTag);
+    QFETCH(QString, at);
+    const CommitRef moved { isTag ? CommitRef::Kind::tag : CommitRef::Kind::local, ref };
+    Shown shown;
+    test::TemporaryRepository &repo = shown.fixture.repo;
+    for (int i = 1; i <= 12; ++i)
+        repo.commit(QStringLiteral("commit %1").arg(i));
+    repo.git({ QStringLiteral("branch"), QStringLiteral("feature") });
+    repo.git({ QStringLiteral("tag"), QStringLiteral("v1"), QStringLiteral("main~9") });
+    shown.show();
+    if (allBranches) {
+        shown.history().setRevision(Revision::allBranches());
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.history().isLoading(), loadDeadlineMs);
+    }
+    BranchesModel &branches = shown.fixture.model->branches();
+    QTRY_VERIFY_WITH_TIMEOUT(branches.hasLoaded(), loadDeadlineMs);
+    QCOMPARE(shown.history().commits().size(), 12);
+    const int runs = shown.listingRuns();
+    const int reloads = shown.view->reloadsStarted();
+
+    // Nothing moved: nothing is read again (else the counts below are one more).
+    shown.fixture.refresh();
+    for (const QStringList &move : std::as_const(moves)) {
+        if (move.first() == QLatin1String("commit-tree")) {
+            const QByteArray made = repo.git(move).trimmed();
+            repo.git({ QStringLiteral("update-ref"), QStringLiteral("refs/heads/feature"),
+                       QString::fromUtf8(made) });
+        } else {
+            repo.git(move);
+        }
+    }
+    const QString target = shown.oid(at);
+    QVERIFY(shown.carrying(moved) != QStringList { target });
+
+    shown.fixture.refresh();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.carrying(moved), QStringList { target }, loadDeadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.history().isLoading(), loadDeadlineMs);
+    QCOMPARE(shown.listingRuns(), runs + 1);
+    QCOMPARE(shown.view->reloadsStarted(), reloads + 1);
+    QCOMPARE(shown.history().commits().size(), allBranches ? 13 : 12);
+}
+
+void HistoryViewTests::pagingGoesOnAfterTheListingIsReadAgain_data()
+{
+    // Whether End was pressed; else the paging row was scrolled into view.
+    QTest::addColumn<bool>("end");
+    QTest::addColumn<QString>("disruption");
+    QTest::newRow("End, a ref moved") << true << QStringLiteral("ref moved");
+    QTest::newRow("End, the tab hidden and shown") << true << QStringLiteral("tab switch");
+    QTest::newRow("End, a commit on top") << true << QStringLiteral("commit on top");
+    QTest::newRow("paging row in view, a ref moved") << false << QStringLiteral("ref moved");
+}
+
+// A listing read again while the list waits on git for a page (a refresh, the tab shown again)
+// overtakes that page; the list asks again once the listing is in, so that End still ends on
+// the listing's last commit and a paging row in view still loads.
+void HistoryViewTests::pagingGoesOnAfterTheListingIsReadAgain()
+{
+    QFETCH(bool, end);
+    QFETCH(QString, disruption);
+    test::FakeGit git(tricklingGit, test::FakeGit::Stdin::leaveUnread);
+    Shown shown;
+    importCommits(shown.fixture.repo, 1050);
+    shown.show(git.path());
+    BranchesModel &branches = shown.fixture.model->branches();
+    QTRY_VERIFY_WITH_TIMEOUT(branches.hasLoaded(), loadDeadlineMs);
+    const QString root = shown.oid(QStringLiteral("main~1049"));
+    HistoryList *list = shown.view->list();
+    QCOMPARE(shown.history().commits().size(), 200);
+    list->setFocus();
+    if (end) {
+        QTest::keyClick(list, Qt::Key_End);
+        QVERIFY(list->isGoingToTheEnd());
+    } else {
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        QVERIFY(list->isPagingRowInView());
+    }
+    // The next page waits for git.
+    QTRY_VERIFY_WITH_TIMEOUT(shown.history().isLoading(), loadDeadlineMs);
+
+    if (disruption == QLatin1String("tab switch")) {
+        shown.view->hide();
+        shown.view->show();
+    } else {
+        if (disruption == QLatin1String("ref moved"))
+            shown.fixture.repo.git(
+                { QStringLiteral("branch"), QStringLiteral("side"), QStringLiteral("main~5") });
+        else
+            shown.fixture.repo.commit(QStringLiteral("newest"));
+        shown.fixture.refresh();
+    }
+    // The listing is read again by another run, which gives its first third at once too.
+    QTRY_COMPARE_WITH_TIMEOUT(shown.listingRuns(), 2, loadDeadlineMs);
+
+    touch(git.folder() + QStringLiteral("/go"));
+    const qsizetype listed = disruption == QLatin1String("commit on top") ? 1051 : 1050;
+    if (end) {
+        QTRY_COMPARE_WITH_TIMEOUT(shown.history().selection(), std::optional(root), loadDeadlineMs);
+        QVERIFY(shown.history().reachedEnd());
+        QCOMPARE(shown.history().commits().size(), listed);
+        QCOMPARE(list->selectedRow(), std::optional<qsizetype>(listed - 1));
+        QVERIFY(!list->isGoingToTheEnd());
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(shown.history().commits().size() > 200, loadDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.history().isLoading(), loadDeadlineMs);
+        QCOMPARE(shown.history().selection(), std::nullopt);
+    }
+    QCOMPARE(shown.listingRuns(), 2);
 }
 
 RSC_UI_TEST_MAIN(HistoryViewTests)

@@ -123,20 +123,22 @@ void HistoryList::syncRows()
             verticalScrollBar()->setValue(verticalScrollBar()->maximum());
         return;
     }
-    // The rows that were being gone through are gone.
-    endGoingToTheEnd(false);
     // Another listing: a new query's results start at their first row (the old place is
-    // somewhere in the middle of rows that are gone), while a refresh keeps the place.
-    // Scrolled before the rows change, so that the old place never asks for the new query's
-    // second page.
+    // somewhere in the middle of rows that are gone), while a refresh keeps the place, and the
+    // way to the end goes on to the end of the listing read again. Scrolled before the rows
+    // change, so that the old place never asks for the new query's second page.
     const HistoryModel::Query query = currentQuery();
-    if (m_shownQuery != query)
+    if (m_shownQuery != query || commits.isEmpty()) {
+        endGoingToTheEnd(false);
         verticalScrollBar()->setValue(0);
+    }
     m_shownQuery = query;
     // Whether the new rows reach the end is judged afresh: a request made while they loaded
     // was dropped.
     m_atLoadedEnd = false;
     relayoutAll();
+    if (m_goingToTheEnd)
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 HistoryModel::Query HistoryList::currentQuery() const

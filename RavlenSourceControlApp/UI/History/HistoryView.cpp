@@ -74,10 +74,12 @@ HistoryView::ReloadKey HistoryView::ReloadKey::of(const std::optional<Repository
     key.scope = history.scope();
     key.file = history.filePath();
     key.revision = history.revision();
-    // The tags are set before the branch lists count as loaded.
-    key.hasTags = branches.hasLoaded() || !branches.tags().isEmpty();
+    key.hasRefs = branches.hasLoaded();
+    key.refs.reserve(branches.branches().size() + branches.tags().size());
+    for (const Branch &branch : branches.branches())
+        key.refs.append({ branch.id(), branch.oid });
     for (const Tag &tag : branches.tags())
-        key.tags.append(tag.name);
+        key.refs.append({ tag.id(), tag.oid });
     return key;
 }
 
@@ -92,9 +94,9 @@ HistoryView::ReloadKey HistoryView::ReloadKey::knownTo(const ReloadKey &earlier)
         key.behind = 0;
         key.branch.reset();
     }
-    if (!earlier.hasTags) {
-        key.hasTags = false;
-        key.tags.clear();
+    if (!earlier.hasRefs) {
+        key.hasRefs = false;
+        key.refs.clear();
     }
     return key;
 }
@@ -203,25 +205,27 @@ HistoryView::HistoryView(HistoryModel &history, QWidget *parent)
     connect(model, &HistoryModel::pendingResetChanged, this, &HistoryView::presentPending);
     connect(m_model, &RepositoryModel::statusChanged, this, [this] {
         updateBranchPicker();
-        runReload();
+        // A refresh reads the status first and the branches and tags after it: the list is
+        // judged once, when both are in (runLoadBranches), so that a commit, which moves HEAD and
+        // its branch, reloads once, and after the refs it will be compared with were read.
+        if (!m_model->isRefreshing())
+            runReload();
     });
     connect(m_model, &RepositoryModel::refreshCountChanged, this, &HistoryView::runLoadBranches);
     connect(m_branches, &BranchesModel::branchesChanged, this, &HistoryView::updateBranchPicker);
-    connect(m_branches, &BranchesModel::tagsChanged, this, &HistoryView::runReload);
-    // The first read of a repository without tags changes no tag: the key still learns that
-    // the tags are known, so that the first one made later reloads.
-    connect(m_branches, &BranchesModel::hasLoadedChanged, this, &HistoryView::runReload);
     // Queued: the end comes into view while the model is still taking the page that moved it,
     // and a request made then would be dropped as one made during a load.
     connect(
         m_list, &HistoryList::moreRowsWanted, this,
         [this] { QCoro::Task<> paging = loadMoreAtTheEnd(); }, Qt::QueuedConnection);
+    // Whatever load ends, a page or the listing read again by a refresh or by the screen shown
+    // again, the end still in view asks for the next page: a request made while it ran was
+    // dropped, and the paging row asks only as it comes into view. Not after a failed load: its
+    // banner shows, and the next request is the user's.
     connect(
         model, &HistoryModel::isLoadingChanged, this,
         [this] {
-            // Not after a failed load: its banner shows, and the next request is the user's.
-            if (m_history && !m_history->isLoading() && std::exchange(m_moreWanted, false)
-                && !m_history->loadError())
+            if (wantsMoreAtTheEnd())
                 QCoro::Task<> paging = loadMoreAtTheEnd();
         },
         Qt::QueuedConnection);
@@ -519,7 +523,17 @@ void HistoryView::runLoadBranches()
     if (m_lastRefreshCount == m_model->refreshCount())
         return;
     m_lastRefreshCount = m_model->refreshCount();
+    QCoro::Task<> loading = loadBranchesThenReload();
+}
+
+QCoro::Task<> HistoryView::loadBranchesThenReload()
+{
+    QPointer<HistoryView> self(this);
     QCoro::Task<> loading = m_branches->load();
+    co_await loading;
+    // Also when a newer load stopped this one: the status read before it is judged now.
+    if (self)
+        runReload();
 }
 
 void HistoryView::showEvent(QShowEvent *event)
@@ -623,16 +637,23 @@ void HistoryView::presentResetSheet()
     m_resetSheet->open();
 }
 
+bool HistoryView::wantsMoreAtTheEnd() const
+{
+    return m_history && isVisible() && !m_history->isLoading() && !m_history->loadError()
+        && m_list->isAtLoadedEnd();
+}
+
 QCoro::Task<> HistoryView::loadMoreAtTheEnd()
 {
     QPointer<HistoryView> self(this);
-    // The loop that runs sees the end in view as well.
-    if (m_paging)
-        co_return;
-    if (m_history && m_history->isLoading()) {
+    // The loop under way may already have seen its last page, stopped by the load that asks.
+    if (m_paging) {
         m_moreWanted = true;
         co_return;
     }
+    // The end of the load under way asks again.
+    if (!m_history || m_history->isLoading())
+        co_return;
     m_paging = true;
     QElapsedTimer sinceShown;
     sinceShown.start();
@@ -657,6 +678,8 @@ QCoro::Task<> HistoryView::loadMoreAtTheEnd()
         }
     }
     m_paging = false;
+    if (std::exchange(m_moreWanted, false) && wantsMoreAtTheEnd())
+        QCoro::Task<> paging = loadMoreAtTheEnd();
 }
 
 QCoro::Task<> HistoryView::askBranchName(Commit commit)

@@ -46,10 +46,14 @@ public:
 
     // What the commit list was last loaded for; a new value reloads it, stopping the load that
     // runs. Besides HEAD's commit, its upstream and counts and the query, it holds the checked-out
-    // branch's name and the loaded tags' names: creating a branch at HEAD without an upstream,
-    // or a tag, changes nothing else that a refresh reads, and the new ref would not show.
+    // branch's name and where every branch and tag points: a branch or tag made, moved or
+    // deleted, or a commit on another branch, changes nothing else that a refresh reads, and the
+    // list would show the refs where they were.
     struct ReloadKey
     {
+        // A branch's or tag's full name ("refs/tags/v1.0") and the commit it points at.
+        using Ref = std::pair<QString, QString>;
+
         // Whether the repository's status had been read.
         bool hasStatus = false;
         std::optional<QString> head;
@@ -61,13 +65,13 @@ public:
         std::optional<QString> file;
         HistoryModel::Revision revision;
         std::optional<QString> branch;
-        // Whether the repository's tags had been read.
-        bool hasTags = false;
-        QStringList tags;
+        // Whether the repository's branches and tags had been read.
+        bool hasRefs = false;
+        QList<Ref> refs;
 
         static ReloadKey of(const std::optional<RepositoryStatus> &status,
                             const HistoryModel &history, const BranchesModel &branches);
-        // This key without what `earlier` had not read yet (the status, the tags): equal to
+        // This key without what `earlier` had not read yet (the status, the refs): equal to
         // `earlier` when this key only fills in what a listing started before those reads lacked.
         ReloadKey knownTo(const ReloadKey &earlier) const;
         friend bool operator==(const ReloadKey &, const ReloadKey &) = default;
@@ -134,7 +138,9 @@ private:
     // The loaded listing of HEAD does not start at the commit `key` names as HEAD's.
     bool listingMissesHead(const ReloadKey &key) const;
     void runLoadFiles();
+    // Reads the branch lists once a refresh has ended, then judges the reload key.
     void runLoadBranches();
+    QCoro::Task<> loadBranchesThenReload();
     void resetTypedTexts();
     void showContextMenu(qsizetype row, QPoint globalPosition);
     void presentPending();
@@ -142,9 +148,11 @@ private:
 
     // Loads pages while the list's last loaded commit stays in view (a page may not fill the
     // view, and on the way to the end the list keeps its end in view); stops when a page adds
-    // nothing: the end or a failure. Asked while another load runs, which the model would drop,
-    // it asks again once that load has ended.
+    // nothing: the end, a failure, or a load that took its place. Asked while another load
+    // runs, which the model would drop, it leaves the asking to that load's end.
     QCoro::Task<> loadMoreAtTheEnd();
+    // The screen is shown, no load runs or failed, and the last loaded commit is in view.
+    bool wantsMoreAtTheEnd() const;
     QCoro::Task<> askBranchName(Commit commit);
     QCoro::Task<> askTagName(Commit commit);
     QCoro::Task<> askCheckout(Commit commit);
@@ -179,7 +187,7 @@ private:
     QToolButton *m_showAll = nullptr;
     QAction *m_find = nullptr;
     HistoryList *m_list = nullptr;
-    // The list asked for more while another load ran.
+    // The list asked for more while loadMoreAtTheEnd() ran.
     bool m_moreWanted = false;
     // loadMoreAtTheEnd() runs.
     bool m_paging = false;
