@@ -7,6 +7,7 @@
 #include "RavlenSourceControlApp/UI/Dashboard/DashboardView.h"
 #include "RavlenSourceControlApp/UI/Diff/ChangesSheet.h"
 #include "RavlenSourceControlApp/UI/History/BlameSheet.h"
+#include "RavlenSourceControlApp/UI/History/HistoryList.h"
 #include "RavlenSourceControlApp/UI/History/HistoryView.h"
 #include "RavlenSourceControlApp/UI/Operations/OperationLogView.h"
 #include "RavlenSourceControlApp/UI/Repository/RepositoryToolbar.h"
@@ -16,6 +17,7 @@
 #include "RavlenSourceControlApp/UI/Sidebar/CloneSheet.h"
 #include "RavlenSourceControlApp/UI/Sidebar/RepositorySidebar.h"
 #include "RavlenSourceControlApp/UI/Sidebar/ScanFolderSheet.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListView.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/InProgressBanner.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/WorkingCopyView.h"
 
@@ -85,18 +87,23 @@ MainWindowView::MainWindowView(RepositoryList &list, QAction *logAction, QWidget
     m_repository->toolbar()->setLogAction(logAction);
     m_repository->toolbar()->setOpenInItems(
         [](QMenu *menu, RepositoryModel *model) { OpenInMenuItems::add(menu, model); });
+    // Each screen names its list, which takes the keyboard when the tab is chosen.
+    using TabScreen = RepositoryView::TabScreen;
     m_repository->setTabScreenFactory(RepositoryModel::Tab::workingCopy,
-                                      [](RepositoryModel &model, QWidget *parent) -> QWidget * {
-                                          return new WorkingCopyView(model, parent);
+                                      [](RepositoryModel &model, QWidget *parent) -> TabScreen {
+                                          auto *screen = new WorkingCopyView(model, parent);
+                                          return { screen, screen->changeList()->list() };
                                       });
     m_repository->setTabScreenFactory(RepositoryModel::Tab::branches,
-                                      [](RepositoryModel &model, QWidget *parent) -> QWidget * {
-                                          return new BranchesView(model.branches(), parent);
+                                      [](RepositoryModel &model, QWidget *parent) -> TabScreen {
+                                          auto *screen = new BranchesView(model.branches(), parent);
+                                          return { screen, screen->list() };
                                       });
     m_repository->setInspectionSheetFactory(inspectionSheet);
     m_repository->setTabScreenFactory(RepositoryModel::Tab::history,
-                                      [](RepositoryModel &model, QWidget *parent) -> QWidget * {
-                                          return new HistoryView(model.history(), parent);
+                                      [](RepositoryModel &model, QWidget *parent) -> TabScreen {
+                                          auto *screen = new HistoryView(model.history(), parent);
+                                          return { screen, screen->list() };
                                       });
     m_repository->setInProgressBannerFactory(
         [](RepositoryModel &model, const RepositoryStatus &status, QWidget *parent) -> QWidget * {

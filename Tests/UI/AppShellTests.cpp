@@ -1,13 +1,20 @@
 #include "RavlenSourceControlApp/App/RavlenSourceControlApp.h"
 #include "RavlenSourceControlApp/Models/AppServices.h"
 #include "RavlenSourceControlApp/Models/CommitComposer.h"
+#include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
+#include "RavlenSourceControlApp/Models/WorkingCopyModel.h"
 #include "RavlenSourceControlApp/Services/AppLocale.h"
 #include "RavlenSourceControlApp/Services/AppUpdater.h"
+#include "RavlenSourceControlApp/UI/Branches/BranchesView.h"
 #include "RavlenSourceControlApp/UI/ContentView.h"
+#include "RavlenSourceControlApp/UI/History/HistoryView.h"
 #include "RavlenSourceControlApp/UI/MainWindowView.h"
+#include "RavlenSourceControlApp/UI/Repository/RepositoryToolbar.h"
 #include "RavlenSourceControlApp/UI/Repository/RepositoryView.h"
+#include "RavlenSourceControlApp/UI/Shared/NativeSearchField.h"
 #include "RavlenSourceControlApp/UI/Shared/SheetDialog.h"
+#include "RavlenSourceControlApp/UI/Sidebar/RepositorySidebar.h"
 #include "RavlenSourceControlApp/UI/StartupStatusView.h"
 #include "Support/App/TestPlatform.h"
 #include "Support/TemporaryRepository.h"
@@ -16,6 +23,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +34,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 using namespace rsc;
@@ -57,6 +66,104 @@ QString menuTitle(const QMainWindow &window, int index)
     return window.menuBar()->actions().at(index)->text();
 }
 
+using Tab = RepositoryModel::Tab;
+// For waits on git, which a busy machine slows down.
+constexpr int deadline = 30000;
+
+// A repository of three commits whose three files are all changed, selected in a shown and
+// active main window, its first status read.
+struct ShownRepository
+{
+    explicit ShownRepository(const QString &databasePath) : shell(databasePath)
+    {
+        repository.init();
+        repository.commitFiles({ { QStringLiteral("a.txt"), "1\n" },
+                                 { QStringLiteral("b.txt"), "1\n" },
+                                 { QStringLiteral("c.txt"), "1\n" } },
+                               QStringLiteral("First"));
+        repository.commit(QStringLiteral("Second"));
+        repository.commit(QStringLiteral("Third"));
+        for (const QString &name :
+             { QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt") })
+            repository.writeFile(name, "2\n");
+        shell.start();
+        shell.window().show();
+    }
+
+    // False when the window never came up or the repository never loaded.
+    bool open()
+    {
+        test::waitForTask(shell.list().add({ QUrl::fromLocalFile(repository.path()) }, true));
+        return QTest::qWaitForWindowActive(&shell.window())
+            && QTest::qWaitFor(
+                   [this] {
+                       return shell.list().selectedModel()
+                           && shell.list().selectedModel()->status();
+                   },
+                   deadline);
+    }
+
+    RepositoryModel &model() const { return *shell.list().selectedModel(); }
+    MainWindowView &main() const { return *shell.app.content()->mainWindow(); }
+    QWidget *screen() const { return main().repositoryPage()->shownScreen(); }
+    QWindow *window() const { return shell.window().windowHandle(); }
+
+    // The three ways a user chooses a tab.
+    void choose(Tab tab, const QString &way)
+    {
+        if (way == QLatin1String("keys"))
+            QTest::keySequence(window(), shell.app.tabAction(tab)->shortcut());
+        else if (way == QLatin1String("menu"))
+            shell.app.tabAction(tab)->trigger();
+        else
+            QTest::mouseClick(main().repositoryPage()->toolbar()->tabButton(tab), Qt::LeftButton);
+    }
+
+    // Whether the tab's list has its rows.
+    bool listIsFilled(Tab tab) const
+    {
+        switch (tab) {
+        case Tab::workingCopy:
+            return model().status().has_value();
+        case Tab::history:
+            return !model().history().commits().isEmpty();
+        case Tab::branches:
+            break;
+        }
+        const auto *branches = qobject_cast<BranchesView *>(screen());
+        return branches && branches->showsList();
+    }
+
+    // What the tab's list shows selected: the changed files' paths, a commit's message or a
+    // branch's ref.
+    QString selected(Tab tab) const
+    {
+        switch (tab) {
+        case Tab::workingCopy: {
+            QStringList paths;
+            for (const WorkingCopyModel::Row &row : model().workingCopy().selection())
+                paths.append(row.path);
+            paths.sort();
+            return paths.join(u',');
+        }
+        case Tab::history: {
+            const std::optional<QString> &id = model().history().selection();
+            for (const Commit &commit : model().history().commits())
+                if (commit.oid == id)
+                    return commit.message.trimmed();
+            return QString();
+        }
+        case Tab::branches:
+            break;
+        }
+        const auto *branches = qobject_cast<BranchesView *>(screen());
+        return branches ? branches->selection().value_or(QString()) : QString();
+    }
+
+    test::TemporaryRepository repository;
+    Shell shell;
+};
+
 } // namespace
 
 // The application's frame: start-up status, menus and the main window, with real git.
@@ -74,6 +181,9 @@ private Q_SLOTS:
     void settingsOpenCentredOverTheMainWindow();
     void tabCommandsOnTheDashboardKeepIt();
     void tabAndDashboardCommandsOnARepository();
+    void chosenTabsListTakesTheKeys_data();
+    void chosenTabsListTakesTheKeys();
+    void choosingTheShownTabLeavesTheFocusInIt();
     void sheetCommandsRaiseTheListsFlags();
     void unknownLanguageIsTheSystemsAndVietnameseRetitles_data();
     void unknownLanguageIsTheSystemsAndVietnameseRetitles();
@@ -245,6 +355,76 @@ void AppShellTests::tabAndDashboardCommandsOnARepository()
     QCOMPARE(main->detail()->currentWidget(), main->dashboardPage());
     // The dashboard leaves no repository watched.
     QVERIFY(!main->repositoryPage()->model());
+}
+
+void AppShellTests::chosenTabsListTakesTheKeys_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("way");
+    // What the tab's list shows selected before the key; the change list starts with it.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("Ctrl+2, End: the oldest commit")
+        << int(Tab::workingCopy) << int(Tab::history) << QStringLiteral("keys") << QString()
+        << int(Qt::Key_End) << QStringLiteral("First");
+    QTest::newRow("View menu's Working Copy, Down: the next file")
+        << int(Tab::history) << int(Tab::workingCopy) << QStringLiteral("menu")
+        << QStringLiteral("b.txt") << int(Qt::Key_Down) << QStringLiteral("c.txt");
+    QTest::newRow("Ctrl+1 with no file selected, Down: the first file")
+        << int(Tab::branches) << int(Tab::workingCopy) << QStringLiteral("keys") << QString()
+        << int(Qt::Key_Down) << QStringLiteral("a.txt");
+    QTest::newRow("picker's Branches, Down: the first branch")
+        << int(Tab::history) << int(Tab::branches) << QStringLiteral("picker") << QString()
+        << int(Qt::Key_Down) << QStringLiteral("refs/heads/main");
+}
+
+void AppShellTests::chosenTabsListTakesTheKeys()
+{
+    QFETCH(int, from);
+    QFETCH(int, tab);
+    QFETCH(QString, way);
+    QFETCH(QString, before);
+    QFETCH(int, key);
+    QFETCH(QString, after);
+    ShownRepository shown(databasePath());
+    QVERIFY(shown.open());
+    QSet<WorkingCopyModel::Row> files;
+    if (!before.isEmpty())
+        files.insert({ WorkingCopyModel::Area::unstaged, before });
+    shown.model().workingCopy().setSelection(files);
+    shown.model().setTab(Tab(from));
+    QListView *sidebar = shown.main().findChild<RepositorySidebar *>()->listView();
+    sidebar->setFocus();
+    QTRY_VERIFY(sidebar->hasFocus());
+
+    shown.choose(Tab(tab), way);
+    QCOMPARE(shown.model().tab(), Tab(tab));
+    QTRY_VERIFY(shown.screen() && shown.screen()->isAncestorOf(QApplication::focusWidget()));
+    QTRY_VERIFY_WITH_TIMEOUT(shown.listIsFilled(Tab(tab)), deadline);
+    // Taking the focus selects nothing.
+    QCOMPARE(shown.selected(Tab(tab)), before);
+    QTest::keyClick(shown.window(), Qt::Key(key));
+    QTRY_COMPARE_WITH_TIMEOUT(shown.selected(Tab(tab)), after, deadline);
+}
+
+void AppShellTests::choosingTheShownTabLeavesTheFocusInIt()
+{
+    ShownRepository shown(databasePath());
+    QVERIFY(shown.open());
+    shown.choose(Tab::history, QStringLiteral("keys"));
+    auto *history = qobject_cast<HistoryView *>(shown.screen());
+    QVERIFY(history);
+    QWidget *search = history->searchField();
+    QTest::mouseClick(search, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), search);
+
+    for (const QString &way :
+         { QStringLiteral("keys"), QStringLiteral("menu"), QStringLiteral("picker") }) {
+        shown.choose(Tab::history, way);
+        QCOMPARE(QApplication::focusWidget(), search);
+    }
 }
 
 void AppShellTests::sheetCommandsRaiseTheListsFlags()

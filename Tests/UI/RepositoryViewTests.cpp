@@ -17,9 +17,12 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <memory>
 
 using namespace rsc;
@@ -99,6 +102,7 @@ private Q_SLOTS:
     void missingFolderShowsBelowTheOperationBanner();
     void mergeBannerShowsOnEveryTab();
     void nothingLoadedShowsTheTabsPlaceholder();
+    void tabChosenBeforeTheStatusFocusesItsListOnceShown();
     void refreshFailureHasNoActions();
     void anotherModelStopsTheFirstOnesWatch();
     void publishReadsTheBranchWhenPressed();
@@ -269,6 +273,47 @@ void RepositoryViewTests::nothingLoadedShowsTheTabsPlaceholder()
     QCOMPARE(view.shownPlaceholder()->tab(), Tab::workingCopy);
     model.setTab(Tab::branches);
     QCOMPARE(view.shownPlaceholder()->tab(), Tab::branches);
+}
+
+void RepositoryViewTests::tabChosenBeforeTheStatusFocusesItsListOnceShown()
+{
+    Fixture fixture;
+    RepositoryModel &model = fixture.makeModel(fixture.repo.path());
+    QWidget window;
+    auto *elsewhere = new QLineEdit(&window);
+    auto *view = new RepositoryView(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(elsewhere);
+    layout->addWidget(view);
+    QPointer<QListWidget> list;
+    view->setTabScreenFactory(
+        Tab::history, [&list](RepositoryModel &, QWidget *parent) -> RepositoryView::TabScreen {
+            auto *screen = new QWidget(parent);
+            auto *stack = new QVBoxLayout(screen);
+            stack->addWidget(new QLineEdit(screen));
+            list = new QListWidget(screen);
+            stack->addWidget(list);
+            return { screen, list };
+        });
+    view->setModel(&model);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    elsewhere->setFocus();
+    QTRY_VERIFY(elsewhere->hasFocus());
+
+    model.setTab(Tab::history);
+    QCOMPARE(view->content(), RepositoryView::Content::placeholder);
+    QVERIFY(elsewhere->hasFocus());
+    Fixture::refresh(model);
+    QCOMPARE(view->content(), RepositoryView::Content::screen);
+    QVERIFY(list);
+    QTRY_VERIFY(list->hasFocus());
+
+    // A refresh chooses no tab: the focus stays where the user puts it.
+    elsewhere->setFocus();
+    QTRY_VERIFY(elsewhere->hasFocus());
+    Fixture::refresh(model);
+    QVERIFY(elsewhere->hasFocus());
 }
 
 void RepositoryViewTests::refreshFailureHasNoActions()

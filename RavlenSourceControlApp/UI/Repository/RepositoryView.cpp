@@ -94,6 +94,8 @@ void RepositoryView::setModel(RepositoryModel *model)
                             static_cast<QDialog *>(m_signIn.data()), m_inspection.data() })
         delete sheet;
     clearScreens();
+    // Showing another repository is no choice of a tab: the focus stays where the user put it.
+    m_listFocusPending = false;
     m_model = model;
     m_toolbar->setModel(model);
 
@@ -111,7 +113,11 @@ void RepositoryView::setModel(RepositoryModel *model)
                     &RepositoryView::updateContent),
             connect(model, &RepositoryModel::refreshCountChanged, this,
                     &RepositoryView::updateContent),
-            connect(model, &RepositoryModel::tabChanged, this, &RepositoryView::updateContent),
+            connect(model, &RepositoryModel::tabChanged, this,
+                    [this] {
+                        m_listFocusPending = true;
+                        updateContent();
+                    }),
             connect(model, &RepositoryModel::pendingPublishChanged, this,
                     &RepositoryView::updatePublish),
             connect(model, &RepositoryModel::pendingSignInChanged, this,
@@ -179,8 +185,8 @@ RepositorySkeleton *RepositoryView::shownPlaceholder() const
 
 void RepositoryView::clearScreens()
 {
-    for (QWidget *screen : std::as_const(m_screensByTab))
-        delete screen;
+    for (const TabScreen &screen : std::as_const(m_screensByTab))
+        delete screen.screen;
     m_screensByTab.clear();
     delete m_inProgressBanner;
     m_inProgressBanner = nullptr;
@@ -235,15 +241,13 @@ void RepositoryView::updateContent()
         break;
     case Content::screen: {
         updateInProgressBanner();
-        QWidget *screen = m_screensByTab.value(tab);
-        if (!screen) {
-            const TabScreenFactory factory = m_screenFactories.value(tab);
-            screen = factory ? factory(*m_model, m_screens) : new QWidget(m_screens);
-            m_screensByTab.insert(tab, screen);
-            m_screens->addWidget(screen);
-        }
-        m_screens->setCurrentWidget(screen);
+        const TabScreen screen = screenFor(tab);
+        // Taken before the stacks switch pages: a page that loses the focus hands it to the
+        // next page's first control.
+        QWidget *focusBefore = window()->focusWidget();
+        m_screens->setCurrentWidget(screen.screen);
         m_pages->setCurrentWidget(m_screenPage);
+        focusChosenList(screen, focusBefore);
         break;
     }
     case Content::refreshFailure:
@@ -257,6 +261,29 @@ void RepositoryView::updateContent()
         m_pages->setCurrentWidget(m_placeholders);
         break;
     }
+}
+
+RepositoryView::TabScreen RepositoryView::screenFor(RepositoryModel::Tab tab)
+{
+    if (const auto built = m_screensByTab.constFind(tab); built != m_screensByTab.cend())
+        return *built;
+    const TabScreenFactory factory = m_screenFactories.value(tab);
+    const TabScreen screen = factory ? factory(*m_model, m_screens) : new QWidget(m_screens);
+    m_screensByTab.insert(tab, screen);
+    m_screens->addWidget(screen.screen);
+    return screen;
+}
+
+void RepositoryView::focusChosenList(const TabScreen &screen, QWidget *focusBefore)
+{
+    // A hidden list would take the keys without showing what they do: wait until the screen
+    // shows.
+    if (!m_listFocusPending || !screen.screen->isVisible())
+        return;
+    m_listFocusPending = false;
+    // A control of the screen that has the focus already keeps it.
+    if (screen.list && !screen.screen->isAncestorOf(focusBefore))
+        screen.list->setFocus(Qt::OtherFocusReason);
 }
 
 void RepositoryView::updateInProgressBanner()

@@ -35,9 +35,18 @@ class RepositoryView final : public QWidget
     Q_OBJECT
 
 public:
+    // A tab's screen and the list in it that takes the keyboard focus when the tab is chosen.
+    // Built from the screen alone (implicitly), it has no list and the focus stays where it is.
+    struct TabScreen
+    {
+        TabScreen(QWidget *screen, QWidget *list = nullptr) : screen(screen), list(list) { }
+
+        QWidget *screen;
+        QWidget *list;
+    };
     // The screens the tab, banner and sheet owners supply; each is built for one model and
     // dropped with it.
-    using TabScreenFactory = std::function<QWidget *(RepositoryModel &model, QWidget *parent)>;
+    using TabScreenFactory = std::function<TabScreen(RepositoryModel &model, QWidget *parent)>;
     using InProgressBannerFactory = std::function<QWidget *(
         RepositoryModel &model, const RepositoryStatus &status, QWidget *parent)>;
     using InspectionSheetFactory = std::function<QDialog *(
@@ -91,6 +100,8 @@ private:
     void updateTitle();
     void updateOperationBanner();
     void updateContent();
+    TabScreen screenFor(RepositoryModel::Tab tab);
+    void focusChosenList(const TabScreen &screen, QWidget *focusBefore);
     void updateInProgressBanner();
     void updatePublish();
     void updateSignIn();
@@ -114,7 +125,9 @@ private:
     QVBoxLayout *m_inProgressSlot;
     QWidget *m_inProgressBanner = nullptr;
     QStackedWidget *m_screens;
-    QHash<RepositoryModel::Tab, QWidget *> m_screensByTab;
+    QHash<RepositoryModel::Tab, TabScreen> m_screensByTab;
+    // A tab was chosen and its list has not taken the focus yet: the screen may not show yet.
+    bool m_listFocusPending = false;
     QWidget *m_refreshPage;
     QVBoxLayout *m_refreshSlot;
     GitErrorBanner *m_refreshBanner = nullptr;

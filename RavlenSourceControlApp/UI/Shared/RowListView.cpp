@@ -1,6 +1,7 @@
 #include "RavlenSourceControlApp/UI/Shared/RowListView.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
 
 namespace rsc {
 
@@ -20,6 +21,23 @@ QModelIndex RowListView::selectableFrom(QModelIndex start, bool down) const
     while (index.isValid() && !index.flags().testFlag(Qt::ItemIsSelectable))
         index = down ? indexBelow(index) : indexAbove(index);
     return index;
+}
+
+void RowListView::keyPressEvent(QKeyEvent *event)
+{
+    // Taking the focus puts the cursor on the first row without selecting it: with nothing
+    // selected, Up or Down selects the row under the cursor instead of stepping past it.
+    const QModelIndex current = currentIndex();
+    const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
+    if (arrow && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && selectionModel()
+        && !selectionModel()->hasSelection() && current.isValid()
+        && current.flags().testFlag(Qt::ItemIsSelectable)) {
+        selectionModel()->select(current,
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 QModelIndex RowListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)

@@ -36,6 +36,7 @@ public:
     QList<Action> accessibleRowActions(qsizetype row) const override;
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     // QTreeView numbers its rows for assistive technology after a header row that this list's
     // element does not have; these tell it about rows by their own number.

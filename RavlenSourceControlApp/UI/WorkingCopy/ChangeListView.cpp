@@ -239,7 +239,12 @@ void ChangeListView::applySelectionToView()
         i = end + 1;
     }
     m_syncingSelection = true;
-    m_list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    QItemSelectionModel *selected = m_list->selectionModel();
+    selected->select(selection, QItemSelectionModel::ClearAndSelect);
+    // The arrow keys go on from a row shown selected, not from the top: a rebuild drops the
+    // current row, and a selection made outside the list never set it.
+    if (!rows.isEmpty() && !selected->isSelected(m_list->currentIndex()))
+        selected->setCurrentIndex(m_model->index(rows.first()), QItemSelectionModel::NoUpdate);
     m_syncingSelection = false;
 }
 
