@@ -49,6 +49,17 @@ const QString holdingGit = QStringLiteral(
     "esac\n"
     "exec /usr/bin/git \"$@\"\n");
 
+// git as itself, except that a read of refs finding "$FAKE_DIR/hold" takes it and waits until
+// the test creates "$FAKE_DIR/go", its process id left in "$FAKE_DIR/held".
+const QString holdingRefsGit = QStringLiteral(
+    "case \" $* \" in *\" for-each-ref \"*)\n"
+    "  if /bin/mv \"$FAKE_DIR/hold\" \"$FAKE_DIR/taken\" 2>/dev/null; then\n"
+    "    echo $$ > \"$FAKE_DIR/held.new\"; /bin/mv \"$FAKE_DIR/held.new\" \"$FAKE_DIR/held\"\n"
+    "    while [ ! -e \"$FAKE_DIR/go\" ]; do /bin/sleep 0.05; done\n"
+    "  fi;;\n"
+    "esac\n"
+    "exec /usr/bin/git \"$@\"\n");
+
 // git as itself, except that a listing of the History tab writes the first third of its output
 // at once and the rest only once the test creates "$FAKE_DIR/go".
 const QString tricklingGit
@@ -195,6 +206,7 @@ private Q_SLOTS:
     void theWayToTheEndStopsWhenTheUserActs();
     void movedRefsReloadTheListOnce_data();
     void movedRefsReloadTheListOnce();
+    void refMovedWhileTheFirstRefsAreReadReloads();
     void pagingGoesOnAfterTheListingIsReadAgain_data();
     void pagingGoesOnAfterTheListingIsReadAgain();
 };
@@ -987,6 +999,29 @@ void HistoryViewTests::movedRefsReloadTheListOnce()
     QCOMPARE(shown.listingRuns(), runs + 1);
     QCOMPARE(shown.view->reloadsStarted(), reloads + 1);
     QCOMPARE(shown.history().commits().size(), allBranches ? 13 : 12);
+}
+
+// The first read of the refs only fills in the key of the listing read before it, unless a ref
+// moved in between: the listing is then read again.
+void HistoryViewTests::refMovedWhileTheFirstRefsAreReadReloads()
+{
+    test::FakeGit git(holdingRefsGit, test::FakeGit::Stdin::leaveUnread);
+    Shown shown;
+    for (int i = 1; i <= 3; ++i)
+        shown.fixture.repo.commit(QStringLiteral("commit %1").arg(i));
+    touch(git.folder() + QStringLiteral("/hold"));
+    shown.show(git.path());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(git.folder() + QStringLiteral("/held")), loadDeadlineMs);
+    QCOMPARE(shown.listingRuns(), 1);
+
+    shown.fixture.repo.git(
+        { QStringLiteral("tag"), QStringLiteral("v2"), QStringLiteral("main~1") });
+    touch(git.folder() + QStringLiteral("/go"));
+    const CommitRef tag { CommitRef::Kind::tag, QStringLiteral("v2") };
+    QTRY_COMPARE_WITH_TIMEOUT(shown.carrying(tag),
+                              QStringList { shown.oid(QStringLiteral("main~1")) }, loadDeadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.history().isLoading(), loadDeadlineMs);
+    QCOMPARE(shown.listingRuns(), 2);
 }
 
 void HistoryViewTests::pagingGoesOnAfterTheListingIsReadAgain_data()

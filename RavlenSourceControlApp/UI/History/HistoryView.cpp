@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
@@ -225,6 +226,9 @@ HistoryView::HistoryView(HistoryModel &history, QWidget *parent)
     connect(
         model, &HistoryModel::isLoadingChanged, this,
         [this] {
+            if (!m_history || m_history->isLoading())
+                return;
+            checkListing();
             if (wantsMoreAtTheEnd())
                 QCoro::Task<> paging = loadMoreAtTheEnd();
         },
@@ -485,25 +489,75 @@ void HistoryView::runReload()
     // A repository opened on this screen starts its first load before its first status and its
     // tags have been read. That load already reads HEAD's history with its tags, the head the
     // status then names: starting it again would only throw away what git has read so far.
+    // But a ref may have moved between the listing's start and those reads: what the key fills
+    // in is checked against what the listing shows, now or, while it loads, once it is in.
     const bool fillsIn = m_lastReload && key.knownTo(*m_lastReload) == *m_lastReload;
-    const bool stale = fillsIn && listingMissesHead(key);
     m_lastReload = std::move(key);
-    if (fillsIn && !stale)
+    m_checkListing = fillsIn && m_history->isLoading();
+    if (fillsIn && (m_checkListing || listingShows(*m_lastReload)))
         return;
+    startReload();
+}
+
+void HistoryView::startReload()
+{
+    m_checkListing = false;
     ++m_reloadsStarted;
     // A newer reload stops this one, its wait for more keystrokes or its git run.
     QCoro::Task<> reloading = m_history->reload();
 }
 
-bool HistoryView::listingMissesHead(const ReloadKey &key) const
+void HistoryView::checkListing()
 {
-    // While the first load runs, its listing is as new as the status read beside it.
-    if (m_history->isLoading() || !key.head || m_history->commits().isEmpty())
-        return false;
+    if (std::exchange(m_checkListing, false) && m_lastReload && !listingShows(*m_lastReload))
+        startReload();
+}
+
+bool HistoryView::listingShows(const ReloadKey &key) const
+{
+    const CommitList &commits = m_history->commits();
+    if (commits.isEmpty())
+        return true;
     const bool listsHead
         = key.revision == HistoryModel::Revision::head() && key.search.isEmpty() && !key.file;
     // A listing of HEAD alone starts at HEAD's commit: every other commit is its ancestor.
-    return listsHead && m_history->commits().id(0) != *key.head;
+    if (listsHead && key.head && commits.id(0) != *key.head)
+        return false;
+    if (!key.hasRefs)
+        return true;
+    // A remote's HEAD names another ref; git decorates with it or not by its settings.
+    const auto counted = [](QStringView ref) {
+        return (ref.startsWith(u"refs/heads/") || ref.startsWith(u"refs/tags/")
+                || ref.startsWith(u"refs/remotes/"))
+            && !ref.endsWith(u"/HEAD");
+    };
+    QHash<QString, QString> targets;
+    qsizetype listedTargets = 0;
+    for (const auto &[ref, oid] : key.refs) {
+        if (!counted(ref))
+            continue;
+        targets.insert(ref, oid);
+        listedTargets += commits.contains(oid);
+    }
+    // Every branch and tag that a listed commit carries points at it, and every one that points
+    // at a listed commit is carried by it: none was made, moved or deleted since git listed them.
+    qsizetype carried = 0;
+    for (qsizetype row = 0; row < commits.size(); ++row) {
+        for (const QString &decoration : commits.refs(row)) {
+            QStringView ref(decoration);
+            for (const QStringView prefix : { u"HEAD -> ", u"tag: " }) {
+                if (ref.startsWith(prefix))
+                    ref = ref.sliced(prefix.size());
+            }
+            if (!counted(ref))
+                continue;
+            const auto target = targets.constFind(ref.toString());
+            if (target == targets.cend() || *target != commits.id(row))
+                return false;
+            ++carried;
+        }
+    }
+    return carried == listedTargets;
 }
 
 void HistoryView::runLoadFiles()
@@ -552,6 +606,7 @@ void HistoryView::hideEvent(QHideEvent *event)
         m_history->stopReading();
     // The tasks belong to the screen on view: showing it again starts them again.
     m_lastReload.reset();
+    m_checkListing = false;
     m_lastSelection.reset();
     m_lastRefreshCount.reset();
 }

@@ -135,8 +135,12 @@ private:
     void updateBranchPicker();
     void updateOverlay();
     void runReload();
-    // The loaded listing of HEAD does not start at the commit `key` names as HEAD's.
-    bool listingMissesHead(const ReloadKey &key) const;
+    void startReload();
+    // Reloads when the listing that was loading as its key filled in turns out not to show it.
+    void checkListing();
+    // The loaded listing shows what `key` knows: a listing of HEAD starts at HEAD's commit, and
+    // the listed commits carry the branches and tags that point at them, and no other.
+    bool listingShows(const ReloadKey &key) const;
     void runLoadFiles();
     // Reads the branch lists once a refresh has ended, then judges the reload key.
     void runLoadBranches();
@@ -170,6 +174,8 @@ private:
     bool m_askingCheckout = false;
 
     std::optional<ReloadKey> m_lastReload;
+    // The key filled in while the listing loaded: it is checked once the listing is in.
+    bool m_checkListing = false;
     std::optional<std::optional<QString>> m_lastSelection;
     std::optional<qint64> m_lastRefreshCount;
     int m_reloadsStarted = 0;
