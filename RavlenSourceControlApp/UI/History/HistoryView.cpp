@@ -487,7 +487,7 @@ void HistoryView::runReload()
     if (m_lastReload == key)
         return;
     // A repository opened on this screen starts its first load before its first status and its
-    // tags have been read. That load already reads HEAD's history with its tags, the head the
+    // refs have been read. That load already reads HEAD's history with its refs, the head the
     // status then names: starting it again would only throw away what git has read so far.
     // But a ref may have moved between the listing's start and those reads: what the key fills
     // in is checked against what the listing shows, now or, while it loads, once it is in.
