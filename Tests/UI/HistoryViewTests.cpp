@@ -113,6 +113,16 @@ struct Shown
                                  loadDeadlineMs);
     }
 
+    // Shows a history of 1,050 commits listed by `gitPath`, its first page in, the keys in the
+    // list.
+    HistoryList *showLong(const QString &gitPath)
+    {
+        importCommits(fixture.repo, 1050);
+        show(gitPath);
+        view->list()->setFocus();
+        return view->list();
+    }
+
     // The listings git was asked for: the History tab's log runs in date order.
     int listingRuns() const
     {
@@ -884,11 +894,8 @@ void HistoryViewTests::theWayToTheEndStopsWhenTheUserActs()
     QFETCH(int, selected);
     test::FakeGit git(tricklingGit, test::FakeGit::Stdin::leaveUnread);
     Shown shown;
-    importCommits(shown.fixture.repo, 1050);
-    shown.show(git.path());
-    HistoryList *list = shown.view->list();
+    HistoryList *list = shown.showLong(git.path());
     QCOMPARE(shown.history().commits().size(), 200);
-    list->setFocus();
     QTest::keyClick(list, Qt::Key_End);
     QVERIFY(list->isGoingToTheEnd());
     // The next page waits for git.
@@ -1044,14 +1051,10 @@ void HistoryViewTests::pagingGoesOnAfterTheListingIsReadAgain()
     QFETCH(QString, disruption);
     test::FakeGit git(tricklingGit, test::FakeGit::Stdin::leaveUnread);
     Shown shown;
-    importCommits(shown.fixture.repo, 1050);
-    shown.show(git.path());
-    BranchesModel &branches = shown.fixture.model->branches();
-    QTRY_VERIFY_WITH_TIMEOUT(branches.hasLoaded(), loadDeadlineMs);
-    const QString root = shown.oid(QStringLiteral("main~1049"));
-    HistoryList *list = shown.view->list();
+    HistoryList *list = shown.showLong(git.path());
     QCOMPARE(shown.history().commits().size(), 200);
-    list->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(shown.fixture.model->branches().hasLoaded(), loadDeadlineMs);
+    const QString root = shown.oid(QStringLiteral("main~1049"));
     if (end) {
         QTest::keyClick(list, Qt::Key_End);
         QVERIFY(list->isGoingToTheEnd());
