@@ -49,10 +49,10 @@ const QString holdingGit = QStringLiteral(
     "esac\n"
     "exec /usr/bin/git \"$@\"\n");
 
-// git as itself, except that a read of refs finding "$FAKE_DIR/hold" takes it and waits until
-// the test creates "$FAKE_DIR/go", its process id left in "$FAKE_DIR/held".
-const QString holdingRefsGit = QStringLiteral(
-    "case \" $* \" in *\" for-each-ref \"*)\n"
+// git as itself, except that a read of the tags finding "$FAKE_DIR/hold" takes it and waits
+// until the test creates "$FAKE_DIR/go", its process id left in "$FAKE_DIR/held".
+const QString holdingTagsGit = QStringLiteral(
+    "case \" $* \" in *\" for-each-ref \"*\" refs/tags \"*)\n"
     "  if /bin/mv \"$FAKE_DIR/hold\" \"$FAKE_DIR/taken\" 2>/dev/null; then\n"
     "    echo $$ > \"$FAKE_DIR/held.new\"; /bin/mv \"$FAKE_DIR/held.new\" \"$FAKE_DIR/held\"\n"
     "    while [ ! -e \"$FAKE_DIR/go\" ]; do /bin/sleep 0.05; done\n"
@@ -1012,7 +1012,7 @@ void HistoryViewTests::movedRefsReloadTheListOnce()
 // moved in between: the listing is then read again.
 void HistoryViewTests::refMovedWhileTheFirstRefsAreReadReloads()
 {
-    test::FakeGit git(holdingRefsGit, test::FakeGit::Stdin::leaveUnread);
+    test::FakeGit git(holdingTagsGit, test::FakeGit::Stdin::leaveUnread);
     Shown shown;
     for (int i = 1; i <= 3; ++i)
         shown.fixture.repo.commit(QStringLiteral("commit %1").arg(i));
