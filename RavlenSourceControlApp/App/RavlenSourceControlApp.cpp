@@ -249,7 +249,7 @@ void RavlenSourceControlApp::show(RepositoryModel::Tab tab)
     RepositoryList *repositories = list();
     RepositoryModel *model = repositories ? repositories->selectedModel() : nullptr;
     if (model)
-        model->setTab(tab);
+        model->chooseTab(tab);
 }
 
 QCoro::Task<> RavlenSourceControlApp::checkForUpdates()

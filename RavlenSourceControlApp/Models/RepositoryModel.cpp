@@ -132,6 +132,12 @@ void RepositoryModel::setTab(Tab tab)
     setObserved(this, m_tab, tab, &RepositoryModel::tabChanged);
 }
 
+void RepositoryModel::chooseTab(Tab tab)
+{
+    setTab(tab);
+    Q_EMIT tabChosen();
+}
+
 void RepositoryModel::setPendingSignIn(std::optional<RemoteSignIn::Request> request)
 {
     setNotifying(this, m_pendingSignIn, std::move(request), &RepositoryModel::pendingSignInChanged);

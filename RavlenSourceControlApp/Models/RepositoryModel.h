@@ -155,6 +155,10 @@ public:
     void setPendingPublish(std::optional<QString> branch);
     void setInspection(std::optional<Inspection> inspection);
     void setTab(Tab tab);
+    // The user chose `tab` (a menu command, its key or the tab picker): it becomes the tab, and
+    // tabChosen() says so even when it was the tab already, so that the view can put the keys
+    // in its list.
+    void chooseTab(Tab tab);
     // The view clears it when the sheet closes.
     void setPendingSignIn(std::optional<RemoteSignIn::Request> request);
     // The banner's dismiss action.
@@ -240,6 +244,7 @@ Q_SIGNALS:
     void pendingPublishChanged();
     void inspectionChanged();
     void tabChanged();
+    void tabChosen();
     void pendingSignInChanged();
     void watchIsLimitedChanged();
 

@@ -184,6 +184,8 @@ private Q_SLOTS:
     void chosenTabsListTakesTheKeys_data();
     void chosenTabsListTakesTheKeys();
     void choosingTheShownTabLeavesTheFocusInIt();
+    void choosingTheShownTabPutsTheKeysInItsList_data();
+    void choosingTheShownTabPutsTheKeysInItsList();
     void sheetCommandsRaiseTheListsFlags();
     void unknownLanguageIsTheSystemsAndVietnameseRetitles_data();
     void unknownLanguageIsTheSystemsAndVietnameseRetitles();
@@ -425,6 +427,49 @@ void AppShellTests::choosingTheShownTabLeavesTheFocusInIt()
         shown.choose(Tab::history, way);
         QCOMPARE(QApplication::focusWidget(), search);
     }
+}
+
+void AppShellTests::choosingTheShownTabPutsTheKeysInItsList_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Ctrl+2") << QStringLiteral("keys");
+    QTest::newRow("View menu's History") << QStringLiteral("menu");
+}
+
+// Alpha shows its History tab and the keys are in the sidebar, above beta: choosing History
+// again leaves the tab as it is and moves only the keys, so End goes to alpha's oldest commit
+// instead of the sidebar's next repository.
+void AppShellTests::choosingTheShownTabPutsTheKeysInItsList()
+{
+    QFETCH(QString, way);
+    ShownRepository shown(databasePath());
+    QVERIFY(shown.open());
+    RepositoryModel *alpha = &shown.model();
+    alpha->setTab(Tab::history);
+    QTRY_VERIFY_WITH_TIMEOUT(shown.listIsFilled(Tab::history), deadline);
+    test::TemporaryRepository beta;
+    beta.init();
+    beta.commit(QStringLiteral("Beta"));
+    test::waitForTask(shown.shell.list().add({ QUrl::fromLocalFile(beta.path()) }, false));
+    QCOMPARE(shown.shell.list().selectedModel(), alpha);
+
+    QListView *sidebar = shown.main().findChild<RepositorySidebar *>()->listView();
+    const QModelIndex alphaRow = sidebar->currentIndex();
+    QVERIFY(alphaRow.isValid());
+    // Beta is the last row: End in the sidebar would choose it.
+    QCOMPARE(sidebar->model()->rowCount(), alphaRow.row() + 2);
+    QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {},
+                      sidebar->visualRect(alphaRow).center());
+    QTRY_VERIFY(sidebar->hasFocus());
+    QSignalSpy tabs(alpha, &RepositoryModel::tabChanged);
+
+    shown.choose(Tab::history, way);
+    QTRY_VERIFY(shown.screen() && shown.screen()->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(shown.window(), Qt::Key_End);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.selected(Tab::history), QStringLiteral("First"), deadline);
+    QCOMPARE(shown.shell.list().selectedModel(), alpha);
+    QCOMPARE(sidebar->currentIndex(), alphaRow);
+    QCOMPARE(tabs.count(), 0);
 }
 
 void AppShellTests::sheetCommandsRaiseTheListsFlags()

@@ -103,6 +103,7 @@ private Q_SLOTS:
     void mergeBannerShowsOnEveryTab();
     void nothingLoadedShowsTheTabsPlaceholder();
     void tabChosenBeforeTheStatusFocusesItsListOnceShown();
+    void waitingFocusIsDroppedOnceTheUserFocusesAField();
     void refreshFailureHasNoActions();
     void anotherModelStopsTheFirstOnesWatch();
     void publishReadsTheBranchWhenPressed();
@@ -314,6 +315,51 @@ void RepositoryViewTests::tabChosenBeforeTheStatusFocusesItsListOnceShown()
     QTRY_VERIFY(elsewhere->hasFocus());
     Fixture::refresh(model);
     QVERIFY(elsewhere->hasFocus());
+}
+
+// A tab chosen while its screen cannot show yet waits to give its list the keys; a field the
+// user goes to meanwhile keeps them. The pages switching when the status comes in move the
+// focus too, and do not count as the user's.
+void RepositoryViewTests::waitingFocusIsDroppedOnceTheUserFocusesAField()
+{
+    Fixture fixture;
+    RepositoryModel &model = fixture.makeModel(fixture.repo.path());
+    QWidget window;
+    auto *elsewhere = new QLineEdit(&window);
+    auto *field = new QLineEdit(&window);
+    auto *view = new RepositoryView(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(elsewhere);
+    layout->addWidget(field);
+    layout->addWidget(view);
+    QPointer<QListWidget> list;
+    view->setTabScreenFactory(
+        Tab::history, [&list](RepositoryModel &, QWidget *parent) -> RepositoryView::TabScreen {
+            auto *screen = new QWidget(parent);
+            auto *stack = new QVBoxLayout(screen);
+            list = new QListWidget(screen);
+            stack->addWidget(list);
+            return { screen, list };
+        });
+    view->setModel(&model);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    elsewhere->setFocus();
+    QTRY_VERIFY(elsewhere->hasFocus());
+
+    model.chooseTab(Tab::history);
+    QCOMPARE(view->content(), RepositoryView::Content::placeholder);
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    Fixture::refresh(model);
+    QCOMPARE(view->content(), RepositoryView::Content::screen);
+    QVERIFY(list);
+    QCoreApplication::processEvents();
+    QVERIFY(field->hasFocus());
+
+    // Chosen again while it shows, the tab gives its list the keys at once.
+    model.chooseTab(Tab::history);
+    QTRY_VERIFY(list->hasFocus());
 }
 
 void RepositoryViewTests::refreshFailureHasNoActions()

@@ -82,7 +82,7 @@ RepositoryToolbar::RepositoryToolbar(QWidget *parent)
     m_tabs->setExclusive(true);
     connect(m_tabs, &QButtonGroup::idClicked, this, [this](int id) {
         if (m_model)
-            m_model->setTab(Tab(id));
+            m_model->chooseTab(Tab(id));
     });
     row->addLayout(picker);
     row->addStretch(1);

@@ -113,11 +113,8 @@ void RepositoryView::setModel(RepositoryModel *model)
                     &RepositoryView::updateContent),
             connect(model, &RepositoryModel::refreshCountChanged, this,
                     &RepositoryView::updateContent),
-            connect(model, &RepositoryModel::tabChanged, this,
-                    [this] {
-                        m_listFocusPending = true;
-                        updateContent();
-                    }),
+            connect(model, &RepositoryModel::tabChanged, this, &RepositoryView::tabChosen),
+            connect(model, &RepositoryModel::tabChosen, this, &RepositoryView::tabChosen),
             connect(model, &RepositoryModel::pendingPublishChanged, this,
                     &RepositoryView::updatePublish),
             connect(model, &RepositoryModel::pendingSignInChanged, this,
@@ -274,6 +271,24 @@ RepositoryView::TabScreen RepositoryView::screenFor(RepositoryModel::Tab tab)
     return screen;
 }
 
+void RepositoryView::tabChosen()
+{
+    m_listFocusPending = true;
+    QWidget *focus = window()->focusWidget();
+    m_focusAtChoice = focus;
+    m_hadFocusAtChoice = focus != nullptr;
+    updateContent();
+}
+
+bool RepositoryView::focusMovedSinceChoice(QWidget *focus) const
+{
+    // A widget that held the focus and went away handed it on by itself: Qt moved it, not the
+    // user.
+    if (m_hadFocusAtChoice)
+        return m_focusAtChoice && focus != m_focusAtChoice;
+    return focus != nullptr;
+}
+
 void RepositoryView::focusChosenList(const TabScreen &screen, QWidget *focusBefore)
 {
     // A hidden list would take the keys without showing what they do: wait until the screen
@@ -281,8 +296,10 @@ void RepositoryView::focusChosenList(const TabScreen &screen, QWidget *focusBefo
     if (!m_listFocusPending || !screen.screen->isVisible())
         return;
     m_listFocusPending = false;
-    // A control of the screen that has the focus already keeps it.
-    if (screen.list && !screen.screen->isAncestorOf(focusBefore))
+    // A control of the screen that has the focus already keeps it, and so does a field the user
+    // went to while the screen was on its way.
+    if (screen.list && !screen.screen->isAncestorOf(focusBefore)
+        && !focusMovedSinceChoice(focusBefore))
         screen.list->setFocus(Qt::OtherFocusReason);
 }
 

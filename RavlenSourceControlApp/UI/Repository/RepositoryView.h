@@ -101,6 +101,10 @@ private:
     void updateOperationBanner();
     void updateContent();
     TabScreen screenFor(RepositoryModel::Tab tab);
+    // A tab was chosen, by the user or by an operation: its list takes the keys once it shows.
+    void tabChosen();
+    // Whether the focus went from where it was when the tab was chosen to `focus`.
+    bool focusMovedSinceChoice(QWidget *focus) const;
     void focusChosenList(const TabScreen &screen, QWidget *focusBefore);
     void updateInProgressBanner();
     void updatePublish();
@@ -128,6 +132,9 @@ private:
     QHash<RepositoryModel::Tab, TabScreen> m_screensByTab;
     // A tab was chosen and its list has not taken the focus yet: the screen may not show yet.
     bool m_listFocusPending = false;
+    // Where the focus was when the tab was chosen.
+    QPointer<QWidget> m_focusAtChoice;
+    bool m_hadFocusAtChoice = false;
     QWidget *m_refreshPage;
     QVBoxLayout *m_refreshSlot;
     GitErrorBanner *m_refreshBanner = nullptr;
