@@ -219,6 +219,8 @@ private Q_SLOTS:
     void refMovedWhileTheFirstRefsAreReadReloads();
     void pagingGoesOnAfterTheListingIsReadAgain_data();
     void pagingGoesOnAfterTheListingIsReadAgain();
+    void selectedCommitStaysInView_data();
+    void selectedCommitStaysInView();
 };
 
 void HistoryViewTests::panesAndFindAction()
@@ -679,15 +681,20 @@ void HistoryViewTests::newQueryShowsItsFirstRowAndARefreshKeepsThePlace()
     shown.show();
     HistoryList *list = shown.view->list();
     QScrollBar *bar = list->verticalScrollBar();
-    bar->setValue(list->offsets().top(100));
-    const int place = bar->value();
+    bar->setValue(list->offsets().top(100) + 10);
+    QCOMPARE(list->firstVisibleRow(), 100);
+    const QString first = shown.history().commits().id(100);
+    const int place = list->rowRect(100).top();
 
-    // A refresh lists the same query again, a new commit on top: the place is kept.
+    // A refresh lists the same query again, a new commit on top: the first commit in view stays
+    // where it was, one row further down the list.
     shown.fixture.repo.commit(QStringLiteral("newest"));
     shown.fixture.refresh();
     QTRY_COMPARE_WITH_TIMEOUT(shown.titles().value(0), QStringLiteral("newest"), loadDeadlineMs);
     QTRY_VERIFY_WITH_TIMEOUT(!shown.history().isLoading(), loadDeadlineMs);
-    QCOMPARE(bar->value(), place);
+    QCOMPARE(shown.history().commits().id(101), first);
+    QCOMPARE(list->firstVisibleRow(), 101);
+    QCOMPARE(list->rowRect(101).top(), place);
 
     // A search: its results show from their first row, and the old place asks for no page.
     shown.view->searchField()->setFocus();
@@ -1093,6 +1100,85 @@ void HistoryViewTests::pagingGoesOnAfterTheListingIsReadAgain()
         QCOMPARE(shown.history().selection(), std::nullopt);
     }
     QCOMPARE(shown.listingRuns(), 2);
+}
+
+void HistoryViewTests::selectedCommitStaysInView_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::newRow("a view built anew over the model") << QStringLiteral("built anew");
+    QTest::newRow("a refresh with a commit on top") << QStringLiteral("commit on top");
+    QTest::newRow("End pressed during the first load") << QStringLiteral("End while loading");
+}
+
+// On a long history the selected commit stays where the user sees it: in a History view built
+// anew over the same model (another repository was shown in between), across a refresh that
+// lists a commit above it, and when End was pressed before the first rows were in.
+void HistoryViewTests::selectedCommitStaysInView()
+{
+    QFETCH(QString, when);
+    test::FakeGit git(holdingGit, test::FakeGit::Stdin::leaveUnread);
+    Shown shown;
+    importCommits(shown.fixture.repo, 1050);
+    const QString root = shown.oid(QStringLiteral("main~1049"));
+    const auto selectedInView = [&shown] {
+        const HistoryList *list = shown.view->list();
+        const std::optional<qsizetype> row = list->selectedRow();
+        return row && list->viewport()->rect().contains(list->rowRect(*row));
+    };
+
+    if (when == QLatin1String("End while loading")) {
+        shown.fixture.makeModel(git.path());
+        shown.fixture.refresh();
+        touch(git.folder() + QStringLiteral("/hold"));
+        shown.view = std::make_unique<HistoryView>(shown.history());
+        shown.view->resize(1200, 800);
+        shown.view->show();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(git.folder() + QStringLiteral("/held")),
+                                 loadDeadlineMs);
+        HistoryList *list = shown.view->list();
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_End);
+        QVERIFY(shown.history().commits().isEmpty());
+        touch(git.folder() + QStringLiteral("/go"));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.history().selection(), std::optional(root), loadDeadlineMs);
+        QCOMPARE(list->selectedRow(), std::optional<qsizetype>(1049));
+        QVERIFY(selectedInView());
+        QCOMPARE(shown.listingRuns(), 1);
+        return;
+    }
+
+    shown.show(git.path());
+    HistoryList *list = shown.view->list();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.history().selection(), std::optional(root), loadDeadlineMs);
+
+    if (when == QLatin1String("built anew")) {
+        shown.view = std::make_unique<HistoryView>(shown.history());
+        shown.view->resize(1200, 800);
+        shown.view->show();
+        QTRY_VERIFY(selectedInView());
+        // The listing the screen reads again as it shows keeps it there.
+        QTRY_VERIFY_WITH_TIMEOUT(shown.view->reloadsStarted() > 0 && !shown.history().isLoading(),
+                                 loadDeadlineMs);
+        QCoreApplication::processEvents();
+        QCOMPARE(shown.history().selection(), std::optional(root));
+        QVERIFY(selectedInView());
+        return;
+    }
+
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(list->selectedRow(), std::optional<qsizetype>(1044));
+    const std::optional<QString> selected = shown.history().selection();
+    const int place = list->rowRect(1044).top();
+    shown.fixture.repo.commit(QStringLiteral("newest"));
+    shown.fixture.refresh();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.titles().value(0), QStringLiteral("newest"), loadDeadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.history().isLoading(), loadDeadlineMs);
+    QCOMPARE(shown.history().selection(), selected);
+    QCOMPARE(list->selectedRow(), std::optional<qsizetype>(1045));
+    QCOMPARE(list->rowRect(1045).top(), place);
 }
 
 RSC_UI_TEST_MAIN(HistoryViewTests)

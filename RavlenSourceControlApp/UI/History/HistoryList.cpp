@@ -64,8 +64,10 @@ HistoryList::HistoryList(HistoryModel &history, QWidget *parent)
     });
     connect(&history, &HistoryModel::loadErrorChanged, this, [this] {
         // A page that failed ends the way where it got to.
-        if (m_history->loadError())
+        if (m_history->loadError()) {
+            m_endWanted = false;
             endGoingToTheEnd(true);
+        }
     });
     // Scrolling back by the scroll bar takes the list out of the way to the end.
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this](int action) {
@@ -82,6 +84,7 @@ HistoryList::HistoryList(HistoryModel &history, QWidget *parent)
     });
     connect(&history, &HistoryModel::selectionChanged, this, [this] {
         m_selectedRow.reset();
+        rememberPlace();
         viewport()->update();
         // Only when a tool listens: nothing else needs the row before the next paint.
         if (QAccessible::isActive()) {
@@ -112,6 +115,8 @@ void HistoryList::syncRows()
 {
     if (!m_history)
         return;
+    // Noted on the rows that were: scrolling below notes the new ones.
+    const std::optional<Place> place = m_place;
     const CommitList &commits = m_history->commits();
     const qsizetype laidOut = m_offsets.size();
     const bool appended = laidOut > 0 && commits.size() > laidOut && commits.listing() == m_listing;
@@ -128,17 +133,27 @@ void HistoryList::syncRows()
     // way to the end goes on to the end of the listing read again. Scrolled before the rows
     // change, so that the old place never asks for the new query's second page.
     const HistoryModel::Query query = currentQuery();
-    if (m_shownQuery != query || commits.isEmpty()) {
+    const bool newQuery = m_shownQuery != query;
+    if (newQuery || commits.isEmpty()) {
         endGoingToTheEnd(false);
         verticalScrollBar()->setValue(0);
     }
+    if (newQuery)
+        m_endWanted = false;
     m_shownQuery = query;
     // Whether the new rows reach the end is judged afresh: a request made while they loaded
     // was dropped.
     m_atLoadedEnd = false;
-    relayoutAll();
+    // A commit on top, or one gone, moves every row below it: the commit the list rested on
+    // stays where it was on screen.
+    relayoutAll(newQuery ? std::nullopt : place);
+    if (m_endWanted && !commits.isEmpty()) {
+        m_endWanted = false;
+        goToTheEnd();
+    }
     if (m_goingToTheEnd)
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    rememberPlace();
 }
 
 HistoryModel::Query HistoryList::currentQuery() const
@@ -148,17 +163,17 @@ HistoryModel::Query HistoryList::currentQuery() const
              m_history->filePath(), m_history->revision() };
 }
 
-void HistoryList::relayoutAll()
+void HistoryList::relayoutAll(std::optional<Place> place)
 {
     m_offsets.clear();
     m_graphRows.clear();
     m_selectedRow.reset();
-    layOutRowsFrom(0);
+    layOutRowsFrom(0, place);
     if (m_history && m_history->commits().isEmpty())
         verticalScrollBar()->setValue(0);
 }
 
-void HistoryList::layOutRowsFrom(qsizetype from)
+void HistoryList::layOutRowsFrom(qsizetype from, const std::optional<Place> &place)
 {
     const CommitList &commits = m_history->commits();
     // No reserve: to the exact size at every page, it would copy every offset again each time.
@@ -166,8 +181,45 @@ void HistoryList::layOutRowsFrom(qsizetype from)
         m_offsets.append(rowHeight(row));
     m_listing = commits.listing();
     updateScrollRange();
+    // Before the paging row is placed: the old offset may show an end that the place does not.
+    if (place) {
+        if (const std::optional<qsizetype> row = commits.indexOf(place->id))
+            verticalScrollBar()->setValue(m_offsets.top(*row) - place->offset);
+    }
     updatePagingRow();
     viewport()->update();
+}
+
+void HistoryList::rememberPlace()
+{
+    const qsizetype laidOut
+        = m_history ? std::min(m_history->commits().size(), m_offsets.size()) : 0;
+    if (laidOut == 0) {
+        m_place.reset();
+        return;
+    }
+    std::optional<qsizetype> row = selectedRow();
+    if (!row || !rowRect(*row).intersects(viewport()->rect()))
+        row = std::min(firstVisibleRow(), laidOut - 1);
+    m_place = Place { m_history->commits().id(*row),
+                      m_offsets.top(*row) - verticalScrollBar()->value() };
+}
+
+void HistoryList::revealSelection()
+{
+    if (!m_revealSelection || m_goingToTheEnd)
+        return;
+    const std::optional<qsizetype> row = selectedRow();
+    if (!row)
+        return;
+    const QRect rect = rowRect(*row);
+    if (rect.intersects(viewport()->rect())) {
+        scrollToRow(*row);
+        return;
+    }
+    // Far away, as after another repository was shown: in the middle, with rows around it.
+    const int above = std::max(0, (viewport()->height() - rect.height()) / 2);
+    verticalScrollBar()->setValue(m_offsets.top(*row) - above);
 }
 
 void HistoryList::updateScrollRange()
@@ -328,6 +380,8 @@ void HistoryList::paintEvent(QPaintEvent *event)
     const qsizetype count = std::min(commits.size(), m_offsets.size());
     const int scroll = verticalScrollBar()->value();
     const QRect exposed = event->rect();
+    // Laid out by now: later resizes are the user's and keep the offset.
+    m_revealSelection = false;
     const qsizetype first = m_offsets.rowAt(scroll + exposed.top());
     const qsizetype end = std::min(count, m_offsets.rowAt(scroll + exposed.bottom()) + 1);
     const std::optional<qsizetype> selected = selectedRow();
@@ -356,12 +410,22 @@ void HistoryList::resizeEvent(QResizeEvent *event)
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRange();
     updatePagingRow();
+    revealSelection();
+    rememberPlace();
 }
 
 void HistoryList::scrollContentsBy(int, int)
 {
     updatePagingRow();
+    rememberPlace();
     viewport()->update();
+}
+
+void HistoryList::showEvent(QShowEvent *event)
+{
+    QAbstractScrollArea::showEvent(event);
+    m_revealSelection = true;
+    revealSelection();
 }
 
 bool HistoryList::viewportEvent(QEvent *event)
@@ -392,8 +456,9 @@ void HistoryList::mousePressEvent(QMouseEvent *event)
     // that row would read its files and diff.
     const std::optional<qsizetype> row
         = event->button() == Qt::LeftButton ? rowAt(event->position().toPoint()) : std::nullopt;
-    // A click ends the way to the end; where it selects no row, the selection lands where the
-    // way got to.
+    // A click ends the way to the end, or forgets an End pressed before the first rows; where it
+    // selects no row, the selection lands where the way got to.
+    m_endWanted = false;
     endGoingToTheEnd(!row);
     if (row)
         select(*row);
@@ -424,10 +489,6 @@ void HistoryList::contextMenuEvent(QContextMenuEvent *event)
 
 void HistoryList::keyPressEvent(QKeyEvent *event)
 {
-    if (m_offsets.isEmpty()) {
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
-    }
     const bool isEnd = event->key() == Qt::Key_End;
     // Any other key ends the way to the end, except a modifier pressed on its own (the Ctrl of
     // Ctrl+End among them); the key then goes on from the commit the way got to.
@@ -440,9 +501,21 @@ void HistoryList::keyPressEvent(QKeyEvent *event)
         QAbstractScrollArea::keyPressEvent(event);
         return;
     default:
-        if (!isEnd)
+        if (!isEnd) {
+            m_endWanted = false;
             endGoingToTheEnd(true);
+        }
         break;
+    }
+    if (m_offsets.isEmpty()) {
+        // The first rows are still on their way: End takes effect when they are in.
+        if (isEnd && m_history && m_history->isLoading()) {
+            m_endWanted = true;
+            event->accept();
+            return;
+        }
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
     }
     const std::optional<qsizetype> current = selectedRow();
     const qsizetype last = m_offsets.size() - 1;
@@ -527,7 +600,7 @@ void HistoryList::changeEvent(QEvent *event)
     switch (event->type()) {
     case QEvent::FontChange:
         m_metrics = CommitRow::Metrics::of(font());
-        relayoutAll();
+        relayoutAll(m_place);
         break;
     case QEvent::LanguageChange:
         m_language = AppLocale::current();

@@ -26,9 +26,11 @@ class SkeletonRows;
 // rows in view by binary search, so a scroll step through a million commits paints only the
 // rows on screen. After the last commit, while more may exist, stands a placeholder row. Any way
 // of reaching the last loaded commit (keys, wheel, scroll bar) asks for the next page; End and
-// Ctrl+End keep asking, page after page, until the listing's last commit is selected. A new
-// query's rows are shown from the first; a refresh of the same query keeps the place. A right
-// click asks for the row's menu without selecting it.
+// Ctrl+End keep asking, page after page, until the listing's last commit is selected, also when
+// pressed before the first page is in. A new query's rows are shown from the first; a refresh of
+// the same query keeps the selected commit where it was on screen (else the first one in view),
+// whatever rows it adds or removes above. Shown, the list brings the selected commit into view.
+// A right click asks for the row's menu without selecting it.
 //
 // Assistive technology reads the list as one element whose rows are its children, each named by
 // what it shows (short id, title, author and relative date) and marked when selected; a row's
@@ -85,6 +87,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void showEvent(QShowEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
@@ -95,11 +98,25 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // A commit the list rests on and how far its top lies below the viewport's top.
+    struct Place
+    {
+        QString id;
+        int offset = 0;
+    };
+
     // Lays out the rows the model lists: only the new ones when it appended a page, all of
     // them when it replaced its list.
     void syncRows();
-    void relayoutAll();
-    void layOutRowsFrom(qsizetype from);
+    // Lays out every row again, with the commit of `place` where it was when it is listed, else
+    // at the same scroll offset.
+    void relayoutAll(std::optional<Place> place = std::nullopt);
+    void layOutRowsFrom(qsizetype from, const std::optional<Place> &place = std::nullopt);
+    // Notes where the list rests: the selected commit while any of it is in view, else the
+    // first commit in view.
+    void rememberPlace();
+    // Scrolls the selected commit into view once the screen shows it.
+    void revealSelection();
     void updateScrollRange();
     void updatePagingRow();
     // Asks for more when the last loaded commit is in view; only when it has just come into
@@ -125,6 +142,13 @@ private:
     bool m_pagingInView = false;
     bool m_atLoadedEnd = false;
     bool m_goingToTheEnd = false;
+    // End was pressed while the first rows loaded: the way to the end starts when they are in.
+    bool m_endWanted = false;
+    // Where the list rests, noted as it scrolls and its selection moves: the rows a refresh
+    // replaces are gone by the time the new ones arrive.
+    std::optional<Place> m_place;
+    // Shown and not painted yet: each resize until then brings the selected commit into view.
+    bool m_revealSelection = false;
     // The query whose rows are laid out, to tell a new query from a refresh.
     std::optional<HistoryModel::Query> m_shownQuery;
     std::function<QDateTime()> m_now;
