@@ -221,6 +221,8 @@ private Q_SLOTS:
     void pagingGoesOnAfterTheListingIsReadAgain();
     void selectedCommitStaysInView_data();
     void selectedCommitStaysInView();
+    void showingAgainAfterACommitReadsTheListingOnce();
+    void twoRefreshesCloseTogetherReadTheListingOnce();
 };
 
 void HistoryViewTests::panesAndFindAction()
@@ -993,8 +995,11 @@ void HistoryViewTests::movedRefsReloadTheListOnce()
     const int runs = shown.listingRuns();
     const int reloads = shown.view->reloadsStarted();
 
-    // Nothing moved: nothing is read again (else the counts below are one more).
+    // Nothing moved: nothing is read again (else the counts below are one more), judged once
+    // its refs are read, before anything moves.
+    const int judged = shown.view->branchReadsJudged();
     shown.fixture.refresh();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.view->branchReadsJudged(), judged + 1, loadDeadlineMs);
     for (const QStringList &move : std::as_const(moves)) {
         if (move.first() == QLatin1String("commit-tree")) {
             const QByteArray made = repo.git(move).trimmed();
@@ -1179,6 +1184,53 @@ void HistoryViewTests::selectedCommitStaysInView()
     QCOMPARE(shown.history().selection(), selected);
     QCOMPARE(list->selectedRow(), std::optional<qsizetype>(1045));
     QCOMPARE(list->rowRect(1045).top(), place);
+}
+
+// History shown again after a commit made while another tab showed reads its listing once: the
+// refs it had read before the commit are not judged against the new status.
+void HistoryViewTests::showingAgainAfterACommitReadsTheListingOnce()
+{
+    Shown shown;
+    shown.fixture.repo.commit(QStringLiteral("alpha"));
+    shown.show();
+    QTRY_VERIFY_WITH_TIMEOUT(shown.view->branchReadsJudged() > 0, loadDeadlineMs);
+    shown.view->hide();
+    shown.fixture.repo.commit(QStringLiteral("beta"));
+    shown.fixture.refresh();
+    const int runs = shown.listingRuns();
+    const int judged = shown.view->branchReadsJudged();
+
+    shown.view->show();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.titles(), (QStringList { "beta", "alpha" }), loadDeadlineMs);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.view->branchReadsJudged(), judged + 1, loadDeadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.history().isLoading(), loadDeadlineMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.listingRuns(), runs + 1);
+}
+
+// Two refreshes close together, as a commit made in the app and the file watch that sees it:
+// the second one's branch read stops the first one's, and a commit reads the listing once.
+void HistoryViewTests::twoRefreshesCloseTogetherReadTheListingOnce()
+{
+    test::FakeGit git(holdingTagsGit, test::FakeGit::Stdin::leaveUnread);
+    Shown shown;
+    shown.fixture.repo.commit(QStringLiteral("alpha"));
+    shown.show(git.path());
+    QTRY_VERIFY_WITH_TIMEOUT(shown.view->branchReadsJudged() > 0, loadDeadlineMs);
+    const int runs = shown.listingRuns();
+
+    shown.fixture.repo.commit(QStringLiteral("beta"));
+    touch(git.folder() + QStringLiteral("/hold"));
+    shown.fixture.refresh();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(git.folder() + QStringLiteral("/held")), loadDeadlineMs);
+    const int judged = shown.view->branchReadsJudged();
+    shown.fixture.refresh();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.titles(), (QStringList { "beta", "alpha" }), loadDeadlineMs);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.view->branchReadsJudged(), judged + 1, loadDeadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.history().isLoading(), loadDeadlineMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.listingRuns(), runs + 1);
+    touch(git.folder() + QStringLiteral("/go"));
 }
 
 RSC_UI_TEST_MAIN(HistoryViewTests)

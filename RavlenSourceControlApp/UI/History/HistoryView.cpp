@@ -23,7 +23,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
@@ -57,50 +56,6 @@ QToolButton *iconButton(QWidget *parent)
 }
 
 } // namespace
-
-HistoryView::ReloadKey HistoryView::ReloadKey::of(const std::optional<RepositoryStatus> &status,
-                                                  const HistoryModel &history,
-                                                  const BranchesModel &branches)
-{
-    ReloadKey key;
-    if (status) {
-        key.hasStatus = true;
-        key.head = status->head.oid;
-        key.upstream = status->head.upstream;
-        key.ahead = status->head.ahead;
-        key.behind = status->head.behind;
-        key.branch = status->head.branch;
-    }
-    key.search = history.search();
-    key.scope = history.scope();
-    key.file = history.filePath();
-    key.revision = history.revision();
-    key.hasRefs = branches.hasLoaded();
-    key.refs.reserve(branches.branches().size() + branches.tags().size());
-    for (const Branch &branch : branches.branches())
-        key.refs.append({ branch.id(), branch.oid });
-    for (const Tag &tag : branches.tags())
-        key.refs.append({ tag.id(), tag.oid });
-    return key;
-}
-
-HistoryView::ReloadKey HistoryView::ReloadKey::knownTo(const ReloadKey &earlier) const
-{
-    ReloadKey key = *this;
-    if (!earlier.hasStatus) {
-        key.hasStatus = false;
-        key.head.reset();
-        key.upstream.reset();
-        key.ahead = 0;
-        key.behind = 0;
-        key.branch.reset();
-    }
-    if (!earlier.hasRefs) {
-        key.hasRefs = false;
-        key.refs.clear();
-    }
-    return key;
-}
 
 QList<HistoryView::PickerEntry>
 HistoryView::pickerEntries(const std::optional<RepositoryStatus> &status,
@@ -483,18 +438,19 @@ void HistoryView::runReload()
 {
     if (!m_history || !m_model || !m_branches || !isVisible())
         return;
-    ReloadKey key = ReloadKey::of(m_model->status(), *m_history, *m_branches);
+    ReloadKey key = ReloadKey::of(m_model->status(), *m_history, *m_branches, m_refsAreCurrent);
     if (m_lastReload == key)
         return;
     // A repository opened on this screen starts its first load before its first status and its
-    // refs have been read. That load already reads HEAD's history with its refs, the head the
-    // status then names: starting it again would only throw away what git has read so far.
-    // But a ref may have moved between the listing's start and those reads: what the key fills
-    // in is checked against what the listing shows, now or, while it loads, once it is in.
-    const bool fillsIn = m_lastReload && key.knownTo(*m_lastReload) == *m_lastReload;
+    // refs have been read, and a screen shown again starts its load before it reads the refs
+    // again. That load already reads the history with its refs: starting it again would only
+    // throw away what git has read so far. But a ref may have moved between the listing's start
+    // and those reads: what the key fills in is checked against what the listing shows, now or,
+    // while it loads, once it is in.
+    const bool fillsIn = m_lastReload && key.fillsIn(*m_lastReload);
     m_lastReload = std::move(key);
     m_checkListing = fillsIn && m_history->isLoading();
-    if (fillsIn && (m_checkListing || listingShows(*m_lastReload)))
+    if (fillsIn && (m_checkListing || m_lastReload->isShownBy(m_history->commits())))
         return;
     startReload();
 }
@@ -509,55 +465,9 @@ void HistoryView::startReload()
 
 void HistoryView::checkListing()
 {
-    if (std::exchange(m_checkListing, false) && m_lastReload && !listingShows(*m_lastReload))
+    if (std::exchange(m_checkListing, false) && m_lastReload
+        && !m_lastReload->isShownBy(m_history->commits()))
         startReload();
-}
-
-bool HistoryView::listingShows(const ReloadKey &key) const
-{
-    const CommitList &commits = m_history->commits();
-    if (commits.isEmpty())
-        return true;
-    const bool listsHead
-        = key.revision == HistoryModel::Revision::head() && key.search.isEmpty() && !key.file;
-    // A listing of HEAD alone starts at HEAD's commit: every other commit is its ancestor.
-    if (listsHead && key.head && commits.id(0) != *key.head)
-        return false;
-    if (!key.hasRefs)
-        return true;
-    // A remote's HEAD names another ref; git decorates with it or not by its settings.
-    const auto counted = [](QStringView ref) {
-        return (ref.startsWith(u"refs/heads/") || ref.startsWith(u"refs/tags/")
-                || ref.startsWith(u"refs/remotes/"))
-            && !ref.endsWith(u"/HEAD");
-    };
-    QHash<QString, QString> targets;
-    qsizetype listedTargets = 0;
-    for (const auto &[ref, oid] : key.refs) {
-        if (!counted(ref))
-            continue;
-        targets.insert(ref, oid);
-        listedTargets += commits.contains(oid);
-    }
-    // Every branch and tag that a listed commit carries points at it, and every one that points
-    // at a listed commit is carried by it: none was made, moved or deleted since git listed them.
-    qsizetype carried = 0;
-    for (qsizetype row = 0; row < commits.size(); ++row) {
-        for (const QString &decoration : commits.refs(row)) {
-            QStringView ref(decoration);
-            for (const QStringView prefix : { u"HEAD -> ", u"tag: " }) {
-                if (ref.startsWith(prefix))
-                    ref = ref.sliced(prefix.size());
-            }
-            if (!counted(ref))
-                continue;
-            const auto target = targets.constFind(ref.toString());
-            if (target == targets.cend() || *target != commits.id(row))
-                return false;
-            ++carried;
-        }
-    }
-    return carried == listedTargets;
 }
 
 void HistoryView::runLoadFiles()
@@ -577,17 +487,20 @@ void HistoryView::runLoadBranches()
     if (m_lastRefreshCount == m_model->refreshCount())
         return;
     m_lastRefreshCount = m_model->refreshCount();
-    QCoro::Task<> loading = loadBranchesThenReload();
+    QCoro::Task<> loading = loadBranchesThenReload(++m_branchReads);
 }
 
-QCoro::Task<> HistoryView::loadBranchesThenReload()
+QCoro::Task<> HistoryView::loadBranchesThenReload(int read)
 {
     QPointer<HistoryView> self(this);
     QCoro::Task<> loading = m_branches->load();
     co_await loading;
-    // Also when a newer load stopped this one: the status read before it is judged now.
-    if (self)
-        runReload();
+    // A newer read stopped this one: that one judges, with the refs that go with the status.
+    if (!self || read != m_branchReads || !isVisible())
+        co_return;
+    m_refsAreCurrent = true;
+    ++m_branchReadsJudged;
+    runReload();
 }
 
 void HistoryView::showEvent(QShowEvent *event)
@@ -609,6 +522,7 @@ void HistoryView::hideEvent(QHideEvent *event)
     m_checkListing = false;
     m_lastSelection.reset();
     m_lastRefreshCount.reset();
+    m_refsAreCurrent = false;
 }
 
 void HistoryView::resizeEvent(QResizeEvent *event)

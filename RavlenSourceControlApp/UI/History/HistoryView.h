@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RavlenSourceControlApp/Models/HistoryModel.h"
+#include "RavlenSourceControlApp/UI/History/HistoryReloadKey.h"
 #include "RavlenSourceControlCore/Models/Branch.h"
 #include "RavlenSourceControlCore/Models/RepositoryStatus.h"
 #include "RavlenSourceControlCore/Models/Tag.h"
@@ -45,37 +46,8 @@ public:
     ~HistoryView() override;
 
     // What the commit list was last loaded for; a new value reloads it, stopping the load that
-    // runs. Besides HEAD's commit, its upstream and counts and the query, it holds the checked-out
-    // branch's name and where every branch and tag points: a branch or tag made, moved or
-    // deleted, or a commit on another branch, changes nothing else that a refresh reads, and the
-    // list would show the refs where they were.
-    struct ReloadKey
-    {
-        // A branch's or tag's full name ("refs/tags/v1.0") and the commit it points at.
-        using Ref = std::pair<QString, QString>;
-
-        // Whether the repository's status had been read.
-        bool hasStatus = false;
-        std::optional<QString> head;
-        std::optional<QString> upstream;
-        std::int64_t ahead = 0;
-        std::int64_t behind = 0;
-        QString search;
-        HistoryModel::SearchScope scope = HistoryModel::SearchScope::message;
-        std::optional<QString> file;
-        HistoryModel::Revision revision;
-        std::optional<QString> branch;
-        // Whether the repository's branches and tags had been read.
-        bool hasRefs = false;
-        QList<Ref> refs;
-
-        static ReloadKey of(const std::optional<RepositoryStatus> &status,
-                            const HistoryModel &history, const BranchesModel &branches);
-        // This key without what `earlier` had not read yet (the status, the refs): equal to
-        // `earlier` when this key only fills in what a listing started before those reads lacked.
-        ReloadKey knownTo(const ReloadKey &earlier) const;
-        friend bool operator==(const ReloadKey &, const ReloadKey &) = default;
-    };
+    // runs.
+    using ReloadKey = HistoryReloadKey;
 
     // One entry of the branch picker; a divider has no revision.
     struct PickerEntry
@@ -119,6 +91,8 @@ public:
     ResetSheet *resetSheet() const;
     // How many times each keyed task has started.
     int reloadsStarted() const { return m_reloadsStarted; }
+    // How many reads of the branch lists this screen started have ended and been judged.
+    int branchReadsJudged() const { return m_branchReadsJudged; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -138,13 +112,10 @@ private:
     void startReload();
     // Reloads when the listing that was loading as its key filled in turns out not to show it.
     void checkListing();
-    // The loaded listing shows what `key` knows: a listing of HEAD starts at HEAD's commit, and
-    // the listed commits carry the branches and tags that point at them, and no other.
-    bool listingShows(const ReloadKey &key) const;
     void runLoadFiles();
     // Reads the branch lists once a refresh has ended, then judges the reload key.
     void runLoadBranches();
-    QCoro::Task<> loadBranchesThenReload();
+    QCoro::Task<> loadBranchesThenReload(int read);
     void resetTypedTexts();
     void showContextMenu(qsizetype row, QPoint globalPosition);
     void presentPending();
@@ -178,6 +149,12 @@ private:
     bool m_checkListing = false;
     std::optional<std::optional<QString>> m_lastSelection;
     std::optional<qint64> m_lastRefreshCount;
+    // The branch lists were read since the screen was shown: until then they may be older than
+    // the status, and the key leaves them out.
+    bool m_refsAreCurrent = false;
+    // The branch reads this screen started: only the newest one judges the key.
+    int m_branchReads = 0;
+    int m_branchReadsJudged = 0;
     int m_reloadsStarted = 0;
     QList<PickerEntry> m_pickerEntries;
     Overlay m_overlay = Overlay::none;
