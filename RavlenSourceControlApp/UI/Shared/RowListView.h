@@ -1,16 +1,15 @@
 #pragma once
 
 #include "RavlenSourceControlApp/UI/Shared/AccessibleRows.h"
-
-#include <QTreeView>
+#include "RavlenSourceControlApp/UI/Shared/SelectableRowTreeView.h"
 
 namespace rsc {
 
 // A one-column list of painted rows, as the change list and a commit's file list use: a
-// QTreeView whose rows assistive technology reads one by one, with the texts of the model's
-// Qt::AccessibleTextRole (the name) and Qt::AccessibleDescriptionRole (the value) and the named
-// actions the owning view gives each row.
-class RowListView final : public QTreeView, public AccessibleRows
+// SelectableRowTreeView whose rows assistive technology reads one by one, with the texts of the
+// model's Qt::AccessibleTextRole (the name) and Qt::AccessibleDescriptionRole (the value) and the
+// named actions the owning view gives each row.
+class RowListView final : public SelectableRowTreeView, public AccessibleRows
 {
     Q_OBJECT
 
@@ -21,9 +20,6 @@ public:
 
     // The actions of a row, asked each time a tool lists or performs them.
     void setRowActions(RowActions actions) { m_actions = std::move(actions); }
-    // Whether the arrow, page and Home/End keys step over rows that cannot be selected (section
-    // headers, folders), so that the cursor never lands on a row that drops the selection.
-    void setSkipsUnselectableRows(bool skips) { m_skipsUnselectableRows = skips; }
 
     qsizetype accessibleRowCount() const override;
     QString accessibleRowName(qsizetype row) const override;
@@ -36,8 +32,6 @@ public:
     QList<Action> accessibleRowActions(qsizetype row) const override;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     // QTreeView numbers its rows for assistive technology after a header row that this list's
     // element does not have; these tell it about rows by their own number.
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -46,11 +40,8 @@ protected:
 
 private:
     QModelIndex rowIndex(qsizetype row) const;
-    // The nearest selectable row from `start` on, walking down or up; `start` itself counts.
-    QModelIndex selectableFrom(QModelIndex start, bool down) const;
 
     RowActions m_actions;
-    bool m_skipsUnselectableRows = false;
 };
 
 } // namespace rsc
