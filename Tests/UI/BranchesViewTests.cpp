@@ -135,6 +135,15 @@ void doubleClick(BranchesView &view, const QString &id)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
 }
 
+// The ids of the rows the list shows selected.
+QStringList shownSelection(const BranchesView &view)
+{
+    QStringList ids;
+    for (const QModelIndex &index : view.list()->selectionModel()->selectedRows())
+        ids.append(index.data(BranchesListDelegate::idRole).toString());
+    return ids;
+}
+
 QString currentBranch(const test::ModelFixture &fixture)
 {
     return QString::fromUtf8(
@@ -167,6 +176,10 @@ private Q_SLOTS:
     void doubleClickWithOnlyUntrackedFilesSwitchesAtOnce();
     void doubleClickWithChangesAsksAndStashesFirst();
     void deletingAnUnmergedBranchShowsGitsRefusal();
+    void downChoosesTheFirstBranchOnceTheRowsArrive_data();
+    void downChoosesTheFirstBranchOnceTheRowsArrive();
+    void keysStepOverTitlesAndNotes_data();
+    void keysStepOverTitlesAndNotes();
 };
 
 void BranchesViewTests::toolbar_data()
@@ -601,6 +614,119 @@ void BranchesViewTests::deletingAnUnmergedBranchShowsGitsRefusal()
                                       QStringLiteral("refs/heads/topic") }),
              0);
     QCOMPARE(view->deleting(), std::nullopt);
+}
+
+void BranchesViewTests::downChoosesTheFirstBranchOnceTheRowsArrive_data()
+{
+    // How the rows come to a list that already has the keyboard focus: its first load, the
+    // first commit of an empty repository, or a refresh that rebuilds them.
+    QTest::addColumn<QString>("arrival");
+    QTest::newRow("first load") << QStringLiteral("load");
+    QTest::newRow("first commit") << QStringLiteral("commit");
+    QTest::newRow("rebuilt") << QStringLiteral("rebuild");
+}
+
+void BranchesViewTests::downChoosesTheFirstBranchOnceTheRowsArrive()
+{
+    QFETCH(QString, arrival);
+    test::ModelFixture fixture;
+    if (arrival != QStringLiteral("commit")) {
+        fixture.repo.commit(QStringLiteral("Start"));
+        fixture.repo.git({ QStringLiteral("branch"), QStringLiteral("topic") });
+    }
+    fixture.makeModel();
+    fixture.refresh();
+    BranchesView view(fixture.model->branches());
+    view.resize(800, 600);
+    if (arrival != QStringLiteral("load"))
+        loadView(fixture, view);
+    view.show();
+    view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    view.list()->setFocus();
+    QTRY_VERIFY(view.list()->hasFocus());
+
+    if (arrival == QStringLiteral("commit")) {
+        fixture.repo.commit(QStringLiteral("Start"));
+        fixture.repo.git({ QStringLiteral("branch"), QStringLiteral("topic") });
+    } else if (arrival == QStringLiteral("rebuild")) {
+        fixture.repo.git({ QStringLiteral("tag"), QStringLiteral("v1") });
+    }
+    fixture.refresh();
+    test::waitForTask(fixture.model->branches().load());
+    QTRY_VERIFY_WITH_TIMEOUT(view.showsList(), loadDeadlineMs);
+    QVERIFY(indexOf(view.list()->model(), QStringLiteral("refs/heads/topic")).isValid());
+    QVERIFY(view.list()->hasFocus());
+    QCOMPARE(view.selection(), std::nullopt);
+    QCOMPARE(shownSelection(view), QStringList());
+
+    QTest::keyClick(view.list(), Qt::Key_Down);
+    QCOMPARE(view.selection(), std::optional(QStringLiteral("refs/heads/main")));
+    QCOMPARE(shownSelection(view), QStringList { QStringLiteral("refs/heads/main") });
+}
+
+void BranchesViewTests::keysStepOverTitlesAndNotes_data()
+{
+    // The local branches are main and topic; `more` adds a remote branch, a stash or a tag.
+    QTest::addColumn<QStringList>("more");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("to");
+    const QString main = QStringLiteral("refs/heads/main");
+    const QString topic = QStringLiteral("refs/heads/topic");
+    const QString remote = QStringLiteral("refs/remotes/origin/main");
+    const QString stash = QStringLiteral("stash@{0}");
+    const QString tag = QStringLiteral("refs/tags/v1");
+    const QStringList all { QStringLiteral("remote"), QStringLiteral("stash"),
+                            QStringLiteral("tag") };
+    QTest::newRow("Down from the last local branch: the remote branch")
+        << all << topic << int(Qt::Key_Down) << remote;
+    QTest::newRow("Down from the last local branch: the stash")
+        << QStringList { QStringLiteral("stash"), QStringLiteral("tag") } << topic
+        << int(Qt::Key_Down) << stash;
+    QTest::newRow("Down from the last local branch past No stashes: the tag")
+        << QStringList { QStringLiteral("tag") } << topic << int(Qt::Key_Down) << tag;
+    QTest::newRow("Up from the tag past No stashes: the last local branch")
+        << QStringList { QStringLiteral("tag") } << tag << int(Qt::Key_Up) << topic;
+    QTest::newRow("Up from the first branch stays on it") << all << main << int(Qt::Key_Up) << main;
+    QTest::newRow("Down from the stash past Tags and No tags stays on it")
+        << QStringList { QStringLiteral("stash") } << stash << int(Qt::Key_Down) << stash;
+    QTest::newRow("Home: the first branch") << all << tag << int(Qt::Key_Home) << main;
+    QTest::newRow("End past No tags: the stash")
+        << QStringList { QStringLiteral("stash") } << main << int(Qt::Key_End) << stash;
+    QTest::newRow("Page Up: the first branch") << all << stash << int(Qt::Key_PageUp) << main;
+    QTest::newRow("Page Down past No tags: the stash")
+        << QStringList { QStringLiteral("stash") } << main << int(Qt::Key_PageDown) << stash;
+}
+
+void BranchesViewTests::keysStepOverTitlesAndNotes()
+{
+    QFETCH(QStringList, more);
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(QString, to);
+    test::ModelFixture fixture;
+    fixture.repo.commitFiles({ { QStringLiteral("a.txt"), "a\n" } }, QStringLiteral("Start"));
+    fixture.repo.git({ QStringLiteral("branch"), QStringLiteral("topic") });
+    if (more.contains(QStringLiteral("remote")))
+        fixture.repo.git({ QStringLiteral("update-ref"), QStringLiteral("refs/remotes/origin/main"),
+                           QStringLiteral("HEAD") });
+    if (more.contains(QStringLiteral("stash"))) {
+        fixture.repo.writeFile(QStringLiteral("a.txt"), "stashed\n");
+        fixture.repo.git({ QStringLiteral("stash") });
+    }
+    if (more.contains(QStringLiteral("tag")))
+        fixture.repo.git({ QStringLiteral("tag"), QStringLiteral("v1") });
+    fixture.makeModel();
+    fixture.refresh();
+    BranchesView view(fixture.model->branches());
+    loadView(fixture, view);
+    view.setSelection(from);
+    QCOMPARE(shownSelection(view), QStringList { from });
+
+    QTest::keyClick(view.list(), Qt::Key(key));
+    QCOMPARE(view.selection(), std::optional(to));
+    QCOMPARE(shownSelection(view), QStringList { to });
 }
 
 RSC_UI_TEST_MAIN(BranchesViewTests)

@@ -78,7 +78,7 @@ BranchesView::BranchesView(BranchesModel &branches, QWidget *parent, std::functi
       m_newTag(toolbarButton(QStringLiteral("tag"), this)),
       m_pushTags(toolbarButton(QStringLiteral("arrow.up.circle"), this)),
       m_pages(new QStackedWidget(this)), m_placeholder(new SkeletonRows(6, 14, false, true)),
-      m_list(new QTreeView), m_items(new QStandardItemModel(this))
+      m_list(new SelectableRowTreeView), m_items(new QStandardItemModel(this))
 {
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -102,6 +102,7 @@ BranchesView::BranchesView(BranchesModel &branches, QWidget *parent, std::functi
     m_list->setIndentation(0);
     m_list->setUniformRowHeights(false);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSkipsUnselectableRows(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setExpandsOnDoubleClick(false);
@@ -112,11 +113,13 @@ BranchesView::BranchesView(BranchesModel &branches, QWidget *parent, std::functi
     connect(m_stash, &QPushButton::clicked, this, &BranchesView::stashChanges);
     connect(m_newTag, &QPushButton::clicked, this, &BranchesView::newTag);
     connect(m_pushTags, &QPushButton::clicked, this, &BranchesView::pushTags);
-    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) {
-                const QVariant id = current.data(Role::idRole);
-                m_selection = id.isValid() ? std::optional<QString>(id.toString()) : std::nullopt;
-            });
+    // The selection, not the cursor: taking the focus puts the cursor on the first branch
+    // without choosing it.
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList rows = m_list->selectionModel()->selectedRows();
+        const QVariant id = rows.isEmpty() ? QVariant() : rows.first().data(Role::idRole);
+        m_selection = id.isValid() ? std::optional<QString>(id.toString()) : std::nullopt;
+    });
     connect(m_list, &QTreeView::doubleClicked, this, [this](const QModelIndex &index) {
         const QVariant id = index.data(Role::idRole);
         primaryAction(id.isValid() ? QStringList { id.toString() } : QStringList());

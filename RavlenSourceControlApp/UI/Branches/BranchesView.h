@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RavlenSourceControlApp/UI/Shared/SelectableRowTreeView.h"
 #include "RavlenSourceControlCore/Models/Branch.h"
 #include "RavlenSourceControlCore/Models/RepositoryStatus.h"
 #include "RavlenSourceControlCore/Models/Stash.h"
@@ -17,7 +18,6 @@ class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QStandardItemModel;
-class QTreeView;
 
 namespace rsc {
 
@@ -82,7 +82,7 @@ public:
     void pushTags();
 
     // The list: shown once the model has loaded, placeholders before.
-    QTreeView *list() const { return m_list; }
+    SelectableRowTreeView *list() const { return m_list; }
     bool showsList() const;
     // The row menu of `id` filled into `into`: a branch's, a stash's or a tag's, nothing for an
     // id that matches nothing.
@@ -157,7 +157,7 @@ private:
     QPushButton *m_pushTags;
     QStackedWidget *m_pages;
     QWidget *m_placeholder;
-    QTreeView *m_list;
+    SelectableRowTreeView *m_list;
     QStandardItemModel *m_items;
 };
 
