@@ -887,6 +887,10 @@
         <source>Already in the list</source>
         <translation>Đã có trong danh sách</translation>
     </message>
+    <message>
+        <source>Add 1 Repository</source>
+        <translation>Thêm 1 kho</translation>
+    </message>
     <message numerus="yes">
         <source>Add %n Repositories</source>
         <translation>

@@ -89,6 +89,8 @@ private Q_SLOTS:
     void untickingAllDisablesAdding();
     void untickedBoxShowsOnEitherTheme_data();
     void untickedBoxShowsOnEitherTheme();
+    void addButtonCountsTheTicked_data();
+    void addButtonCountsTheTicked();
     void addButtonCountsInVietnamese();
     void choosingTheShownFolderScansNothingNew();
     void addsTheChosenInPathOrderWithoutSelecting();
@@ -186,6 +188,29 @@ void ScanFolderSheetTests::untickedBoxShowsOnEitherTheme()
     const QColor edge = test::paintedTextColor(list->viewport(), box, ground);
     QVERIFY2(test::colorDistance(edge, background) >= 48,
              qPrintable(QStringLiteral("box edge %1 on %2").arg(edge.name(), background.name())));
+}
+
+void ScanFolderSheetTests::addButtonCountsTheTicked_data()
+{
+    QTest::addColumn<int>("ticked");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one") << 1 << QStringLiteral("Add 1 Repository");
+    QTest::newRow("two") << 2 << QStringLiteral("Add 2 Repositories");
+}
+
+void ScanFolderSheetTests::addButtonCountsTheTicked()
+{
+    QFETCH(int, ticked);
+    QFETCH(QString, text);
+    Fixture fixture;
+    ScanFolderSheet sheet(*fixture.list);
+    sheet.setFolder(fixture.root);
+    QVERIFY(Fixture::scanned(sheet));
+    QCOMPARE(sheet.resultList()->count(), 2);
+    for (int index = ticked; index < sheet.resultList()->count(); ++index)
+        sheet.resultList()->item(index)->setCheckState(Qt::Unchecked);
+    QCOMPARE(sheet.chosen().size(), ticked);
+    QCOMPARE(sheet.addButton()->text(), text);
 }
 
 void ScanFolderSheetTests::addButtonCountsInVietnamese()

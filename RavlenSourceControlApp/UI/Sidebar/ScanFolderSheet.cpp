@@ -178,7 +178,9 @@ void ScanFolderSheet::rowChanged(QListWidgetItem *item)
 void ScanFolderSheet::updateAddButton()
 {
     const int count = int(m_chosen.size());
-    m_add->setText(tr("Add %n Repositories", nullptr, count));
+    // No English table supplies plural forms: the source text is the plural, so one has a text of
+    // its own.
+    m_add->setText(count == 1 ? tr("Add 1 Repository") : tr("Add %n Repositories", nullptr, count));
     m_add->setEnabled(count > 0);
 }
 
