@@ -2,13 +2,14 @@
 #include "RavlenSourceControlApp/Models/AppServices.h"
 #include "RavlenSourceControlApp/Services/AppUpdater.h"
 #include "RavlenSourceControlApp/Services/QtDialogPresenter.h"
+#include "RavlenSourceControlApp/UI/Shared/AppStyle.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    rsc::AppStyle::install();
     rsc::RavlenSourceControlApp::nameApplication();
     QCoreApplication::setApplicationVersion(QStringLiteral(RSC_VERSION));
 

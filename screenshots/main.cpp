@@ -22,6 +22,7 @@
 #include "RavlenSourceControlApp/UI/History/ResetSheet.h"
 #include "RavlenSourceControlApp/UI/MainWindowView.h"
 #include "RavlenSourceControlApp/UI/Settings/SettingsView.h"
+#include "RavlenSourceControlApp/UI/Shared/AppStyle.h"
 #include "RavlenSourceControlApp/UI/Shared/FileListLayoutSetting.h"
 #include "RavlenSourceControlApp/UI/Shared/RepositoryAvatar.h"
 #include "RavlenSourceControlApp/UI/Shared/SheetDialog.h"
@@ -747,7 +748,7 @@ int render(const QString &state, const Variant &variant, const QString &file)
     char name[] = "rsc-screenshots";
     char *argv[] = { name, nullptr };
     QApplication application(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    AppStyle::install();
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
     RavlenSourceControlApp::nameApplication();
     Spinner::setAnimationsFrozen(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RavlenSourceControlApp/UI/Shared/AppStyle.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -40,14 +42,14 @@ private:
 
 } // namespace rsc::test
 
-// The main() of a widget test: a temporary home, the Fusion style and offscreen windows.
+// The main() of a widget test: a temporary home, the application's style and offscreen windows.
 #define RSC_UI_TEST_MAIN(TestObject)                                                               \
     int main(int argc, char **argv)                                                                \
     {                                                                                              \
         rsc::test::TemporaryHome home;                                                             \
         qputenv("QT_QPA_PLATFORM", "offscreen");                                                   \
         QApplication app(argc, argv);                                                              \
-        QApplication::setStyle(QStringLiteral("Fusion"));                                          \
+        rsc::AppStyle::install();                                                                  \
         QCoreApplication::setOrganizationName(QStringLiteral("RavlenTests"));                      \
         QCoreApplication::setApplicationName(QStringLiteral(#TestObject));                         \
         TestObject test;                                                                           \

@@ -6,20 +6,25 @@
 #include "RavlenSourceControlApp/UI/Shared/Spinner.h"
 #include "RavlenSourceControlApp/UI/Shared/Symbols.h"
 #include "Support/App/FontFile.h"
+#include "Support/App/ThemeSwitch.h"
 #include "Support/UiTestMain.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStyleOptionButton>
 #include <QTest>
+#include <memory>
 
 using namespace rsc;
 
-// The view layer every screen stands on: symbols, colours, the sheet form, the empty state, the
-// spinner and the fixed-pitch test of fonts.
+// The view layer every screen stands on: symbols, colours, the style's check boxes and radio
+// buttons, the sheet form, the empty state, the spinner and the fixed-pitch test of fonts.
 class SharedViewsTests : public QObject
 {
     Q_OBJECT
@@ -32,6 +37,8 @@ private Q_SLOTS:
     void iconsAreKeptPerColourAndDisabledUsesItsOwn();
     void unbundledNameFallsBackToTheThemeWhichOffscreenHasNot();
     void coloursFollowTheTheme();
+    void clearIndicatorShowsOnEitherTheme_data();
+    void clearIndicatorShowsOnEitherTheme();
     void sheetEscapeCancelsAndReturnConfirms();
     void busySheetCannotBeClosed();
     void sheetIsWindowModalOverItsWindow();
@@ -122,6 +129,46 @@ void SharedViewsTests::coloursFollowTheTheme()
         QVERIFY(secondary > qMin(window, text) && secondary < qMax(window, text));
         QVERIFY(qAbs(Colors::separator(palette).lightness() - window) < qAbs(secondary - window));
     }
+}
+
+void SharedViewsTests::clearIndicatorShowsOnEitherTheme_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<bool>("radio");
+    for (const char *theme : { "light", "dark" }) {
+        QTest::addRow("check box, %s", theme) << QString::fromLatin1(theme) << false;
+        QTest::addRow("radio button, %s", theme) << QString::fromLatin1(theme) << true;
+    }
+}
+
+// A clear box or circle must still read as one: its edge stands out from the window around it.
+void SharedViewsTests::clearIndicatorShowsOnEitherTheme()
+{
+    QFETCH(QString, theme);
+    QFETCH(bool, radio);
+    test::ThemeSwitch themes;
+    themes.to(theme);
+    std::unique_ptr<QAbstractButton> button;
+    if (radio)
+        button = std::make_unique<QRadioButton>(QStringLiteral("Soft"));
+    else
+        button = std::make_unique<QCheckBox>(QStringLiteral("Amend"));
+    QVERIFY(!button->isChecked());
+    button->show();
+    QVERIFY(QTest::qWaitForWindowExposed(button.get()));
+
+    QStyleOptionButton option;
+    option.initFrom(button.get());
+    const QRect indicator = button->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator
+                                                                  : QStyle::SE_CheckBoxIndicator,
+                                                            &option, button.get());
+    QVERIFY(indicator.right() + 2 < button->width());
+    const QPoint window(indicator.right() + 2, indicator.top());
+    const QColor background = button->grab().toImage().pixelColor(window);
+    QCOMPARE(background.rgb(), QApplication::palette().color(QPalette::Window).rgb());
+    const QColor edge = test::paintedTextColor(button.get(), indicator, window);
+    QVERIFY2(test::colorDistance(edge, background) >= 48,
+             qPrintable(QStringLiteral("edge %1 on %2").arg(edge.name(), background.name())));
 }
 
 void SharedViewsTests::sheetEscapeCancelsAndReturnConfirms()

@@ -4,6 +4,7 @@
 #include "RavlenSourceControlApp/Services/Workspace.h"
 #include "RavlenSourceControlApp/UI/Diff/DiffFileView.h"
 #include "RavlenSourceControlApp/UI/Diff/HunkActions.h"
+#include "RavlenSourceControlApp/UI/Shared/AppStyle.h"
 #include "RavlenSourceControlCore/Parsers/DiffParser.h"
 #include "ViewBenchmarks.h"
 
@@ -138,7 +139,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    AppStyle::install();
     // Arguments pick the groups whose names hold them: "diff", "change list", "blame", "history",
     // "history end", "git output"; none runs them all.
     const QString only = application.arguments().mid(1).join(u' ');

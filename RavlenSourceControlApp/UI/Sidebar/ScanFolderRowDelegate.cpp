@@ -1,6 +1,5 @@
 #include "RavlenSourceControlApp/UI/Sidebar/ScanFolderRowDelegate.h"
 
-#include "RavlenSourceControlApp/UI/Shared/CheckBoxOutline.h"
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
 
 #include <QApplication>
@@ -40,9 +39,6 @@ void ScanFolderRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     item.text.clear();
     QStyle *style = item.widget ? item.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
-    outlineCheckBox(
-        painter, style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &item, item.widget),
-        item.palette);
 
     const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
     const bool enabled = item.state & QStyle::State_Enabled;

@@ -1,7 +1,5 @@
 #include "RavlenSourceControlApp/UI/WorkingCopy/StageCheckbox.h"
 
-#include "RavlenSourceControlApp/UI/Shared/CheckBoxOutline.h"
-
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
@@ -25,7 +23,6 @@ void StageCheckbox::paint(QPainter *painter, const QRect &box,
     button.state = QStyle::State_Enabled | (isChecked() ? QStyle::State_On : QStyle::State_Off);
     const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
     style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &button, painter, option.widget);
-    outlineCheckBox(painter, box, option.palette);
 }
 
 } // namespace rsc
