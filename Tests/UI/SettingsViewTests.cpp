@@ -6,13 +6,12 @@
 #include "RavlenSourceControlApp/Services/ThemePreference.h"
 #include "RavlenSourceControlApp/UI/Settings/SettingsView.h"
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
+#include "RavlenSourceControlApp/UI/Shared/SegmentedControl.h"
 #include "Support/App/TestPlatform.h"
 #include "Support/FakeGit.h"
 #include "Support/UiTestMain.h"
 #include "Support/WaitForTask.h"
 
-#include <QAbstractButton>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -26,6 +25,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <chrono>
 #include <memory>
 
@@ -50,6 +50,13 @@ struct Settings
     AppUpdater updater;
     SettingsView view;
 };
+
+// The text of the picker's chosen segment; empty when none is chosen.
+QString chosenText(const SegmentedControl *picker)
+{
+    const QToolButton *chosen = picker->segment(picker->chosen());
+    return chosen ? chosen->text() : QString();
+}
 
 // Answers every request on the loopback address with one fixed JSON body.
 class FeedServer : public QTcpServer
@@ -149,9 +156,9 @@ void SettingsViewTests::emptyStoreShowsTheDefaults()
 {
     Settings settings(databasePath());
     SettingsView &view = settings.view;
-    QCOMPARE(view.themeButtons()->checkedButton()->text(), QStringLiteral("System"));
+    QCOMPARE(chosenText(view.themeButtons()), QStringLiteral("System"));
     // The tests run in the C locale: the system's language is English.
-    QCOMPARE(view.languageButtons()->checkedButton()->text(), QStringLiteral("EN"));
+    QCOMPARE(chosenText(view.languageButtons()), QStringLiteral("EN"));
     QCOMPARE(view.pullPicker()->currentText(), QStringLiteral("Fast-forward only"));
     QCOMPARE(view.fetchPicker()->currentText(), QStringLiteral("Off"));
     QCOMPARE(view.gitPathField()->text(), QString());
@@ -201,9 +208,8 @@ void SettingsViewTests::badValuesSelectNothing()
     AppLocale::install();
 
     Settings settings(databasePath());
-    const QAbstractButton *checkedTheme = settings.view.themeButtons()->checkedButton();
-    QCOMPARE(checkedTheme ? checkedTheme->text() : QString(), shownTheme);
-    QCOMPARE(settings.view.languageButtons()->checkedButton()->text(), shownLanguage);
+    QCOMPARE(chosenText(settings.view.themeButtons()), shownTheme);
+    QCOMPARE(chosenText(settings.view.languageButtons()), shownLanguage);
     QCOMPARE(settings.view.fetchPicker()->currentText(), shownInterval);
     // Nothing is written back.
     QCOMPARE(QSettings().value(QStringLiteral("themePreference")).toString(), theme);
@@ -320,19 +326,19 @@ void SettingsViewTests::themeAndLanguageApplyAtOnce()
 {
     Settings settings(databasePath());
     SettingsView &view = settings.view;
-    view.themeButtons()->button(2)->click();
+    view.themeButtons()->segment(2)->click();
     QCOMPARE(QSettings().value(QStringLiteral("themePreference")).toString(),
              QStringLiteral("dark"));
     QCOMPARE(QApplication::palette().color(QPalette::Window),
              ThemePreference::darkPalette().color(QPalette::Window));
 
-    view.languageButtons()->button(0)->click();
+    view.languageButtons()->segment(0)->click();
     QCOMPARE(QSettings().value(QStringLiteral("languagePreference")).toString(),
              QStringLiteral("vi"));
     // Every window retranslates as the language change reaches it.
     QTRY_COMPARE(view.findChild<QGroupBox *>()->title(), QStringLiteral("Giao diện"));
     QCOMPARE(view.fetchPicker()->itemText(0), QStringLiteral("Tắt"));
-    QCOMPARE(view.languageButtons()->checkedButton()->text(), QStringLiteral("VI"));
+    QCOMPARE(chosenText(view.languageButtons()), QStringLiteral("VI"));
 }
 
 void SettingsViewTests::gitInUseFollowsTheStart()

@@ -2,6 +2,7 @@
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
 #include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
 #include "RavlenSourceControlApp/UI/Shared/FixedPitch.h"
+#include "RavlenSourceControlApp/UI/Shared/SegmentedControl.h"
 #include "RavlenSourceControlApp/UI/Shared/SheetDialog.h"
 #include "RavlenSourceControlApp/UI/Shared/Spinner.h"
 #include "RavlenSourceControlApp/UI/Shared/Symbols.h"
@@ -19,12 +20,14 @@
 #include <QStackedWidget>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 using namespace rsc;
 
 // The view layer every screen stands on: symbols, colours, the style's check boxes and radio
-// buttons, the sheet form, the empty state, the spinner and the fixed-pitch test of fonts.
+// buttons, the segmented control, the sheet form, the empty state, the spinner and the
+// fixed-pitch test of fonts.
 class SharedViewsTests : public QObject
 {
     Q_OBJECT
@@ -39,6 +42,10 @@ private Q_SLOTS:
     void coloursFollowTheTheme();
     void clearIndicatorShowsOnEitherTheme_data();
     void clearIndicatorShowsOnEitherTheme();
+    void chosenSegmentShowsOnEitherTheme_data();
+    void chosenSegmentShowsOnEitherTheme();
+    void everySegmentClickIsReported();
+    void segmentedControlCanChooseNone();
     void sheetEscapeCancelsAndReturnConfirms();
     void busySheetCannotBeClosed();
     void sheetIsWindowModalOverItsWindow();
@@ -169,6 +176,84 @@ void SharedViewsTests::clearIndicatorShowsOnEitherTheme()
     const QColor edge = test::paintedTextColor(button.get(), indicator, window);
     QVERIFY2(test::colorDistance(edge, background) >= 48,
              qPrintable(QStringLiteral("edge %1 on %2").arg(edge.name(), background.name())));
+}
+
+void SharedViewsTests::chosenSegmentShowsOnEitherTheme_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << QStringLiteral("light");
+    QTest::newRow("dark") << QStringLiteral("dark");
+}
+
+// The chosen segment differs from the others and from the window, and its text reads on it.
+void SharedViewsTests::chosenSegmentShowsOnEitherTheme()
+{
+    QFETCH(QString, theme);
+    test::ThemeSwitch themes;
+    themes.to(theme);
+    SegmentedControl control;
+    for (const QString &text : { QStringLiteral("Working Copy"), QStringLiteral("History") })
+        control.addSegment()->setText(text);
+    control.setChosen(1);
+    control.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&control));
+
+    const QImage image = control.grab().toImage();
+    // A point of each segment's face, left of its centred text.
+    const auto face = [&](int index) {
+        const QRect segment = control.segment(index)->geometry();
+        return QPoint(segment.left() + 4, segment.center().y());
+    };
+    const QColor chosen = image.pixelColor(face(1));
+    const QColor other = image.pixelColor(face(0));
+    const QColor window = QApplication::palette().color(QPalette::Window);
+    const QString colours = QStringLiteral("chosen %1, other %2, window %3")
+                                .arg(chosen.name(), other.name(), window.name());
+    QVERIFY2(test::colorDistance(chosen, other) >= 48, qPrintable(colours));
+    QVERIFY2(test::colorDistance(chosen, window) >= 48, qPrintable(colours));
+    const QColor text = test::paintedTextColor(
+        &control, control.segment(1)->geometry().adjusted(4, 4, -4, -4), face(1));
+    QVERIFY2(test::colorDistance(text, chosen) >= 96,
+             qPrintable(QStringLiteral("text %1 on %2").arg(text.name(), chosen.name())));
+}
+
+void SharedViewsTests::everySegmentClickIsReported()
+{
+    SegmentedControl control;
+    for (int i = 0; i < 3; ++i)
+        control.addSegment()->setText(QString::number(i));
+    control.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&control));
+    QSignalSpy clicks(&control, &SegmentedControl::segmentClicked);
+
+    control.setChosen(2);
+    QCOMPARE(clicks.count(), 0);
+    QTest::mouseClick(control.segment(1), Qt::LeftButton);
+    QCOMPARE(control.chosen(), 1);
+    // A click on the chosen segment keeps it chosen, and is reported too.
+    QTest::mouseClick(control.segment(1), Qt::LeftButton);
+    QCOMPARE(control.chosen(), 1);
+    QVERIFY(control.segment(1)->isChecked());
+    QVERIFY(!control.segment(2)->isChecked());
+    QCOMPARE(clicks.count(), 2);
+    QCOMPARE(clicks.at(0).at(0).toInt(), 1);
+    QCOMPARE(clicks.at(1).at(0).toInt(), 1);
+}
+
+void SharedViewsTests::segmentedControlCanChooseNone()
+{
+    SegmentedControl control;
+    for (int i = 0; i < 2; ++i)
+        control.addSegment()->setText(QString::number(i));
+    QCOMPARE(control.chosen(), -1);
+    control.setChosen(0);
+    QCOMPARE(control.chosen(), 0);
+    control.setChosen(-1);
+    QCOMPARE(control.chosen(), -1);
+    QVERIFY(!control.segment(0)->isChecked());
+    QVERIFY(!control.segment(1)->isChecked());
+    control.segment(1)->click();
+    QCOMPARE(control.chosen(), 1);
 }
 
 void SharedViewsTests::sheetEscapeCancelsAndReturnConfirms()

@@ -1,10 +1,10 @@
 #include "RavlenSourceControlApp/UI/Repository/RepositoryToolbar.h"
 
+#include "RavlenSourceControlApp/UI/Shared/SegmentedControl.h"
 #include "RavlenSourceControlApp/UI/Shared/Spinner.h"
 #include "RavlenSourceControlApp/UI/Shared/Symbols.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -61,7 +61,7 @@ QToolButton *toolButton(QWidget *parent)
 } // namespace
 
 RepositoryToolbar::RepositoryToolbar(QWidget *parent)
-    : QWidget(parent), m_tabs(new QButtonGroup(this)), m_refresh(toolButton(this)),
+    : QWidget(parent), m_tabs(new SegmentedControl(this)), m_refresh(toolButton(this)),
       m_openIn(toolButton(this)), m_openInMenu(new QMenu(this))
 {
     auto *row = new QHBoxLayout(this);
@@ -69,22 +69,15 @@ RepositoryToolbar::RepositoryToolbar(QWidget *parent)
     row->setSpacing(4);
     row->addStretch(1);
 
-    auto *picker = new QHBoxLayout;
-    picker->setSpacing(0);
-    for (Tab tab : RepositoryModel::allTabs()) {
-        auto *button = new QToolButton(this);
-        button->setCheckable(true);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        m_tabs->addButton(button, int(tab));
-        m_tabButtons.append(button);
-        picker->addWidget(button);
-    }
-    m_tabs->setExclusive(true);
-    connect(m_tabs, &QButtonGroup::idClicked, this, [this](int id) {
+    // Segments in the order of the tabs, so that a segment's number is its tab's.
+    for (int i = 0; i < RepositoryModel::allTabs().size(); ++i)
+        m_tabs->addSegment()->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Every click, on the shown tab's segment too.
+    connect(m_tabs, &SegmentedControl::segmentClicked, this, [this](int id) {
         if (m_model)
             m_model->chooseTab(Tab(id));
     });
-    row->addLayout(picker);
+    row->addWidget(m_tabs);
     row->addStretch(1);
 
     auto *refresh = new QAction(this);
@@ -194,7 +187,7 @@ QString RepositoryToolbar::helpText(Operation operation)
 
 QToolButton *RepositoryToolbar::tabButton(Tab tab) const
 {
-    return m_tabButtons.value(int(tab));
+    return m_tabs->segment(int(tab));
 }
 
 QToolButton *RepositoryToolbar::operationButton(Operation operation) const
@@ -220,10 +213,9 @@ void RepositoryToolbar::start(Operation operation)
 
 void RepositoryToolbar::updateTab()
 {
-    for (QToolButton *button : std::as_const(m_tabButtons))
-        button->setEnabled(m_model != nullptr);
+    m_tabs->setEnabled(m_model != nullptr);
     if (m_model)
-        tabButton(m_model->tab())->setChecked(true);
+        m_tabs->setChosen(int(m_model->tab()));
 }
 
 void RepositoryToolbar::updateOperations()
@@ -250,9 +242,9 @@ void RepositoryToolbar::retranslate()
                                  .arg(keys(QKeySequence(Qt::CTRL | Qt::Key_1)),
                                       keys(QKeySequence(Qt::CTRL | Qt::Key_2)),
                                       keys(QKeySequence(Qt::CTRL | Qt::Key_3)));
-    for (QToolButton *button : std::as_const(m_tabButtons)) {
-        button->setToolTip(tabsHelp);
-        button->setAccessibleDescription(tr("View"));
+    for (Tab tab : RepositoryModel::allTabs()) {
+        tabButton(tab)->setToolTip(tabsHelp);
+        tabButton(tab)->setAccessibleDescription(tr("View"));
     }
     QAction *refresh = m_refresh->defaultAction();
     refresh->setText(tr("Refresh"));

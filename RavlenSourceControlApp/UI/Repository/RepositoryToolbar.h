@@ -11,13 +11,13 @@
 #include <optional>
 
 class QAction;
-class QButtonGroup;
 class QMenu;
 class QStackedLayout;
 class QToolButton;
 
 namespace rsc {
 
+class SegmentedControl;
 class Spinner;
 
 // The repository page's toolbar: the "View" picker of the tabs in the centre, then Refresh,
@@ -85,8 +85,7 @@ private:
 
     QPointer<RepositoryModel> m_model;
     QList<QMetaObject::Connection> m_connections;
-    QButtonGroup *m_tabs;
-    QList<QToolButton *> m_tabButtons;
+    SegmentedControl *m_tabs;
     QToolButton *m_refresh;
     QList<OperationControl> m_operations;
     QToolButton *m_openIn;

@@ -9,6 +9,7 @@
 #include "RavlenSourceControlApp/Services/ThemePreference.h"
 #include "RavlenSourceControlApp/UI/Settings/AccountsSection.h"
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
+#include "RavlenSourceControlApp/UI/Shared/SegmentedControl.h"
 #include "RavlenSourceControlApp/UI/Shared/Spinner.h"
 #include "RavlenSourceControlApp/UI/Shared/Symbols.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/SensitiveWarningSheet.h"
@@ -16,7 +17,6 @@
 #include "RavlenSourceControlCore/Process/GitEnvironment.h"
 #include "RavlenSourceControlCore/Process/GitProcess.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -31,6 +31,7 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QShowEvent>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace rsc {
@@ -69,47 +70,13 @@ QLabel *caption(QWidget *parent)
     return label;
 }
 
-// Fusion draws a checked button only a shade darker, which is hard to see in the dark palette:
-// the chosen segment takes the selection colours instead.
-void paintSegments(const QButtonGroup *group, const QPalette &palette)
+// A picker of `count` options; none is chosen when the stored value names no option.
+SegmentedControl *segments(int count, QWidget *parent)
 {
-    const QList<QAbstractButton *> buttons = group->buttons();
-    for (QAbstractButton *button : buttons) {
-        QPalette colours = palette;
-        if (button->isChecked()) {
-            colours.setColor(QPalette::Button, palette.color(QPalette::Highlight));
-            colours.setColor(QPalette::ButtonText, palette.color(QPalette::HighlightedText));
-        }
-        button->setPalette(colours);
-    }
-}
-
-// A row of checkable buttons of which at most one is checked, like a segmented control; none is
-// checked when the stored value names no option.
-QButtonGroup *segments(int count, QHBoxLayout *row, QWidget *parent)
-{
-    auto *group = new QButtonGroup(parent);
-    row->setSpacing(0);
-    for (int i = 0; i < count; ++i) {
-        auto *button = new QPushButton(parent);
-        button->setCheckable(true);
-        button->setAutoDefault(false);
-        group->addButton(button, i);
-        row->addWidget(button);
-        QObject::connect(button, &QAbstractButton::toggled, group,
-                         [group, parent] { paintSegments(group, parent->palette()); });
-    }
-    row->addStretch();
-    return group;
-}
-
-void checkSegment(QButtonGroup *group, int id)
-{
-    group->setExclusive(false);
-    const QList<QAbstractButton *> buttons = group->buttons();
-    for (QAbstractButton *button : buttons)
-        button->setChecked(group->id(button) == id);
-    group->setExclusive(true);
+    auto *control = new SegmentedControl(parent);
+    for (int i = 0; i < count; ++i)
+        control->addSegment()->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return control;
 }
 
 } // namespace
@@ -150,19 +117,17 @@ QGroupBox *SettingsView::buildAppearance()
     m_appearanceBox = new QGroupBox(this);
     auto *form = new QFormLayout(m_appearanceBox);
     m_themeLabel = plainLabel(m_appearanceBox);
-    auto *themeRow = new QHBoxLayout;
-    m_theme = segments(int(ThemePreference::allCases().size()), themeRow, m_appearanceBox);
-    form->addRow(m_themeLabel, themeRow);
+    m_theme = segments(int(ThemePreference::allCases().size()), m_appearanceBox);
+    form->addRow(m_themeLabel, m_theme);
     m_languageLabel = plainLabel(m_appearanceBox);
-    auto *languageRow = new QHBoxLayout;
-    m_language = segments(2, languageRow, m_appearanceBox);
-    form->addRow(m_languageLabel, languageRow);
+    m_language = segments(2, m_appearanceBox);
+    form->addRow(m_languageLabel, m_language);
 
-    connect(m_theme, &QButtonGroup::idClicked, this, [](int id) {
+    connect(m_theme, &SegmentedControl::segmentClicked, this, [](int id) {
         QSettings().setValue(themeKey, ThemePreference::allCases().at(id).raw());
         ThemePreference::apply();
     });
-    connect(m_language, &QButtonGroup::idClicked, this, [](int id) {
+    connect(m_language, &SegmentedControl::segmentClicked, this, [](int id) {
         // "VI" is the first segment.
         const AppLocale chosen = id == 0 ? AppLocale::vi : AppLocale::en;
         QSettings().setValue(languageKey, chosen.raw());
@@ -283,11 +248,11 @@ void SettingsView::readSettings()
     const QSettings settings;
     const std::optional<ThemePreference> theme
         = ThemePreference::fromRaw(settings.value(themeKey, QStringLiteral("system")).toString());
-    checkSegment(m_theme, theme ? int(ThemePreference::allCases().indexOf(*theme)) : -1);
+    m_theme->setChosen(theme ? int(ThemePreference::allCases().indexOf(*theme)) : -1);
     // An unknown language shows the system's, and stays stored until the user picks one.
     const AppLocale language = AppLocale::fromRaw(settings.value(languageKey).toString())
                                    .value_or(AppLocale::systemDefault());
-    checkSegment(m_language, language == AppLocale::vi ? 0 : 1);
+    m_language->setChosen(language == AppLocale::vi ? 0 : 1);
     m_pull->setCurrentIndex(
         int(pullModes.indexOf(settings.value(pullModeKey, pullModes.first()).toString())));
     bool isNumber = false;
@@ -450,13 +415,11 @@ void SettingsView::retranslate()
     m_themeLabel->setText(tr("Theme"));
     const QStringList themes { tr("System"), tr("Light"), tr("Dark") };
     for (int i = 0; i < themes.size(); ++i)
-        m_theme->button(i)->setText(themes.at(i));
-    paintSegments(m_theme, palette());
+        m_theme->segment(i)->setText(themes.at(i));
     m_languageLabel->setText(tr("Language"));
     // The language names stay as they are in every language.
-    m_language->button(0)->setText(QStringLiteral("VI"));
-    m_language->button(1)->setText(QStringLiteral("EN"));
-    paintSegments(m_language, palette());
+    m_language->segment(0)->setText(QStringLiteral("VI"));
+    m_language->segment(1)->setText(QStringLiteral("EN"));
 
     m_remoteBox->setTitle(tr("Remote"));
     m_pullLabel->setText(tr("Pull"));

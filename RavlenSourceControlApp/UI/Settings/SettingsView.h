@@ -9,8 +9,6 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class QAbstractButton;
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
@@ -25,6 +23,7 @@ namespace rsc {
 class AppServices;
 class AppUpdater;
 class DialogPresenter;
+class SegmentedControl;
 class Spinner;
 
 // The Settings window's content: appearance, pulling and fetching, the HTTPS accounts, which git
@@ -54,8 +53,8 @@ public:
     QCoro::Task<> checkGit();
 
     // The controls, for tests and the screenshots.
-    QButtonGroup *themeButtons() const { return m_theme; }
-    QButtonGroup *languageButtons() const { return m_language; }
+    SegmentedControl *themeButtons() const { return m_theme; }
+    SegmentedControl *languageButtons() const { return m_language; }
     QComboBox *pullPicker() const { return m_pull; }
     QComboBox *fetchPicker() const { return m_fetch; }
     QLineEdit *gitPathField() const { return m_gitPath; }
@@ -103,9 +102,9 @@ private:
     QGroupBox *m_updatesBox = nullptr;
     QGroupBox *m_rulesBox = nullptr;
     QLabel *m_themeLabel = nullptr;
-    QButtonGroup *m_theme = nullptr;
+    SegmentedControl *m_theme = nullptr;
     QLabel *m_languageLabel = nullptr;
-    QButtonGroup *m_language = nullptr;
+    SegmentedControl *m_language = nullptr;
     QLabel *m_pullLabel = nullptr;
     QComboBox *m_pull = nullptr;
     QLabel *m_fetchLabel = nullptr;

@@ -1,9 +1,8 @@
 #include "RavlenSourceControlApp/UI/Shared/FileListLayoutPicker.h"
 
 #include "RavlenSourceControlApp/UI/Shared/FileListLayoutSetting.h"
-#include "RavlenSourceControlApp/UI/Shared/Symbols.h"
+#include "RavlenSourceControlApp/UI/Shared/SegmentedControl.h"
 
-#include <QButtonGroup>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -12,35 +11,33 @@ namespace rsc {
 
 namespace {
 
-QToolButton *segment(QWidget *parent)
+QString symbol(FileListLayout layout)
 {
-    auto *button = new QToolButton(parent);
-    button->setCheckable(true);
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    return button;
+    return layout == FileListLayout::tree ? QStringLiteral("list.bullet.indent")
+                                          : QStringLiteral("list.bullet");
 }
 
 } // namespace
 
 FileListLayoutPicker::FileListLayoutPicker(QWidget *parent)
-    : QWidget(parent), m_group(new QButtonGroup(this)), m_list(segment(this)), m_tree(segment(this))
+    : QWidget(parent), m_segments(new SegmentedControl(this))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(m_list);
-    row->addWidget(m_tree);
+    row->addWidget(m_segments);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
-    m_group->setExclusive(true);
-    m_group->addButton(m_list, FileListLayout::list);
-    m_group->addButton(m_tree, FileListLayout::tree);
+    // Segments in the order of the layouts, so that a segment's number is its layout's.
+    for (const FileListLayout layout : FileListLayout::allCases()) {
+        QToolButton *segment = m_segments->addSegment();
+        segment->setAutoRaise(true);
+        segment->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        m_segments->setSymbol(layout, symbol(layout));
+    }
     retranslate();
-    updateIcons();
     select(FileListLayoutSetting::shared().layout());
 
-    connect(m_group, &QButtonGroup::idClicked, this,
+    connect(m_segments, &SegmentedControl::segmentClicked, this,
             [](int id) { FileListLayoutSetting::shared().setLayout(FileListLayout::Value(id)); });
     connect(&FileListLayoutSetting::shared(), &FileListLayoutSetting::layoutChanged, this,
             &FileListLayoutPicker::select);
@@ -48,41 +45,34 @@ FileListLayoutPicker::FileListLayoutPicker(QWidget *parent)
 
 FileListLayout FileListLayoutPicker::layout() const
 {
-    return m_tree->isChecked() ? FileListLayout::tree : FileListLayout::list;
+    return m_segments->chosen() == FileListLayout::tree ? FileListLayout::tree
+                                                        : FileListLayout::list;
 }
 
 QToolButton *FileListLayoutPicker::button(FileListLayout layout) const
 {
-    return layout == FileListLayout::tree ? m_tree : m_list;
+    return m_segments->segment(layout);
 }
 
 void FileListLayoutPicker::select(FileListLayout layout)
 {
-    button(layout)->setChecked(true);
+    m_segments->setChosen(layout);
 }
 
 void FileListLayoutPicker::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
-    else if (event->type() == QEvent::PaletteChange)
-        updateIcons();
     QWidget::changeEvent(event);
 }
 
 void FileListLayoutPicker::retranslate()
 {
     setAccessibleName(tr("Layout"));
-    m_list->setToolTip(tr("Show as List"));
-    m_list->setAccessibleName(tr("Show as List"));
-    m_tree->setToolTip(tr("Show as Tree"));
-    m_tree->setAccessibleName(tr("Show as Tree"));
-}
-
-void FileListLayoutPicker::updateIcons()
-{
-    m_list->setIcon(Symbols::icon(QStringLiteral("list.bullet"), palette()));
-    m_tree->setIcon(Symbols::icon(QStringLiteral("list.bullet.indent"), palette()));
+    button(FileListLayout::list)->setToolTip(tr("Show as List"));
+    button(FileListLayout::list)->setAccessibleName(tr("Show as List"));
+    button(FileListLayout::tree)->setToolTip(tr("Show as Tree"));
+    button(FileListLayout::tree)->setAccessibleName(tr("Show as Tree"));
 }
 
 } // namespace rsc

@@ -4,14 +4,15 @@
 
 #include <QWidget>
 
-class QButtonGroup;
 class QToolButton;
 
 namespace rsc {
 
+class SegmentedControl;
+
 // The small control in the header of file lists that switches every list between the flat and
-// the tree presentation: two exclusive buttons, named "Layout" as a whole. Choosing one writes
-// the setting at once; every picker on screen follows.
+// the tree presentation: two segments, named "Layout" as a whole. Choosing one writes the
+// setting at once; every picker on screen follows.
 class FileListLayoutPicker : public QWidget
 {
     Q_OBJECT
@@ -28,11 +29,8 @@ protected:
 private:
     void select(FileListLayout layout);
     void retranslate();
-    void updateIcons();
 
-    QButtonGroup *m_group;
-    QToolButton *m_list;
-    QToolButton *m_tree;
+    SegmentedControl *m_segments;
 };
 
 } // namespace rsc

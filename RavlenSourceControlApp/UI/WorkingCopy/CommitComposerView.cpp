@@ -2,6 +2,7 @@
 
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
+#include "RavlenSourceControlApp/UI/Shared/SegmentedControl.h"
 #include "RavlenSourceControlApp/UI/Shared/Spinner.h"
 #include "RavlenSourceControlApp/UI/Shared/Symbols.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/CommitIssues.h"
@@ -25,6 +26,10 @@
 namespace rsc {
 
 namespace {
+
+// The segments of the Outline/Raw switch.
+constexpr int outlineSegment = 0;
+constexpr int rawSegment = 1;
 
 constexpr int padding = 12;
 constexpr int minimumCommitWidth = 60;
@@ -198,24 +203,15 @@ QWidget *CommitComposerView::makeToolbar()
     row->addWidget(m_indent);
     row->addWidget(m_outdent);
 
-    auto *modes = new QHBoxLayout;
-    modes->setSpacing(0);
-    m_outlineMode = toolButton(toolbar);
-    m_rawMode = toolButton(toolbar);
-    for (QToolButton *mode : { m_outlineMode, m_rawMode }) {
-        mode->setCheckable(true);
-        mode->setAutoRaise(false);
-        modes->addWidget(mode);
-    }
-    connect(m_outlineMode, &QToolButton::clicked, this, [this] {
-        m_composer->setRaw(false);
+    m_modes = new SegmentedControl(toolbar);
+    // Like the other toolbar controls, the switch leaves the keyboard focus where it is.
+    m_modes->addSegment()->setFocusPolicy(Qt::NoFocus);
+    m_modes->addSegment()->setFocusPolicy(Qt::NoFocus);
+    connect(m_modes, &SegmentedControl::segmentClicked, this, [this](int segment) {
+        m_composer->setRaw(segment == rawSegment);
         showDraft();
     });
-    connect(m_rawMode, &QToolButton::clicked, this, [this] {
-        m_composer->setRaw(true);
-        showDraft();
-    });
-    row->addLayout(modes);
+    row->addWidget(m_modes);
 
     m_messageMenuButton = toolButton(toolbar);
     m_messageMenuButton->setPopupMode(QToolButton::InstantPopup);
@@ -291,6 +287,16 @@ QString CommitComposerView::commitHint(const QList<CommitComposer::Blocker> &blo
                               : CommitIssues::text(blockers.first());
 }
 
+QToolButton *CommitComposerView::outlineModeButton() const
+{
+    return m_modes->segment(outlineSegment);
+}
+
+QToolButton *CommitComposerView::rawModeButton() const
+{
+    return m_modes->segment(rawSegment);
+}
+
 std::optional<QUuid> CommitComposerView::focusedLine() const
 {
     return m_outline->focusedLine();
@@ -312,10 +318,10 @@ void CommitComposerView::retranslate()
         tr("Make the sub-detail a detail (%1 or %2)")
             .arg(nativeText(QKeySequence(Qt::SHIFT | Qt::Key_Tab)), nativeText(outdentKeys())));
     m_keywordButton->setAccessibleName(tr("Keyword"));
-    m_outlineMode->setText(tr("Outline"));
-    m_rawMode->setText(tr("Raw"));
-    m_outlineMode->setAccessibleDescription(tr("Mode"));
-    m_rawMode->setAccessibleDescription(tr("Mode"));
+    outlineModeButton()->setText(tr("Outline"));
+    rawModeButton()->setText(tr("Raw"));
+    outlineModeButton()->setAccessibleDescription(tr("Mode"));
+    rawModeButton()->setAccessibleDescription(tr("Mode"));
     m_useLastMessage->setText(tr("Use the Last Commit's Message"));
     m_clearMessage->setText(tr("Clear Message"));
     m_previewToggle->setText(tr("Preview"));
@@ -353,8 +359,7 @@ void CommitComposerView::showDraft()
     m_outdent->setVisible(!raw);
     m_indentShortcut->setEnabled(!raw);
     m_outdentShortcut->setEnabled(!raw);
-    m_outlineMode->setChecked(!raw);
-    m_rawMode->setChecked(raw);
+    m_modes->setChosen(raw ? rawSegment : outlineSegment);
 
     if (raw) {
         const QString text = draft.rawText.value_or(QString());

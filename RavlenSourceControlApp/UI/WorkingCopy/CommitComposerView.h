@@ -24,6 +24,7 @@ namespace rsc {
 class CommitIssues;
 class CommitOutlineEditor;
 class CommitPreview;
+class SegmentedControl;
 class SensitiveWarningSheet;
 class Spinner;
 
@@ -60,8 +61,8 @@ public:
     QToolButton *keywordButton() const { return m_keywordButton; }
     QToolButton *indentButton() const { return m_indent; }
     QToolButton *outdentButton() const { return m_outdent; }
-    QToolButton *outlineModeButton() const { return m_outlineMode; }
-    QToolButton *rawModeButton() const { return m_rawMode; }
+    QToolButton *outlineModeButton() const;
+    QToolButton *rawModeButton() const;
     QAction *useLastMessageAction() const { return m_useLastMessage; }
     QAction *clearMessageAction() const { return m_clearMessage; }
     QCheckBox *amendBox() const { return m_amend; }
@@ -99,8 +100,8 @@ private:
     QActionGroup *m_keywordGroup = nullptr;
     QToolButton *m_indent = nullptr;
     QToolButton *m_outdent = nullptr;
-    QToolButton *m_outlineMode = nullptr;
-    QToolButton *m_rawMode = nullptr;
+    // Outline, then Raw.
+    SegmentedControl *m_modes = nullptr;
     QToolButton *m_messageMenuButton = nullptr;
     QAction *m_useLastMessage = nullptr;
     QAction *m_clearMessage = nullptr;
