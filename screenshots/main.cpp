@@ -160,7 +160,9 @@ const QList<State> &states()
             { QStringLiteral("dark"), QStringLiteral("en") },
             { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("reset-sheet-pushed"),
-          { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
+          { light,
+            { QStringLiteral("dark"), QStringLiteral("en") },
+            { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("settings-accounts"),
           { light, { QStringLiteral("dark"), QStringLiteral("vi") } } },
     };
