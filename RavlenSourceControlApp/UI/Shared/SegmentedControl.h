@@ -35,7 +35,7 @@ public:
     // Chooses the segment at `index`, or none with -1.
     void setChosen(int index);
 
-signals:
+Q_SIGNALS:
     // Every click of the user on a segment, on the chosen one too; the segment is chosen by then.
     void segmentClicked(int index);
 
