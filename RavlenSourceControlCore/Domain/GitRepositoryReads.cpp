@@ -43,7 +43,14 @@ QList<Branch> GitRepository::branches(std::stop_token stopToken) const
 
 QList<Tag> GitRepository::tags(std::stop_token stopToken) const
 {
-    return TagParser::parse(read(TagParser::arguments, { 0 }, std::move(stopToken)).stdout);
+    TagParser::Listing listing
+        = TagParser::parse(read(TagParser::arguments, { 0 }, stopToken).stdout);
+    // A tag of a tag (git's own history has some) would otherwise stand for the inner tag object,
+    // which no commit carries. show-ref fails (1) when the tags went meanwhile.
+    if (!listing.tagsOfTags.isEmpty())
+        TagParser::peel(listing,
+                        read(TagParser::peeledArguments, { 0, 1 }, std::move(stopToken)).stdout);
+    return listing.tags;
 }
 
 bool GitRepository::canFastForward(const QString &ref, std::stop_token stopToken) const

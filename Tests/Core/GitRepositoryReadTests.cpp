@@ -332,6 +332,16 @@ void GitRepositoryReadTests::branchesAndTagsAreListed()
     QCOMPARE(tags.at(0).name, QStringLiteral("new"));
     QCOMPARE(tags.at(0).oid, f.repository.head());
     QCOMPARE(tags.at(1).name, QStringLiteral("old"));
+
+    // A tag of a tag, and of that one, stands for the commit under both, as git decorates it.
+    f.repository.git({ "tag", "-a", "-m", "again", "again", "new" });
+    f.repository.git({ "tag", "-a", "-m", "thrice", "thrice", "again" });
+    QStringList standFor;
+    for (const Tag &tag : f.gateway->tags())
+        standFor.append(tag.name + u' '
+                        + (tag.oid == f.repository.head() ? QStringLiteral("head") : tag.oid));
+    standFor.sort();
+    QCOMPARE(standFor, (QStringList { "again head", "new head", "old " + f.first, "thrice head" }));
 }
 
 void GitRepositoryReadTests::canFastForwardAnswersByAncestry()
@@ -487,7 +497,7 @@ void GitRepositoryReadTests::readsPassTheirArguments_data()
     row("tags", [](const GitRepository &r) { r.tags(); },
         { { "for-each-ref", "--sort=-creatordate",
             "--format=%(refname:strip=2)%00%(objectname)%00%(*objectname)%00"
-            "%(creatordate:iso-strict)%00%(contents:subject)",
+            "%(creatordate:iso-strict)%00%(contents:subject)%00%(*objecttype)",
             "refs/tags" } });
     row("can fast-forward", [](const GitRepository &r) { r.canFastForward("topic"); },
         { { "merge-base", "--is-ancestor", "HEAD", "topic" } });

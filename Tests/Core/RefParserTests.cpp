@@ -116,6 +116,7 @@ private Q_SLOTS:
 
     void parsesTagLines_data();
     void parsesTagLines();
+    void peelsTagsOfTags();
     void readsAnnotatedAndLightweightTagsFromGit();
 
     void parsesStashRecords_data();
@@ -251,33 +252,66 @@ void RefParserTests::parsesTagLines_data()
 {
     QTest::addColumn<QByteArray>("output");
     QTest::addColumn<QList<Tag>>("tags");
+    QTest::addColumn<QList<qsizetype>>("tagsOfTags");
 
-    QTest::newRow("empty") << QByteArray() << QList<Tag> {};
+    QTest::newRow("empty") << QByteArray() << QList<Tag> {} << QList<qsizetype> {};
     QTest::newRow("annotated names the peeled commit")
         << fields({ "v1.0", oid1.toLatin1(), oid2.toLatin1(), "2023-11-14T22:13:20+01:00",
-                    "Release one" })
+                    "Release one", "commit" })
             + '\n'
-        << QList<Tag> { Tag { "v1.0", oid2, utc(1'699'996'400), "Release one" } };
+        << QList<Tag> { Tag { "v1.0", oid2, utc(1'699'996'400), "Release one" } }
+        << QList<qsizetype> {};
     QTest::newRow("lightweight names its own object")
-        << fields({ "light", oid1.toLatin1(), "", "2023-11-14T22:13:20Z", "Commit subject" }) + '\n'
-        << QList<Tag> { Tag { "light", oid1, utc(1'700'000'000), "Commit subject" } };
+        << fields({ "light", oid1.toLatin1(), "", "2023-11-14T22:13:20Z", "Commit subject", "" })
+            + '\n'
+        << QList<Tag> { Tag { "light", oid1, utc(1'700'000'000), "Commit subject" } }
+        << QList<qsizetype> {};
+    QTest::newRow("a tag of a tag names the inner tag until peeled")
+        << fields({ "light", oid1.toLatin1(), "", "2023-11-14T22:13:20Z", "s", "" }) + '\n'
+            + fields(
+                { "again", oid1.toLatin1(), oid2.toLatin1(), "2023-11-14T22:13:20Z", "s", "tag" })
+            + '\n'
+        << QList<Tag> { Tag { "light", oid1, utc(1'700'000'000), "s" },
+                        Tag { "again", oid2, utc(1'700'000'000), "s" } }
+        << QList<qsizetype> { 1 };
     QTest::newRow("a date that does not read is absent")
-        << fields({ "empty-date", oid1.toLatin1(), "", "", "" }) + '\n'
-            + fields({ "bad-date", oid1.toLatin1(), "", "yesterday", "s" }) + '\n'
+        << fields({ "empty-date", oid1.toLatin1(), "", "", "", "" }) + '\n'
+            + fields({ "bad-date", oid1.toLatin1(), "", "yesterday", "s", "" }) + '\n'
         << QList<Tag> { Tag { "empty-date", oid1, std::nullopt, "" },
-                        Tag { "bad-date", oid1, std::nullopt, "s" } };
+                        Tag { "bad-date", oid1, std::nullopt, "s" } }
+        << QList<qsizetype> {};
     QTest::newRow("wrong field counts are skipped")
-        << fields({ "four", oid1.toLatin1(), "", "2023-11-14T22:13:20Z" }) + '\n'
-            + fields({ "six", oid1.toLatin1(), "", "2023-11-14T22:13:20Z", "s", "" }) + '\n'
-            + fields({ "kept", oid1.toLatin1(), "", "2023-11-14T22:13:20Z", "s" }) + '\n'
-        << QList<Tag> { Tag { "kept", oid1, utc(1'700'000'000), "s" } };
+        << fields({ "five", oid1.toLatin1(), "", "2023-11-14T22:13:20Z", "s" }) + '\n'
+            + fields({ "seven", oid1.toLatin1(), "", "2023-11-14T22:13:20Z", "s", "", "" }) + '\n'
+            + fields({ "kept", oid1.toLatin1(), "", "2023-11-14T22:13:20Z", "s", "" }) + '\n'
+        << QList<Tag> { Tag { "kept", oid1, utc(1'700'000'000), "s" } } << QList<qsizetype> {};
 }
 
 void RefParserTests::parsesTagLines()
 {
     QFETCH(QByteArray, output);
     QFETCH(QList<Tag>, tags);
-    QCOMPARE(TagParser::parse(output), tags);
+    QFETCH(QList<qsizetype>, tagsOfTags);
+    const TagParser::Listing listing = TagParser::parse(output);
+    QCOMPARE(listing.tags, tags);
+    QCOMPARE(listing.tagsOfTags, tagsOfTags);
+}
+
+// show-ref's peeled lines give a tag of a tag its commit; tags it does not name keep theirs.
+void RefParserTests::peelsTagsOfTags()
+{
+    TagParser::Listing listing {
+        { Tag { "again", oid1, std::nullopt, "" }, Tag { "gone", oid1, std::nullopt, "" },
+          Tag { "plain", oid1, std::nullopt, "" } },
+        { 0, 1 },
+    };
+    const QByteArray output = oid1.toLatin1() + " refs/tags/again\n" + oid2.toLatin1()
+        + " refs/tags/again^{}\n" + oid2.toLatin1() + " refs/tags/plain^{}\n" + oid2.toLatin1()
+        + " refs/tags/gone-not^{}\nno blank\n";
+    TagParser::peel(listing, output);
+    QCOMPARE(listing.tags.at(0).oid, oid2);
+    QCOMPARE(listing.tags.at(1).oid, oid1);
+    QCOMPARE(listing.tags.at(2).oid, oid1);
 }
 
 void RefParserTests::readsAnnotatedAndLightweightTagsFromGit()
@@ -290,7 +324,7 @@ void RefParserTests::readsAnnotatedAndLightweightTagsFromGit()
     const QString second = repository.commit("Second commit");
     repository.git({ "tag", "light" });
 
-    const QList<Tag> tags = TagParser::parse(run(repository, TagParser::arguments));
+    const QList<Tag> tags = TagParser::parse(run(repository, TagParser::arguments)).tags;
     const QList<Tag> expected {
         Tag { "light", second, fixedDate(2), "Second commit" },
         Tag { u"versión-ü"_qs, first, fixedDate(1), "Tag message" },
