@@ -206,6 +206,7 @@ private Q_SLOTS:
     void reachingTheLastLoadedRowLoadsTheNextPage_data();
     void reachingTheLastLoadedRowLoadsTheNextPage();
     void newQueryShowsItsFirstRowAndARefreshKeepsThePlace();
+    void listAtItsTopShowsACommitMadeOnTop();
     void rightClickMenuActsOnItsRowAndKeepsTheSelection();
     void pendingResetShowsTheResetSheet();
     void rowsAreReadOneByOne();
@@ -710,6 +711,23 @@ void HistoryViewTests::newQueryShowsItsFirstRowAndARefreshKeepsThePlace()
     QTRY_VERIFY_WITH_TIMEOUT(!shown.history().isLoading(), loadDeadlineMs);
     QCoreApplication::processEvents();
     QCOMPARE(shown.history().commits().size(), 200);
+}
+
+// Resting at its top with nothing selected, the list stays there: the commit a refresh adds on
+// top shows.
+void HistoryViewTests::listAtItsTopShowsACommitMadeOnTop()
+{
+    Shown shown;
+    importCommits(shown.fixture.repo, 30);
+    shown.show();
+    HistoryList *list = shown.view->list();
+    QCOMPARE(list->verticalScrollBar()->value(), 0);
+    shown.fixture.repo.commit(QStringLiteral("newest"));
+    shown.fixture.refresh();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.titles().value(0), QStringLiteral("newest"), loadDeadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.history().isLoading(), loadDeadlineMs);
+    QCOMPARE(list->verticalScrollBar()->value(), 0);
+    QCOMPARE(list->firstVisibleRow(), 0);
 }
 
 void HistoryViewTests::rightClickMenuActsOnItsRowAndKeepsTheSelection()
