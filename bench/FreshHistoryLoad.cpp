@@ -89,9 +89,35 @@ double median(std::vector<double> values)
 
 } // namespace
 
+void FreshHistoryLoad::Paired::add(double gitValue, double loadValue)
+{
+    git.push_back(gitValue);
+    load.push_back(loadValue);
+}
+
+double FreshHistoryLoad::Paired::gitMedian() const
+{
+    return median(git);
+}
+
+double FreshHistoryLoad::Paired::loadMedian() const
+{
+    return median(load);
+}
+
+std::pair<double, double> FreshHistoryLoad::Paired::spread() const
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < git.size(); ++i)
+        ratios.push_back(load[i] / git[i]);
+    const auto [lowest, highest] = std::minmax_element(ratios.cbegin(), ratios.cend());
+    return { *lowest, *highest };
+}
+
 FreshHistoryLoad::FreshHistoryLoad(const QString &scratch, const QString &home,
-                                   const ArgumentRecorder &recorder)
-    : m_home(home), m_peakFile(scratch + QStringLiteral("/peak-resident")), m_recorder(recorder),
+                                   const ArgumentRecorder &recorder, int rounds)
+    : m_home(home), m_rounds(rounds), m_peakFile(scratch + QStringLiteral("/peak-resident")),
+      m_recorder(recorder),
       m_loader(QCoreApplication::applicationDirPath() + QStringLiteral("/rsc-history-load")),
       m_environment(
           GitEnvironment(git, QStringLiteral("/usr/bin:/bin"), GitEnvironment::PathSource::fallback,
@@ -101,16 +127,16 @@ FreshHistoryLoad::FreshHistoryLoad(const QString &scratch, const QString &home,
 {
 }
 
-void FreshHistoryLoad::measure(const QString &name, const QString &root, int repeats)
+void FreshHistoryLoad::measure(const QString &name, const QString &root)
 {
     std::fprintf(stderr, "  %s ...\n", qPrintable(name));
     const RawGit recordingLoader(m_loader, { root, m_recorder.executable(), m_home }, root,
                                  m_environment);
     const QStringList arguments = m_recorder.record([&] { recordingLoader.run(); });
-    measureChildren(Result { name }, root, m_loader, { root, git, m_home }, arguments, repeats);
+    measureChildren(Result { name }, root, m_loader, { root, git, m_home }, arguments);
 }
 
-void FreshHistoryLoad::measurePaging(const QString &name, const QString &root, int repeats)
+void FreshHistoryLoad::measurePaging(const QString &name, const QString &root)
 {
     std::fprintf(stderr, "  %s ...\n", qPrintable(name));
     const QStringList arguments
@@ -130,12 +156,12 @@ void FreshHistoryLoad::measurePaging(const QString &name, const QString &root, i
               .filePath(QStringLiteral("paging-%1.sqlite").arg(QFileInfo(root).fileName()));
     measureChildren(result, root,
                     QCoreApplication::applicationDirPath() + QStringLiteral("/rsc-history-paging"),
-                    { root, git, database }, arguments, repeats);
+                    { root, git, database }, arguments);
 }
 
 void FreshHistoryLoad::measureChildren(Result result, const QString &root, const QString &loader,
                                        const QStringList &loaderArguments,
-                                       const QStringList &gitArguments, int repeats)
+                                       const QStringList &gitArguments)
 {
     const MeasuredChild loading(loader, loaderArguments, root, m_environment, m_peakFile);
     const MeasuredChild log(git, gitArguments, root, m_environment, m_peakFile);
@@ -148,40 +174,34 @@ void FreshHistoryLoad::measureChildren(Result result, const QString &root, const
         = printed.at(2).toDouble() / double(std::max<qsizetype>(1, result.commits));
     log.run();
 
-    std::vector<double> gitTimes, loadTimes, gitProcessor, loadProcessor, gitPeaks, loadPeaks, held;
-    for (int i = 0; i < repeats; ++i) {
+    std::vector<double> gitPeaks, loadPeaks, held;
+    for (int i = 0; i < m_rounds; ++i) {
         // Alternating which goes first spreads the machine's drift over both.
-        const auto runLog = [&] {
-            const ChildRun run = log.run();
-            gitTimes.push_back(run.milliseconds);
-            gitProcessor.push_back(run.processorMilliseconds);
-            gitPeaks.push_back(run.peakMegabytes);
-        };
         const auto runLoader = [&] {
             const ChildRun run = loading.run();
             const QList<QByteArray> fields = run.output.trimmed().split(' ');
             // The child's own peak: the one measured from here is git's when git held more.
             const double peak = fields.value(3).toDouble() * 1024;
-            loadTimes.push_back(run.milliseconds);
-            loadProcessor.push_back(run.processorMilliseconds);
             loadPeaks.push_back(peak / 1e6);
             if (!result.graphMeasured) {
                 const double before = fields.value(2).toDouble() * 1024;
                 held.push_back((peak - before) / double(std::max<qsizetype>(1, result.commits)));
             }
+            return run;
         };
+        ChildRun gitRun, loadRun;
         if (i % 2) {
-            runLog();
-            runLoader();
+            gitRun = log.run();
+            loadRun = runLoader();
         } else {
-            runLoader();
-            runLog();
+            loadRun = runLoader();
+            gitRun = log.run();
         }
+        result.milliseconds.add(gitRun.milliseconds, loadRun.milliseconds);
+        result.processorMilliseconds.add(gitRun.processorMilliseconds,
+                                         loadRun.processorMilliseconds);
+        gitPeaks.push_back(gitRun.peakMegabytes);
     }
-    result.gitMilliseconds = median(gitTimes);
-    result.loadMilliseconds = median(loadTimes);
-    result.gitProcessorMilliseconds = median(gitProcessor);
-    result.loadProcessorMilliseconds = median(loadProcessor);
     result.gitPeakMegabytes = median(gitPeaks);
     result.loadPeakMegabytes = median(loadPeaks);
     if (!held.empty())
@@ -193,33 +213,36 @@ void FreshHistoryLoad::printTable() const
 {
     if (m_results.empty())
         return;
-    std::printf("\n%-38s %7s %6s %9s %8s %8s %7s %8s %8s %7s %7s %7s %8s %5s\n",
+    std::printf("\n%-38s %7s %6s %9s %8s %8s %7s %10s %8s %8s %7s %10s %7s %7s %8s %5s\n",
                 "whole history + graph, fresh process", "commits", "widest", "graph B/c", "git ms",
-                "rsc ms", "ratio", "git cpu", "rsc cpu", "ratio", "git MB", "rsc MB", "held B/c",
-                "goal");
+                "rsc ms", "ratio", "spread", "git cpu", "rsc cpu", "ratio", "spread", "git MB",
+                "rsc MB", "held B/c", "goal");
+    // The medians, their ratio and beside it the lowest and the highest ratio of a round.
+    const auto columns = [](const Paired &paired) {
+        const auto [lowest, highest] = paired.spread();
+        return QString::asprintf("%8.1f %8.1f %6.3fx %4.2f..%4.2f", paired.gitMedian(),
+                                 paired.loadMedian(), paired.ratio(), lowest, highest);
+    };
     for (const Result &r : m_results) {
-        const double wallRatio = r.loadMilliseconds / r.gitMilliseconds;
-        const double processorRatio = r.loadProcessorMilliseconds / r.gitProcessorMilliseconds;
-        const bool pass = wallRatio <= timeGoal
+        const bool pass = r.milliseconds.ratio() <= timeGoal
             && (r.graphMeasured ? r.graphBytesPerCommit <= graphBytesGoal
                                 : r.heldBytesPerCommit <= heldBytesGoal);
         const QByteArray graphBytes
             = r.graphMeasured ? QByteArray::number(r.graphBytesPerCommit, 'f', 1) : QByteArray("-");
         const QByteArray heldBytes
             = r.graphMeasured ? QByteArray("-") : QByteArray::number(r.heldBytesPerCommit, 'f', 0);
-        std::printf("%-38s %7lld %6lld %9s %8.1f %8.1f %6.3fx %8.1f %8.1f %6.3fx %7.1f %7.1f "
-                    "%8s %5s\n",
-                    qPrintable(r.name), qlonglong(r.commits), qlonglong(r.widestRow),
-                    graphBytes.constData(), r.gitMilliseconds, r.loadMilliseconds, wallRatio,
-                    r.gitProcessorMilliseconds, r.loadProcessorMilliseconds, processorRatio,
-                    r.gitPeakMegabytes, r.loadPeakMegabytes, heldBytes.constData(),
-                    pass ? "PASS" : "FAIL");
+        std::printf("%-38s %7lld %6lld %9s %s %s %7.1f %7.1f %8s %5s\n", qPrintable(r.name),
+                    qlonglong(r.commits), qlonglong(r.widestRow), graphBytes.constData(),
+                    qPrintable(columns(r.milliseconds)),
+                    qPrintable(columns(r.processorMilliseconds)), r.gitPeakMegabytes,
+                    r.loadPeakMegabytes, heldBytes.constData(), pass ? "PASS" : "FAIL");
     }
-    std::printf("goal: rsc ≤ %.2f× git's wall time, ≤ %.0f graph bytes per commit and, paged to "
+    std::printf("  medians of %d rounds; spread: the lowest and the highest ratio of a round\n"
+                "goal: rsc ≤ %.2f× git's wall time, ≤ %.0f graph bytes per commit and, paged to "
                 "the end, ≤ %.0f bytes held per commit (peak resident size less the size before "
                 "the first page); cpu counts the child and the git it runs; MB is the child's peak "
                 "resident size\n",
-                timeGoal, graphBytesGoal, heldBytesGoal);
+                m_rounds, timeGoal, graphBytesGoal, heldBytesGoal);
 }
 
 } // namespace rsc::bench

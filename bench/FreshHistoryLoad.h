@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace rsc::bench {
@@ -14,14 +15,15 @@ namespace rsc::bench {
 class FreshHistoryLoad
 {
 public:
-    // `scratch` is a folder for the children's reports, `home` the home folder git runs with.
-    FreshHistoryLoad(const QString &scratch, const QString &home, const ArgumentRecorder &recorder);
+    // `scratch` is a folder for the children's reports, `home` the home folder git runs with;
+    // every row runs both children `rounds` times each, after one warm-up run.
+    FreshHistoryLoad(const QString &scratch, const QString &home, const ArgumentRecorder &recorder,
+                     int rounds);
 
-    // Runs both children `repeats` times each, after one warm-up run.
-    void measure(const QString &name, const QString &root, int repeats);
+    void measure(const QString &name, const QString &root);
     // The same with the History tab's model paging HEAD's listing to its end, against git's own
     // log of HEAD in date order with the same format.
-    void measurePaging(const QString &name, const QString &root, int repeats);
+    void measurePaging(const QString &name, const QString &root);
     void printTable() const;
 
     static constexpr double timeGoal = 1.25;
@@ -33,16 +35,30 @@ public:
     static constexpr double heldBytesGoal = 250;
 
 private:
+    // A measure of both children, one pair a round. Each round's own ratio is kept beside the
+    // medians: a median that crosses its goal from one run of the benchmark to the next shows
+    // as rounds spread widely on both sides of it.
+    struct Paired
+    {
+        std::vector<double> git;
+        std::vector<double> load;
+
+        void add(double gitValue, double loadValue);
+        double gitMedian() const;
+        double loadMedian() const;
+        double ratio() const { return loadMedian() / gitMedian(); }
+        // The lowest and the highest ratio of a round.
+        std::pair<double, double> spread() const;
+    };
+
     struct Result
     {
         QString name;
         qsizetype commits = 0;
         qsizetype widestRow = 0;
         double graphBytesPerCommit = 0;
-        double gitMilliseconds = 0;
-        double loadMilliseconds = 0;
-        double gitProcessorMilliseconds = 0;
-        double loadProcessorMilliseconds = 0;
+        Paired milliseconds {};
+        Paired processorMilliseconds {};
         double gitPeakMegabytes = 0;
         double loadPeakMegabytes = 0;
         // The graph's heap is measured (the paging rows leave it to the load rows).
@@ -52,10 +68,10 @@ private:
     };
 
     void measureChildren(Result result, const QString &root, const QString &loader,
-                         const QStringList &loaderArguments, const QStringList &gitArguments,
-                         int repeats);
+                         const QStringList &loaderArguments, const QStringList &gitArguments);
 
     QString m_home;
+    int m_rounds;
     QString m_peakFile;
     const ArgumentRecorder &m_recorder;
     QString m_loader;

@@ -348,14 +348,17 @@ int main(int argc, char **argv)
     bench.parse(QStringLiteral("tag list"), QStringLiteral("tags"), 31, TagParser::parse);
 
     // The whole history with its graph as a user opening the repository gets it, here and on a
-    // history that keeps hundreds of branches alive at once.
-    FreshHistoryLoad freshLoad(scratch.path(), scratch.path() + QStringLiteral("/home"), recorder);
+    // history that keeps hundreds of branches alive at once. As many rounds as the History tab
+    // rows take: with fewer, a run whose children land in the machine's slow or fast mode tips a
+    // row's median either side of its goal.
+    FreshHistoryLoad freshLoad(scratch.path(), scratch.path() + QStringLiteral("/home"), recorder,
+                               15 * repeatFactor);
     const QString freshSynthetic = QStringLiteral("fresh process: synthetic repository");
     const QString freshManyLanes = QStringLiteral("fresh process: many-lane repository");
     if (freshSynthetic.contains(words.join(u' ')))
-        freshLoad.measure(freshSynthetic, root, 9 * repeatFactor);
+        freshLoad.measure(freshSynthetic, root);
     if (freshManyLanes.contains(words.join(u' ')))
-        freshLoad.measure(freshManyLanes, SyntheticRepository::ensureManyLanes(), 9 * repeatFactor);
+        freshLoad.measure(freshManyLanes, SyntheticRepository::ensureManyLanes());
     // The History tab paging HEAD's listing to its end, with the commit-graph file the benchmark
     // repositories are made with and without it, as in a plain clone, where git sorts the whole
     // history before it prints the first commit in date order.
@@ -367,9 +370,9 @@ int main(int argc, char **argv)
         SyntheticRepository::setCommitGraph(root, graphFile);
         SyntheticRepository::setCommitGraph(manyLanes, graphFile);
         if (pagedSynthetic.contains(words.join(u' ')))
-            freshLoad.measurePaging(pagedSynthetic, root, 9 * repeatFactor);
+            freshLoad.measurePaging(pagedSynthetic, root);
         if (pagedManyLanes.contains(words.join(u' ')))
-            freshLoad.measurePaging(pagedManyLanes, manyLanes, 9 * repeatFactor);
+            freshLoad.measurePaging(pagedManyLanes, manyLanes);
     }
     SyntheticRepository::setCommitGraph(root, true);
     SyntheticRepository::setCommitGraph(manyLanes, true);
