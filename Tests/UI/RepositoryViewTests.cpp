@@ -85,6 +85,44 @@ int buttonCount(QWidget *widget)
     return int(widget->findChildren<QAbstractButton *>().size());
 }
 
+// A window with two fields above a view of `model` whose History screen holds a field over
+// the list that takes the keys.
+struct FocusWindow
+{
+    using TabScreen = RepositoryView::TabScreen;
+
+    explicit FocusWindow(RepositoryModel &model)
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(elsewhere);
+        layout->addWidget(field);
+        layout->addWidget(view);
+        view->setTabScreenFactory(Tab::history,
+                                  [this](RepositoryModel &, QWidget *parent) -> TabScreen {
+                                      auto *screen = new QWidget(parent);
+                                      auto *stack = new QVBoxLayout(screen);
+                                      stack->addWidget(new QLineEdit(screen));
+                                      list = new QListWidget(screen);
+                                      stack->addWidget(list);
+                                      return { screen, list };
+                                  });
+        view->setModel(&model);
+    }
+
+    // False when the window never became active.
+    bool show()
+    {
+        window.show();
+        return QTest::qWaitForWindowActive(&window);
+    }
+
+    QWidget window;
+    QLineEdit *elsewhere = new QLineEdit(&window);
+    QLineEdit *field = new QLineEdit(&window);
+    RepositoryView *view = new RepositoryView(&window);
+    QPointer<QListWidget> list;
+};
+
 } // namespace
 
 // The repository's frame and its toolbar.
@@ -280,25 +318,11 @@ void RepositoryViewTests::tabChosenBeforeTheStatusFocusesItsListOnceShown()
 {
     Fixture fixture;
     RepositoryModel &model = fixture.makeModel(fixture.repo.path());
-    QWidget window;
-    auto *elsewhere = new QLineEdit(&window);
-    auto *view = new RepositoryView(&window);
-    auto *layout = new QVBoxLayout(&window);
-    layout->addWidget(elsewhere);
-    layout->addWidget(view);
-    QPointer<QListWidget> list;
-    view->setTabScreenFactory(
-        Tab::history, [&list](RepositoryModel &, QWidget *parent) -> RepositoryView::TabScreen {
-            auto *screen = new QWidget(parent);
-            auto *stack = new QVBoxLayout(screen);
-            stack->addWidget(new QLineEdit(screen));
-            list = new QListWidget(screen);
-            stack->addWidget(list);
-            return { screen, list };
-        });
-    view->setModel(&model);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    FocusWindow shown(model);
+    QVERIFY(shown.show());
+    QLineEdit *elsewhere = shown.elsewhere;
+    RepositoryView *view = shown.view;
+    const QPointer<QListWidget> &list = shown.list;
     elsewhere->setFocus();
     QTRY_VERIFY(elsewhere->hasFocus());
 
@@ -324,26 +348,12 @@ void RepositoryViewTests::waitingFocusIsDroppedOnceTheUserFocusesAField()
 {
     Fixture fixture;
     RepositoryModel &model = fixture.makeModel(fixture.repo.path());
-    QWidget window;
-    auto *elsewhere = new QLineEdit(&window);
-    auto *field = new QLineEdit(&window);
-    auto *view = new RepositoryView(&window);
-    auto *layout = new QVBoxLayout(&window);
-    layout->addWidget(elsewhere);
-    layout->addWidget(field);
-    layout->addWidget(view);
-    QPointer<QListWidget> list;
-    view->setTabScreenFactory(
-        Tab::history, [&list](RepositoryModel &, QWidget *parent) -> RepositoryView::TabScreen {
-            auto *screen = new QWidget(parent);
-            auto *stack = new QVBoxLayout(screen);
-            list = new QListWidget(screen);
-            stack->addWidget(list);
-            return { screen, list };
-        });
-    view->setModel(&model);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    FocusWindow shown(model);
+    QVERIFY(shown.show());
+    QLineEdit *elsewhere = shown.elsewhere;
+    QLineEdit *field = shown.field;
+    RepositoryView *view = shown.view;
+    const QPointer<QListWidget> &list = shown.list;
     elsewhere->setFocus();
     QTRY_VERIFY(elsewhere->hasFocus());
 

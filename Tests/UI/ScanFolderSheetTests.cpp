@@ -153,9 +153,7 @@ void ScanFolderSheetTests::untickingAllDisablesAdding()
 
 void ScanFolderSheetTests::untickedBoxShowsOnEitherTheme_data()
 {
-    QTest::addColumn<QString>("theme");
-    QTest::newRow("light") << QStringLiteral("light");
-    QTest::newRow("dark") << QStringLiteral("dark");
+    test::ThemeSwitch::addThemeRows();
 }
 
 // A clear box must still read as a box: its edge stands out from the row it sits on.

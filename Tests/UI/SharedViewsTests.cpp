@@ -180,9 +180,7 @@ void SharedViewsTests::clearIndicatorShowsOnEitherTheme()
 
 void SharedViewsTests::chosenSegmentShowsOnEitherTheme_data()
 {
-    QTest::addColumn<QString>("theme");
-    QTest::newRow("light") << QStringLiteral("light");
-    QTest::newRow("dark") << QStringLiteral("dark");
+    test::ThemeSwitch::addThemeRows();
 }
 
 // The chosen segment differs from the others and from the window, and its text reads on it.

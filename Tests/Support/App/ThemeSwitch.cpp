@@ -5,11 +5,19 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QSettings>
+#include <QTest>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
 
 namespace rsc::test {
+
+void ThemeSwitch::addThemeRows()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << QStringLiteral("light");
+    QTest::newRow("dark") << QStringLiteral("dark");
+}
 
 ThemeSwitch::~ThemeSwitch()
 {

@@ -19,6 +19,10 @@ public:
     ThemeSwitch &operator=(const ThemeSwitch &) = delete;
 
     void to(const QString &theme);
+
+    // The rows "light" and "dark" of a test's column "theme", for a test that checks a control
+    // shows on either theme.
+    static void addThemeRows();
 };
 
 // The colour in which `widget` paints the text inside `area` (its own coordinates), as drawn on
