@@ -454,10 +454,12 @@ void AppShellTests::choosingTheShownTabPutsTheKeysInItsList()
     QCOMPARE(shown.shell.list().selectedModel(), alpha);
 
     QListView *sidebar = shown.main().findChild<RepositorySidebar *>()->listView();
+    // Beta's row comes once the list has seen the stored row; it is the last: End in the
+    // sidebar would choose it.
+    QTRY_COMPARE_WITH_TIMEOUT(sidebar->model()->rowCount(), sidebar->currentIndex().row() + 2,
+                              deadline);
     const QModelIndex alphaRow = sidebar->currentIndex();
     QVERIFY(alphaRow.isValid());
-    // Beta is the last row: End in the sidebar would choose it.
-    QCOMPARE(sidebar->model()->rowCount(), alphaRow.row() + 2);
     QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {},
                       sidebar->visualRect(alphaRow).center());
     QTRY_VERIFY(sidebar->hasFocus());
