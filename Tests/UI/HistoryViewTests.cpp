@@ -206,6 +206,7 @@ private Q_SLOTS:
     void reachingTheLastLoadedRowLoadsTheNextPage_data();
     void reachingTheLastLoadedRowLoadsTheNextPage();
     void newQueryShowsItsFirstRowAndARefreshKeepsThePlace();
+    void listAtItsTopShowsACommitMadeOnTop_data();
     void listAtItsTopShowsACommitMadeOnTop();
     void rightClickMenuActsOnItsRowAndKeepsTheSelection();
     void pendingResetShowsTheResetSheet();
@@ -713,21 +714,48 @@ void HistoryViewTests::newQueryShowsItsFirstRowAndARefreshKeepsThePlace()
     QCOMPARE(shown.history().commits().size(), 200);
 }
 
-// Resting at its top with nothing selected, the list stays there: the commit a refresh adds on
-// top shows.
+void HistoryViewTests::listAtItsTopShowsACommitMadeOnTop_data()
+{
+    QTest::addColumn<bool>("topSelected");
+    // The commits made on top; 0 for more than the view holds.
+    QTest::addColumn<int>("made");
+    QTest::newRow("nothing selected") << false << 1;
+    QTest::newRow("the top commit selected") << true << 1;
+    QTest::newRow("the top commit selected, more commits than the view holds") << true << 0;
+}
+
+// Resting at its top, the list stays there: the commits a refresh adds on top show, and a
+// selected commit moves down with its row, out of view when they are many.
 void HistoryViewTests::listAtItsTopShowsACommitMadeOnTop()
 {
+    QFETCH(bool, topSelected);
+    QFETCH(int, made);
     Shown shown;
     importCommits(shown.fixture.repo, 30);
     shown.show();
     HistoryList *list = shown.view->list();
+    const QString top = shown.history().commits().id(0);
+    if (topSelected) {
+        list->setFocus();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(0).center());
+        QCOMPARE(shown.history().selection(), std::optional(top));
+    }
     QCOMPARE(list->verticalScrollBar()->value(), 0);
-    shown.fixture.repo.commit(QStringLiteral("newest"));
+    if (made == 0)
+        made = list->viewport()->height() / list->metrics().height(false) + 2;
+    for (int i = 1; i <= made; ++i)
+        shown.fixture.repo.commit(QStringLiteral("newest %1").arg(i));
+    const QString newest = QStringLiteral("newest %1").arg(made);
     shown.fixture.refresh();
-    QTRY_COMPARE_WITH_TIMEOUT(shown.titles().value(0), QStringLiteral("newest"), loadDeadlineMs);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.titles().value(0), newest, loadDeadlineMs);
     QTRY_VERIFY_WITH_TIMEOUT(!shown.history().isLoading(), loadDeadlineMs);
+    QCoreApplication::processEvents();
     QCOMPARE(list->verticalScrollBar()->value(), 0);
     QCOMPARE(list->firstVisibleRow(), 0);
+    if (topSelected) {
+        QCOMPARE(shown.history().selection(), std::optional(top));
+        QCOMPARE(list->selectedRow(), std::optional<qsizetype>(made));
+    }
 }
 
 void HistoryViewTests::rightClickMenuActsOnItsRowAndKeepsTheSelection()

@@ -198,15 +198,15 @@ void HistoryList::rememberPlace()
         m_place.reset();
         return;
     }
-    std::optional<qsizetype> row = selectedRow();
-    if (!row || !rowRect(*row).intersects(viewport()->rect())) {
-        // A list that rests at its top stays there and shows the commits a refresh adds on top.
-        if (verticalScrollBar()->value() == 0) {
-            m_place.reset();
-            return;
-        }
-        row = std::min(firstVisibleRow(), laidOut - 1);
+    // A list that rests at its top stays there and shows the commits a refresh adds on top, even
+    // when they push the selected one down, out of view: the detail still shows it.
+    if (verticalScrollBar()->value() == 0) {
+        m_place.reset();
+        return;
     }
+    std::optional<qsizetype> row = selectedRow();
+    if (!row || !rowRect(*row).intersects(viewport()->rect()))
+        row = std::min(firstVisibleRow(), laidOut - 1);
     m_place = Place { m_history->commits().id(*row),
                       m_offsets.top(*row) - verticalScrollBar()->value() };
 }

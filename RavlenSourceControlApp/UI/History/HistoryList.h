@@ -28,9 +28,9 @@ class SkeletonRows;
 // of reaching the last loaded commit (keys, wheel, scroll bar) asks for the next page; End and
 // Ctrl+End keep asking, page after page, until the listing's last commit is selected, also when
 // pressed before the first page is in. A new query's rows are shown from the first; a refresh of
-// the same query keeps the selected commit where it was on screen (else the first one in view,
-// unless the list is at its top), whatever rows it adds or removes above. Shown, the list brings
-// the selected commit into view.
+// the same query keeps a list at its top there, so that new commits show, and else keeps the
+// selected commit where it was on screen (else the first one in view), whatever rows it adds or
+// removes above. Shown, the list brings the selected commit into view.
 // A right click asks for the row's menu without selecting it.
 //
 // Assistive technology reads the list as one element whose rows are its children, each named by
@@ -113,8 +113,8 @@ private:
     // at the same scroll offset.
     void relayoutAll(std::optional<Place> place = std::nullopt);
     void layOutRowsFrom(qsizetype from, const std::optional<Place> &place = std::nullopt);
-    // Notes where the list rests: the selected commit while any of it is in view, else the
-    // first commit in view, unless the list is at its top.
+    // Notes where the list rests: nothing while it is at its top, else the selected commit while
+    // any of it is in view, else the first commit in view.
     void rememberPlace();
     // Scrolls the selected commit into view once the screen shows it.
     void revealSelection();
