@@ -223,6 +223,8 @@ private Q_SLOTS:
     void pagingGoesOnAfterTheListingIsReadAgain();
     void selectedCommitStaysInView_data();
     void selectedCommitStaysInView();
+    void endPressedBeforeAnyRowIsForgottenWithTheTab_data();
+    void endPressedBeforeAnyRowIsForgottenWithTheTab();
     void showingAgainAfterACommitReadsTheListingOnce();
     void twoRefreshesCloseTogetherReadTheListingOnce();
 };
@@ -1230,6 +1232,60 @@ void HistoryViewTests::selectedCommitStaysInView()
     QCOMPARE(shown.history().selection(), selected);
     QCOMPARE(list->selectedRow(), std::optional<qsizetype>(1045));
     QCOMPARE(list->rowRect(1045).top(), place);
+}
+
+void HistoryViewTests::endPressedBeforeAnyRowIsForgottenWithTheTab_data()
+{
+    QTest::addColumn<bool>("tabLeft");
+    QTest::newRow("the tab hidden and shown") << true;
+    QTest::newRow("the window minimised and restored") << false;
+}
+
+// End pressed before any row arrives belongs to the screen it was pressed on: leaving the tab
+// forgets it, so the list shown again rests at its top. A minimised window is not the screen
+// left: the rows that arrive after the restore still go to the end.
+void HistoryViewTests::endPressedBeforeAnyRowIsForgottenWithTheTab()
+{
+    QFETCH(bool, tabLeft);
+    test::FakeGit git(holdingGit, test::FakeGit::Stdin::leaveUnread);
+    Shown shown;
+    importCommits(shown.fixture.repo, 1050);
+    const QString root = shown.oid(QStringLiteral("main~1049"));
+    shown.fixture.makeModel(git.path());
+    shown.fixture.refresh();
+    touch(git.folder() + QStringLiteral("/hold"));
+    shown.view = std::make_unique<HistoryView>(shown.history());
+    shown.view->resize(1200, 800);
+    shown.view->show();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(git.folder() + QStringLiteral("/held")), loadDeadlineMs);
+    HistoryList *list = shown.view->list();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    QVERIFY(shown.history().commits().isEmpty());
+    const int reloads = shown.view->reloadsStarted();
+
+    if (tabLeft) {
+        shown.view->hide();
+        shown.view->show();
+    } else {
+        shown.view->showMinimized();
+        shown.view->showNormal();
+    }
+    touch(git.folder() + QStringLiteral("/go"));
+    if (!tabLeft) {
+        QTRY_COMPARE_WITH_TIMEOUT(shown.history().selection(), std::optional(root), loadDeadlineMs);
+        QCOMPARE(list->selectedRow(), std::optional<qsizetype>(1049));
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(shown.view->reloadsStarted() > reloads
+                                 && !shown.history().commits().isEmpty()
+                                 && !shown.history().isLoading(),
+                             loadDeadlineMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.history().commits().size(), 200);
+    QCOMPARE(shown.history().selection(), std::nullopt);
+    QVERIFY(!list->isGoingToTheEnd());
+    QCOMPARE(list->verticalScrollBar()->value(), 0);
 }
 
 // History shown again after a commit made while another tab showed reads its listing once: the

@@ -434,6 +434,16 @@ void HistoryList::showEvent(QShowEvent *event)
     revealSelection();
 }
 
+void HistoryList::hideEvent(QHideEvent *event)
+{
+    QAbstractScrollArea::hideEvent(event);
+    // The user left the screen before any row showed: an End pressed there must not move the
+    // list when it shows again. A window minimised (a hide sent by the window system) is not
+    // the screen left, and a way to the end already under way goes on.
+    if (!event->spontaneous())
+        m_endWanted = false;
+}
+
 bool HistoryList::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip && m_history) {

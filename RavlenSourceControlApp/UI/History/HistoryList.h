@@ -27,11 +27,11 @@ class SkeletonRows;
 // rows on screen. After the last commit, while more may exist, stands a placeholder row. Any way
 // of reaching the last loaded commit (keys, wheel, scroll bar) asks for the next page; End and
 // Ctrl+End keep asking, page after page, until the listing's last commit is selected, also when
-// pressed before the first page is in. A new query's rows are shown from the first; a refresh of
-// the same query keeps a list at its top there, so that new commits show, and else keeps the
-// selected commit where it was on screen (else the first one in view), whatever rows it adds or
-// removes above. Shown, the list brings the selected commit into view.
-// A right click asks for the row's menu without selecting it.
+// pressed before the first page is in (but then forgotten when its tab is left first). A new
+// query's rows are shown from the first; a refresh of the same query keeps a list at its top there,
+// so that new commits show, and else keeps the selected commit where it was on screen (else the
+// first one in view), whatever rows it adds or removes above. Shown, the list brings the selected
+// commit into view. A right click asks for the row's menu without selecting it.
 //
 // Assistive technology reads the list as one element whose rows are its children, each named by
 // what it shows (short id, title, author and relative date) and marked when selected; a row's
@@ -89,6 +89,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
@@ -143,7 +144,8 @@ private:
     bool m_pagingInView = false;
     bool m_atLoadedEnd = false;
     bool m_goingToTheEnd = false;
-    // End was pressed while the first rows loaded: the way to the end starts when they are in.
+    // End was pressed while the first rows loaded: the way to the end starts when they are in,
+    // unless the app hides the list first (its tab left).
     bool m_endWanted = false;
     // Where the list rests, noted as it scrolls and its selection moves: the rows a refresh
     // replaces are gone by the time the new ones arrive.
