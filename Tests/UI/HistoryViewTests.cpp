@@ -161,6 +161,21 @@ struct Shown
     }
 };
 
+// Counts the show events a widget receives from the window system, as on a window restored.
+class SpontaneousShows final : public QObject
+{
+public:
+    explicit SpontaneousShows(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Show && event->spontaneous();
+        return false;
+    }
+};
+
 RepositoryStatus statusOn(std::optional<QString> branch)
 {
     RepositoryStatus status;
@@ -225,6 +240,8 @@ private Q_SLOTS:
     void selectedCommitStaysInView();
     void endPressedBeforeAnyRowIsForgottenWithTheTab_data();
     void endPressedBeforeAnyRowIsForgottenWithTheTab();
+    void restoringAMinimisedWindowLeavesTheListWhereItWas_data();
+    void restoringAMinimisedWindowLeavesTheListWhereItWas();
     void showingAgainAfterACommitReadsTheListingOnce();
     void twoRefreshesCloseTogetherReadTheListingOnce();
 };
@@ -1286,6 +1303,58 @@ void HistoryViewTests::endPressedBeforeAnyRowIsForgottenWithTheTab()
     QCOMPARE(shown.history().selection(), std::nullopt);
     QVERIFY(!list->isGoingToTheEnd());
     QCOMPARE(list->verticalScrollBar()->value(), 0);
+}
+
+void HistoryViewTests::restoringAMinimisedWindowLeavesTheListWhereItWas_data()
+{
+    QTest::addColumn<bool>("minimised");
+    QTest::newRow("the window minimised and restored") << true;
+    QTest::newRow("the tab hidden and shown") << false;
+}
+
+// A selected commit scrolled out of view stays out of view when the window comes back from
+// being minimised: the user left the list there. Only the app showing the screen again (the tab
+// chosen) brings the selection back into view.
+void HistoryViewTests::restoringAMinimisedWindowLeavesTheListWhereItWas()
+{
+    QFETCH(bool, minimised);
+    Shown shown;
+    importCommits(shown.fixture.repo, 300);
+    shown.show();
+    HistoryList *list = shown.view->list();
+    QVERIFY(QTest::qWaitForWindowExposed(shown.view.get()));
+    list->setFocus();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(2).center());
+    const std::optional<QString> selected = shown.history().selection();
+    QVERIFY(selected);
+    QScrollBar *bar = list->verticalScrollBar();
+    bar->setValue(list->offsets().top(150));
+    const int scrolled = bar->value();
+    QVERIFY(!list->rowRect(2).intersects(list->viewport()->rect()));
+    const int reloads = shown.view->reloadsStarted();
+
+    SpontaneousShows shows(list);
+    if (minimised) {
+        shown.view->showMinimized();
+        QTRY_VERIFY(shown.view->isMinimized());
+        shown.view->showNormal();
+        QTRY_VERIFY(!shown.view->isMinimized());
+        // What the window system sends on a restore, which no show() of the app sends.
+        QVERIFY(shows.count > 0);
+    } else {
+        shown.view->hide();
+        shown.view->show();
+        QCOMPARE(shows.count, 0);
+    }
+    // The screen reads its listing again as it shows: the place holds through it too.
+    QTRY_VERIFY_WITH_TIMEOUT(shown.view->reloadsStarted() > reloads && !shown.history().isLoading(),
+                             loadDeadlineMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.history().selection(), selected);
+    if (minimised)
+        QCOMPARE(bar->value(), scrolled);
+    else
+        QVERIFY(list->viewport()->rect().contains(list->rowRect(2)));
 }
 
 // History shown again after a commit made while another tab showed reads its listing once: the

@@ -430,6 +430,10 @@ void HistoryList::scrollContentsBy(int, int)
 void HistoryList::showEvent(QShowEvent *event)
 {
     QAbstractScrollArea::showEvent(event);
+    // Only when the app shows the screen (its tab chosen again, or built anew for another
+    // repository): a window restored from minimised shows the list where the user left it.
+    if (event->spontaneous())
+        return;
     m_revealSelection = true;
     revealSelection();
 }

@@ -30,7 +30,8 @@ class SkeletonRows;
 // pressed before the first page is in (but then forgotten when its tab is left first). A new
 // query's rows are shown from the first; a refresh of the same query keeps a list at its top there,
 // so that new commits show, and else keeps the selected commit where it was on screen (else the
-// first one in view), whatever rows it adds or removes above. Shown, the list brings the selected
+// first one in view), whatever rows it adds or removes above. Shown by the app (its tab chosen
+// again, or built anew), not by a window restored from minimised, the list brings the selected
 // commit into view. A right click asks for the row's menu without selecting it.
 //
 // Assistive technology reads the list as one element whose rows are its children, each named by
@@ -150,7 +151,8 @@ private:
     // Where the list rests, noted as it scrolls and its selection moves: the rows a refresh
     // replaces are gone by the time the new ones arrive.
     std::optional<Place> m_place;
-    // Shown and not painted yet: each resize until then brings the selected commit into view.
+    // Shown by the app and not painted yet: each resize until then brings the selected commit
+    // into view.
     bool m_revealSelection = false;
     // The query whose rows are laid out, to tell a new query from a refresh.
     std::optional<HistoryModel::Query> m_shownQuery;
