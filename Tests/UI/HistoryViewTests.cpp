@@ -113,6 +113,23 @@ struct Shown
                                  loadDeadlineMs);
     }
 
+    // Shows the tab while git holds its first listing, and presses End in the list before any
+    // row is in.
+    void pressEndWhileTheFirstListingIsHeld(const test::FakeGit &git)
+    {
+        fixture.makeModel(git.path());
+        fixture.refresh();
+        touch(git.folder() + QStringLiteral("/hold"));
+        view = std::make_unique<HistoryView>(history());
+        view->resize(1200, 800);
+        view->show();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(git.folder() + QStringLiteral("/held")),
+                                 loadDeadlineMs);
+        view->list()->setFocus();
+        QTest::keyClick(view->list(), Qt::Key_End);
+        QVERIFY(history().commits().isEmpty());
+    }
+
     // Shows a history of 1,050 commits listed by `gitPath`, its first page in, the keys in the
     // list.
     HistoryList *showLong(const QString &gitPath)
@@ -1197,18 +1214,8 @@ void HistoryViewTests::selectedCommitStaysInView()
     };
 
     if (when == QLatin1String("End while loading")) {
-        shown.fixture.makeModel(git.path());
-        shown.fixture.refresh();
-        touch(git.folder() + QStringLiteral("/hold"));
-        shown.view = std::make_unique<HistoryView>(shown.history());
-        shown.view->resize(1200, 800);
-        shown.view->show();
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(git.folder() + QStringLiteral("/held")),
-                                 loadDeadlineMs);
+        shown.pressEndWhileTheFirstListingIsHeld(git);
         HistoryList *list = shown.view->list();
-        list->setFocus();
-        QTest::keyClick(list, Qt::Key_End);
-        QVERIFY(shown.history().commits().isEmpty());
         touch(git.folder() + QStringLiteral("/go"));
         QTRY_COMPARE_WITH_TIMEOUT(shown.history().selection(), std::optional(root), loadDeadlineMs);
         QCOMPARE(list->selectedRow(), std::optional<qsizetype>(1049));
@@ -1268,17 +1275,8 @@ void HistoryViewTests::endPressedBeforeAnyRowIsForgottenWithTheTab()
     Shown shown;
     importCommits(shown.fixture.repo, 1050);
     const QString root = shown.oid(QStringLiteral("main~1049"));
-    shown.fixture.makeModel(git.path());
-    shown.fixture.refresh();
-    touch(git.folder() + QStringLiteral("/hold"));
-    shown.view = std::make_unique<HistoryView>(shown.history());
-    shown.view->resize(1200, 800);
-    shown.view->show();
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(git.folder() + QStringLiteral("/held")), loadDeadlineMs);
+    shown.pressEndWhileTheFirstListingIsHeld(git);
     HistoryList *list = shown.view->list();
-    list->setFocus();
-    QTest::keyClick(list, Qt::Key_End);
-    QVERIFY(shown.history().commits().isEmpty());
     const int reloads = shown.view->reloadsStarted();
 
     if (tabLeft) {
