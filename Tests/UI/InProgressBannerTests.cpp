@@ -2,11 +2,11 @@
 #include "RavlenSourceControlApp/UI/Repository/RepositoryView.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/InProgressBanner.h"
 #include "Support/App/ModelFixture.h"
+#include "Support/App/WatchStart.h"
 #include "Support/UiTestMain.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace rsc;
@@ -91,6 +91,7 @@ void InProgressBannerTests::abortsARealMerge()
     view.setModel(fixture.model.get());
     view.resize(900, 600);
     view.show();
+    QTRY_VERIFY_WITH_TIMEOUT(test::watchStartEnded(*fixture.model), writeDeadlineMs);
     auto *banner = qobject_cast<InProgressBanner *>(view.inProgressBanner());
     QVERIFY(banner);
     QCOMPARE(banner->titleLabel()->text(), QStringLiteral("A merge is in progress"));
@@ -110,11 +111,10 @@ void InProgressBannerTests::abortsARealMerge()
     QCOMPARE(fixture.runs(), runs);
     QCOMPARE(fixture.log.entries().size(), logged);
 
-    QSignalSpy refreshes(fixture.model.get(), &RepositoryModel::refreshCountChanged);
     fixture.platform.dialogs->queueConfirmation(true);
     banner->abortButton()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, writeDeadlineMs);
-    QCOMPARE(fixture.model->status()->state, RepositoryState::normal);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.model->status()->state, RepositoryState::normal,
+                              writeDeadlineMs);
     QVERIFY(!view.inProgressBanner());
     QCOMPARE(fixture.log.entries().value(0).command, QStringLiteral("git merge --abort"));
     QCOMPARE(repo.readFile(QStringLiteral("menu.txt")), QByteArray("pho bo\n"));
