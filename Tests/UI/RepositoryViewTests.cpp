@@ -10,6 +10,7 @@
 #include "RavlenSourceControlCore/Data/AppDatabase.h"
 #include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
 #include "Support/App/TestPlatform.h"
+#include "Support/App/WatchStart.h"
 #include "Support/TemporaryRepository.h"
 #include "Support/UiTestMain.h"
 #include "Support/WaitForTask.h"
@@ -252,6 +253,8 @@ void RepositoryViewTests::missingFolderShowsBelowTheOperationBanner()
     Fixture::refresh(model);
     RepositoryView view;
     view.setModel(&model);
+    // A refresh asked for while the watch's own runs returns at once.
+    QTRY_VERIFY_WITH_TIMEOUT(test::watchStartEnded(model), deadline);
     QCOMPARE(view.content(), RepositoryView::Content::screen);
 
     QVERIFY(!test::waitForTask(failingWrite(model)));
@@ -289,6 +292,7 @@ void RepositoryViewTests::mergeBannerShowsOnEveryTab()
         return new QLabel(QStringLiteral("history"), parent);
     });
     view.setModel(&model);
+    QTRY_VERIFY_WITH_TIMEOUT(test::watchStartEnded(model), deadline);
     for (Tab tab : RepositoryModel::allTabs()) {
         model.setTab(tab);
         QCOMPARE(view.content(), RepositoryView::Content::screen);
@@ -460,12 +464,13 @@ void RepositoryViewTests::refreshShortcutTwiceRefreshesOnce()
     Fixture fixture;
     RepositoryModel &model = fixture.makeModel(fixture.repo.path());
     Fixture::refresh(model);
-    const qint64 before = model.refreshCount();
     RepositoryView view;
     view.setModel(&model);
     view.show();
     view.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&view));
+    QTRY_VERIFY_WITH_TIMEOUT(test::watchStartEnded(model), deadline);
+    const qint64 before = model.refreshCount();
     QTest::keyClick(&view, Qt::Key_R, Qt::ControlModifier);
     QVERIFY(model.isRefreshing());
     QTest::keyClick(&view, Qt::Key_R, Qt::ControlModifier);
