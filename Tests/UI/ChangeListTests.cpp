@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QHelpEvent>
 #include <QPainter>
-#include <QSignalSpy>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +82,15 @@ struct Fixture : test::ModelFixture
     }
 
     void select(const QSet<WorkingCopyModel::Row> &rows) const { workingCopy().setSelection(rows); }
+
+    // The paths the list holds in `area` after the model's last status read, in git's order.
+    QStringList listed(Area area) const
+    {
+        QStringList paths;
+        for (const StatusEntry &entry : workingCopy().entries(area))
+            paths.append(entry.path);
+        return paths;
+    }
 
     std::unique_ptr<ChangeListView> view;
 };
@@ -334,10 +342,9 @@ void ChangeListTests::discardConfirmation()
     QCOMPARE(fixture.status(), before);
 
     // Discard: the new file goes to the Trash, a.txt goes back to its commit.
-    QSignalSpy refreshes(fixture.model.get(), &RepositoryModel::refreshCountChanged);
     fixture.platform.dialogs->queueConfirmation(true);
     QTest::keyClick(fixture.view->list(), Qt::Key_Backspace, Qt::ControlModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, writeDeadlineMs);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.listed(Area::unstaged), QStringList(), writeDeadlineMs);
     QVERIFY(!fixture.workingCopy().discardRequest());
     QCOMPARE(fixture.status(), QString());
     QCOMPARE(fixture.repo.readFile(QStringLiteral("a.txt")), QByteArray("a\n"));
@@ -361,9 +368,8 @@ void ChangeListTests::spaceStagesTheSelectionFully()
 
     fixture.select(
         { { Area::staged, QStringLiteral("a.txt") }, { Area::unstaged, QStringLiteral("a.txt") } });
-    QSignalSpy refreshes(fixture.model.get(), &RepositoryModel::refreshCountChanged);
     QTest::keyClick(fixture.view->list(), Qt::Key_Space);
-    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() >= 2, writeDeadlineMs);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.listed(Area::unstaged), QStringList(), writeDeadlineMs);
     QCOMPARE(fixture.status(), QStringLiteral("M  a.txt\n"));
 }
 
@@ -413,7 +419,6 @@ void ChangeListTests::commandsActOnlyOnRowsShownSelected()
     const WorkingCopyModel::Row hidden { Area::staged, QStringLiteral("docs/readme.md") };
     const WorkingCopyModel::Row shown { Area::unstaged, QStringLiteral("a.txt") };
     fixture.select({ hidden, shown });
-    QSignalSpy refreshes(fixture.model.get(), &RepositoryModel::refreshCountChanged);
     if (hiding == QStringLiteral("filter")) {
         fixture.workingCopy().setSearch(QStringLiteral("a.txt"));
     } else if (hiding == QStringLiteral("collapse")) {
@@ -426,9 +431,8 @@ void ChangeListTests::commandsActOnlyOnRowsShownSelected()
                               fixture.view->list()->visualRect(list->index(row)), list->item(row))
                               .box;
         QTest::mouseClick(fixture.view->list()->viewport(), Qt::LeftButton, {}, box.center());
-        QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, writeDeadlineMs);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.listed(Area::staged), QStringList(), writeDeadlineMs);
         QCOMPARE(fixture.status(), QStringLiteral(" M a.txt\n M docs/readme.md\n"));
-        refreshes.clear();
         // The click selected the readme's staged row, which the model keeps though it no
         // longer lists it; the list draws it nowhere.
         QVERIFY(fixture.workingCopy().selection().contains(hidden));
@@ -458,7 +462,8 @@ void ChangeListTests::commandsActOnlyOnRowsShownSelected()
         ? QStringLiteral("M  docs/readme.md\n")
         : QStringLiteral(" M docs/readme.md\n");
     QTest::keyClick(fixture.view->list(), Qt::Key_Space);
-    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, writeDeadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.listed(Area::staged).contains(QStringLiteral("a.txt")),
+                             writeDeadlineMs);
     QCOMPARE(fixture.status(), QStringLiteral("M  a.txt\n") + readme);
 }
 
@@ -525,7 +530,6 @@ void ChangeListTests::filterAndStageAll()
     QCOMPARE(shown, QStringList({ "a.txt → Reading.txt", "docs/readme.md" }));
 
     fixture.workingCopy().setSearch(QStringLiteral("docs"));
-    QSignalSpy refreshes(fixture.model.get(), &RepositoryModel::refreshCountChanged);
     // The header's button, hit where it is painted.
     int header = -1;
     for (int row = 0; row < list->rowCount(); ++row) {
@@ -538,7 +542,7 @@ void ChangeListTests::filterAndStageAll()
     const SectionTitle title { Area::unstaged, list->item(header).count };
     const QRect button = title.layout(rect, view->font()).action;
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button.center());
-    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, writeDeadlineMs);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.listed(Area::unstaged), QStringList(), writeDeadlineMs);
     const QString status = fixture.status();
     QVERIFY2(status.contains(QStringLiteral("M  docs/readme.md")), qPrintable(status));
     QVERIFY2(status.contains(QStringLiteral(" M c.txt")), qPrintable(status));
@@ -565,10 +569,9 @@ void ChangeListTests::boxesStageAndUnstage()
     const QRect rect = view->visualRect(list->index(folder));
     const FolderRow::Geometry geometry = list->item(folder).folder.layout(
         rect, QSize(StageCheckbox::size, StageCheckbox::size), view->font());
-    QSignalSpy refreshes(fixture.model.get(), &RepositoryModel::refreshCountChanged);
     const int adds = fixture.runsOf(QStringLiteral("add"));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, geometry.accessory.center());
-    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, writeDeadlineMs);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.listed(Area::unstaged), QStringList(), writeDeadlineMs);
     QCOMPARE(fixture.runsOf(QStringLiteral("add")), adds + 1);
     QCOMPARE(fixture.status(), QStringLiteral("A  docs/new.md\nM  docs/readme.md\n"));
     QVERIFY(fixture.workingCopy().selection().isEmpty());
@@ -593,9 +596,9 @@ void ChangeListTests::boxesStageAndUnstage()
     const QRect box
         = ChangeListDelegate::fileGeometry(view->visualRect(list->index(file)), list->item(file))
               .box;
-    refreshes.clear();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
-    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, writeDeadlineMs);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.listed(Area::staged),
+                              QStringList { QStringLiteral("docs/readme.md") }, writeDeadlineMs);
     QCOMPARE(fixture.status(), QStringLiteral("M  docs/readme.md\n?? docs/new.md\n"));
 }
 
@@ -1026,7 +1029,6 @@ void ChangeListTests::accessibleRows()
     fixture.select({ { area, path } });
     QVERIFY(element->state().selected);
 
-    QSignalSpy refreshes(fixture.model.get(), &RepositoryModel::refreshCountChanged);
     const int adds = fixture.runsOf(QStringLiteral("add"));
     actions->doAction(action);
     if (area == Area::conflicted) {
@@ -1035,10 +1037,13 @@ void ChangeListTests::accessibleRows()
         const int other
             = fixture.view->listModel()->rowOf({ Area::unstaged, QStringLiteral("b.txt") });
         list->child(other)->actionInterface()->doAction(QStringLiteral("Stage"));
-        QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, writeDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.listed(Area::staged).contains(QStringLiteral("b.txt")),
+                                 writeDeadlineMs);
         QCOMPARE(fixture.runsOf(QStringLiteral("add")), adds + 1);
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, writeDeadlineMs);
+        // The file moves to the other section.
+        const Area moved = area == Area::staged ? Area::unstaged : Area::staged;
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.listed(moved).contains(path), writeDeadlineMs);
     }
     QVERIFY2(fixture.status().split(u'\n').contains(after), qPrintable(fixture.status()));
 }
@@ -1081,10 +1086,9 @@ void ChangeListTests::accessibleFolderRows()
              QStringList({ QStringLiteral("Expand"), QStringLiteral("Stage") }));
 
     // The collapsed folder still stages every file below it, in one write.
-    QSignalSpy refreshes(fixture.model.get(), &RepositoryModel::refreshCountChanged);
     const int adds = fixture.runsOf(QStringLiteral("add"));
     folder->actionInterface()->doAction(QStringLiteral("Stage"));
-    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, writeDeadlineMs);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.listed(Area::unstaged), QStringList(), writeDeadlineMs);
     QCOMPARE(fixture.runsOf(QStringLiteral("add")), adds + 1);
     QCOMPARE(fixture.status(), QStringLiteral("A  docs/new.md\nM  docs/readme.md\n"));
 
@@ -1093,9 +1097,8 @@ void ChangeListTests::accessibleFolderRows()
     QCOMPARE(staged->text(QAccessible::Value), QStringLiteral("Expanded"));
     QCOMPARE(staged->actionInterface()->actionNames(),
              QStringList({ QStringLiteral("Collapse"), QStringLiteral("Unstage") }));
-    refreshes.clear();
     staged->actionInterface()->doAction(QStringLiteral("Unstage"));
-    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, writeDeadlineMs);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.listed(Area::staged), QStringList(), writeDeadlineMs);
     QCOMPARE(fixture.status(), QStringLiteral(" M docs/readme.md\n?? docs/new.md\n"));
 }
 
