@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 using namespace rsc;
 
@@ -54,11 +55,12 @@ struct Fixture : test::ModelFixture
         test::waitForTask(workingCopy().loadDiff());
     }
 
-    // Waits for the write a button started and the refresh after it, then reads the diff again
-    // as the screen would.
-    void awaitWrite(QSignalSpy &refreshes) const
+    // Waits until the write a button started has given `written` and the refresh after it has
+    // ended, then reads the diff again as the screen would.
+    void awaitWrite(const std::function<bool()> &written) const
     {
-        QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, writeDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            written() && model->writesInFlight() == 0 && !model->isRefreshing(), writeDeadlineMs);
         test::waitForTask(workingCopy().loadDiff());
     }
 
@@ -335,9 +337,9 @@ void DiffViewTests::twoPickedLinesStageExactlyThoseLines()
     QToolButton *stage = fixture.button(QStringLiteral("Stage Lines (2)"));
     QVERIFY(stage);
 
-    QSignalSpy refreshes(fixture.model.get(), &RepositoryModel::refreshCountChanged);
     stage->click();
-    fixture.awaitWrite(refreshes);
+    fixture.awaitWrite(
+        [&fixture] { return !fixture.workingCopy().entries(Area::staged).isEmpty(); });
 
     // The same lines staged by hand in a twin repository give the very same staged diff.
     test::TemporaryRepository twin;
@@ -383,13 +385,12 @@ void DiffViewTests::confirmedDiscardRevertsThatHunkOnly()
     fixture.show({ { Area::unstaged, QStringLiteral("n.txt") } });
     QCOMPARE(fixture.canvas()->file().hunks.size(), 2);
     fixture.platform.dialogs->queueConfirmation(true);
-    QSignalSpy refreshes(fixture.model.get(), &RepositoryModel::refreshCountChanged);
     fixture.canvas()->scrollToItem(0);
     fixture.button(QStringLiteral("Discard Hunk…"))->click();
     QVERIFY(!fixture.view->discarding());
-    fixture.awaitWrite(refreshes);
     QByteArray expected = numbers();
     expected.replace("18\n", "18x\n");
+    fixture.awaitWrite([&] { return fixture.repo.readFile(QStringLiteral("n.txt")) == expected; });
     QCOMPARE(fixture.repo.readFile(QStringLiteral("n.txt")), expected);
 }
 
