@@ -11,7 +11,6 @@
 #include "Support/UiTestMain.h"
 
 #include <QFile>
-#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -168,9 +167,10 @@ void WorkingCopyViewTests::stagesTwoPickedLinesEndToEnd()
             stage = button;
     }
     QVERIFY(stage);
-    QSignalSpy refreshes(fixture.model.get(), &RepositoryModel::refreshCountChanged);
     stage->click();
-    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() > 0, loadDeadlineMs);
+    // The refresh after the write lists n.txt as staged, as well as changed.
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.model->workingCopy().entries(Area::staged).isEmpty(),
+                             loadDeadlineMs);
 
     QByteArray stagedContent = numbers;
     stagedContent.replace("2\n3\n", "2\nA\nC\n3\n");
