@@ -11,12 +11,14 @@
 #include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
 #include "Support/App/TestPlatform.h"
 #include "Support/App/WatchStart.h"
+#include "Support/FakeGit.h"
 #include "Support/TemporaryRepository.h"
 #include "Support/UiTestMain.h"
 #include "Support/WaitForTask.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -62,16 +64,26 @@ struct Fixture
         signIn = std::make_unique<RemoteSignIn>(repo.process(), log);
     }
 
-    RepositoryModel &makeModel(const QString &path)
+    RepositoryModel &makeModel(const QString &path,
+                               const QString &gitPath = QStringLiteral("/usr/bin/git"))
     {
         models.push_back(std::make_unique<RepositoryModel>(
             recordFor(path, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()),
-            repo.process(), log, CommitDraftStore(database.dbQueue), signIn.get(), services));
+            GitProcess(repo.environment(gitPath)), log, CommitDraftStore(database.dbQueue),
+            signIn.get(), services));
         return *models.back();
     }
 
     static void refresh(RepositoryModel &model) { test::waitForTask(model.refresh()); }
 };
+
+// git as itself, except that a status read waits while "$FAKE_DIR/hold" exists: the view's own
+// watch then cannot bring the status in before the test lets it.
+const QString holdingStatusGit
+    = QStringLiteral("case \" $* \" in *\" status \"*)\n"
+                     "  while [ -e \"$FAKE_DIR/hold\" ]; do /bin/sleep 0.05; done;;\n"
+                     "esac\n"
+                     "exec /usr/bin/git \"$@\"\n");
 
 QCoro::Task<bool> failingWrite(RepositoryModel &model)
 {
@@ -320,8 +332,11 @@ void RepositoryViewTests::nothingLoadedShowsTheTabsPlaceholder()
 
 void RepositoryViewTests::tabChosenBeforeTheStatusFocusesItsListOnceShown()
 {
+    test::FakeGit git(holdingStatusGit, test::FakeGit::Stdin::leaveUnread);
     Fixture fixture;
-    RepositoryModel &model = fixture.makeModel(fixture.repo.path());
+    const QString hold = git.folder() + QStringLiteral("/hold");
+    QVERIFY(QFile(hold).open(QIODevice::WriteOnly));
+    RepositoryModel &model = fixture.makeModel(fixture.repo.path(), git.path());
     FocusWindow shown(model);
     QVERIFY(shown.show());
     QLineEdit *elsewhere = shown.elsewhere;
@@ -333,12 +348,13 @@ void RepositoryViewTests::tabChosenBeforeTheStatusFocusesItsListOnceShown()
     model.setTab(Tab::history);
     QCOMPARE(view->content(), RepositoryView::Content::placeholder);
     QVERIFY(elsewhere->hasFocus());
-    Fixture::refresh(model);
-    QCOMPARE(view->content(), RepositoryView::Content::screen);
+    QVERIFY(QFile::remove(hold));
+    QTRY_COMPARE_WITH_TIMEOUT(view->content(), RepositoryView::Content::screen, deadline);
     QVERIFY(list);
     QTRY_VERIFY(list->hasFocus());
 
     // A refresh chooses no tab: the focus stays where the user puts it.
+    QTRY_VERIFY_WITH_TIMEOUT(test::watchStartEnded(model), deadline);
     elsewhere->setFocus();
     QTRY_VERIFY(elsewhere->hasFocus());
     Fixture::refresh(model);
@@ -350,8 +366,11 @@ void RepositoryViewTests::tabChosenBeforeTheStatusFocusesItsListOnceShown()
 // focus too, and do not count as the user's.
 void RepositoryViewTests::waitingFocusIsDroppedOnceTheUserFocusesAField()
 {
+    test::FakeGit git(holdingStatusGit, test::FakeGit::Stdin::leaveUnread);
     Fixture fixture;
-    RepositoryModel &model = fixture.makeModel(fixture.repo.path());
+    const QString hold = git.folder() + QStringLiteral("/hold");
+    QVERIFY(QFile(hold).open(QIODevice::WriteOnly));
+    RepositoryModel &model = fixture.makeModel(fixture.repo.path(), git.path());
     FocusWindow shown(model);
     QVERIFY(shown.show());
     QLineEdit *elsewhere = shown.elsewhere;
@@ -365,8 +384,8 @@ void RepositoryViewTests::waitingFocusIsDroppedOnceTheUserFocusesAField()
     QCOMPARE(view->content(), RepositoryView::Content::placeholder);
     field->setFocus();
     QTRY_VERIFY(field->hasFocus());
-    Fixture::refresh(model);
-    QCOMPARE(view->content(), RepositoryView::Content::screen);
+    QVERIFY(QFile::remove(hold));
+    QTRY_COMPARE_WITH_TIMEOUT(view->content(), RepositoryView::Content::screen, deadline);
     QVERIFY(list);
     QCoreApplication::processEvents();
     QVERIFY(field->hasFocus());
