@@ -14,11 +14,13 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
 #include <QFuture>
 #include <QLabel>
 #include <QMenu>
 #include <QPromise>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTreeView>
 #include <qcoro/qcorofuture.h>
@@ -180,6 +182,8 @@ private Q_SLOTS:
     void downChoosesTheFirstBranchOnceTheRowsArrive();
     void keysStepOverTitlesAndNotes_data();
     void keysStepOverTitlesAndNotes();
+    void typingChoosesTheRowWhoseShownNameStartsSo_data();
+    void typingChoosesTheRowWhoseShownNameStartsSo();
 };
 
 void BranchesViewTests::toolbar_data()
@@ -727,6 +731,78 @@ void BranchesViewTests::keysStepOverTitlesAndNotes()
     QTest::keyClick(view.list(), Qt::Key(key));
     QCOMPARE(view.selection(), std::optional(to));
     QCOMPARE(shownSelection(view), QStringList { to });
+}
+
+void BranchesViewTests::typingChoosesTheRowWhoseShownNameStartsSo_data()
+{
+    // The list: "Local" main, "Remote" origin/topic, "Stashes" "On main: work", "Tags" v1. `from`
+    // is the row chosen before typing, none when empty.
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("to");
+    const QString main = QStringLiteral("refs/heads/main");
+    const QString remote = QStringLiteral("refs/remotes/origin/topic");
+    const QString stash = QStringLiteral("stash@{0}");
+    const QString tag = QStringLiteral("refs/tags/v1");
+    QTest::newRow("a remote branch by its remote") << main << QStringLiteral("o") << remote;
+    QTest::newRow("letters typed together: the stash's message")
+        << main << QStringLiteral("on m") << stash;
+    QTest::newRow("the same letter again: the next match") << main << QStringLiteral("oo") << stash;
+    QTest::newRow("the same letter a third time, round to the first match")
+        << main << QStringLiteral("ooo") << remote;
+    QTest::newRow("a tag by its name") << main << QStringLiteral("v") << tag;
+    QTest::newRow("round from the last row") << tag << QStringLiteral("m") << main;
+    QTest::newRow("in either case") << stash << QStringLiteral("V") << tag;
+    QTest::newRow("nothing chosen: the match") << QString() << QStringLiteral("o") << remote;
+    QTest::newRow("l: the Local title, no move") << main << QStringLiteral("l") << main;
+    QTest::newRow("r: the Remote title, no move") << stash << QStringLiteral("r") << stash;
+    QTest::newRow("s: the Stashes title, no move") << tag << QStringLiteral("s") << tag;
+    QTest::newRow("t: the Tags title, not origin/topic by its local name")
+        << main << QStringLiteral("t") << main;
+    QTest::newRow("a letter no row starts with") << remote << QStringLiteral("x") << remote;
+    QTest::newRow("a word whose last letter matches nothing: where its start led")
+        << main << QStringLiteral("vx") << tag;
+    QTest::newRow("nothing chosen, a title's letter: still nothing")
+        << QString() << QStringLiteral("l") << QString();
+}
+
+void BranchesViewTests::typingChoosesTheRowWhoseShownNameStartsSo()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, typed);
+    QFETCH(QString, to);
+    // However slowly a busy machine delivers the letters, they make one word.
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(std::numeric_limits<int>::max());
+    const auto restore
+        = qScopeGuard([interval] { QApplication::setKeyboardInputInterval(interval); });
+    test::ModelFixture fixture;
+    fixture.repo.commitFiles({ { QStringLiteral("a.txt"), "a\n" } }, QStringLiteral("Start"));
+    fixture.repo.git({ QStringLiteral("update-ref"), QStringLiteral("refs/remotes/origin/topic"),
+                       QStringLiteral("HEAD") });
+    fixture.repo.writeFile(QStringLiteral("a.txt"), "stashed\n");
+    fixture.repo.git({ QStringLiteral("stash"), QStringLiteral("push"), QStringLiteral("-m"),
+                       QStringLiteral("work") });
+    fixture.repo.git({ QStringLiteral("tag"), QStringLiteral("v1") });
+    fixture.makeModel();
+    fixture.refresh();
+    BranchesView view(fixture.model->branches());
+    loadView(fixture, view);
+    QCOMPARE(fixture.model->branches().stashes().first().message, QStringLiteral("On main: work"));
+    if (!from.isEmpty())
+        view.setSelection(from);
+    QCOMPARE(view.selection(), from.isEmpty() ? std::nullopt : std::optional(from));
+
+    QTest::keyClicks(view.list(), typed);
+    const QStringList chosen = to.isEmpty() ? QStringList() : QStringList { to };
+    QCOMPARE(view.selection(), to.isEmpty() ? std::nullopt : std::optional(to));
+    QCOMPARE(shownSelection(view), chosen);
+    // The cursor rests on the chosen row, never on a title or a note.
+    const QModelIndex current = view.list()->currentIndex();
+    if (!to.isEmpty())
+        QCOMPARE(current.data(BranchesListDelegate::idRole).toString(), to);
+    else
+        QVERIFY(!current.isValid() || current.flags().testFlag(Qt::ItemIsSelectable));
 }
 
 RSC_UI_TEST_MAIN(BranchesViewTests)

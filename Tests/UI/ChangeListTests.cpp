@@ -116,6 +116,8 @@ private Q_SLOTS:
     void commandsActOnlyOnRowsShownSelected_data();
     void commandsActOnlyOnRowsShownSelected();
     void arrowKeysStepOverHeadersAndFolders();
+    void typingStepsOverHeadersAndFolders_data();
+    void typingStepsOverHeadersAndFolders();
     void filterAndStageAll();
     void boxesStageAndUnstage();
     void clearBoxShowsOnEitherTheme_data();
@@ -467,26 +469,42 @@ void ChangeListTests::commandsActOnlyOnRowsShownSelected()
     QCOMPARE(fixture.status(), QStringLiteral("M  a.txt\n") + readme);
 }
 
-void ChangeListTests::arrowKeysStepOverHeadersAndFolders()
+namespace {
+
+// Staged: a.txt; Changes: the folder docs, docs/readme.md in it, b.txt; shown as a tree, with
+// a.txt chosen by a click.
+void chooseAAboveAFolderInATree(Fixture &fixture)
 {
-    Fixture fixture;
     fixture.repo.writeFile(QStringLiteral("a.txt"), "a2\n");
     fixture.repo.git({ QStringLiteral("add"), QStringLiteral("a.txt") });
     fixture.repo.writeFile(QStringLiteral("b.txt"), "b2\n");
     fixture.repo.writeFile(QStringLiteral("docs/readme.md"), "read me again\n");
     fixture.refresh();
     FileListLayoutSetting::shared().setLayout(FileListLayout::tree);
-    // Staged: a.txt; Changes: the folder docs, docs/readme.md, b.txt.
     QTreeView *view = fixture.view->list();
     ChangeListModel *list = fixture.view->listModel();
     const WorkingCopyModel::Row a { Area::staged, QStringLiteral("a.txt") };
     const WorkingCopyModel::Row readme { Area::unstaged, QStringLiteral("docs/readme.md") };
-    const WorkingCopyModel::Row b { Area::unstaged, QStringLiteral("b.txt") };
     QCOMPARE(list->item(list->rowOf(readme) - 1).kind, Item::Kind::folder);
     QCOMPARE(list->item(list->rowOf(readme) - 2).kind, Item::Kind::header);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                       view->visualRect(list->index(list->rowOf(a))).center());
     QCOMPARE(fixture.workingCopy().selection(), QSet<WorkingCopyModel::Row> { a });
+}
+
+} // namespace
+
+void ChangeListTests::arrowKeysStepOverHeadersAndFolders()
+{
+    Fixture fixture;
+    chooseAAboveAFolderInATree(fixture);
+    if (QTest::currentTestFailed())
+        return;
+    QTreeView *view = fixture.view->list();
+    ChangeListModel *list = fixture.view->listModel();
+    const WorkingCopyModel::Row a { Area::staged, QStringLiteral("a.txt") };
+    const WorkingCopyModel::Row readme { Area::unstaged, QStringLiteral("docs/readme.md") };
+    const WorkingCopyModel::Row b { Area::unstaged, QStringLiteral("b.txt") };
 
     struct Step
     {
@@ -505,6 +523,34 @@ void ChangeListTests::arrowKeysStepOverHeadersAndFolders()
     // Shift+Down from a.txt selects both files and no header or folder row.
     QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
     QCOMPARE(fixture.workingCopy().selection(), (QSet<WorkingCopyModel::Row> { a, readme }));
+}
+
+void ChangeListTests::typingStepsOverHeadersAndFolders_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("the folder docs: no move") << QStringLiteral("d") << QStringLiteral("a.txt");
+    QTest::newRow("the Changes header: no move") << QStringLiteral("c") << QStringLiteral("a.txt");
+    QTest::newRow("a file in a folder") << QStringLiteral("r") << QStringLiteral("docs/readme.md");
+}
+
+void ChangeListTests::typingStepsOverHeadersAndFolders()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, selected);
+    Fixture fixture;
+    chooseAAboveAFolderInATree(fixture);
+    if (QTest::currentTestFailed())
+        return;
+    QTreeView *view = fixture.view->list();
+    ChangeListModel *list = fixture.view->listModel();
+
+    QTest::keyClicks(view, typed);
+    const WorkingCopyModel::Row row { selected == QStringLiteral("a.txt") ? Area::staged
+                                                                          : Area::unstaged,
+                                      selected };
+    QCOMPARE(fixture.workingCopy().selection(), QSet<WorkingCopyModel::Row> { row });
+    QCOMPARE(view->currentIndex().row(), list->rowOf(row));
 }
 
 void ChangeListTests::filterAndStageAll()

@@ -6,7 +6,8 @@ namespace rsc {
 
 // Paints the Branches list's items: a section header in small bold secondary text, a note ("No
 // stashes", the label of a branch without commits) in secondary text, or a row from the
-// BranchListRowLook it carries.
+// BranchListRowLook it carries. A row's Qt::DisplayRole is the name it shows, for type-ahead;
+// it is not painted as such.
 class BranchesListDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -59,9 +59,10 @@ QStandardItem *note(const QString &text)
     return item;
 }
 
-QStandardItem *row(const QString &id, const BranchListRowLook &look)
+// `name`: what the row shows first, which type-ahead matches.
+QStandardItem *row(const QString &id, const QString &name, const BranchListRowLook &look)
 {
-    auto *item = new QStandardItem;
+    auto *item = new QStandardItem(name);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     item->setData(id, Role::idRole);
     item->setData(QVariant::fromValue(look), Role::lookRole);
@@ -283,26 +284,26 @@ void BranchesView::populate()
         local->appendRow(note(*m_unbornLabel));
     const QList<Branch> localBranches = branches.local();
     for (const Branch &branch : localBranches)
-        local->appendRow(row(branch.id(), BranchRow { branch }.look()));
+        local->appendRow(row(branch.id(), branch.name, BranchRow { branch }.look()));
     const QList<Branch> remoteBranches = branches.remote();
     if (!remoteBranches.isEmpty()) {
         QStandardItem *remote = sectionHeader(tr("Remote"));
         m_items->appendRow(remote);
         for (const Branch &branch : remoteBranches)
-            remote->appendRow(row(branch.id(), BranchRow { branch }.look()));
+            remote->appendRow(row(branch.id(), branch.name, BranchRow { branch }.look()));
     }
     QStandardItem *stashes = sectionHeader(tr("Stashes"));
     m_items->appendRow(stashes);
     if (branches.stashes().isEmpty())
         stashes->appendRow(note(tr("No stashes")));
     for (const Stash &stash : branches.stashes())
-        stashes->appendRow(row(stash.ref, StashRow { stash }.look(now, language)));
+        stashes->appendRow(row(stash.ref, stash.message, StashRow { stash }.look(now, language)));
     QStandardItem *tags = sectionHeader(tr("Tags"));
     m_items->appendRow(tags);
     if (branches.tags().isEmpty())
         tags->appendRow(note(tr("No tags")));
     for (const Tag &tag : branches.tags())
-        tags->appendRow(row(tag.id(), TagRow { tag }.look(now, language)));
+        tags->appendRow(row(tag.id(), tag.name, TagRow { tag }.look(now, language)));
     m_list->expandAll();
     m_list->verticalScrollBar()->setValue(scrolled);
 
