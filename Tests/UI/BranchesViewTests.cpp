@@ -184,6 +184,8 @@ private Q_SLOTS:
     void keysStepOverTitlesAndNotes();
     void typingChoosesTheRowWhoseShownNameStartsSo_data();
     void typingChoosesTheRowWhoseShownNameStartsSo();
+    void aStashStaysSelectedByItsCommit_data();
+    void aStashStaysSelectedByItsCommit();
 };
 
 void BranchesViewTests::toolbar_data()
@@ -803,6 +805,73 @@ void BranchesViewTests::typingChoosesTheRowWhoseShownNameStartsSo()
         QCOMPARE(current.data(BranchesListDelegate::idRole).toString(), to);
     else
         QVERIFY(!current.isValid() || current.flags().testFlag(Qt::ItemIsSelectable));
+}
+
+void BranchesViewTests::aStashStaysSelectedByItsCommit_data()
+{
+    // Two stashes, "second" above "first". `selected` is chosen, then `change` runs through the
+    // model as the menu or the toolbar would.
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("a new stash above the selected one")
+        << QStringLiteral("stash@{0}") << QStringLiteral("stash") << QStringLiteral("stash@{1}");
+    QTest::newRow("the stash above the selected one popped")
+        << QStringLiteral("stash@{1}") << QStringLiteral("pop") << QStringLiteral("stash@{0}");
+    QTest::newRow("the selected stash popped")
+        << QStringLiteral("stash@{0}") << QStringLiteral("pop") << QString();
+}
+
+void BranchesViewTests::aStashStaysSelectedByItsCommit()
+{
+    QFETCH(QString, selected);
+    QFETCH(QString, change);
+    QFETCH(QString, after);
+    test::ModelFixture fixture;
+    fixture.repo.commitFiles({ { QStringLiteral("a.txt"), "a\n" },
+                               { QStringLiteral("b.txt"), "b\n" },
+                               { QStringLiteral("c.txt"), "c\n" } },
+                             QStringLiteral("Start"));
+    for (const QString &name : { QStringLiteral("first"), QStringLiteral("second") }) {
+        fixture.repo.writeFile(name == QStringLiteral("first") ? QStringLiteral("a.txt")
+                                                               : QStringLiteral("b.txt"),
+                               name.toUtf8() + "\n");
+        fixture.repo.git(
+            { QStringLiteral("stash"), QStringLiteral("push"), QStringLiteral("-m"), name });
+    }
+    fixture.makeModel();
+    fixture.refresh();
+    BranchesView view(fixture.model->branches());
+    loadView(fixture, view);
+    BranchesModel &branches = fixture.model->branches();
+    QCOMPARE(branches.stashes().size(), 2);
+    const Stash chosen = branches.stashes().at(selected == QStringLiteral("stash@{0}") ? 0 : 1);
+    view.setSelection(selected);
+    QCOMPARE(shownSelection(view), QStringList { selected });
+
+    if (change == QStringLiteral("stash")) {
+        fixture.repo.writeFile(QStringLiteral("c.txt"), "third\n");
+        test::waitForTask(branches.stash(QStringLiteral("third")));
+        QTRY_COMPARE_WITH_TIMEOUT(branches.stashes().size(), 3, loadDeadlineMs);
+    } else {
+        test::waitForTask(branches.pop(branches.stashes().first()));
+        QTRY_COMPARE_WITH_TIMEOUT(branches.stashes().size(), 1, loadDeadlineMs);
+    }
+    QVERIFY(!fixture.model->operationError());
+
+    if (after.isEmpty()) {
+        QCOMPARE(view.selection(), std::nullopt);
+        QCOMPARE(shownSelection(view), QStringList());
+        return;
+    }
+    QCOMPARE(view.selection(), std::optional(after));
+    QCOMPARE(shownSelection(view), QStringList { after });
+    const QModelIndex row = indexOf(view.list()->model(), after);
+    QVERIFY(row.isValid());
+    const auto stash = std::find_if(branches.stashes().cbegin(), branches.stashes().cend(),
+                                    [&after](const Stash &s) { return s.ref == after; });
+    QVERIFY(stash != branches.stashes().cend());
+    QCOMPARE(stash->oid, chosen.oid);
 }
 
 RSC_UI_TEST_MAIN(BranchesViewTests)

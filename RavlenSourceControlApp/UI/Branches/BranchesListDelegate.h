@@ -20,6 +20,9 @@ public:
         lookRole,
         // bool: the item is a section header.
         headerRole,
+        // QString: a stash row's commit id (Stash::oid), by which the list keeps the stash
+        // selected while stashes above it come and go and its "stash@{n}" changes.
+        stashOidRole,
     };
 
     using QStyledItemDelegate::QStyledItemDelegate;

@@ -70,6 +70,17 @@ QStandardItem *row(const QString &id, const QString &name, const BranchListRowLo
     return item;
 }
 
+// The first row whose `role` holds `value`, in any section.
+QModelIndex rowWith(const QStandardItemModel *items, int role, const QString &value)
+{
+    if (items->rowCount() == 0)
+        return {};
+    const QModelIndexList found
+        = items->match(items->index(0, 0), role, value, 1,
+                       Qt::MatchExactly | Qt::MatchRecursive | Qt::MatchCaseSensitive);
+    return found.value(0);
+}
+
 } // namespace
 
 BranchesView::BranchesView(BranchesModel &branches, QWidget *parent, std::function<QDateTime()> now)
@@ -274,6 +285,12 @@ void BranchesView::populate()
     const QDateTime now = m_now();
     const AppLocale language = AppLocale::current();
     const std::optional<QString> selection = m_selection;
+    // A stash stays selected by its commit, read from the row before the rows go: its
+    // "stash@{n}" is a position, which a new stash or one popped above it hands to another stash.
+    // A selected stash that is gone leaves nothing selected.
+    const QString selectedStash = selection
+        ? rowWith(m_items, Role::idRole, *selection).data(Role::stashOidRole).toString()
+        : QString();
 
     const int scrolled = m_list->verticalScrollBar()->value();
     m_items->clear();
@@ -296,8 +313,11 @@ void BranchesView::populate()
     m_items->appendRow(stashes);
     if (branches.stashes().isEmpty())
         stashes->appendRow(note(tr("No stashes")));
-    for (const Stash &stash : branches.stashes())
-        stashes->appendRow(row(stash.ref, stash.message, StashRow { stash }.look(now, language)));
+    for (const Stash &stash : branches.stashes()) {
+        QStandardItem *item = row(stash.ref, stash.message, StashRow { stash }.look(now, language));
+        item->setData(stash.oid, Role::stashOidRole);
+        stashes->appendRow(item);
+    }
     QStandardItem *tags = sectionHeader(tr("Tags"));
     m_items->appendRow(tags);
     if (branches.tags().isEmpty())
@@ -310,16 +330,11 @@ void BranchesView::populate()
     m_selection.reset();
     if (!selection)
         return;
-    for (int section = 0; section < m_items->rowCount(); ++section) {
-        const QModelIndex parent = m_items->index(section, 0);
-        for (int i = 0; i < m_items->rowCount(parent); ++i) {
-            const QModelIndex index = m_items->index(i, 0, parent);
-            if (index.data(Role::idRole).toString() == *selection) {
-                m_list->setCurrentIndex(index);
-                return;
-            }
-        }
-    }
+    const QModelIndex chosen = selectedStash.isEmpty()
+        ? rowWith(m_items, Role::idRole, *selection)
+        : rowWith(m_items, Role::stashOidRole, selectedStash);
+    if (chosen.isValid())
+        m_list->setCurrentIndex(chosen);
 }
 
 std::optional<QString> BranchesView::unbornLabel() const
