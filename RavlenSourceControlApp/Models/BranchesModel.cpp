@@ -225,8 +225,8 @@ QCoro::Task<> BranchesModel::merge(Branch branch)
     if (!status || status->state != RepositoryState::merging)
         co_return;
     const QString into = status->head.branch.value_or(QStringLiteral("HEAD"));
-    m_model.composer().use(QStringLiteral("+ Update +\n - Merge ") + name + QStringLiteral(" into ")
-                           + into);
+    m_model.composer().useOperationMessage(QStringLiteral("+ Update +\n - Merge ") + name
+                                           + QStringLiteral(" into ") + into);
     m_model.setTab(RepositoryModel::Tab::workingCopy);
 }
 

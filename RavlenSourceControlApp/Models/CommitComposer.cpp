@@ -72,6 +72,15 @@ GitRepository::CommitApproval scanningApproval(std::shared_ptr<ScanVerdict> verd
 CommitComposer::CommitComposer(RepositoryModel &model, QObject *parent)
     : QObject(parent), m_model(model), m_draft(storedDraft(model)), m_storedDraft(m_draft)
 {
+    // A status without the operation in progress means it has ended, whichever way: the commit
+    // made here or in a terminal, the banner's abort, or git's own abort run elsewhere. The
+    // operation's message was handed over on a status read after its write, which showed it in
+    // progress, so no older status can come after it.
+    connect(&m_model, &RepositoryModel::statusChanged, this, [this] {
+        const std::optional<RepositoryStatus> &status = m_model.status();
+        if (status && status->state == RepositoryState::normal)
+            bringBackDraftKeptAside();
+    });
 }
 
 CommitComposer::~CommitComposer()
@@ -244,8 +253,12 @@ QCoro::Task<> CommitComposer::commit(bool push, bool checkingSensitive)
     if (!self)
         co_return;
     if (committed) {
-        // What the user typed while git committed is not part of that commit: it stays.
-        if (m_draft.message() == message)
+        // The commit ended the operation whose message it carried; its refresh may not have
+        // shown that yet. What the user typed while git committed is not part of that commit:
+        // it stays.
+        if (m_draftKeptAside)
+            bringBackDraftKeptAside();
+        else if (m_draft.message() == message)
             setDraft(freshDraft(m_draft.pushAfterCommit));
         setAmend(false);
         if (push) {
@@ -300,6 +313,24 @@ void CommitComposer::use(const QString &message)
     CommitDraft draft = m_draft;
     draft.rawText = message;
     setDraft(std::move(draft));
+}
+
+void CommitComposer::useOperationMessage(const QString &message)
+{
+    // While a draft is kept aside, the draft holds an earlier operation's message, not the
+    // user's own text.
+    if (!m_draftKeptAside && !m_draft.isEmpty())
+        m_draftKeptAside = m_draft;
+    use(message);
+}
+
+void CommitComposer::bringBackDraftKeptAside()
+{
+    if (!m_draftKeptAside)
+        return;
+    CommitDraft kept = std::move(*m_draftKeptAside);
+    m_draftKeptAside.reset();
+    setDraft(std::move(kept));
 }
 
 void CommitComposer::saveNow()

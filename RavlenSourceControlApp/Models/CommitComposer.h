@@ -122,6 +122,12 @@ public:
     QCoro::Task<> unstageFindings();
     // Puts a message into the draft: as an outline when it follows the format, else as raw text.
     void use(const QString &message);
+    // Puts the message of a merge, revert or cherry-pick that waits for its commit into the
+    // draft, as use() does. That commit is the operation's, so a draft of the user's own is kept
+    // aside first and comes back once the operation has ended: committed here, or no longer in
+    // progress by the status (aborted, from the banner or by git elsewhere). The draft kept
+    // aside lives in memory only; an empty draft is simply replaced.
+    void useOperationMessage(const QString &message);
     // Writes the draft at once and drops the pending delayed save. A failure keeps the draft in
     // memory and sets saveFailure; the first of a run of failures is also logged, so that it is
     // reported once and not on every keystroke.
@@ -148,6 +154,8 @@ private:
     void setCanAmend(bool canAmend);
     void setIsCommitting(bool committing);
     void setSaveFailure(QString failure);
+    // Hands back the draft kept aside by useOperationMessage(), once its operation has ended.
+    void bringBackDraftKeptAside();
 
     RepositoryModel &m_model;
     CommitDraft m_draft;
@@ -163,6 +171,8 @@ private:
     // The pending delayed save; a stop request cancels it.
     std::optional<std::stop_source> m_saveTask;
     std::optional<QString> m_amendCheckedFor;
+    // The user's draft while an operation's message stands in for it.
+    std::optional<CommitDraft> m_draftKeptAside;
 };
 
 } // namespace rsc

@@ -197,7 +197,7 @@ QCoro::Task<> HistoryModel::cherryPick(Commit commit)
     const std::optional<RepositoryStatus> &status = m_model.status();
     if (!status || status->state != RepositoryState::cherryPicking)
         co_return;
-    m_model.composer().use(commit.message);
+    m_model.composer().useOperationMessage(commit.message);
     m_model.setTab(RepositoryModel::Tab::workingCopy);
 }
 
@@ -213,17 +213,20 @@ QCoro::Task<> HistoryModel::revert(Commit commit)
     const bool reverted = co_await writing;
     if (!self)
         co_return;
+    // The composer keeps the user's draft aside until the status shows the revert ended, so
+    // even a revert that succeeded hands its message over only on a status read after it.
+    QCoro::Task<> loading = m_model.loadAfterWrites();
+    co_await loading;
+    if (!self)
+        co_return;
     if (!reverted) {
-        QCoro::Task<> loading = m_model.loadAfterWrites();
-        co_await loading;
-        if (!self)
-            co_return;
         const std::optional<RepositoryStatus> &status = m_model.status();
         if (!status || status->state != RepositoryState::reverting)
             co_return;
     }
-    m_model.composer().use(QStringLiteral("+ Update +\n - Revert ") + commit.shortOID()
-                           + QStringLiteral(": ") + commit.title());
+    m_model.composer().useOperationMessage(QStringLiteral("+ Update +\n - Revert ")
+                                           + commit.shortOID() + QStringLiteral(": ")
+                                           + commit.title());
     m_model.setTab(RepositoryModel::Tab::workingCopy);
 }
 

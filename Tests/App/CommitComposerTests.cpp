@@ -1,4 +1,6 @@
+#include "RavlenSourceControlApp/Models/BranchesModel.h"
 #include "RavlenSourceControlApp/Models/CommitComposer.h"
+#include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/Models/WorkingCopyModel.h"
 #include "RavlenSourceControlApp/Services/OperationLog.h"
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 using namespace rsc;
 using Blocker = CommitComposer::Blocker;
@@ -98,6 +101,8 @@ private Q_SLOTS:
     void failedSaveIsShownOnceAndKeepsTheDraft();
     void exitSavesOnlyWhatThisInstanceChanged();
     void pushAfterCommitWaitsForARunningRemoteOperation();
+    void typedDraftComesBackWhenTheOperationEnds_data();
+    void typedDraftComesBackWhenTheOperationEnds();
 };
 
 void CommitComposerTests::startsFromTheStoredDraftOrTheFreshOne()
@@ -711,4 +716,97 @@ void CommitComposerTests::pushAfterCommitWaitsForARunningRemoteOperation()
     QCOMPARE(fixture.repo.gitIn(remote, { QStringLiteral("rev-parse"), QStringLiteral("main") })
                  .trimmed(),
              fixture.repo.head().toUtf8());
+}
+
+void CommitComposerTests::typedDraftComesBackWhenTheOperationEnds_data()
+{
+    QTest::addColumn<QString>("operation");
+    // "commit" in the app, "abort" from the in-progress banner, or "outside": aborted by git in
+    // a terminal.
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<bool>("typed");
+    for (const QString &operation :
+         { QStringLiteral("revert"), QStringLiteral("cherry-pick"), QStringLiteral("merge") }) {
+        for (const QString &ending :
+             { QStringLiteral("commit"), QStringLiteral("abort"), QStringLiteral("outside") }) {
+            QTest::addRow("%s, typed draft, %s", qPrintable(operation), qPrintable(ending))
+                << operation << ending << true;
+        }
+        QTest::addRow("%s, empty draft, commit", qPrintable(operation))
+            << operation << QStringLiteral("commit") << false;
+    }
+}
+
+void CommitComposerTests::typedDraftComesBackWhenTheOperationEnds()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, ending);
+    QFETCH(bool, typed);
+    Fixture fixture;
+    test::TemporaryRepository &repo = fixture.repo;
+    // main: "a.txt" one, then two. "other" adds "b.txt" beside the first commit; "clash"
+    // writes "a.txt" there too.
+    repo.git({ QStringLiteral("commit"), QStringLiteral("--quiet"), QStringLiteral("-m"),
+               QStringLiteral("Two") });
+    repo.git({ QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("-c"),
+               QStringLiteral("other"), QStringLiteral("main~1") });
+    repo.commitFiles({ { QStringLiteral("b.txt"), "b\n" } }, QStringLiteral("+ Create +\n - b"));
+    repo.git({ QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("-c"),
+               QStringLiteral("clash"), QStringLiteral("main~1") });
+    repo.commitFiles({ { QStringLiteral("a.txt"), "three\n" } },
+                     QStringLiteral("+ Update +\n - a three"));
+    repo.git({ QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("main") });
+    fixture.refresh();
+    RepositoryModel &model = *fixture.model;
+    CommitComposer &composer = fixture.composer();
+    const CommitDraft draft
+        = typed ? outline(QStringLiteral("My own change"), true) : composer.draft();
+    composer.setDraft(draft);
+    const auto commitAt = [&model](const QString &revision) {
+        return model.repository()->log({ .revision = revision, .limit = 1 }).value(0);
+    };
+
+    QString handed;
+    if (operation == QStringLiteral("revert")) {
+        const Commit reverted = commitAt(QStringLiteral("main"));
+        test::waitForTask(model.history().revert(reverted));
+        handed = QStringLiteral("+ Update +\n - Revert ") + reverted.shortOID()
+            + QStringLiteral(": ") + reverted.title();
+    } else if (operation == QStringLiteral("cherry-pick")) {
+        const Commit picked = commitAt(QStringLiteral("clash"));
+        test::waitForTask(model.history().cherryPick(picked));
+        handed = picked.message;
+    } else {
+        test::waitForTask(model.branches().load());
+        const QList<Branch> branches = model.branches().branches();
+        const auto other = std::find_if(branches.cbegin(), branches.cend(), [](const Branch &b) {
+            return b.name == QStringLiteral("other");
+        });
+        QVERIFY(other != branches.cend());
+        test::waitForTask(model.branches().merge(*other));
+        handed = QStringLiteral("+ Update +\n - Merge other into main");
+    }
+    QVERIFY(model.status()->state != RepositoryState::normal);
+    QCOMPARE(composer.draft().message(), handed);
+
+    if (ending == QStringLiteral("commit")) {
+        if (operation == QStringLiteral("cherry-pick")) {
+            repo.writeFile(QStringLiteral("a.txt"), "resolved\n");
+            repo.git({ QStringLiteral("add"), QStringLiteral("a.txt") });
+            fixture.refresh();
+        }
+        test::waitForTask(composer.commit(false, false));
+        QCOMPARE(fixture.headMessage(), handed);
+    } else if (ending == QStringLiteral("abort")) {
+        test::waitForTask(model.abortInProgress(model.status()->state));
+    } else {
+        repo.git({ operation, QStringLiteral("--abort") });
+        fixture.refresh();
+    }
+
+    QTRY_COMPARE(model.status()->state, RepositoryState::normal);
+    if (typed)
+        QTRY_COMPARE(composer.draft(), draft);
+    else
+        QVERIFY(composer.draft().isEmpty());
 }
