@@ -2,6 +2,7 @@
 #include "RavlenSourceControlApp/Models/CommitComposer.h"
 #include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
+#include "RavlenSourceControlApp/Services/EmptyCherryPickError.h"
 #include "RavlenSourceControlApp/Services/VersionCopyFolder.h"
 #include "RavlenSourceControlCore/Files/WriteAll.h"
 
@@ -197,6 +198,18 @@ QCoro::Task<> HistoryModel::cherryPick(Commit commit)
     const std::optional<RepositoryStatus> &status = m_model.status();
     if (!status || status->state != RepositoryState::cherryPicking)
         co_return;
+    if (!status->hasConflicts() && status->stagedCount() == 0) {
+        // git stops a pick whose changes the branch has already, and waits for an empty commit
+        // that Commit cannot make: the pick is ended, and the banner says why nothing came.
+        const RepositoryModel::WriteBody skipping
+            = [repository] { return repository->skipEmptyCherryPick(); };
+        QCoro::Task<bool> skippingWrite
+            = m_model.write(QStringLiteral("git cherry-pick --skip"), true, skipping);
+        const bool skipped = co_await skippingWrite;
+        if (self && skipped)
+            m_model.reportOperationError(std::make_exception_ptr(EmptyCherryPickError(commit)));
+        co_return;
+    }
     m_model.composer().useOperationMessage(commit.message);
     m_model.setTab(RepositoryModel::Tab::workingCopy);
 }

@@ -148,6 +148,11 @@ void RepositoryModel::clearOperationError()
     setOperationError(nullptr);
 }
 
+void RepositoryModel::reportOperationError(std::exception_ptr error)
+{
+    setOperationError(std::move(error));
+}
+
 void RepositoryModel::update(const RepositoryRecord &record)
 {
     if (record.avatar != m_record.avatar)

@@ -163,6 +163,9 @@ public:
     void setPendingSignIn(std::optional<RemoteSignIn::Request> request);
     // The banner's dismiss action.
     void clearOperationError();
+    // Shows in the error banner what no write failed with: why an operation that git stopped
+    // was ended for the user (a cherry-pick skipped as empty).
+    void reportOperationError(std::exception_ptr error);
 
     // Takes the stored row read again; the picture is decoded again only when its bytes changed.
     void update(const RepositoryRecord &record);

@@ -135,6 +135,10 @@
         <translation>Các thay đổi của bạn đang nằm trong stash có tên bên dưới: việc chuyển đã thất bại, và việc đưa chúng trở lại cũng thất bại.</translation>
     </message>
     <message>
+        <source>The commit&apos;s changes are already on the current branch, so there was nothing to cherry-pick.</source>
+        <translation>Các thay đổi của commit này đã có trên nhánh hiện tại, nên không có gì để cherry-pick.</translation>
+    </message>
+    <message>
         <source>The stash list changed since you chose this stash, so nothing was done. Choose it again in the new list.</source>
         <translation>Danh sách stash đã thay đổi từ khi bạn chọn stash này, nên chưa có gì được thực hiện. Hãy chọn lại nó trong danh sách mới.</translation>
     </message>
@@ -145,6 +149,10 @@
     <message>
         <source>A submodule is changed in its own repository: here only the commit it has checked out can be staged or unstaged.</source>
         <translation>Submodule được thay đổi trong kho mã riêng của nó: ở đây chỉ có thể đưa vào hoặc bỏ khỏi chỉ mục commit mà nó đang lấy ra.</translation>
+    </message>
+    <message>
+        <source>The cherry-pick has changes to commit now, so it was left in progress. Commit or abort it.</source>
+        <translation>Lần cherry-pick giờ đã có thay đổi để commit, nên được để ở trạng thái đang dở. Hãy commit hoặc hủy nó.</translation>
     </message>
     <message>
         <source>Something went wrong.</source>

@@ -1,5 +1,6 @@
 #include "RavlenSourceControlApp/Services/GitErrorText.h"
 
+#include "RavlenSourceControlApp/Services/EmptyCherryPickError.h"
 #include "RavlenSourceControlApp/Services/StashedChangesError.h"
 #include "RavlenSourceControlApp/Services/TrashService.h"
 #include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
@@ -154,6 +155,10 @@ LocalizableText GitErrorText::hint(const std::exception_ptr &error)
         return text(QT_TRANSLATE_NOOP("GitErrorText",
                                       "Your changes are in the stash named below: the switch "
                                       "failed, and bringing them back failed too."));
+    } catch (const EmptyCherryPickError &) {
+        return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                      "The commit's changes are already on the current branch, "
+                                      "so there was nothing to cherry-pick."));
     } catch (const GitRepositoryError &refusal) {
         switch (refusal.kind()) {
         case GitRepositoryError::Kind::pathNotValidUTF8:
@@ -173,6 +178,10 @@ LocalizableText GitErrorText::hint(const std::exception_ptr &error)
                                           "A submodule is changed in its own repository: here "
                                           "only the commit it has checked out can be staged or "
                                           "unstaged."));
+        case GitRepositoryError::Kind::cherryPickNotEmpty:
+            return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                          "The cherry-pick has changes to commit now, so it was "
+                                          "left in progress. Commit or abort it."));
         case GitRepositoryError::Kind::invalidArgument:
         case GitRepositoryError::Kind::notARegularFile:
         // Only the pop after a failed switch meets it, and that shows the kept stash instead.
@@ -205,6 +214,8 @@ QString GitErrorText::output(const std::exception_ptr &error)
             if (const QString reason = GitErrorText::output(kept.failure); !reason.isEmpty())
                 output += u'\n' + reason;
         }
+    } catch (const EmptyCherryPickError &empty) {
+        output = empty.commit;
     } catch (const Cancelled &) {
     } catch (const std::exception &other) {
         output = description(other);

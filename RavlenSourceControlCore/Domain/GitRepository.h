@@ -262,6 +262,12 @@ public:
                                        const QString &message);
     // Commits at once; a merge commit is picked against its first parent.
     QFuture<OperationOutput> cherryPick(const Commit &commit);
+    // Ends a cherry-pick that git stopped because the branch has the commit's changes already
+    // ("git cherry-pick --skip"); unstaged changes and untracked files stay. git's skip resets
+    // the index, and the files staged in it, to HEAD: inside the write's place a staged or
+    // conflicted entry stops it with GitRepositoryError::cherryPickNotEmpty. With no cherry-pick
+    // in progress any more, runs no git and returns empty output.
+    QFuture<OperationOutput> skipEmptyCherryPick();
     // Leaves the reverting change uncommitted for the user to commit.
     QFuture<OperationOutput> revert(const Commit &commit);
     QFuture<OperationOutput> merge(const QString &revision, bool fastForward);

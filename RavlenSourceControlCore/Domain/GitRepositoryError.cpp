@@ -71,6 +71,14 @@ GitRepositoryError GitRepositoryError::uncommittedChanges(const QString &path)
         QStringLiteral("\"%1\" has uncommitted changes, so it was left as it is").arg(path), path);
 }
 
+GitRepositoryError GitRepositoryError::cherryPickNotEmpty()
+{
+    return GitRepositoryError(Kind::cherryPickNotEmpty,
+                              QStringLiteral("The cherry-pick in progress has changes to commit "
+                                             "now, so it was not skipped"),
+                              QString());
+}
+
 GitRepositoryError GitRepositoryError::submoduleContentNotStaged(const QString &paths)
 {
     return GitRepositoryError(Kind::submoduleChange,

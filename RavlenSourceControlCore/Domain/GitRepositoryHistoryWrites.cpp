@@ -97,6 +97,18 @@ QFuture<OperationOutput> GitRepository::cherryPick(const Commit &commit)
     return write(arguments << commit.oid);
 }
 
+QFuture<OperationOutput> GitRepository::skipEmptyCherryPick()
+{
+    return writeAfterRead([](const GitRepository &repository) -> std::optional<PreparedWrite> {
+        const RepositoryStatus status = repository.status();
+        if (status.state != RepositoryState::cherryPicking)
+            return std::nullopt;
+        if (status.hasConflicts() || status.stagedCount() > 0)
+            throw GitRepositoryError::cherryPickNotEmpty();
+        return QStringList { QStringLiteral("cherry-pick"), QStringLiteral("--skip") };
+    });
+}
+
 QFuture<OperationOutput> GitRepository::revert(const Commit &commit)
 {
     guard(commit.oid);

@@ -1,3 +1,4 @@
+#include "RavlenSourceControlApp/Services/EmptyCherryPickError.h"
 #include "RavlenSourceControlApp/Services/GitErrorText.h"
 #include "RavlenSourceControlApp/Services/StashedChangesError.h"
 #include "RavlenSourceControlApp/Services/TrashService.h"
@@ -218,6 +219,20 @@ void GitErrorTextTests::hintAndOutputOfOtherErrors_data()
         << submoduleHint
         << QStringLiteral("a b c: git does not discard the commit checked out in a submodule or "
                           "the changes inside it; nothing was discarded");
+    // Said though nothing failed: the commit is named by its short id and title.
+    Commit picked;
+    picked.oid = QString(40, u'b');
+    picked.message = u"Add notes\n\nMore about them."_qs;
+    QTest::newRow("a cherry-pick skipped as empty")
+        << std::make_exception_ptr(EmptyCherryPickError(picked))
+        << QStringLiteral("The commit's changes are already on the current branch, so there was "
+                          "nothing to cherry-pick.")
+        << u"bbbbbbb Add notes"_qs;
+    QTest::newRow("a cherry-pick to skip with changes staged meanwhile")
+        << std::make_exception_ptr(GitRepositoryError::cherryPickNotEmpty())
+        << QStringLiteral("The cherry-pick has changes to commit now, so it was left in "
+                          "progress. Commit or abort it.")
+        << u"The cherry-pick in progress has changes to commit now, so it was not skipped"_qs;
     QTest::newRow("anything else")
         << std::make_exception_ptr(std::runtime_error("disk on fire"))
         << QStringLiteral("Something went wrong.") << QStringLiteral("disk on fire");

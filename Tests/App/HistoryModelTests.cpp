@@ -298,6 +298,7 @@ private Q_SLOTS:
     void cherryPickNamesAMergeWithItsParent();
     void revertGivesTheComposerTwoLines();
     void cherryPickConflictReadsTheStatusAfterTheWrite();
+    void cherryPickOfChangesAlreadyOnTheBranchIsSkipped();
     void restoreShowsTheWorkingCopy();
     void restoreLeavesAFileEditedSinceTheMenuAsItIs();
     void openingTwiceReplacesTheReadOnlyCopy();
@@ -1279,6 +1280,47 @@ void HistoryModelTests::cherryPickConflictReadsTheStatusAfterTheWrite()
     QVERIFY(fixture.model->openedComposer());
     QCOMPARE(fixture.model->openedComposer()->draft().message(), picked.message);
     QCOMPARE(fixture.model->tab(), RepositoryModel::Tab::workingCopy);
+}
+
+void HistoryModelTests::cherryPickOfChangesAlreadyOnTheBranchIsSkipped()
+{
+    Fixture fixture;
+    const QString notes = fixture.repo.commitFiles({ { QStringLiteral("notes.txt"), "notes\n" } },
+                                                   QStringLiteral("Add notes"));
+    fixture.repo.commitFiles({ { QStringLiteral("counter.txt"), "441\n" } },
+                             QStringLiteral("Commit 441"));
+    // An edit and a new file that the pick does not touch: the skip leaves them.
+    fixture.repo.writeFile(QStringLiteral("new/name.txt"), "edited\n");
+    fixture.repo.writeFile(QStringLiteral("new.txt"), "new\n");
+    fixture.refresh();
+    fixture.model->setTab(RepositoryModel::Tab::history);
+    CommitComposer &composer = fixture.model->composer();
+    const CommitDraft typed(CommitKeyword::update,
+                            { CommitDraft::Line::fresh(false, QStringLiteral("My own change")) },
+                            std::nullopt, false);
+    composer.setDraft(typed);
+    const QString head = fixture.oid(QStringLiteral("HEAD"));
+    // An ancestor of HEAD: its changes are on main already.
+    const Commit picked = fixture.commit(notes);
+
+    run(fixture.history().cherryPick(picked));
+
+    QCOMPARE(fixture.commands(),
+             QStringList({ QStringLiteral("git cherry-pick ") + picked.shortOID(),
+                           QStringLiteral("git cherry-pick --skip") }));
+    QCOMPARE(fixture.entry(1).succeeded, false);
+    QCOMPARE(fixture.entry(0).succeeded, true);
+    QTRY_COMPARE(fixture.model->status()->state, RepositoryState::normal);
+    QCOMPARE(fixture.oid(QStringLiteral("HEAD")), head);
+    QCOMPARE(fixture.repo.readFile(QStringLiteral("new/name.txt")), QByteArray("edited\n"));
+    QCOMPARE(fixture.repo.readFile(QStringLiteral("new.txt")), QByteArray("new\n"));
+    QCOMPARE(composer.draft(), typed);
+    QCOMPARE(fixture.model->tab(), RepositoryModel::Tab::history);
+    QCOMPARE(GitErrorText::hint(fixture.model->operationError()).english(),
+             QStringLiteral("The commit's changes are already on the current branch, so there "
+                            "was nothing to cherry-pick."));
+    QCOMPARE(GitErrorText::output(fixture.model->operationError()),
+             picked.shortOID() + QStringLiteral(" Add notes"));
 }
 
 void HistoryModelTests::restoreShowsTheWorkingCopy()

@@ -158,6 +158,8 @@ private Q_SLOTS:
     void mergeConflictStopsWithConflictKind();
     void stashPushIncludesUntrackedFiles();
     void cherryPickConflictAndRevert();
+    void skipEndsOnlyAnEmptyCherryPick_data();
+    void skipEndsOnlyAnEmptyCherryPick();
     void stashApplyPopAndDropWithUntrackedFiles();
     void stashActionsRefuseASelectorThatNamesAnotherStash_data();
     void stashActionsRefuseASelectorThatNamesAnotherStash();
@@ -1307,6 +1309,53 @@ void GitRepositoryWriteTests::cherryPickConflictAndRevert()
     QCOMPARE(f.repository.readFile("a.txt"), QByteArray("one\n"));
     QCOMPARE(f.staged(), QStringLiteral("a.txt"));
     QCOMPARE(f.repository.head(), head.at(0).oid);
+}
+
+void GitRepositoryWriteTests::skipEndsOnlyAnEmptyCherryPick_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("skips");
+    QTest::newRow("nothing staged") << "nothing" << true;
+    // git's skip resets the index and the files staged in it to HEAD: the change would be lost.
+    QTest::newRow("a change staged") << "staged" << false;
+    QTest::newRow("the pick ended in a terminal") << "ended" << true;
+}
+
+void GitRepositoryWriteTests::skipEndsOnlyAnEmptyCherryPick()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, skips);
+    Fixture f;
+    f.repository.commitFiles({ { "a.txt", "two\n" } }, "second");
+    const QString head = f.repository.head();
+    // Picking HEAD again: git stops, as its changes are there already.
+    QVERIFY(f.repository.gitStatus({ "cherry-pick", head }) != 0);
+    QCOMPARE(f.gateway->status().state, RepositoryState::cherryPicking);
+    f.repository.writeFile("a.txt", "edited\n");
+    f.repository.writeFile("new.txt", "new\n");
+    if (meanwhile == "staged") {
+        f.repository.writeFile("b.txt", "staged\n");
+        f.repository.git({ "add", "b.txt" });
+    } else if (meanwhile == "ended") {
+        f.repository.git({ "cherry-pick", "--abort" });
+    }
+    const QString status = f.git({ "status", "--porcelain" });
+
+    QFuture<OperationOutput> skipping = f.gateway->skipEmptyCherryPick();
+    const auto refusal = test::thrownBy<GitRepositoryError>([&] { skipping.waitForFinished(); });
+
+    QCOMPARE(f.repository.head(), head);
+    QCOMPARE(f.git({ "status", "--porcelain" }), status);
+    QCOMPARE(f.repository.readFile("a.txt"), QByteArray("edited\n"));
+    if (skips) {
+        QVERIFY(!refusal);
+        QCOMPARE(f.gateway->status().state, RepositoryState::normal);
+        return;
+    }
+    QVERIFY(refusal);
+    QCOMPARE(refusal->kind(), GitRepositoryError::Kind::cherryPickNotEmpty);
+    QCOMPARE(f.gateway->status().state, RepositoryState::cherryPicking);
+    QCOMPARE(f.staged(), QStringLiteral("b.txt"));
 }
 
 namespace {
