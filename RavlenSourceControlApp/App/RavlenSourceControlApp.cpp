@@ -62,11 +62,14 @@ void RavlenSourceControlApp::nameApplication()
 RavlenSourceControlApp::RavlenSourceControlApp(AppServices &services, AppUpdater &updater,
                                                std::shared_ptr<DialogPresenter> dialogs,
                                                QObject *parent)
-    : QObject(parent), m_services(services), m_updater(updater), m_dialogs(std::move(dialogs)),
+    : QObject(parent), m_services(services), m_updater(updater),
       m_delegate(new AppDelegate(services, updater, this)),
       m_window(std::make_unique<QMainWindow>()),
-      m_settings(std::make_unique<SettingsView>(services, updater, m_dialogs))
+      m_settings(std::make_unique<SettingsView>(services, updater, dialogs))
 {
+    // Each window's questions open over it, whichever window is active when they come.
+    m_dialogs = dialogs->over(m_window.get());
+    m_services.presentDialogsOver(m_window.get());
     // Every window of the application is kept on its screen, from the main window's first
     // placement on.
     new WindowPlacement(this);

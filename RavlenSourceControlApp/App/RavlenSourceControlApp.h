@@ -29,7 +29,8 @@ class RavlenSourceControlApp : public QObject
     Q_OBJECT
 
 public:
-    // `dialogs` shows the update check's answer.
+    // `dialogs` shows the update check's answer over the main window and Settings' questions
+    // over the Settings window; the models' panels in `services` open over the main window.
     RavlenSourceControlApp(AppServices &services, AppUpdater &updater,
                            std::shared_ptr<DialogPresenter> dialogs, QObject *parent = nullptr);
     ~RavlenSourceControlApp() override;

@@ -43,6 +43,13 @@ AppServices::AppServices(const QString &databasePath, const PlatformServices &pl
 {
 }
 
+void AppServices::presentDialogsOver(QWidget *window)
+{
+    // The list copies the services when it is made: it would keep the old panels.
+    Q_ASSERT(!m_repositories);
+    m_platform.dialogs = m_platform.dialogs->over(window);
+}
+
 QCoro::Task<> AppServices::start()
 {
     const QPointer<AppServices> self(this);

@@ -71,6 +71,10 @@ public:
     // None until start() finds git ready and the database open; then never replaced.
     RepositoryList *repositories() const { return m_repositories; }
 
+    // Opens the models' panels, questions and alerts over `window`, the main window, as its
+    // children: called once that window exists, before start() hands the services to the list.
+    void presentDialogsOver(QWidget *window);
+
     // Finds git ("gitPath", else /usr/bin/git, with the login shell's PATH) and asks its version;
     // makes the repository list when it is supported and the database is open. Called once, when
     // launch has finished; throws nothing.
@@ -84,7 +88,7 @@ private:
     AppServices();
 
     Database m_database;
-    const PlatformServices m_platform;
+    PlatformServices m_platform;
     GitState m_git;
     RepositoryList *m_repositories = nullptr;
 };

@@ -4,17 +4,30 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
+
+class QWidget;
 
 namespace rsc {
 
 // Every file panel, confirmation and alert the models open goes through this one seam, so that
-// tests answer them without a window and nothing ever waits in a nested event loop. Main thread.
-class DialogPresenter
+// tests answer them without a window and nothing ever waits in a nested event loop. Main thread;
+// always held by a shared pointer.
+class DialogPresenter : public std::enable_shared_from_this<DialogPresenter>
 {
 public:
     virtual ~DialogPresenter() = default;
+
+    // The same panels, opening over `window`: each window of the application asks through its
+    // own, so that a question opens over the window that asked, whichever window is active. A
+    // presenter that shows no window (a test's) answers for every window: itself.
+    virtual std::shared_ptr<DialogPresenter> over(QWidget *window)
+    {
+        Q_UNUSED(window);
+        return shared_from_this();
+    }
 
     // Lets the user choose one or more folders; `prompt` is the accepting button's text. The
     // chosen folders as file URLs, none when the user cancels.

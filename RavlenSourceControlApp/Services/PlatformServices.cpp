@@ -7,13 +7,13 @@
 
 namespace rsc {
 
-PlatformServices PlatformServices::system(QWidget *window)
+PlatformServices PlatformServices::system()
 {
     const auto inotify = [](const QStringList &paths,
                             const QStringList &excluded) -> std::unique_ptr<FileEventStream> {
         return RepositoryWatcher::events(paths, excluded);
     };
-    return { std::make_shared<BootTimeClock>(), std::make_shared<QtDialogPresenter>(window),
+    return { std::make_shared<BootTimeClock>(), std::make_shared<QtDialogPresenter>(),
              std::make_shared<QtWorkspace>(), inotify };
 }
 

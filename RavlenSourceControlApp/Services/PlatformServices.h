@@ -7,8 +7,6 @@
 
 #include <memory>
 
-class QWidget;
-
 namespace rsc {
 
 // The services that stand between the models and the desktop, handed as one bundle from the
@@ -21,9 +19,9 @@ struct PlatformServices
     // Starts the file-event stream of the repository on screen.
     FileEventStream::Maker fileEvents;
 
-    // The real ones: the boot-time clock, Qt's panels over `window`, the desktop's workspace
-    // and inotify.
-    static PlatformServices system(QWidget *window = nullptr);
+    // The real ones: the boot-time clock, Qt's panels (over no window until the application
+    // gives them its main window), the desktop's workspace and inotify.
+    static PlatformServices system();
 };
 
 } // namespace rsc

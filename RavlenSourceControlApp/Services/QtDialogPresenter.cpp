@@ -1,7 +1,7 @@
 #include "RavlenSourceControlApp/Services/QtDialogPresenter.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -67,9 +67,14 @@ void startAtHome(QFileDialog &dialog)
 
 QtDialogPresenter::QtDialogPresenter(QWidget *window) : m_window(window) { }
 
+std::shared_ptr<DialogPresenter> QtDialogPresenter::over(QWidget *window)
+{
+    return std::make_shared<QtDialogPresenter>(window);
+}
+
 QWidget *QtDialogPresenter::window() const
 {
-    return m_window ? m_window.data() : QApplication::activeWindow();
+    return m_window ? m_window->window() : nullptr;
 }
 
 QCoro::Task<QList<QUrl>> QtDialogPresenter::chooseFolders(QString prompt)

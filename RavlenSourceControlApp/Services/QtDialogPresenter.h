@@ -7,14 +7,18 @@
 
 namespace rsc {
 
-// The panels as Qt widgets, window-modal over `window` (over the active window without one, and
-// application-modal when there is none). Each is
-// opened with open() and awaited through its finished signal: exec() would run a nested event
-// loop that resumes waiting coroutines in the middle of their work.
+// The panels as Qt widgets, each a child of `window`'s window and window-modal over it. Never
+// over the active window: that is none while another application or the window manager holds the
+// focus, and the wrong one while another window of the application is active. Without a window
+// (until over() gives one) they have no parent. Each is opened with open() and awaited through
+// its finished signal: exec() would run a nested event loop that resumes waiting coroutines in
+// the middle of their work.
 class QtDialogPresenter final : public DialogPresenter
 {
 public:
     explicit QtDialogPresenter(QWidget *window = nullptr);
+
+    std::shared_ptr<DialogPresenter> over(QWidget *window) override;
 
     QCoro::Task<QList<QUrl>> chooseFolders(QString prompt) override;
     QCoro::Task<std::optional<QUrl>> chooseFolder(QString prompt, QString folder) override;
@@ -26,7 +30,8 @@ public:
     QCoro::Task<std::optional<QStringList>> askText(TextQuestion question) override;
 
 private:
-    // The window the panels are modal over: the given one, else the active window.
+    // The window the panels are children of and modal over; null without one, or once it has
+    // gone.
     QWidget *window() const;
 
     QPointer<QWidget> m_window;

@@ -1,17 +1,21 @@
 #include "RavlenSourceControlApp/App/RavlenSourceControlApp.h"
 #include "RavlenSourceControlApp/Models/AppServices.h"
+#include "RavlenSourceControlApp/Models/BranchesModel.h"
 #include "RavlenSourceControlApp/Models/CommitComposer.h"
 #include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/Models/RepositoryList.h"
 #include "RavlenSourceControlApp/Models/WorkingCopyModel.h"
 #include "RavlenSourceControlApp/Services/AppLocale.h"
 #include "RavlenSourceControlApp/Services/AppUpdater.h"
+#include "RavlenSourceControlApp/Services/QtDialogPresenter.h"
 #include "RavlenSourceControlApp/UI/Branches/BranchesView.h"
 #include "RavlenSourceControlApp/UI/ContentView.h"
 #include "RavlenSourceControlApp/UI/History/HistoryView.h"
 #include "RavlenSourceControlApp/UI/MainWindowView.h"
 #include "RavlenSourceControlApp/UI/Repository/RepositoryToolbar.h"
 #include "RavlenSourceControlApp/UI/Repository/RepositoryView.h"
+#include "RavlenSourceControlApp/UI/Settings/AccountsSection.h"
+#include "RavlenSourceControlApp/UI/Settings/SettingsView.h"
 #include "RavlenSourceControlApp/UI/Shared/NativeSearchField.h"
 #include "RavlenSourceControlApp/UI/Shared/SheetDialog.h"
 #include "RavlenSourceControlApp/UI/Sidebar/RepositorySidebar.h"
@@ -22,11 +26,15 @@
 #include "Support/WaitForTask.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QListView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
@@ -35,20 +43,36 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 using namespace rsc;
 
 namespace {
 
-// One application as main() makes it, over a private database and answered panels.
+// Which panels a shell shows: the test's answered ones, or Qt's own as the application has them.
+enum class Panels { answered, qt };
+
+// One application as main() makes it, over a private database and answered panels, or Qt's.
 struct Shell
 {
-    explicit Shell(const QString &databasePath)
-        : services(databasePath, platform.services()),
+    explicit Shell(const QString &databasePath, Panels panels = Panels::answered)
+        : services(databasePath, platformFor(panels)),
           updater(QVersionNumber(1, 0), AppUpdater::FeedRule::httpsOnly),
-          app(services, updater, platform.dialogs)
+          app(services, updater,
+              panels == Panels::qt
+                  ? std::shared_ptr<DialogPresenter>(std::make_shared<QtDialogPresenter>())
+                  : platform.dialogs)
     {
+    }
+
+    // As main() does, the services and the application each get panels of their own.
+    PlatformServices platformFor(Panels panels) const
+    {
+        PlatformServices services = platform.services();
+        if (panels == Panels::qt)
+            services.dialogs = std::make_shared<QtDialogPresenter>();
+        return services;
     }
 
     QMainWindow &window() const { return *app.mainWindow(); }
@@ -74,7 +98,8 @@ constexpr int deadline = 30000;
 // active main window, its first status read.
 struct ShownRepository
 {
-    explicit ShownRepository(const QString &databasePath) : shell(databasePath)
+    explicit ShownRepository(const QString &databasePath, Panels panels = Panels::answered)
+        : shell(databasePath, panels)
     {
         repository.init();
         repository.commitFiles({ { QStringLiteral("a.txt"), "1\n" },
@@ -196,6 +221,8 @@ private Q_SLOTS:
     void activationRefreshesEveryRepositoryOnce();
     void quittingWritesTheOpenDrafts();
     void updateCheckEndsInAnAlert();
+    void questionsOpenOverTheWindowThatAsked_data();
+    void questionsOpenOverTheWindowThatAsked();
     void untitledWindowsReadTheProductsNameAndSettingsKeepTheirFile();
 
 private:
@@ -671,6 +698,136 @@ void AppShellTests::updateCheckEndsInAnAlert()
     const DialogPresenter::Alert &alert = shell.platform.dialogs->alerts().first();
     QCOMPARE(alert.message, QStringLiteral("Couldn't check for updates."));
     QCOMPARE(alert.informativeText, QStringLiteral("The update feed must be an https address."));
+}
+
+namespace {
+
+// A credential helper that knows one account, "mai-anh", for every address.
+const QByteArray oneAccountHelper = R"sh(#!/bin/sh
+[ "$1" = get ] || exit 0
+/bin/cat >/dev/null
+echo username=mai-anh; echo password=secret
+)sh";
+
+// The shown and visible dialog, once there is one.
+QDialog *openDialog()
+{
+    QDialog *found = nullptr;
+    (void)QTest::qWaitFor(
+        [&found] {
+            const QList<QWidget *> windows = QApplication::topLevelWidgets();
+            for (QWidget *window : windows)
+                if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible())
+                    found = dialog;
+            return found != nullptr;
+        },
+        deadline);
+    return found;
+}
+
+QAction *actionTitled(const QMenu &menu, const QString &text)
+{
+    const QList<QAction *> actions = menu.actions();
+    for (QAction *action : actions)
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+} // namespace
+
+void AppShellTests::questionsOpenOverTheWindowThatAsked_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::newRow("switching with changes present") << QStringLiteral("switch");
+    QTest::newRow("Remove from List…") << QStringLiteral("remove");
+    QTest::newRow("Rename…") << QStringLiteral("rename");
+    QTest::newRow("Settings' Sign Out…") << QStringLiteral("sign out");
+}
+
+// Another window holds the focus when the question comes: another application's, or another of
+// this one's. The question still opens over the window that asked, as its child and modal to it,
+// so that this window takes no click until it is answered.
+void AppShellTests::questionsOpenOverTheWindowThatAsked()
+{
+    QFETCH(QString, question);
+    ShownRepository shown(databasePath(), Panels::qt);
+    shown.repository.git({ QStringLiteral("branch"), QStringLiteral("other") });
+    const bool fromSettings = question == QLatin1String("sign out");
+    if (fromSettings) {
+        const QString helper = QDir::homePath() + QStringLiteral("/one-account-helper");
+        QFile script(helper);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(oneAccountHelper);
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        shown.repository.git({ QStringLiteral("remote"), QStringLiteral("add"),
+                               QStringLiteral("origin"),
+                               QStringLiteral("https://host.test/a.git") });
+        shown.repository.git(
+            { QStringLiteral("config"), QStringLiteral("credential.helper"), helper });
+    }
+    QVERIFY(shown.open());
+    RepositoryModel &model = shown.model();
+    QWidget *asker = &shown.shell.window();
+    QPushButton *signOut = nullptr;
+    if (question == QLatin1String("switch")) {
+        shown.choose(Tab::branches, QStringLiteral("menu"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown.listIsFilled(Tab::branches), deadline);
+    } else if (fromSettings) {
+        shown.shell.app.settingsAction()->trigger();
+        asker = shown.shell.app.settingsWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(asker));
+        const auto findSignOut = [&shown, &signOut] {
+            AccountsSection *accounts = shown.shell.app.settingsView()->accounts();
+            const QList<QPushButton *> buttons
+                = accounts ? accounts->findChildren<QPushButton *>() : QList<QPushButton *>();
+            for (QPushButton *button : buttons)
+                if (button->text() == QStringLiteral("Sign Out…") && button->isVisible())
+                    signOut = button;
+            return signOut != nullptr;
+        };
+        QVERIFY(QTest::qWaitFor(findSignOut, deadline));
+    }
+    QWidget elsewhere;
+    elsewhere.setWindowTitle(QStringLiteral("Elsewhere"));
+    elsewhere.resize(300, 200);
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    QCOMPARE(QApplication::activeWindow(), &elsewhere);
+
+    std::unique_ptr<QMenu> menu(
+        shown.main().findChild<RepositorySidebar *>()->contextMenu(&shown.model()));
+    if (question == QLatin1String("switch")) {
+        const QList<Branch> local = model.branches().local();
+        const auto other = std::find_if(local.cbegin(), local.cend(), [](const Branch &branch) {
+            return branch.name == QLatin1String("other");
+        });
+        QVERIFY(other != local.cend());
+        // With changes present, the request only leaves the switch waiting for the answer.
+        test::waitForTask(model.branches().requestSwitch(*other));
+    } else if (question == QLatin1String("remove")) {
+        actionTitled(*menu, QStringLiteral("Remove from List…"))->trigger();
+    } else if (question == QLatin1String("rename")) {
+        actionTitled(*menu, QStringLiteral("Rename…"))->trigger();
+    } else {
+        signOut->click();
+    }
+
+    QDialog *box = openDialog();
+    QVERIFY(box);
+    QCOMPARE(box->parentWidget(), asker);
+    QCOMPARE(box->windowModality(), Qt::WindowModal);
+    QCOMPARE(box->windowHandle()->transientParent(), asker->windowHandle());
+    QCOMPARE(QApplication::activeModalWidget(), box);
+
+    box->reject();
+    QTRY_COMPARE(QApplication::activeModalWidget(), nullptr);
+    // Cancelled, whichever it was: the question's task has ended and changed nothing.
+    QTRY_COMPARE(model.branches().pendingSwitch(), std::nullopt);
+    QCOMPARE(shown.shell.list().models().size(), 1);
+    QCOMPARE(model.record().name, QFileInfo(shown.repository.path()).fileName());
 }
 
 void AppShellTests::untitledWindowsReadTheProductsNameAndSettingsKeepTheirFile()

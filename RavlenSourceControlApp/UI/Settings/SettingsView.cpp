@@ -83,7 +83,7 @@ SegmentedControl *segments(int count, QWidget *parent)
 
 SettingsView::SettingsView(AppServices &services, AppUpdater &updater,
                            std::shared_ptr<DialogPresenter> dialogs, QWidget *parent)
-    : QWidget(parent), m_services(services), m_updater(updater), m_dialogs(std::move(dialogs))
+    : QWidget(parent), m_services(services), m_updater(updater), m_dialogs(dialogs->over(this))
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -45,6 +45,7 @@ public:
         friend bool operator==(const GitCheck &, const GitCheck &) = default;
     };
 
+    // Its questions open over this view's window through `dialogs`.
     SettingsView(AppServices &services, AppUpdater &updater,
                  std::shared_ptr<DialogPresenter> dialogs, QWidget *parent = nullptr);
 
