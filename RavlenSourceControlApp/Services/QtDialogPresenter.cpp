@@ -214,6 +214,9 @@ QCoro::Task<std::optional<QStringList>> QtDialogPresenter::askText(TextQuestion 
     for (const TextField &field : std::as_const(question.fields)) {
         auto *edit = new QLineEdit(field.text, dialog.get());
         edit->setPlaceholderText(field.placeholder);
+        // A suggested text is replaced by typing. QLineEdit selects its text only when Tab
+        // reaches it, not on the dialog's first focus, which keeps a selection made before.
+        edit->selectAll();
         auto *label = new QLabel(field.label, dialog.get());
         label->setTextFormat(Qt::PlainText);
         form->addRow(label, edit);

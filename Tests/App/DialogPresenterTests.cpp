@@ -62,6 +62,8 @@ private Q_SLOTS:
     void destructiveButtonConfirms();
     void textQuestionReturnsTheFields();
     void cancelledTextQuestionReturnsNothing();
+    void filledFieldOpensSelectedSoTypingReplacesIt_data();
+    void filledFieldOpensSelectedSoTypingReplacesIt();
     void savePanelProposesTheNameAndReturnsTheFile();
     void cancelledSavePanelReturnsNothing();
     void panelsWithoutAFolderOfTheirOwnStartAtHome_data();
@@ -175,6 +177,44 @@ void DialogPresenterTests::cancelledTextQuestionReturnsNothing()
     QTest::keyClick(dialog, Qt::Key_Escape);
     test::waitForTask(std::move(asking));
     QCOMPARE(texts, std::nullopt);
+}
+
+void DialogPresenterTests::filledFieldOpensSelectedSoTypingReplacesIt_data()
+{
+    QTest::addColumn<QStringList>("filled");
+    QTest::addColumn<QStringList>("answer");
+    QTest::newRow("Rename Repository")
+        << QStringList { QStringLiteral("Web site") } << QStringList { QStringLiteral("Docs") };
+    // Only the field that takes the keys is replaced; the message stays as suggested.
+    QTest::newRow("Create Tag") << QStringList { QStringLiteral("v1.0"), QStringLiteral("first") }
+                                << QStringList { QStringLiteral("Docs"), QStringLiteral("first") };
+}
+
+// A suggested name is replaced by typing, as a desktop's text questions do: QLineEdit alone
+// selects its text only when reached by Tab, not on the dialog's first focus.
+void DialogPresenterTests::filledFieldOpensSelectedSoTypingReplacesIt()
+{
+    QFETCH(QStringList, filled);
+    QFETCH(QStringList, answer);
+    DialogPresenter::TextQuestion question {
+        QStringLiteral("Rename"), QString(), {}, QStringLiteral("Rename")
+    };
+    for (const QString &text : std::as_const(filled))
+        question.fields.append({ QStringLiteral("Field"), text, QString() });
+    QtDialogPresenter presenter;
+    std::optional<QStringList> texts;
+    QCoro::Task<> asking = into(presenter.askText(question), texts);
+    QDialog *dialog = shownDialog<QDialog>();
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    const QList<QLineEdit *> edits = dialog->findChildren<QLineEdit *>();
+    QCOMPARE(edits.size(), filled.size());
+    QTRY_COMPARE(QApplication::focusWidget(), edits.first());
+    QCOMPARE(edits.first()->selectedText(), filled.first());
+    QTest::keyClicks(edits.first(), QStringLiteral("Docs"));
+    buttonTitled(dialog, QStringLiteral("Rename"))->click();
+    test::waitForTask(std::move(asking));
+    QCOMPARE(texts, std::optional<QStringList>(answer));
 }
 
 void DialogPresenterTests::savePanelProposesTheNameAndReturnsTheFile()
