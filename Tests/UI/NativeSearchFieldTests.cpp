@@ -1,13 +1,16 @@
 #include "RavlenSourceControlApp/UI/Shared/NativeSearchField.h"
 #include "Support/UiTestMain.h"
 
+#include <QAction>
+#include <QDialog>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace rsc;
 
-// The history's search box: the bound text flows both ways without a loop and without moving the
-// cursor.
+// The search box of the history and of the change list: the bound text flows both ways without a
+// loop and without moving the cursor; Escape clears it.
 class NativeSearchFieldTests : public QObject
 {
     Q_OBJECT
@@ -17,6 +20,8 @@ private Q_SLOTS:
     void emptiedBoundTextEmptiesTheField();
     void equalBoundTextKeepsCursorAndSelection();
     void placeholderAndLook();
+    void escapeClearsTheTextOrPassesOn_data();
+    void escapeClearsTheTextOrPassesOn();
 };
 
 void NativeSearchFieldTests::typingReportsEveryCharacter()
@@ -64,6 +69,51 @@ void NativeSearchFieldTests::placeholderAndLook()
     QVERIFY(field.sizeHint().height() >= 30);
     QVERIFY(!field.actions().isEmpty());
     QVERIFY(!field.actions().first()->icon().isNull());
+}
+
+void NativeSearchFieldTests::escapeClearsTheTextOrPassesOn_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("command");
+    QTest::newRow("filled, in a sheet") << QStringLiteral("fix") << false;
+    QTest::newRow("empty, in a sheet") << QString() << false;
+    QTest::newRow("filled, under a command on Escape") << QStringLiteral("fix") << true;
+    QTest::newRow("empty, under a command on Escape") << QString() << true;
+}
+
+// Escape empties a field that holds text and is reported as the clear button's click is; in an
+// empty field it goes on to what would take it without the field: the sheet closes, or the
+// window's command runs.
+void NativeSearchFieldTests::escapeClearsTheTextOrPassesOn()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, command);
+    QDialog sheet;
+    auto *field = new NativeSearchField(&sheet);
+    (new QVBoxLayout(&sheet))->addWidget(field);
+    auto *escape = new QAction(&sheet);
+    if (command) {
+        escape->setShortcut(QKeySequence(Qt::Key_Escape));
+        sheet.addAction(escape);
+    }
+    QSignalSpy ran(escape, &QAction::triggered);
+    QSignalSpy closed(&sheet, &QDialog::rejected);
+    field->setBoundText(text);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    QSignalSpy edited(field, &QLineEdit::textEdited);
+
+    QTest::keyClick(field, Qt::Key_Escape);
+    QCOMPARE(field->text(), QString());
+    const bool passedOn = text.isEmpty();
+    QCOMPARE(edited.size(), passedOn ? 0 : 1);
+    if (!passedOn)
+        QCOMPARE(edited.first().first().toString(), QString());
+    QCOMPARE(ran.size(), command && passedOn ? 1 : 0);
+    QCOMPARE(closed.size(), !command && passedOn ? 1 : 0);
+    QCOMPARE(sheet.isVisible(), !closed.size());
 }
 
 RSC_UI_TEST_MAIN(NativeSearchFieldTests)

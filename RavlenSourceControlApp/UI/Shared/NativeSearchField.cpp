@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 
 namespace rsc {
 
@@ -47,6 +48,33 @@ QSize NativeSearchField::minimumSizeHint() const
     QSize hint = QLineEdit::minimumSizeHint();
     hint.setHeight(qMax(hint.height(), largeHeight));
     return hint;
+}
+
+bool NativeSearchField::takesEscape(const QKeyEvent *event) const
+{
+    return event->matches(QKeySequence::Cancel) && !text().isEmpty();
+}
+
+bool NativeSearchField::event(QEvent *event)
+{
+    // A window's command on Escape would otherwise take the key before the field sees it.
+    if (event->type() == QEvent::ShortcutOverride && takesEscape(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
+void NativeSearchField::keyPressEvent(QKeyEvent *event)
+{
+    if (!takesEscape(event)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // Reported as the clear button reports its click: the owner hears of every edit by the user.
+    clear();
+    Q_EMIT textEdited(text());
+    event->accept();
 }
 
 void NativeSearchField::changeEvent(QEvent *event)

@@ -6,11 +6,13 @@ class QAction;
 
 namespace rsc {
 
-// The search box of the history: a line edit with a leading magnifying glass, a clear button and
-// the taller height of a large control, bound to a text its owner keeps. Every edit by the user
-// is reported at once through textEdited() (never textChanged(), so text set from outside is not
-// echoed back); the owner hands its text back with setBoundText(), which touches the field only
-// when the texts differ, so typing keeps the cursor and the selection where they are.
+// The search box of the history and the change list: a line edit with a leading magnifying glass,
+// a clear button and the taller height of a large control, bound to a text its owner keeps. Every
+// edit by the user is reported at once through textEdited() (never textChanged(), so text set
+// from outside is not echoed back); the owner hands its text back with setBoundText(), which
+// touches the field only when the texts differ, so typing keeps the cursor and the selection
+// where they are. Escape clears the text, as the clear button does; in an empty field it goes on
+// to the window, which may close a sheet with it.
 class NativeSearchField : public QLineEdit
 {
     Q_OBJECT
@@ -26,9 +28,13 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
+    // Escape with text to clear: the field's, not the window's.
+    bool takesEscape(const QKeyEvent *event) const;
     void updateIcon();
 
     QAction *m_searchIcon;
