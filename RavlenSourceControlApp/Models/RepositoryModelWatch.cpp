@@ -76,6 +76,9 @@ QCoro::Task<> RepositoryModel::watchFileSystem(std::stop_token stop)
 
     const QString root = m_record.path;
     gitDirectory = underStoredPath(gitDirectory, root);
+    // From here to the refresh's start nothing is awaited: a set filter with no refresh under way
+    // then means that this watch's start has ended, which the tests wait for before they count
+    // git runs (test::watchStartEnded).
     m_watchFilter.emplace(root, gitDirectory, ignored);
     // A git directory outside the working tree (a linked worktree's, a separate git folder) is
     // watched too: commits and staging change it alone.
