@@ -31,6 +31,19 @@ DatabaseMigrator migrator()
                        ");"));
     migrator.registerMigration(QStringLiteral("v3_repository_avatar"), Mode::immediate,
                                QStringLiteral("ALTER TABLE repositories ADD COLUMN avatar BLOB"));
+    // The user's draft while a merge, revert or cherry-pick has put its own message in the
+    // composer: stored beside the draft so that a quit meanwhile does not lose it.
+    migrator.registerMigration(
+        QStringLiteral("v4_kept_aside_drafts"), Mode::deferred,
+        QStringLiteral("CREATE TABLE kept_aside_drafts (\n"
+                       "    repository_id TEXT PRIMARY KEY REFERENCES repositories(id) ON DELETE "
+                       "CASCADE,\n"
+                       "    keyword TEXT NOT NULL,\n"
+                       "    outline_json TEXT NOT NULL,\n"
+                       "    raw_text TEXT,\n"
+                       "    push_after_commit INTEGER NOT NULL DEFAULT 0,\n"
+                       "    updated_at TEXT NOT NULL\n"
+                       ");"));
     return migrator;
 }
 

@@ -7,7 +7,8 @@
 
 namespace rsc {
 
-// The system's one database: the repository list and the commit drafts. Opening brings the file
+// The system's one database: the repository list, the commit drafts and the drafts kept aside
+// while an operation's message stands in for them. Opening brings the file
 // to the current schema; every read and write of the stores goes through `dbQueue`. Copies share
 // the queue, which lives as long as any holder keeps it.
 class AppDatabase

@@ -19,7 +19,7 @@ namespace {
 
 const QStringList allMigrations
     = { QStringLiteral("v1_repositories"), QStringLiteral("v2_commit_drafts"),
-        QStringLiteral("v3_repository_avatar") };
+        QStringLiteral("v3_repository_avatar"), QStringLiteral("v4_kept_aside_drafts") };
 
 const char *const v1Statement = "CREATE TABLE repositories (\n"
                                 "    id TEXT PRIMARY KEY,\n"
@@ -31,6 +31,16 @@ const char *const v1Statement = "CREATE TABLE repositories (\n"
 
 const char *const v2Statement
     = "CREATE TABLE commit_drafts (\n"
+      "    repository_id TEXT PRIMARY KEY REFERENCES repositories(id) ON DELETE CASCADE,\n"
+      "    keyword TEXT NOT NULL,\n"
+      "    outline_json TEXT NOT NULL,\n"
+      "    raw_text TEXT,\n"
+      "    push_after_commit INTEGER NOT NULL DEFAULT 0,\n"
+      "    updated_at TEXT NOT NULL\n"
+      ");";
+
+const char *const v4Statement
+    = "CREATE TABLE kept_aside_drafts (\n"
       "    repository_id TEXT PRIMARY KEY REFERENCES repositories(id) ON DELETE CASCADE,\n"
       "    keyword TEXT NOT NULL,\n"
       "    outline_json TEXT NOT NULL,\n"
@@ -89,6 +99,10 @@ void writeOldFile(const QString &path, int migrationCount)
         database.exec("INSERT INTO commit_drafts VALUES ('A1', 'Fix', '[]', NULL, 1, "
                       "'2024-06-02 09:00:00.000')");
     }
+    if (migrationCount >= 3) {
+        database.exec("ALTER TABLE repositories ADD COLUMN avatar BLOB");
+        database.exec("INSERT INTO schema_migrations VALUES ('v3_repository_avatar')");
+    }
 }
 
 int count(SQLite::Database &database, const char *table)
@@ -110,13 +124,14 @@ class AppDatabaseTests : public QObject
 
 private Q_SLOTS:
     void productionPathIsInTheUserDataFolderWhichIsCreated();
-    void newFileGetsTheSchemaOfAllThreeMigrationsInOrder();
+    void newFileGetsTheSchemaOfAllMigrationsInOrder();
     void oldFileGetsOnlyTheMissingMigrationsAndKeepsItsRows_data();
     void oldFileGetsOnlyTheMissingMigrationsAndKeepsItsRows();
     void upToDateFileIsNotChangedByOpening();
     void failedMigrationIsReportedAndKeepsEarlierOnes();
     void fileThatCannotBeOpenedIsReportedAndKept_data();
     void fileThatCannotBeOpenedIsReportedAndKept();
+    void foreignKeysAreEnforced_data();
     void foreignKeysAreEnforced();
     void aLockHeldByAnotherInstanceIsWaitedFor();
     void inMemoryDatabasesArePrivate();
@@ -143,7 +158,7 @@ void AppDatabaseTests::productionPathIsInTheUserDataFolderWhichIsCreated()
     QVERIFY(!QFile::exists(path));
 }
 
-void AppDatabaseTests::newFileGetsTheSchemaOfAllThreeMigrationsInOrder()
+void AppDatabaseTests::newFileGetsTheSchemaOfAllMigrationsInOrder()
 {
     const QString path = m_folder.filePath(QStringLiteral("new.db"));
 
@@ -158,12 +173,13 @@ void AppDatabaseTests::newFileGetsTheSchemaOfAllThreeMigrationsInOrder()
                       "sort_order INTEGER NOT NULL", "added_at TEXT NOT NULL", "avatar BLOB" }));
     // SQLite keeps the statement as written, without its final semicolon.
     QCOMPARE(tableStatement(raw, "commit_drafts"), QString::fromUtf8(v2Statement).chopped(1));
+    QCOMPARE(tableStatement(raw, "kept_aside_drafts"), QString::fromUtf8(v4Statement).chopped(1));
     QCOMPARE(raw.execAndGet("SELECT dflt_value FROM pragma_table_info('commit_drafts') "
                             "WHERE name = 'push_after_commit'")
                  .getString(),
              "0");
     // Only the primary keys and the unique path have indexes.
-    QCOMPARE(raw.execAndGet("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'").getInt(), 4);
+    QCOMPARE(raw.execAndGet("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'").getInt(), 5);
 }
 
 void AppDatabaseTests::oldFileGetsOnlyTheMissingMigrationsAndKeepsItsRows_data()
@@ -173,6 +189,7 @@ void AppDatabaseTests::oldFileGetsOnlyTheMissingMigrationsAndKeepsItsRows_data()
 
     QTest::newRow("at v1") << 1 << 0;
     QTest::newRow("at v2") << 2 << 1;
+    QTest::newRow("at v3") << 3 << 1;
 }
 
 void AppDatabaseTests::oldFileGetsOnlyTheMissingMigrationsAndKeepsItsRows()
@@ -196,6 +213,7 @@ void AppDatabaseTests::oldFileGetsOnlyTheMissingMigrationsAndKeepsItsRows()
         QCOMPARE(raw.execAndGet("SELECT push_after_commit FROM commit_drafts").getInt(), 1);
         QCOMPARE(raw.execAndGet("SELECT keyword FROM commit_drafts").getString(), "Fix");
     }
+    QCOMPARE(count(raw, "kept_aside_drafts"), 0);
 }
 
 void AppDatabaseTests::upToDateFileIsNotChangedByOpening()
@@ -279,21 +297,29 @@ void AppDatabaseTests::fileThatCannotBeOpenedIsReportedAndKept()
     }
 }
 
+void AppDatabaseTests::foreignKeysAreEnforced_data()
+{
+    QTest::addColumn<QString>("table");
+
+    QTest::newRow("drafts") << "commit_drafts";
+    QTest::newRow("drafts kept aside") << "kept_aside_drafts";
+}
+
 void AppDatabaseTests::foreignKeysAreEnforced()
 {
+    QFETCH(QString, table);
+    const std::string insert = "INSERT INTO " + table.toStdString() + " VALUES ";
     const AppDatabase database = AppDatabase::inMemory();
     auto &queue = *database.dbQueue;
-    queue.write([](SQLite::Database &db) {
+    queue.write([&](SQLite::Database &db) {
         db.exec("INSERT INTO repositories VALUES ('R1', '/r1', 'r1', 0, '2025-01-01 00:00:00.000', "
                 "NULL)");
-        db.exec("INSERT INTO commit_drafts VALUES ('R1', 'Add', '[]', NULL, 0, "
-                "'2025-01-01 00:00:00.000')");
+        db.exec(insert + "('R1', 'Add', '[]', NULL, 0, '2025-01-01 00:00:00.000')");
     });
 
     try {
-        queue.write([](SQLite::Database &db) {
-            db.exec("INSERT INTO commit_drafts VALUES ('nobody', 'Add', '[]', NULL, 0, "
-                    "'2025-01-01 00:00:00.000')");
+        queue.write([&](SQLite::Database &db) {
+            db.exec(insert + "('nobody', 'Add', '[]', NULL, 0, '2025-01-01 00:00:00.000')");
         });
         QFAIL("A draft of a missing repository was stored");
     } catch (const DatabaseError &error) {
@@ -301,7 +327,7 @@ void AppDatabaseTests::foreignKeysAreEnforced()
     }
 
     queue.write([](SQLite::Database &db) { db.exec("DELETE FROM repositories WHERE id = 'R1'"); });
-    QCOMPARE(queue.read([](SQLite::Database &db) { return count(db, "commit_drafts"); }), 0);
+    QCOMPARE(queue.read([&](SQLite::Database &db) { return count(db, qPrintable(table)); }), 0);
 }
 
 void AppDatabaseTests::aLockHeldByAnotherInstanceIsWaitedFor()

@@ -60,12 +60,17 @@ private Q_SLOTS:
     void removingTheRepositoryRemovesItsDraft();
     void savingADraftDeliversNoRepositoryList();
     void draftSurvivesClosingAndReopeningTheFile();
+    void draftKeptAsideIsStoredBesideTheDraft_data();
+    void draftKeptAsideIsStoredBesideTheDraft();
+    void failedSaveOfTheDraftKeptAsideChangesNeitherRow();
+    void removingTheRepositoryRemovesItsDraftKeptAside();
 
 private:
     QString databasePath() const { return m_folder->filePath(QStringLiteral("app.db")); }
     CommitDraftStore drafts() const { return CommitDraftStore(m_database->dbQueue); }
     RepositoryStore repositories() const { return RepositoryStore(m_database->dbQueue); }
     std::optional<StoredRow> storedRow() const;
+    int keptAsideRows() const;
     void execute(const QString &sql, const QString &argument = {}) const;
 
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -101,6 +106,13 @@ std::optional<StoredRow> CommitDraftStoreTests::storedRow() const
             select.getColumn("push_after_commit").getInt(),
             DatabaseValues::text(select.getColumn("updated_at")),
         };
+    });
+}
+
+int CommitDraftStoreTests::keptAsideRows() const
+{
+    return m_database->dbQueue->read([](SQLite::Database &database) {
+        return database.execAndGet("SELECT COUNT(*) FROM kept_aside_drafts").getInt();
     });
 }
 
@@ -333,6 +345,84 @@ void CommitDraftStoreTests::draftSurvivesClosingAndReopeningTheFile()
     m_database = std::make_unique<AppDatabase>(databasePath());
 
     QCOMPARE(drafts().draft(m_repositoryId), draft);
+}
+
+void CommitDraftStoreTests::draftKeptAsideIsStoredBesideTheDraft_data()
+{
+    QTest::addColumn<CommitDraft>("keptAside");
+
+    QTest::newRow("typed outline") << CommitDraft(
+        CommitKeyword::fixBug,
+        { line("00000000-0000-0000-0000-0000000000D1", false, QStringLiteral("my \"own\" fix")),
+          line("00000000-0000-0000-0000-0000000000D2", true, QStringLiteral("Ünïcödé")) },
+        std::nullopt, true);
+    QTest::newRow("raw text") << CommitDraft(CommitKeyword::create, {},
+                                             QStringLiteral("free\n\ntext  "), false);
+    // An empty composer is kept aside too, so that it comes back empty.
+    QTest::newRow("empty") << CommitDraft(
+        CommitKeyword::update, { line("00000000-0000-0000-0000-0000000000D3", false, QString()) },
+        std::nullopt, false);
+}
+
+void CommitDraftStoreTests::draftKeptAsideIsStoredBesideTheDraft()
+{
+    QFETCH(CommitDraft, keptAside);
+    const CommitDraft handed(CommitKeyword::update,
+                             { line("00000000-0000-0000-0000-0000000000E1", false, "Revert x") },
+                             std::nullopt, false);
+    QCOMPARE(drafts().keptAsideDraft(m_repositoryId), std::nullopt);
+
+    drafts().save(handed, keptAside, m_repositoryId);
+
+    QCOMPARE(drafts().draft(m_repositoryId), handed);
+    QCOMPARE(drafts().keptAsideDraft(m_repositoryId), keptAside);
+    QCOMPARE(keptAsideRows(), 1);
+
+    // The draft saved alone leaves the one kept aside as it is.
+    drafts().save(handed, m_repositoryId);
+    QCOMPARE(drafts().keptAsideDraft(m_repositoryId), keptAside);
+
+    // Brought back: the draft is the kept one again, and nothing is kept aside any more.
+    drafts().save(keptAside, std::nullopt, m_repositoryId);
+    QCOMPARE(drafts().draft(m_repositoryId), keptAside);
+    QCOMPARE(drafts().keptAsideDraft(m_repositoryId), std::nullopt);
+    QCOMPARE(keptAsideRows(), 0);
+
+    m_database.reset();
+    m_database = std::make_unique<AppDatabase>(databasePath());
+    drafts().save(handed, keptAside, m_repositoryId);
+    m_database.reset();
+    m_database = std::make_unique<AppDatabase>(databasePath());
+    QCOMPARE(drafts().keptAsideDraft(m_repositoryId), keptAside);
+}
+
+void CommitDraftStoreTests::failedSaveOfTheDraftKeptAsideChangesNeitherRow()
+{
+    const CommitDraft typed(CommitKeyword::create, {}, QStringLiteral("typed"), false);
+    drafts().save(typed, m_repositoryId);
+    execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON kept_aside_drafts "
+                           "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+
+    const CommitDraft handed(CommitKeyword::update, {}, QStringLiteral("Merge"), false);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, drafts().save(handed, typed, m_repositoryId));
+
+    // The operation's message is not stored over a draft that has no copy aside.
+    QCOMPARE(drafts().draft(m_repositoryId), typed);
+    QCOMPARE(drafts().keptAsideDraft(m_repositoryId), std::nullopt);
+}
+
+void CommitDraftStoreTests::removingTheRepositoryRemovesItsDraftKeptAside()
+{
+    const QString otherId = repositories().add(QStringLiteral("/work/beta")).id;
+    const CommitDraft draft(CommitKeyword::create, {}, QStringLiteral("text"), false);
+    drafts().save(draft, draft, m_repositoryId);
+    drafts().save(draft, draft, otherId);
+
+    repositories().remove(m_repositoryId);
+
+    QCOMPARE(drafts().keptAsideDraft(m_repositoryId), std::nullopt);
+    QCOMPARE(drafts().keptAsideDraft(otherId), draft);
+    QCOMPARE(keptAsideRows(), 1);
 }
 
 QTEST_GUILESS_MAIN(CommitDraftStoreTests)
