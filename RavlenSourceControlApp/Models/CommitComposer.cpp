@@ -31,6 +31,16 @@ CommitDraft storedDraft(const RepositoryModel &model)
                        std::nullopt, false);
 }
 
+std::optional<CommitDraft> storedDraftKeptAside(const RepositoryModel &model)
+{
+    try {
+        return model.drafts().keptAsideDraft(model.id());
+    } catch (...) {
+        // As an unreadable draft: the next save replaces it.
+        return std::nullopt;
+    }
+}
+
 // "<oid>|<upstream>|<ahead>": what decides whether the last commit may be amended.
 QString amendKey(const std::optional<RepositoryStatus> &status)
 {
@@ -70,17 +80,14 @@ GitRepository::CommitApproval scanningApproval(std::shared_ptr<ScanVerdict> verd
 } // namespace
 
 CommitComposer::CommitComposer(RepositoryModel &model, QObject *parent)
-    : QObject(parent), m_model(model), m_draft(storedDraft(model)), m_storedDraft(m_draft)
+    : QObject(parent), m_model(model), m_draft(storedDraft(model)), m_storedDraft(m_draft),
+      m_draftKeptAside(storedDraftKeptAside(model)), m_storedDraftKeptAside(m_draftKeptAside)
 {
-    // A status without the operation in progress means it has ended, whichever way: the commit
-    // made here or in a terminal, the banner's abort, or git's own abort run elsewhere. The
-    // operation's message was handed over on a status read after its write, which showed it in
-    // progress, so no older status can come after it.
-    connect(&m_model, &RepositoryModel::statusChanged, this, [this] {
-        const std::optional<RepositoryStatus> &status = m_model.status();
-        if (status && status->state == RepositoryState::normal)
-            bringBackDraftKeptAside();
-    });
+    connect(&m_model, &RepositoryModel::statusChanged, this,
+            &CommitComposer::bringBackWhenTheOperationEnded);
+    // The operation may have ended while the application was closed, or before anything needed
+    // the composer.
+    bringBackWhenTheOperationEnded();
 }
 
 CommitComposer::~CommitComposer()
@@ -97,12 +104,21 @@ CommitDraft CommitComposer::freshDraft(bool pushAfterCommit)
 
 void CommitComposer::setDraft(CommitDraft draft)
 {
+    if (m_isMessageLocked)
+        return;
+    replaceDraft(std::move(draft));
+}
+
+void CommitComposer::replaceDraft(CommitDraft draft)
+{
     setObserved(this, m_draft, std::move(draft), &CommitComposer::draftChanged);
     scheduleSave();
 }
 
 void CommitComposer::setRaw(bool raw)
 {
+    if (m_isMessageLocked)
+        return;
     if (raw) {
         if (m_draft.rawText)
             return;
@@ -208,6 +224,8 @@ QCoro::Task<> CommitComposer::commit(bool push, bool checkingSensitive)
 
     const QString message = m_draft.message();
     const bool amending = m_amend;
+    // The draft holds an operation's message; what the user had is kept aside.
+    const bool operationCommit = m_isMessageLocked;
     QFuture<OperationOutput> committing;
     if (checkingSensitive) {
         // The commit takes its place now and waits there for the scan; the window does not.
@@ -252,14 +270,19 @@ QCoro::Task<> CommitComposer::commit(bool push, bool checkingSensitive)
     const bool committed = co_await writing;
     if (!self)
         co_return;
-    if (committed) {
-        // The commit ended the operation whose message it carried; its refresh may not have
-        // shown that yet. What the user typed while git committed is not part of that commit:
-        // it stays.
-        if (m_draftKeptAside)
+    if (m_isMessageLocked) {
+        // The commit ended the operation whose message it carried, though its refresh may not
+        // have shown that yet; a failed one leaves that message to be committed again, or
+        // edited. (A refresh that showed the end has brought the draft kept aside back already.)
+        if (committed)
             bringBackDraftKeptAside();
-        else if (m_draft.message() == message)
-            setDraft(freshDraft(m_draft.pushAfterCommit));
+        else
+            setMessageLocked(false);
+    } else if (committed && !operationCommit && m_draft.message() == message) {
+        // What the user typed while git made the commit is not part of it: it stays.
+        setDraft(freshDraft(m_draft.pushAfterCommit));
+    }
+    if (committed) {
         setAmend(false);
         if (push) {
             // The write's refresh may have folded into one that began before the commit: push
@@ -319,7 +342,7 @@ void CommitComposer::useOperationMessage(const QString &message)
 {
     // While a draft is kept aside, the draft holds an earlier operation's message, not the
     // user's own text.
-    if (!m_draftKeptAside && !m_draft.isEmpty())
+    if (!m_draftKeptAside)
         m_draftKeptAside = m_draft;
     use(message);
 }
@@ -330,7 +353,21 @@ void CommitComposer::bringBackDraftKeptAside()
         return;
     CommitDraft kept = std::move(*m_draftKeptAside);
     m_draftKeptAside.reset();
-    setDraft(std::move(kept));
+    // Saved with it: the row kept aside goes once its draft is back.
+    replaceDraft(std::move(kept));
+    setMessageLocked(false);
+}
+
+void CommitComposer::bringBackWhenTheOperationEnded()
+{
+    // A status without the operation in progress means it has ended, whichever way: the commit
+    // made here or in a terminal, the banner's abort, or git's own abort run elsewhere. The
+    // operation's message was handed over on a status read after its write, which showed it in
+    // progress, so no older status can come after it. The message is locked while its own
+    // commit runs, so nothing typed is replaced here.
+    const std::optional<RepositoryStatus> &status = m_model.status();
+    if (status && status->state == RepositoryState::normal)
+        bringBackDraftKeptAside();
 }
 
 void CommitComposer::saveNow()
@@ -340,9 +377,9 @@ void CommitComposer::saveNow()
         m_saveTask.reset();
     }
     try {
-        m_model.drafts().save(m_draft, m_model.id());
+        m_model.drafts().save(m_draft, m_draftKeptAside, m_model.id());
     } catch (...) {
-        // The draft stays in memory and the next change schedules another save; the user learns
+        // The drafts stay in memory and the next change schedules another save; the user learns
         // that what they typed is not on disk yet.
         const std::exception_ptr failure = std::current_exception();
         const QString text = GitErrorText::output(failure);
@@ -357,6 +394,7 @@ void CommitComposer::saveNow()
         return;
     }
     m_storedDraft = m_draft;
+    m_storedDraftKeptAside = m_draftKeptAside;
     setSaveFailure(QString());
 }
 
@@ -405,6 +443,12 @@ void CommitComposer::setSaveFailure(QString failure)
 void CommitComposer::setIsCommitting(bool committing)
 {
     setObserved(this, m_isCommitting, committing, &CommitComposer::isCommittingChanged);
+    setMessageLocked(committing && m_draftKeptAside.has_value());
+}
+
+void CommitComposer::setMessageLocked(bool locked)
+{
+    setObserved(this, m_isMessageLocked, locked, &CommitComposer::isMessageLockedChanged);
 }
 
 } // namespace rsc

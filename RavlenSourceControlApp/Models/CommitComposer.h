@@ -34,6 +34,7 @@ class CommitComposer final : public QObject
     Q_PROPERTY(bool canAmend READ canAmend NOTIFY canAmendChanged)
     Q_PROPERTY(bool amend READ amend WRITE setAmend NOTIFY amendChanged)
     Q_PROPERTY(bool isCommitting READ isCommitting NOTIFY isCommittingChanged)
+    Q_PROPERTY(bool isMessageLocked READ isMessageLocked NOTIFY isMessageLockedChanged)
     Q_PROPERTY(QList<rsc::SensitiveFinding> findings READ findings WRITE setFindings NOTIFY
                    findingsChanged)
     Q_PROPERTY(bool outlineSwitchFailed READ outlineSwitchFailed WRITE setOutlineSwitchFailed NOTIFY
@@ -75,7 +76,9 @@ public:
     // How long the draft waits after a change before it is written.
     static constexpr std::chrono::milliseconds saveDelay { 500 };
 
-    // Loads the stored draft, or starts from the fresh one; saves nothing.
+    // Loads the stored draft, or starts from the fresh one, and the draft kept aside beside it.
+    // When the status already shows the repository back to normal, the draft kept aside comes
+    // back at once: its operation ended while the composer was not there.
     explicit CommitComposer(RepositoryModel &model, QObject *parent = nullptr);
     // A pending save is dropped: the repository list saves open drafts at exit itself.
     ~CommitComposer() override;
@@ -86,6 +89,12 @@ public:
     bool canAmend() const { return m_canAmend; }
     bool amend() const { return m_amend; }
     bool isCommitting() const { return m_isCommitting; }
+    // True while the commit of an operation's message runs: that message is the commit's, and
+    // the draft kept aside comes back in its place as soon as the commit has ended it. Meanwhile
+    // nothing changes the draft, so that nothing typed then is lost to it.
+    bool isMessageLocked() const { return m_isMessageLocked; }
+    // The user's draft while an operation's message stands in for it; nothing otherwise.
+    const std::optional<CommitDraft> &draftKeptAside() const { return m_draftKeptAside; }
     const QList<SensitiveFinding> &findings() const { return m_findings; }
     bool outlineSwitchFailed() const { return m_outlineSwitchFailed; }
     // The push flag of the commit that the findings stopped, for the warning's commit-anyway.
@@ -93,11 +102,15 @@ public:
     // Why the last save of the draft failed; empty once a save went through. The draft stays in
     // memory meanwhile, and every later change tries again.
     const QString &saveFailure() const { return m_saveFailure; }
-    // Whether the draft differs from the one last read from or written to the store: what this
-    // instance of the application changed and has not saved.
-    bool hasUnsavedChanges() const { return m_draft != m_storedDraft; }
+    // Whether the draft or the draft kept aside differs from the one last read from or written
+    // to the store: what this instance of the application changed and has not saved.
+    bool hasUnsavedChanges() const
+    {
+        return m_draft != m_storedDraft || m_draftKeptAside != m_storedDraftKeptAside;
+    }
 
-    // Every call, also with an equal draft, schedules the delayed save.
+    // Every call, also with an equal draft, schedules the delayed save. Ignored while the
+    // message is locked.
     void setDraft(CommitDraft draft);
     // On: the outline becomes raw text. Off: the raw text becomes the outline again, or
     // outlineSwitchFailed is raised when it does not follow the format.
@@ -123,17 +136,19 @@ public:
     // Puts a message into the draft: as an outline when it follows the format, else as raw text.
     void use(const QString &message);
     // Puts the message of a merge, revert or cherry-pick that waits for its commit into the
-    // draft, as use() does. That commit is the operation's, so a draft of the user's own is kept
-    // aside first and comes back once the operation has ended: committed here, or no longer in
-    // progress by the status (aborted, from the banner or by git elsewhere). The draft kept
-    // aside lives in memory only; an empty draft is simply replaced.
+    // draft, as use() does. That commit is the operation's, so what the composer held is kept
+    // aside first, exactly as it was (an empty draft too), and comes back once the operation has
+    // ended: committed here, or no longer in progress by the status (aborted from the banner, or
+    // ended by git elsewhere, also while the application was closed). So no operation's message
+    // outlives its operation. The draft kept aside is saved with the draft.
     void useOperationMessage(const QString &message);
-    // Writes the draft at once and drops the pending delayed save. A failure keeps the draft in
-    // memory and sets saveFailure; the first of a run of failures is also logged, so that it is
-    // reported once and not on every keystroke.
+    // Writes the draft and the draft kept aside at once, in one transaction, and drops the
+    // pending delayed save. A failure keeps both in memory and sets saveFailure; the first of a
+    // run of failures is also logged, so that it is reported once and not on every keystroke.
     void saveNow();
-    // At exit: saves the draft only when this instance changed it, so that a draft another
-    // instance wrote meanwhile is not replaced by an untouched copy. Drops the pending save.
+    // At exit: saves only when this instance changed the draft or the draft kept aside, so that
+    // what another instance wrote meanwhile is not replaced by an untouched copy. Drops the
+    // pending save.
     void saveChanges();
 
 Q_SIGNALS:
@@ -141,21 +156,29 @@ Q_SIGNALS:
     void canAmendChanged();
     void amendChanged();
     void isCommittingChanged();
+    void isMessageLockedChanged();
     void findingsChanged();
     void outlineSwitchFailedChanged();
     void saveFailureChanged();
 
 private:
     static CommitDraft freshDraft(bool pushAfterCommit);
+    // Every write of the draft ends here; unlike setDraft(), it also writes a locked draft.
+    void replaceDraft(CommitDraft draft);
     // Restarts the delayed save: only the last of a burst of edits is written.
     void scheduleSave();
     static QCoro::Task<> saveLater(QPointer<CommitComposer> composer,
                                    std::shared_ptr<ContinuousClock> clock, std::stop_token stop);
     void setCanAmend(bool canAmend);
+    // Locks the message for a commit that carries an operation's message.
     void setIsCommitting(bool committing);
+    void setMessageLocked(bool locked);
     void setSaveFailure(QString failure);
-    // Hands back the draft kept aside by useOperationMessage(), once its operation has ended.
+    // Hands back the draft kept aside by useOperationMessage(), once its operation has ended,
+    // and opens the message again.
     void bringBackDraftKeptAside();
+    // Brings the draft kept aside back when the status shows the repository back to normal.
+    void bringBackWhenTheOperationEnded();
 
     RepositoryModel &m_model;
     CommitDraft m_draft;
@@ -165,6 +188,7 @@ private:
     bool m_canAmend = false;
     bool m_amend = false;
     bool m_isCommitting = false;
+    bool m_isMessageLocked = false;
     QList<SensitiveFinding> m_findings;
     bool m_outlineSwitchFailed = false;
     bool m_pushAfterFindings = false;
@@ -173,6 +197,8 @@ private:
     std::optional<QString> m_amendCheckedFor;
     // The user's draft while an operation's message stands in for it.
     std::optional<CommitDraft> m_draftKeptAside;
+    // The draft kept aside as the store last gave or took it.
+    std::optional<CommitDraft> m_storedDraftKeptAside;
 };
 
 } // namespace rsc

@@ -62,6 +62,81 @@ struct Fixture : test::ModelFixture
         return CommitDraftStore(database.dbQueue).draft(model->id());
     }
 
+    std::optional<CommitDraft> storedKeptAside() const
+    {
+        return CommitDraftStore(database.dbQueue).keptAsideDraft(model->id());
+    }
+
+    // main: "a.txt" one, then two. "other" adds "b.txt" beside the first commit; "clash" writes
+    // "a.txt" there too.
+    void makeOperationBranches()
+    {
+        repo.git({ QStringLiteral("commit"), QStringLiteral("--quiet"), QStringLiteral("-m"),
+                   QStringLiteral("Two") });
+        repo.git({ QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("-c"),
+                   QStringLiteral("other"), QStringLiteral("main~1") });
+        repo.commitFiles({ { QStringLiteral("b.txt"), "b\n" } },
+                         QStringLiteral("+ Create +\n - b"));
+        repo.git({ QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("-c"),
+                   QStringLiteral("clash"), QStringLiteral("main~1") });
+        repo.commitFiles({ { QStringLiteral("a.txt"), "three\n" } },
+                         QStringLiteral("+ Update +\n - a three"));
+        repo.git({ QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("main") });
+        refresh();
+    }
+
+    // Reverts the top of main, cherry-picks "clash" (which stops on a conflict) or merges
+    // "other" without committing, through the models as the History and Branches tabs do; gives
+    // the message handed to the composer.
+    QString startOperation(const QString &operation) const
+    {
+        const auto commitAt = [this](const QString &revision) {
+            return model->repository()->log({ .revision = revision, .limit = 1 }).value(0);
+        };
+        if (operation == QStringLiteral("revert")) {
+            const Commit reverted = commitAt(QStringLiteral("main"));
+            test::waitForTask(model->history().revert(reverted));
+            return QStringLiteral("+ Update +\n - Revert ") + reverted.shortOID()
+                + QStringLiteral(": ") + reverted.title();
+        }
+        if (operation == QStringLiteral("cherry-pick")) {
+            const Commit picked = commitAt(QStringLiteral("clash"));
+            test::waitForTask(model->history().cherryPick(picked));
+            return picked.message;
+        }
+        test::waitForTask(model->branches().load());
+        const QList<Branch> branches = model->branches().branches();
+        const auto other = std::find_if(branches.cbegin(), branches.cend(), [](const Branch &b) {
+            return b.name == QStringLiteral("other");
+        });
+        if (other == branches.cend())
+            return QString();
+        test::waitForTask(model->branches().merge(*other));
+        return QStringLiteral("+ Update +\n - Merge other into main");
+    }
+
+    // A hook that holds every commit until the test lets it go.
+    void holdCommits()
+    {
+        const QString hold = repo.scratch(QStringLiteral("hold"));
+        repo.writeFile(QStringLiteral(".git/hooks/pre-commit"),
+                       QStringLiteral("#!/bin/sh\n: > '%1/started'\n"
+                                      "while [ ! -e '%1/release' ]; do sleep 0.01; done\n")
+                           .arg(hold)
+                           .toUtf8());
+        QFile::setPermissions(repo.filePath(QStringLiteral(".git/hooks/pre-commit")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    bool commitStarted() const
+    {
+        return QFile::exists(repo.scratch(QStringLiteral("hold")) + QStringLiteral("/started"));
+    }
+    void releaseCommits() const
+    {
+        QFile(repo.scratch(QStringLiteral("hold")) + QStringLiteral("/release"))
+            .open(QIODevice::WriteOnly);
+    }
+
     QString headMessage() const
     {
         return QString::fromUtf8(repo.git({ QStringLiteral("log"), QStringLiteral("-1"),
@@ -103,6 +178,10 @@ private Q_SLOTS:
     void pushAfterCommitWaitsForARunningRemoteOperation();
     void typedDraftComesBackWhenTheOperationEnds_data();
     void typedDraftComesBackWhenTheOperationEnds();
+    void typedDraftSurvivesAQuitDuringTheOperation_data();
+    void typedDraftSurvivesAQuitDuringTheOperation();
+    void operationCommitLocksItsMessageUntilTheTypedDraftIsBack();
+    void failedSaveOfTheDraftKeptAsideIsShownAndTriedAgain();
 };
 
 void CommitComposerTests::startsFromTheStoredDraftOrTheFreshOne()
@@ -731,9 +810,9 @@ void CommitComposerTests::typedDraftComesBackWhenTheOperationEnds_data()
              { QStringLiteral("commit"), QStringLiteral("abort"), QStringLiteral("outside") }) {
             QTest::addRow("%s, typed draft, %s", qPrintable(operation), qPrintable(ending))
                 << operation << ending << true;
+            QTest::addRow("%s, empty draft, %s", qPrintable(operation), qPrintable(ending))
+                << operation << ending << false;
         }
-        QTest::addRow("%s, empty draft, commit", qPrintable(operation))
-            << operation << QStringLiteral("commit") << false;
     }
 }
 
@@ -744,48 +823,14 @@ void CommitComposerTests::typedDraftComesBackWhenTheOperationEnds()
     QFETCH(bool, typed);
     Fixture fixture;
     test::TemporaryRepository &repo = fixture.repo;
-    // main: "a.txt" one, then two. "other" adds "b.txt" beside the first commit; "clash"
-    // writes "a.txt" there too.
-    repo.git({ QStringLiteral("commit"), QStringLiteral("--quiet"), QStringLiteral("-m"),
-               QStringLiteral("Two") });
-    repo.git({ QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("-c"),
-               QStringLiteral("other"), QStringLiteral("main~1") });
-    repo.commitFiles({ { QStringLiteral("b.txt"), "b\n" } }, QStringLiteral("+ Create +\n - b"));
-    repo.git({ QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("-c"),
-               QStringLiteral("clash"), QStringLiteral("main~1") });
-    repo.commitFiles({ { QStringLiteral("a.txt"), "three\n" } },
-                     QStringLiteral("+ Update +\n - a three"));
-    repo.git({ QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("main") });
-    fixture.refresh();
+    fixture.makeOperationBranches();
     RepositoryModel &model = *fixture.model;
     CommitComposer &composer = fixture.composer();
     const CommitDraft draft
         = typed ? outline(QStringLiteral("My own change"), true) : composer.draft();
     composer.setDraft(draft);
-    const auto commitAt = [&model](const QString &revision) {
-        return model.repository()->log({ .revision = revision, .limit = 1 }).value(0);
-    };
 
-    QString handed;
-    if (operation == QStringLiteral("revert")) {
-        const Commit reverted = commitAt(QStringLiteral("main"));
-        test::waitForTask(model.history().revert(reverted));
-        handed = QStringLiteral("+ Update +\n - Revert ") + reverted.shortOID()
-            + QStringLiteral(": ") + reverted.title();
-    } else if (operation == QStringLiteral("cherry-pick")) {
-        const Commit picked = commitAt(QStringLiteral("clash"));
-        test::waitForTask(model.history().cherryPick(picked));
-        handed = picked.message;
-    } else {
-        test::waitForTask(model.branches().load());
-        const QList<Branch> branches = model.branches().branches();
-        const auto other = std::find_if(branches.cbegin(), branches.cend(), [](const Branch &b) {
-            return b.name == QStringLiteral("other");
-        });
-        QVERIFY(other != branches.cend());
-        test::waitForTask(model.branches().merge(*other));
-        handed = QStringLiteral("+ Update +\n - Merge other into main");
-    }
+    const QString handed = fixture.startOperation(operation);
     QVERIFY(model.status()->state != RepositoryState::normal);
     QCOMPARE(composer.draft().message(), handed);
 
@@ -805,8 +850,140 @@ void CommitComposerTests::typedDraftComesBackWhenTheOperationEnds()
     }
 
     QTRY_COMPARE(model.status()->state, RepositoryState::normal);
-    if (typed)
-        QTRY_COMPARE(composer.draft(), draft);
+    // An empty composer is empty again: no operation's message outlives its operation.
+    QTRY_COMPARE(composer.draft(), draft);
+}
+
+void CommitComposerTests::typedDraftSurvivesAQuitDuringTheOperation_data()
+{
+    QTest::addColumn<QString>("operation");
+    // "abort": from the banner after the new start; "terminal": committed in a terminal while
+    // the application was closed.
+    QTest::addColumn<QString>("ending");
+    // Whether the composer is made before the status shows the operation ended.
+    QTest::addColumn<bool>("composerFirst");
+
+    QTest::newRow("revert, composer made before the abort")
+        << QStringLiteral("revert") << QStringLiteral("abort") << true;
+    QTest::newRow("revert, composer made after the abort")
+        << QStringLiteral("revert") << QStringLiteral("abort") << false;
+    QTest::newRow("revert committed while closed, composer made before the status")
+        << QStringLiteral("revert") << QStringLiteral("terminal") << true;
+    QTest::newRow("revert committed while closed, composer made after the status")
+        << QStringLiteral("revert") << QStringLiteral("terminal") << false;
+    QTest::newRow("merge, composer made before the abort")
+        << QStringLiteral("merge") << QStringLiteral("abort") << true;
+    QTest::newRow("cherry-pick, composer made after the abort")
+        << QStringLiteral("cherry-pick") << QStringLiteral("abort") << false;
+}
+
+void CommitComposerTests::typedDraftSurvivesAQuitDuringTheOperation()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, ending);
+    QFETCH(bool, composerFirst);
+    Fixture fixture;
+    fixture.makeOperationBranches();
+    const CommitDraft typed(CommitKeyword::fixBug,
+                            { CommitDraft::Line::fresh(false, QStringLiteral("My own change")),
+                              CommitDraft::Line::fresh(true, QStringLiteral("with a detail")) },
+                            std::nullopt, true);
+    fixture.composer().setDraft(typed);
+    const QString handed = fixture.startOperation(operation);
+    QCOMPARE(fixture.composer().draft().message(), handed);
+
+    // Ctrl+Q, before the delayed save, and a new start.
+    fixture.composer().saveChanges();
+    if (ending == QStringLiteral("terminal")) {
+        fixture.restart([&fixture] {
+            fixture.repo.git({ QStringLiteral("commit"), QStringLiteral("--quiet"),
+                               QStringLiteral("-m"), QStringLiteral("Finished in a terminal") });
+        });
+    } else {
+        fixture.restart();
+        fixture.refresh();
+    }
+    RepositoryModel &model = *fixture.model;
+    if (composerFirst)
+        QCOMPARE(fixture.composer().draft().message(), handed);
+
+    if (ending == QStringLiteral("abort"))
+        test::waitForTask(model.abortInProgress(model.status()->state));
     else
-        QVERIFY(composer.draft().isEmpty());
+        fixture.refresh();
+    QCOMPARE(model.status()->state, RepositoryState::normal);
+
+    QTRY_COMPARE(fixture.composer().draft(), typed);
+    // Back, it is the draft again in the database, and nothing is kept aside there any more.
+    fixture.composer().saveChanges();
+    QCOMPARE(fixture.stored(), std::optional(typed));
+    QCOMPARE(fixture.storedKeptAside(), std::nullopt);
+}
+
+void CommitComposerTests::operationCommitLocksItsMessageUntilTheTypedDraftIsBack()
+{
+    Fixture fixture;
+    fixture.makeOperationBranches();
+    CommitComposer &composer = fixture.composer();
+    const CommitDraft typed = outline(QStringLiteral("My own change"));
+    composer.setDraft(typed);
+    const QString handed = fixture.startOperation(QStringLiteral("revert"));
+    fixture.holdCommits();
+    QVERIFY(!composer.isMessageLocked());
+
+    QCoro::Task<> committing = composer.commit(false, false);
+    QVERIFY(composer.isMessageLocked());
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.commitStarted(), 30000);
+    // While git commits the operation's message, nothing changes it.
+    composer.setDraft(outline(QStringLiteral("Typed while git committed")));
+    composer.use(QStringLiteral("+ Fix Bug +\n - chosen while git committed"));
+    composer.setRaw(true);
+    QCOMPARE(composer.draft().message(), handed);
+    QVERIFY(!composer.isRaw());
+    fixture.releaseCommits();
+    test::waitForTask(std::move(committing));
+
+    QCOMPARE(fixture.headMessage(), handed);
+    QCOMPARE(composer.draft(), typed);
+    QVERIFY(!composer.isMessageLocked());
+    QVERIFY(!composer.isCommitting());
+    // Open again: the typed draft takes edits.
+    const CommitDraft edited = outline(QStringLiteral("Edited afterwards"));
+    composer.setDraft(edited);
+    QCOMPARE(composer.draft(), edited);
+}
+
+void CommitComposerTests::failedSaveOfTheDraftKeptAsideIsShownAndTriedAgain()
+{
+    Fixture fixture;
+    fixture.makeOperationBranches();
+    CommitComposer &composer = fixture.composer();
+    const CommitDraft typed = outline(QStringLiteral("My own change"));
+    composer.setDraft(typed);
+    composer.saveNow();
+    fixture.database.dbQueue->write([](SQLite::Database &db) {
+        db.exec("CREATE TRIGGER refuse_insert BEFORE INSERT ON kept_aside_drafts "
+                "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END");
+    });
+
+    const QString handed = fixture.startOperation(QStringLiteral("merge"));
+    composer.saveNow();
+
+    QVERIFY2(composer.saveFailure().contains(QStringLiteral("the disk is full")),
+             qPrintable(composer.saveFailure()));
+    QCOMPARE(fixture.log.entries().first().command,
+             QStringLiteral("Save the commit message draft"));
+    QVERIFY(composer.hasUnsavedChanges());
+    // The merge's message is not stored over the typed draft while that has no copy aside.
+    QCOMPARE(fixture.stored(), std::optional(typed));
+    QCOMPARE(fixture.storedKeptAside(), std::nullopt);
+
+    // The quit tries again, and this time both are stored.
+    fixture.database.dbQueue->write(
+        [](SQLite::Database &db) { db.exec("DROP TRIGGER refuse_insert"); });
+    composer.saveChanges();
+    QVERIFY(composer.saveFailure().isEmpty());
+    QVERIFY(!composer.hasUnsavedChanges());
+    QCOMPARE(fixture.stored()->message(), handed);
+    QCOMPARE(fixture.storedKeptAside(), std::optional(typed));
 }

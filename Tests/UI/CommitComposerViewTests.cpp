@@ -1,4 +1,5 @@
 #include "RavlenSourceControlApp/Models/CommitComposer.h"
+#include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/Services/AppLocale.h"
 #include "RavlenSourceControlApp/Services/ThemePreference.h"
@@ -187,6 +188,7 @@ private Q_SLOTS:
     void helpTextsNameTheKeysInPlatformWords();
     void textsInVietnamese();
     void commitAndPushShortcutPushes();
+    void operationCommitLeavesNothingOfTheMessageToEdit();
 };
 
 void CommitComposerViewTests::init()
@@ -942,6 +944,52 @@ void CommitComposerViewTests::aFailedDraftSaveIsShownUntilASaveWorks()
         [](SQLite::Database &db) { db.exec("DROP TRIGGER refuse_insert"); });
     fixture.composer().saveNow();
     QVERIFY(label->isHidden());
+}
+
+// While git commits a revert's message, the pane offers nothing that would change it; the
+// message typed before the revert is back, open to edits, once the commit is made.
+void CommitComposerViewTests::operationCommitLeavesNothingOfTheMessageToEdit()
+{
+    Fixture fixture;
+    test::TemporaryRepository &repo = fixture.repo;
+    repo.git({ QStringLiteral("commit"), QStringLiteral("--quiet"), QStringLiteral("-m"),
+               QStringLiteral("Two") });
+    fixture.refresh();
+    fixture.setOutline(QStringLiteral("-My own change"));
+    const CommitDraft typed = fixture.composer().draft();
+    const Commit reverted = fixture.model->repository()
+                                ->log({ .revision = QStringLiteral("main"), .limit = 1 })
+                                .value(0);
+    test::waitForTask(fixture.model->history().revert(reverted));
+    QVERIFY(fixture.composer().draftKeptAside());
+    const QString hold = repo.scratch(QStringLiteral("hold"));
+    repo.writeFile(QStringLiteral(".git/hooks/pre-commit"),
+                   QStringLiteral("#!/bin/sh\n: > '%1/started'\n"
+                                  "while [ ! -e '%1/release' ]; do sleep 0.01; done\n")
+                       .arg(hold)
+                       .toUtf8());
+    QFile::setPermissions(repo.filePath(QStringLiteral(".git/hooks/pre-commit")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    CommitComposerView &view = *fixture.view;
+    const QList<QWidget *> editing { view.keywordButton(),    view.indentButton(),
+                                     view.outdentButton(),    view.outlineModeButton(),
+                                     view.rawModeButton(),    view.outlineEditor(),
+                                     view.rawEditor(),        view.pushAfterBox(),
+                                     view.messageMenuButton() };
+    for (QWidget *widget : editing)
+        QVERIFY2(widget->isEnabled(), widget->metaObject()->className());
+
+    view.commitButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(hold + QStringLiteral("/started")), deadline);
+    for (QWidget *widget : editing)
+        QVERIFY2(!widget->isEnabled(), widget->metaObject()->className());
+    QFile(hold + QStringLiteral("/release")).open(QIODevice::WriteOnly);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.composer().isCommitting(), deadline);
+    QCOMPARE(fixture.composer().draft(), typed);
+    QCOMPARE(specOf(fixture.composer().draft().lines), QStringLiteral("-My own change"));
+    for (QWidget *widget : editing)
+        QVERIFY2(widget->isEnabled(), widget->metaObject()->className());
 }
 
 RSC_UI_TEST_MAIN(CommitComposerViewTests)

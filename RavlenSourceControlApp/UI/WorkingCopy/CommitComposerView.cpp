@@ -156,6 +156,8 @@ CommitComposerView::CommitComposerView(CommitComposer &composer, QWidget *parent
     connect(&composer, &CommitComposer::amendChanged, this, &CommitComposerView::showIssues);
     connect(&composer, &CommitComposer::canAmendChanged, this, &CommitComposerView::showFooter);
     connect(&composer, &CommitComposer::isCommittingChanged, this, &CommitComposerView::showFooter);
+    connect(&composer, &CommitComposer::isMessageLockedChanged, this,
+            &CommitComposerView::showDraft);
     connect(&composer, &CommitComposer::findingsChanged, this, &CommitComposerView::showFindings);
     connect(&composer, &CommitComposer::outlineSwitchFailedChanged, this,
             &CommitComposerView::showOutlineSwitchFailure);
@@ -349,17 +351,26 @@ void CommitComposerView::showDraft()
         return;
     const CommitDraft &draft = m_composer->draft();
     const bool raw = m_composer->isRaw();
+    // An operation's message being committed: nothing typed now could stay, since the draft kept
+    // aside comes back as soon as the commit ends.
+    const bool editable = !m_composer->isMessageLocked();
 
     m_keywordButton->setText(draft.keyword.raw());
     m_keywordButton->setToolTip(description(draft.keyword));
-    m_keywordButton->setEnabled(!raw);
+    m_keywordButton->setEnabled(!raw && editable);
     for (QAction *action : m_keywordGroup->actions())
         action->setChecked(action->data().toInt() == int(draft.keyword));
     m_indent->setVisible(!raw);
     m_outdent->setVisible(!raw);
-    m_indentShortcut->setEnabled(!raw);
-    m_outdentShortcut->setEnabled(!raw);
+    m_indent->setEnabled(editable);
+    m_outdent->setEnabled(editable);
+    m_indentShortcut->setEnabled(!raw && editable);
+    m_outdentShortcut->setEnabled(!raw && editable);
     m_modes->setChosen(raw ? rawSegment : outlineSegment);
+    m_modes->setEnabled(editable);
+    m_messageMenuButton->setEnabled(editable);
+    m_editors->setEnabled(editable);
+    m_pushAfter->setEnabled(editable);
 
     if (raw) {
         const QString text = draft.rawText.value_or(QString());

@@ -63,6 +63,7 @@ public:
     QToolButton *outdentButton() const { return m_outdent; }
     QToolButton *outlineModeButton() const;
     QToolButton *rawModeButton() const;
+    QToolButton *messageMenuButton() const { return m_messageMenuButton; }
     QAction *useLastMessageAction() const { return m_useLastMessage; }
     QAction *clearMessageAction() const { return m_clearMessage; }
     QCheckBox *amendBox() const { return m_amend; }

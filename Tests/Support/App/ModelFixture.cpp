@@ -15,7 +15,22 @@ ModelFixture::ModelFixture()
 
 void ModelFixture::makeModel(const QString &gitPath)
 {
-    const RepositoryRecord record = RepositoryStore(database.dbQueue).add(repo.path());
+    this->gitPath = gitPath;
+    makeModelOf(RepositoryStore(database.dbQueue).add(repo.path()));
+}
+
+void ModelFixture::restart(const std::function<void()> &whileClosed)
+{
+    const RepositoryRecord record = model->record();
+    model.reset();
+    if (whileClosed)
+        whileClosed();
+    database = AppDatabase(databaseFolder.filePath(QStringLiteral("repositories.sqlite")));
+    makeModelOf(record);
+}
+
+void ModelFixture::makeModelOf(const RepositoryRecord &record)
+{
     GitEnvironment environment = repo.environment(gitPath);
     environment.extraVariables.insert(QStringLiteral("GIT_TRACE"), tracePath());
     model = std::make_unique<RepositoryModel>(record, GitProcess(environment), log,

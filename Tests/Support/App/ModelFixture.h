@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 namespace rsc::test {
@@ -23,11 +24,16 @@ struct ModelFixture
     AppDatabase database;
     TestPlatform platform;
     std::unique_ptr<RepositoryModel> model;
+    QString gitPath;
 
     ModelFixture();
     // Makes the model, running `gitPath` as git; the repository's row is stored so that drafts
     // can be saved for it.
     void makeModel(const QString &gitPath = QStringLiteral("/usr/bin/git"));
+    // What a quit and a new start do: drops the model, runs `whileClosed`, opens the database
+    // file anew and makes the model of the same repository again, running the same git. Nothing
+    // is saved on the way; a test saves first as the quit does.
+    void restart(const std::function<void()> &whileClosed = {});
 
     QString tracePath() const;
     // How many times git ran the built-in command `name` for the model.
@@ -36,6 +42,9 @@ struct ModelFixture
     int runs() const;
 
     void refresh() const;
+
+private:
+    void makeModelOf(const RepositoryRecord &record);
 };
 
 } // namespace rsc::test
