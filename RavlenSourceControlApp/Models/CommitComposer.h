@@ -51,6 +51,12 @@ public:
             std::int64_t count = 0;
             friend bool operator==(const Conflicts &, const Conflicts &) = default;
         };
+        // A rebase is in progress: a commit now would land on its detached HEAD, and the banner
+        // goes on with the rebase instead.
+        struct Rebasing
+        {
+            friend bool operator==(const Rebasing &, const Rebasing &) = default;
+        };
         // A blocking finding of the message check.
         struct Message
         {
@@ -68,7 +74,7 @@ public:
             friend bool operator==(const EmptyMessage &, const EmptyMessage &) = default;
         };
 
-        std::variant<Conflicts, Message, NothingStaged, EmptyMessage> value;
+        std::variant<Conflicts, Rebasing, Message, NothingStaged, EmptyMessage> value;
 
         friend bool operator==(const Blocker &, const Blocker &) = default;
     };
@@ -120,8 +126,8 @@ public:
     void setFindings(QList<SensitiveFinding> findings);
     void setOutlineSwitchFailed(bool failed);
 
-    // Built afresh on every read: conflicts, nothing staged, then the empty message or the
-    // blocking findings of the message check.
+    // Built afresh on every read: conflicts, a rebase in progress, nothing staged, then the empty
+    // message or the blocking findings of the message check.
     QList<Blocker> blockers() const;
     // The findings of the message check that do not block.
     QList<CommitMessageIssue> warnings() const;

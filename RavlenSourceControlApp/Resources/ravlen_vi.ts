@@ -1041,6 +1041,10 @@
         <translation>Hãy giải quyết các tệp xung đột trước (%1)</translation>
     </message>
     <message>
+        <source>A rebase is in progress: continue it from the banner above.</source>
+        <translation>Đang trong một lần rebase: hãy tiếp tục nó từ thanh thông báo phía trên.</translation>
+    </message>
+    <message>
         <source>Nothing staged to commit</source>
         <translation>Chưa có gì được stage để commit</translation>
     </message>

@@ -182,6 +182,8 @@ private Q_SLOTS:
     void typedDraftSurvivesAQuitDuringTheOperation();
     void operationCommitLocksItsMessageUntilTheTypedDraftIsBack();
     void failedSaveOfTheDraftKeptAsideIsShownAndTriedAgain();
+    void rebaseInProgressBlocksTheCommit_data();
+    void rebaseInProgressBlocksTheCommit();
 };
 
 void CommitComposerTests::startsFromTheStoredDraftOrTheFreshOne()
@@ -986,4 +988,64 @@ void CommitComposerTests::failedSaveOfTheDraftKeptAsideIsShownAndTriedAgain()
     QVERIFY(!composer.hasUnsavedChanges());
     QCOMPARE(fixture.stored()->message(), handed);
     QCOMPARE(fixture.storedKeptAside(), std::optional(typed));
+}
+
+void CommitComposerTests::rebaseInProgressBlocksTheCommit_data()
+{
+    QTest::addColumn<bool>("conflict");
+
+    QTest::newRow("stopped at a conflict") << true;
+    // As a rebase started in a terminal stops; git goes on there with an amend.
+    QTest::newRow("stopped to edit a commit") << false;
+}
+
+void CommitComposerTests::rebaseInProgressBlocksTheCommit()
+{
+    QFETCH(bool, conflict);
+    Fixture fixture;
+    test::TemporaryRepository &repo = fixture.repo;
+    repo.git({ QStringLiteral("commit"), QStringLiteral("--quiet"), QStringLiteral("-m"),
+               QStringLiteral("+ Update +\n - a two") });
+    if (conflict) {
+        repo.git({ QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("-c"),
+                   QStringLiteral("upstream"), QStringLiteral("main~1") });
+        repo.commitFiles({ { QStringLiteral("a.txt"), "three\n" } },
+                         QStringLiteral("+ Update +\n - a three"));
+        repo.git({ QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("main") });
+        QVERIFY(repo.gitStatus({ QStringLiteral("rebase"), QStringLiteral("upstream") }) != 0);
+    } else {
+        repo.git({ QStringLiteral("-c"), QStringLiteral("sequence.editor=sed -i 1s/^pick/edit/"),
+                   QStringLiteral("rebase"), QStringLiteral("--quiet"),
+                   QStringLiteral("--interactive"), QStringLiteral("HEAD~1") });
+    }
+    fixture.refresh();
+    QCOMPARE(fixture.model->status()->state, RepositoryState::rebasing);
+    const QString head = repo.head();
+    CommitComposer &composer = fixture.composer();
+    composer.setDraft(outline(QStringLiteral("Mid-rebase")));
+
+    if (conflict) {
+        QCOMPARE(composer.blockers(),
+                 (QList<Blocker> { { Blocker::Conflicts { 1 } },
+                                   { Blocker::Rebasing() },
+                                   { Blocker::NothingStaged() } }));
+        // Resolved and staged, it is still the rebase's to go on.
+        repo.writeFile(QStringLiteral("a.txt"), "resolved\n");
+        repo.git({ QStringLiteral("add"), QStringLiteral("a.txt") });
+        fixture.refresh();
+    } else {
+        // Amending is how git goes on at this stop, and it is blocked too.
+        repo.writeFile(QStringLiteral("a.txt"), "edited\n");
+        repo.git({ QStringLiteral("add"), QStringLiteral("a.txt") });
+        fixture.refresh();
+        test::waitForTask(composer.checkAmend());
+        QVERIFY(composer.canAmend());
+        composer.setAmend(true);
+    }
+    QCOMPARE(composer.blockers(), QList<Blocker> { { Blocker::Rebasing() } });
+
+    test::waitForTask(composer.commit(false, false));
+    QCOMPARE(fixture.runsOf(QStringLiteral("commit")), 0);
+    QCOMPARE(repo.head(), head);
+    QCOMPARE(fixture.model->status()->state, RepositoryState::rebasing);
 }

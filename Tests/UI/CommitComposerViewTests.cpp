@@ -188,6 +188,7 @@ private Q_SLOTS:
     void helpTextsNameTheKeysInPlatformWords();
     void textsInVietnamese();
     void commitAndPushShortcutPushes();
+    void rebaseIsListedAndKeepsCommitDisabled();
     void operationCommitLeavesNothingOfTheMessageToEdit();
 };
 
@@ -594,6 +595,8 @@ void CommitComposerViewTests::issueTexts_data()
     QTest::newRow("nothing staged")
         << Blocker { Blocker::NothingStaged {} } << "Nothing staged to commit";
     QTest::newRow("empty message") << Blocker { Blocker::EmptyMessage {} } << "Write the message";
+    QTest::newRow("rebase") << Blocker { Blocker::Rebasing {} }
+                            << "A rebase is in progress: continue it from the banner above.";
 }
 
 void CommitComposerViewTests::issueTexts()
@@ -911,12 +914,17 @@ void CommitComposerViewTests::textsInVietnamese()
     const QString rule = SensitiveWarningSheet::name(SensitiveRule::awsAccessKey);
     const QString issue = CommitIssues::text(CommitMessageIssue::blankLine(2));
     const QString description = CommitComposerView::description(CommitKeyword::fixBug);
+    const QString rebase
+        = CommitIssues::text(CommitComposer::Blocker { CommitComposer::Blocker::Rebasing {} });
     QSettings().setValue(QStringLiteral("languagePreference"), QStringLiteral("en"));
     AppLocale::install();
     QCOMPARE(title, QStringLiteral("Commit & Đẩy"));
     QCOMPARE(rule, QStringLiteral("Khóa truy cập AWS"));
     QCOMPARE(issue, QStringLiteral("Dòng 2 bị trống: viz-edav không có dòng trống"));
     QCOMPARE(description, QStringLiteral("Sửa một hoặc nhiều lỗi"));
+    QCOMPARE(
+        rebase,
+        QStringLiteral("Đang trong một lần rebase: hãy tiếp tục nó từ thanh thông báo phía trên."));
 }
 
 void CommitComposerViewTests::aFailedDraftSaveIsShownUntilASaveWorks()
@@ -944,6 +952,37 @@ void CommitComposerViewTests::aFailedDraftSaveIsShownUntilASaveWorks()
         [](SQLite::Database &db) { db.exec("DROP TRIGGER refuse_insert"); });
     fixture.composer().saveNow();
     QVERIFY(label->isHidden());
+}
+
+// A rebase stopped at a conflict that the user has resolved and staged: only the rebase stands in
+// the way, and the banner, not the commit button, goes on with it.
+void CommitComposerViewTests::rebaseIsListedAndKeepsCommitDisabled()
+{
+    Fixture fixture;
+    test::TemporaryRepository &repo = fixture.repo;
+    repo.git({ QStringLiteral("commit"), QStringLiteral("--quiet"), QStringLiteral("-m"),
+               QStringLiteral("Two") });
+    repo.git({ QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("-c"),
+               QStringLiteral("upstream"), QStringLiteral("main~1") });
+    repo.commitFiles({ { QStringLiteral("a.txt"), "three\n" } }, QStringLiteral("Three"));
+    repo.git({ QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("main") });
+    QVERIFY(repo.gitStatus({ QStringLiteral("rebase"), QStringLiteral("upstream") }) != 0);
+    fixture.stage(QStringLiteral("a.txt"), "resolved\n");
+    fixture.refresh();
+    fixture.setOutline(QStringLiteral("-Mid-rebase"));
+
+    QCOMPARE(fixture.view->issues()->shownTexts(),
+             QStringList({ QStringLiteral(
+                 "A rebase is in progress: continue it from the banner above.") }));
+    QVERIFY(fixture.view->issues()->isVisible());
+    QVERIFY(!fixture.view->commitButton()->isEnabled());
+    QCOMPARE(fixture.view->commitButton()->accessibleDescription(),
+             QStringLiteral("A rebase is in progress: continue it from the banner above."));
+    const QString head = repo.head();
+    QTest::keyClick(fixture.view.get(), Qt::Key_Return, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QVERIFY(!fixture.composer().isCommitting());
+    QCOMPARE(repo.head(), head);
 }
 
 // While git commits a revert's message, the pane offers nothing that would change it; the

@@ -84,6 +84,9 @@ QString CommitIssues::text(const CommitComposer::Blocker &blocker)
             [](const Blocker::Conflicts &conflicts) {
                 return tr("Resolve the conflicted files first (%1)").arg(conflicts.count);
             },
+            [](const Blocker::Rebasing &) {
+                return tr("A rebase is in progress: continue it from the banner above.");
+            },
             [](const Blocker::Message &message) { return text(message.issue); },
             [](const Blocker::NothingStaged &) { return tr("Nothing staged to commit"); },
             [](const Blocker::EmptyMessage &) { return tr("Write the message"); },
