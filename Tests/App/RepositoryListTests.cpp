@@ -112,6 +112,7 @@ private Q_SLOTS:
     void newModelsLoadOnce();
     void refreshAllRefreshesEveryModel();
     void saveDraftsWritesOpenDraftsAtOnce();
+    void saveDraftsWritesTheDraftKeptAsideToo();
     void cloneIsLoggedAddedAndSelected();
     void failedCloneIsLoggedAndThrownAndAddsNothing();
     void cloneLogShowsNoPassword();
@@ -427,6 +428,26 @@ void RepositoryListTests::saveDraftsWritesOpenDraftsAtOnce()
     fixture.platform.clock->advance(CommitComposer::saveDelay);
     QCoreApplication::processEvents();
     QCOMPARE(drafts.draft(model->id()), std::optional(later));
+}
+
+void RepositoryListTests::saveDraftsWritesTheDraftKeptAsideToo()
+{
+    Fixture fixture;
+    fixture.add({ folderURL(fixture.repo.path()) }, false);
+    QVERIFY(fixture.modelsFollow(1));
+    const CommitDraftStore drafts(fixture.database.dbQueue);
+    RepositoryModel *model = fixture.list->models().first();
+    const CommitDraft typed(CommitKeyword::fixBug,
+                            { CommitDraft::Line::fresh(false, QStringLiteral("typed")) },
+                            std::nullopt, true);
+    model->composer().setDraft(typed);
+    model->composer().useOperationMessage(QStringLiteral("+ Update +\n - Merge other into main"));
+
+    fixture.list->saveDrafts();
+
+    QCOMPARE(drafts.draft(model->id())->message(),
+             QStringLiteral("+ Update +\n - Merge other into main"));
+    QCOMPARE(drafts.keptAsideDraft(model->id()), std::optional(typed));
 }
 
 void RepositoryListTests::cloneIsLoggedAddedAndSelected()
