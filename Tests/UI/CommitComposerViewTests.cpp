@@ -3,6 +3,7 @@
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/Services/AppLocale.h"
 #include "RavlenSourceControlApp/Services/ThemePreference.h"
+#include "RavlenSourceControlApp/UI/Shared/Colors.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/CommitComposerView.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/CommitIssues.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/CommitOutlineEditor.h"
@@ -1029,6 +1030,13 @@ void CommitComposerViewTests::operationCommitLeavesNothingOfTheMessageToEdit()
     QCOMPARE(specOf(fixture.composer().draft().lines), QStringLiteral("-My own change"));
     for (QWidget *widget : editing)
         QVERIFY2(widget->isEnabled(), widget->metaObject()->className());
+    // The line came back while the editor was disabled; its grip is drawn as enabled again.
+    QCOMPARE(view.outlineEditor()
+                 ->row(fixture.composer().draft().lines.first().id)
+                 ->grip()
+                 ->palette()
+                 .color(QPalette::WindowText),
+             Colors::secondaryText(view.palette()));
 }
 
 RSC_UI_TEST_MAIN(CommitComposerViewTests)

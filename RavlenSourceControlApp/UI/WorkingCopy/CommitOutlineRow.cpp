@@ -82,7 +82,9 @@ void CommitOutlineRow::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         retranslate();
-    else if (event->type() == QEvent::PaletteChange)
+    // The grip's colour is worked out from the palette of the row's state: a row made while the
+    // editor was disabled is drawn faded until it is worked out again.
+    else if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange)
         applyKind();
 }
 

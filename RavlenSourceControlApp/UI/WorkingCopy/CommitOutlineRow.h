@@ -27,6 +27,7 @@ public:
     QUuid id() const { return m_line.id; }
     CommitOutlineField *field() const { return m_field; }
     QLabel *marker() const { return m_marker; }
+    QLabel *grip() const { return m_grip; }
     // Changes only what differs: the text is set only when it is not what the field holds.
     void setLine(const CommitDraft::Line &line);
 
