@@ -136,6 +136,19 @@ HistoryModel::Listing HistoryModel::prepareListing(const HistoryRun &run, qsizet
     return listing;
 }
 
+bool HistoryModel::Query::widens(const Query &earlier) const
+{
+    if (revision != earlier.revision)
+        return false;
+    const bool fileKept = file == earlier.file;
+    const bool fileDropped = earlier.file && !file;
+    // The scope matters only to a search text.
+    const bool searchKept
+        = search == earlier.search && (search.isEmpty() || scope == earlier.scope);
+    const bool searchEmptied = !earlier.search.isEmpty() && search.isEmpty();
+    return (searchEmptied && (fileKept || fileDropped)) || (fileDropped && searchKept);
+}
+
 HistoryModel::HistoryModel(RepositoryModel &model, QObject *parent)
     : QObject(parent), m_model(model)
 {
@@ -180,6 +193,9 @@ void HistoryModel::setRevision(Revision revision)
 
 void HistoryModel::setSelection(std::optional<QString> selection)
 {
+    // Another commit chosen: the kept one is no longer sought.
+    if (selection != m_selection)
+        m_seekingSelection = false;
     setObserved(this, m_selection, std::move(selection), &HistoryModel::selectionChanged);
 }
 
@@ -265,7 +281,9 @@ QCoro::Task<> HistoryModel::loadMore()
         co_return;
     if (run->size() < from + pageSize) {
         if (const std::exception_ptr failure = run->error()) {
-            // git failed before the end of the listing: what it gave before stays listed.
+            // git failed before the end of the listing: what it gave before stays listed, and a
+            // kept selection it did not list is no longer sought.
+            stopSeekingSelection();
             setLoadError(failure);
             setIsLoading(false);
             co_return;
@@ -277,7 +295,7 @@ QCoro::Task<> HistoryModel::loadMore()
     const qsizetype taken = run->handOverRows(from, pageSize, m_commits, m_fileChanges);
     m_runPosition = from + taken;
     showAppendedRows(listed);
-    finishLoad(*m_loadedQuery, taken < pageSize);
+    finishLoad(*m_loadedQuery, taken < pageSize, m_seekingSelection);
 }
 
 void HistoryModel::stopReading()
@@ -339,6 +357,8 @@ QCoro::Task<> HistoryModel::load(Query query, std::int64_t limit, std::stop_toke
         }
     }
     if (const std::exception_ptr failure = run->error()) {
+        // No more pages come to list a kept selection.
+        stopSeekingSelection();
         setLoadError(failure);
         setIsLoading(false);
         co_return;
@@ -363,6 +383,10 @@ void HistoryModel::applyListing(Query query, qsizetype count, Listing listing,
                                 std::shared_ptr<HistoryRun> run)
 {
     const bool withGraph = !query.file && query.search.isEmpty();
+    // A commit chosen in a narrower listing (a search cleared, a file's history left) is looked
+    // for in this one; the same listing read again goes on looking for what it looked for.
+    const bool keepsSelection = m_loadedQuery
+        && (query.widens(*m_loadedQuery) || (query == *m_loadedQuery && m_seekingSelection));
     const std::shared_ptr<HistoryRun> reading = run;
     m_run = std::move(run);
     m_runPosition = listing.read;
@@ -378,7 +402,7 @@ void HistoryModel::applyListing(Query query, qsizetype count, Listing listing,
         if (hadRows || m_graph.size() > 0)
             Q_EMIT graphChanged();
     }
-    finishLoad(std::move(query), listing.read < count);
+    finishLoad(std::move(query), listing.read < count, keepsSelection);
     // Only now: a run that has ended already is announced at once, and the listing it announces
     // must be the one shown.
     QCoro::Task<> announcing = announceWhenRead(reading);
@@ -421,17 +445,25 @@ void HistoryModel::showAppendedRows(qsizetype listed)
         Q_EMIT graphChanged();
 }
 
-void HistoryModel::finishLoad(Query query, bool reachedEnd)
+void HistoryModel::finishLoad(Query query, bool reachedEnd, bool keepsSelection)
 {
     if (m_pendingSelection && m_commits.contains(*m_pendingSelection)) {
         setSelection(*m_pendingSelection);
         m_pendingSelection.reset();
     }
+    const std::optional<QString> kept = keepsSelection ? m_selection : std::nullopt;
     setReachedEnd(reachedEnd);
     m_loadedQuery = std::move(query);
     setLoadError(nullptr);
-    if (m_selection && !m_commits.contains(*m_selection))
+    // The End key's way may have chosen another commit as the last page came in.
+    const bool stillKept = kept && m_selection == kept;
+    const bool listed = m_selection && m_commits.contains(*m_selection);
+    // A kept selection waits for the pages still to come; any other that is not listed goes.
+    m_seekingSelection = stillKept && !listed && !reachedEnd;
+    if (m_selection && !listed && !m_seekingSelection)
         setSelection(std::nullopt);
+    if (stillKept && listed)
+        Q_EMIT keptSelectionListed();
     setIsLoading(false);
     // Nothing more to page in: the run's rows are no longer needed.
     if (reachedEnd)
@@ -458,6 +490,8 @@ void HistoryModel::showAllHistory()
 
 void HistoryModel::showCommit(const QString &oid, const QString &path)
 {
+    // This commit is the one to show now, not one a wider listing kept.
+    stopSeekingSelection();
     showHistory(path);
     if (m_commits.contains(oid)) {
         m_pendingSelection.reset();
@@ -465,6 +499,13 @@ void HistoryModel::showCommit(const QString &oid, const QString &path)
     } else {
         m_pendingSelection = oid;
     }
+}
+
+void HistoryModel::stopSeekingSelection()
+{
+    // While sought, the selection is not listed.
+    if (std::exchange(m_seekingSelection, false))
+        setSelection(std::nullopt);
 }
 
 QCoro::Task<> HistoryModel::loadFiles()

@@ -107,6 +107,11 @@ public:
         std::optional<QString> file;
         Revision revision;
 
+        // Whether this query lists every commit `earlier` lists, so that a commit chosen there
+        // is still to be found here: the same revision, with the search text emptied, the
+        // followed file dropped, or both.
+        bool widens(const Query &earlier) const;
+
         friend bool operator==(const Query &, const Query &) = default;
     };
 
@@ -162,6 +167,10 @@ public:
     const std::optional<Commit> &pendingTag() const { return m_pendingTag; }
     // The commit whose checkout waits for the user's answer about uncommitted changes.
     const std::optional<Commit> &pendingCheckout() const { return m_pendingCheckout; }
+    // A listing that widens the one before reads on for the commit selected there: the
+    // selection is kept, though not listed yet, and the list takes pages until one lists it.
+    // Then keptSelectionListed(); at the listing's end the selection is dropped.
+    bool isSeekingSelection() const { return m_seekingSelection; }
 
     // The selected commit's files are still being read.
     bool isLoadingFiles() const;
@@ -202,6 +211,9 @@ public:
     // Follows `path` and selects the commit, at once when it is listed, else as soon as a load
     // lists it.
     void showCommit(const QString &oid, const QString &path);
+    // The user acted while the listing read on for the kept selection: it is no longer sought,
+    // and, not listed, no longer selected.
+    void stopSeekingSelection();
 
     // Reads the selected commit's files; a newer call drops this one's result.
     QCoro::Task<> loadFiles();
@@ -250,6 +262,8 @@ Q_SIGNALS:
     // The git run of the loaded listing has read it to its end, without failure: every page
     // still to come is there to be taken at once.
     void listingRead();
+    // A page listed the commit that a wider listing kept selected: the list brings it into view.
+    void keptSelectionListed();
 
 private:
     struct Listing;
@@ -269,8 +283,9 @@ private:
     void appendUnlisted(QList<Commit> commits, QHash<QString, CommitFileChange> fileChanges);
     // Lays out the graph rows of the commits listed from `listed` on and says the list grew.
     void showAppendedRows(qsizetype listed);
-    // What every load that succeeded does last.
-    void finishLoad(Query query, bool reachedEnd);
+    // What every load that succeeded does last; with `keepsSelection`, a selection it does not
+    // list is sought in its later pages.
+    void finishLoad(Query query, bool reachedEnd, bool keepsSelection);
     void endRun();
     // Says listingRead() once `run` has read to its end, unless it failed or was stopped.
     QCoro::Task<> announceWhenRead(std::shared_ptr<HistoryRun> run);
@@ -311,6 +326,8 @@ private:
     std::optional<Commit> m_pendingCheckout;
 
     std::optional<QString> m_pendingSelection;
+    // The selection is kept for a wider listing that does not list it yet.
+    bool m_seekingSelection = false;
     // While a file is followed: its change in each listed commit, under the path it had there.
     QHash<QString, CommitFileChange> m_fileChanges;
     // Whether the loaded listing has graph rows.

@@ -208,6 +208,14 @@ struct Fixture : test::ModelFixture
     }
 
     void reload() const { test::waitForTask(history().reload()); }
+    // Reloads after a change of the search text, past the wait for more keystrokes.
+    void reloadAfterTheSearchWait() const
+    {
+        QCoro::Task<> reloading = history().reload();
+        QTRY_COMPARE(clock().sleepers(), 1);
+        clock().advance(300ms);
+        test::waitForTask(std::move(reloading));
+    }
 
     OperationLog::Entry entry(int newest) const { return log.entries().value(newest); }
     QStringList commands() const
@@ -273,6 +281,10 @@ private Q_SLOTS:
     void followedFileIsListedAlongHead();
     void shownCommitIsSelectedAtOnceWhenListed();
     void shownCommitIsSelectedWhenALaterPageListsIt();
+    void widerListingKeepsTheSelectionUntilAPageListsIt_data();
+    void widerListingKeepsTheSelectionUntilAPageListsIt();
+    void listingReadAgainGoesOnKeepingTheSelection();
+    void shownCommitTakesThePlaceOfAKeptSelection();
     void branchHistoryOfTheCurrentBranchListsHead();
 
     void filesOfASelectionChangedDuringTheReadAreDropped();
@@ -823,6 +835,144 @@ void HistoryModelTests::shownCommitIsSelectedWhenALaterPageListsIt()
     QCOMPARE(history.selection(), std::nullopt);
     run(history.loadMore());
     QCOMPARE(history.selection(), old);
+}
+
+void HistoryModelTests::widerListingKeepsTheSelectionUntilAPageListsIt_data()
+{
+    // The listing the commit is chosen in: a search text, a followed file, or both.
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("file");
+    // The main commit chosen there.
+    QTest::addColumn<int>("chosen");
+    // The listing after: its search text, whether the file is still followed, and whether all
+    // branches are listed.
+    QTest::addColumn<QString>("newSearch");
+    QTest::addColumn<bool>("keepsFile");
+    QTest::addColumn<bool>("allBranches");
+    // The selection after the first page and after each further one: "kept" (selected, not
+    // listed yet), "listed" (selected and listed) or "none".
+    QTest::addColumn<QStringList>("pages");
+
+    // Main commit 50 is the 396th commit of the whole history: on its second page.
+    QTest::newRow("search emptied") << QStringLiteral("Fix thing") << QString() << 50 << QString()
+                                    << false << false << QStringList { "kept", "listed" };
+    QTest::newRow("followed file dropped")
+        << QString() << QStringLiteral("new/name.txt") << 50 << QString() << false << false
+        << QStringList { "kept", "listed" };
+    QTest::newRow("both") << QStringLiteral("Fix thing") << QStringLiteral("new/name.txt") << 50
+                          << QString() << false << false << QStringList { "kept", "listed" };
+    QTest::newRow("search emptied, the commit on the first page")
+        << QStringLiteral("Fix thing") << QString() << 400 << QString() << false << false
+        << QStringList { "listed" };
+    // The search, hidden while the file was followed, applies again and never lists the commit:
+    // the listing is read to its end, and then nothing is selected.
+    QTest::newRow("followed file dropped, the search it hid lacks the commit")
+        << QStringLiteral("Commit") << QStringLiteral("new/name.txt") << 50
+        << QStringLiteral("Commit") << false << false << QStringList { "kept", "kept", "none" };
+    // Any other reload drops a selection its first page lacks, and no later page brings it back.
+    QTest::newRow("a new search text")
+        << QStringLiteral("Fix thing") << QString() << 50 << QStringLiteral("i") << false << false
+        << QStringList { "none", "none" };
+    QTest::newRow("search emptied, another revision")
+        << QStringLiteral("Fix thing") << QString() << 50 << QString() << false << true
+        << QStringList { "none", "none" };
+}
+
+// A commit chosen in a listing stays selected when the listing widens to one that holds more
+// (the same revision, the search text emptied or the followed file dropped): the wider listing
+// is paged from its one git run until a page lists it.
+void HistoryModelTests::widerListingKeepsTheSelectionUntilAPageListsIt()
+{
+    QFETCH(QString, search);
+    QFETCH(QString, file);
+    QFETCH(int, chosen);
+    QFETCH(QString, newSearch);
+    QFETCH(bool, keepsFile);
+    QFETCH(bool, allBranches);
+    QFETCH(QStringList, pages);
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    history.setSearch(search);
+    if (!file.isEmpty())
+        history.showHistory(file);
+    fixture.reload();
+    const QString id = fixture.mainOid(chosen);
+    QVERIFY(history.commits().contains(id));
+    history.setSelection(id);
+
+    if (!keepsFile)
+        history.showAllHistory();
+    if (allBranches)
+        history.setRevision(Revision::allBranches());
+    history.setSearch(newSearch);
+    if (newSearch != search)
+        fixture.reloadAfterTheSearchWait();
+    else
+        fixture.reload();
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        if (page > 0)
+            run(history.loadMore());
+        const QString &expected = pages.at(page);
+        if (expected == QLatin1String("none")) {
+            QCOMPARE(history.selection(), std::nullopt);
+        } else {
+            QCOMPARE(history.selection(), id);
+            QCOMPARE(history.commits().contains(id), expected == QLatin1String("listed"));
+        }
+    }
+    // A kept selection is dropped only at the listing's end.
+    if (pages.first() == QLatin1String("kept") && pages.last() == QLatin1String("none"))
+        QVERIFY(history.reachedEnd());
+    QCOMPARE(fixture.logRuns().size(), 2);
+}
+
+// The wider listing read again meanwhile (a commit made on top, found by a refresh) goes on
+// keeping the selection until a page of the new run lists it.
+void HistoryModelTests::listingReadAgainGoesOnKeepingTheSelection()
+{
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    history.setSearch(QStringLiteral("Fix thing"));
+    fixture.reload();
+    const QString id = fixture.mainOid(50);
+    history.setSelection(id);
+    history.setSearch(QString());
+    fixture.reloadAfterTheSearchWait();
+    QCOMPARE(history.selection(), id);
+    QVERIFY(!history.commits().contains(id));
+
+    fixture.repo.commit(QStringLiteral("On top"));
+    fixture.reload();
+    QCOMPARE(history.commits().size(), 201);
+    QCOMPARE(history.selection(), id);
+    QVERIFY(!history.commits().contains(id));
+    run(history.loadMore());
+    QCOMPARE(history.selection(), id);
+    QVERIFY(history.commits().contains(id));
+    QCOMPARE(fixture.logRuns().size(), 3);
+}
+
+// A commit shown from the blame sheet while a wider listing looks for a kept selection is the one
+// selected once a page of the file's history lists it; the kept one is not looked for any more.
+void HistoryModelTests::shownCommitTakesThePlaceOfAKeptSelection()
+{
+    Fixture fixture;
+    HistoryModel &history = fixture.history();
+    history.setSearch(QStringLiteral("Fix thing"));
+    fixture.reload();
+    const QString kept = fixture.mainOid(50);
+    history.setSelection(kept);
+    history.setSearch(QString());
+    fixture.reloadAfterTheSearchWait();
+    QCOMPARE(history.selection(), kept);
+
+    // The 220th commit is on the second page of the file's history.
+    const QString shown = fixture.mainOid(220);
+    history.showCommit(shown, QStringLiteral("counter.txt"));
+    fixture.reload();
+    QCOMPARE(history.selection(), std::nullopt);
+    run(history.loadMore());
+    QCOMPARE(history.selection(), shown);
 }
 
 void HistoryModelTests::branchHistoryOfTheCurrentBranchListsHead()

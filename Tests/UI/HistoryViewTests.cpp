@@ -73,8 +73,9 @@ const QString tricklingGit
                      "esac\n"
                      "exec /usr/bin/git \"$@\"\n");
 
-// `count` empty commits on main, "commit 1" the oldest, made at once.
-void importCommits(test::TemporaryRepository &repo, int count)
+// `count` commits on main, "commit 1" the oldest, made at once; only the commit numbered
+// `writingAFile` (if any) changes a file, "file.txt", and the others are empty.
+void importCommits(test::TemporaryRepository &repo, int count, int writingAFile = 0)
 {
     QByteArray stream;
     for (int i = 1; i <= count; ++i) {
@@ -84,6 +85,8 @@ void importCommits(test::TemporaryRepository &repo, int count)
             + " +0000\ndata " + QByteArray::number(message.size()) + "\n" + message + "\n";
         if (i > 1)
             stream += "from :" + QByteArray::number(i - 1) + "\n";
+        if (i == writingAFile)
+            stream += "M 100644 inline file.txt\ndata 5\nfile\n\n";
     }
     repo.git({ QStringLiteral("fast-import"), QStringLiteral("--quiet") }, stream);
 }
@@ -248,6 +251,8 @@ private Q_SLOTS:
     void endGoesToTheListingsLastCommit();
     void theWayToTheEndStopsWhenTheUserActs_data();
     void theWayToTheEndStopsWhenTheUserActs();
+    void widerListingReadsOnToTheKeptSelection_data();
+    void widerListingReadsOnToTheKeptSelection();
     void movedRefsReloadTheListOnce_data();
     void movedRefsReloadTheListOnce();
     void refMovedWhileTheFirstRefsAreReadReloads();
@@ -1025,6 +1030,117 @@ void HistoryViewTests::theWayToTheEndStopsWhenTheUserActs()
     QTRY_VERIFY_WITH_TIMEOUT(shown.history().reachedEnd(), loadDeadlineMs);
     QTRY_COMPARE_WITH_TIMEOUT(list->selectedRow(), std::optional<qsizetype>(1049), loadDeadlineMs);
     QCOMPARE(shown.listingRuns(), 1);
+}
+
+void HistoryViewTests::widerListingReadsOnToTheKeptSelection_data()
+{
+    // The listing left: a search for "commit 50", or the history of the file "commit 500"
+    // writes.
+    QTest::addColumn<QString>("left");
+    // What the user does: before the wider listing starts, among the old results still shown,
+    // or while it reads on.
+    QTest::addColumn<QString>("act");
+    // The commit selected in the end, as its number; 0 for none.
+    QTest::addColumn<int>("selected");
+
+    QTest::newRow("search cleared") << QStringLiteral("search") << QString() << 500;
+    QTest::newRow("file history left") << QStringLiteral("file") << QString() << 500;
+    // The old results stay on screen while the wider listing starts: a commit clicked there is
+    // the one kept.
+    QTest::newRow("a click among the old results")
+        << QStringLiteral("search") << QStringLiteral("click before") << 509;
+    // Acting while the list reads on ends its way there, as it ends End's.
+    QTest::newRow("a click meanwhile")
+        << QStringLiteral("search") << QStringLiteral("click") << 1049;
+    QTest::newRow("Down meanwhile") << QStringLiteral("search") << QStringLiteral("Down") << 1050;
+    QTest::newRow("scrolling meanwhile")
+        << QStringLiteral("search") << QStringLiteral("wheel") << 0;
+    // The listing read again by the screen shown again goes on to the kept selection.
+    QTest::newRow("the tab left and shown again meanwhile")
+        << QStringLiteral("search") << QStringLiteral("tab switch") << 500;
+}
+
+// A commit chosen among a search's results, or in a file's history, stays chosen when the search
+// is cleared or the file's history left: the whole history is paged from its one git run until
+// the commit's row arrives, which is then selected and brought into view. A key, a click or a
+// scroll meanwhile ends that way.
+void HistoryViewTests::widerListingReadsOnToTheKeptSelection()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, act);
+    QFETCH(int, selected);
+    test::FakeGit git(tricklingGit, test::FakeGit::Stdin::leaveUnread);
+    Shown shown;
+    importCommits(shown.fixture.repo, 1050, 500);
+    shown.show(git.path());
+    HistoryModel &history = shown.history();
+    HistoryList *list = shown.view->list();
+    const int listings = shown.listingRuns();
+    const auto idOf
+        = [&shown](int number) { return shown.oid(QStringLiteral("main~%1").arg(1050 - number)); };
+
+    // "commit 509" to "commit 500", then "commit 50"; or "commit 500" alone.
+    if (left == QLatin1String("search")) {
+        history.setSearch(QStringLiteral("commit 50"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown.fixture.platform.clock->sleepers() > 0, loadDeadlineMs);
+        shown.fixture.platform.clock->advance(300ms);
+        QTRY_COMPARE_WITH_TIMEOUT(history.commits().size(), 11, loadDeadlineMs);
+    } else {
+        history.showHistory(QStringLiteral("file.txt"));
+        QTRY_COMPARE_WITH_TIMEOUT(history.commits().size(), 1, loadDeadlineMs);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!history.isLoading(), loadDeadlineMs);
+    const qsizetype chosen = left == QLatin1String("search") ? 9 : 0;
+    QCOMPARE(history.commits().id(chosen), idOf(500));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(chosen).center());
+    QCOMPARE(history.selection(), std::optional(idOf(500)));
+
+    if (left == QLatin1String("search")) {
+        history.setSearch(QString());
+        QTRY_VERIFY_WITH_TIMEOUT(shown.fixture.platform.clock->sleepers() > 0, loadDeadlineMs);
+        if (act == QLatin1String("click before"))
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(0).center());
+        shown.fixture.platform.clock->advance(300ms);
+    } else {
+        history.showAllHistory();
+    }
+    // The first page is in, and the next ones wait for git: the commit is not listed yet.
+    QTRY_COMPARE_WITH_TIMEOUT(history.commits().size(), 200, loadDeadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(history.isLoading(), loadDeadlineMs);
+    QCOMPARE(list->selectedRow(), std::nullopt);
+    const qsizetype clicked = list->firstVisibleRow() + 1;
+    if (act == QLatin1String("click")) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(clicked).center());
+    } else if (act == QLatin1String("Down")) {
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+    } else if (act == QLatin1String("wheel")) {
+        const QPointF at = list->viewport()->rect().center();
+        QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), {}, { 0, -120 }, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &wheel);
+    } else if (act == QLatin1String("tab switch")) {
+        shown.view->hide();
+        shown.view->show();
+        QTRY_COMPARE_WITH_TIMEOUT(shown.listingRuns(), listings + 2, loadDeadlineMs);
+    }
+
+    touch(git.folder() + QStringLiteral("/go"));
+    const bool keptToTheEnd = act.isEmpty() || act == QLatin1String("click before")
+        || act == QLatin1String("tab switch");
+    const std::optional<QString> id
+        = selected > 0 ? std::optional(idOf(selected)) : std::optional<QString>();
+    if (keptToTheEnd) {
+        const qsizetype row = 1050 - selected;
+        QTRY_COMPARE_WITH_TIMEOUT(list->selectedRow(), std::optional(row), loadDeadlineMs);
+        QVERIFY(list->viewport()->rect().contains(list->rowRect(row)));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!history.isLoading(), loadDeadlineMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(history.selection(), id);
+    // Read on up to the page that lists it, or, once the user acted, only the page under way.
+    QCOMPARE(history.commits().size(), keptToTheEnd ? 600 : 400);
+    QCOMPARE(shown.listingRuns(), listings + (act == QLatin1String("tab switch") ? 2 : 1));
 }
 
 void HistoryViewTests::movedRefsReloadTheListOnce_data()

@@ -69,8 +69,10 @@ HistoryList::HistoryList(HistoryModel &history, QWidget *parent)
             endGoingToTheEnd(true);
         }
     });
-    // Scrolling back by the scroll bar takes the list out of the way to the end.
+    // Scrolling by the scroll bar ends the way to a kept selection; scrolling back also takes
+    // the list out of the way to the end.
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this](int action) {
+        endSeekingSelection();
         switch (action) {
         case QAbstractSlider::SliderSingleStepSub:
         case QAbstractSlider::SliderPageStepSub:
@@ -81,6 +83,14 @@ HistoryList::HistoryList(HistoryModel &history, QWidget *parent)
         default:
             break;
         }
+    });
+    // The commit kept selected across a wider listing has come: it shows among its neighbours,
+    // unless End was pressed as the listing started and goes on to the end.
+    connect(&history, &HistoryModel::keptSelectionListed, this, [this] {
+        if (m_goingToTheEnd)
+            return;
+        if (const std::optional<qsizetype> row = selectedRow())
+            bringIntoView(*row);
     });
     connect(&history, &HistoryModel::selectionChanged, this, [this] {
         m_selectedRow.reset();
@@ -215,17 +225,20 @@ void HistoryList::revealSelection()
 {
     if (!m_revealSelection || m_goingToTheEnd)
         return;
-    const std::optional<qsizetype> row = selectedRow();
-    if (!row)
-        return;
-    const QRect rect = rowRect(*row);
+    if (const std::optional<qsizetype> row = selectedRow())
+        bringIntoView(*row);
+}
+
+void HistoryList::bringIntoView(qsizetype row)
+{
+    const QRect rect = rowRect(row);
     if (rect.intersects(viewport()->rect())) {
-        scrollToRow(*row);
+        scrollToRow(row);
         return;
     }
     // Far away, as after another repository was shown: in the middle, with rows around it.
     const int above = std::max(0, (viewport()->height() - rect.height()) / 2);
-    verticalScrollBar()->setValue(m_offsets.top(*row) - above);
+    verticalScrollBar()->setValue(m_offsets.top(row) - above);
 }
 
 void HistoryList::updateScrollRange()
@@ -477,16 +490,20 @@ void HistoryList::mousePressEvent(QMouseEvent *event)
     const std::optional<qsizetype> row
         = event->button() == Qt::LeftButton ? rowAt(event->position().toPoint()) : std::nullopt;
     // A click ends the way to the end, or forgets an End pressed before the first rows; where it
-    // selects no row, the selection lands where the way got to.
+    // selects no row, the selection lands where the way got to. It also ends the way to a kept
+    // selection: the row clicked is chosen instead, or nothing.
     m_endWanted = false;
     endGoingToTheEnd(!row);
     if (row)
         select(*row);
+    else
+        endSeekingSelection();
     QAbstractScrollArea::mousePressEvent(event);
 }
 
 void HistoryList::wheelEvent(QWheelEvent *event)
 {
+    endSeekingSelection();
     if (event->angleDelta().y() > 0)
         endGoingToTheEnd(true);
     QAbstractScrollArea::wheelEvent(event);
@@ -521,6 +538,8 @@ void HistoryList::keyPressEvent(QKeyEvent *event)
         QAbstractScrollArea::keyPressEvent(event);
         return;
     default:
+        // Every key, End too, ends the way to a kept selection: the key acts on no selection.
+        endSeekingSelection();
         if (!isEnd) {
             m_endWanted = false;
             endGoingToTheEnd(true);
@@ -600,6 +619,12 @@ void HistoryList::endGoingToTheEnd(bool landing)
         m_history->setSelection(m_history->commits().id(last));
         viewport()->update();
     }
+}
+
+void HistoryList::endSeekingSelection()
+{
+    if (m_history)
+        m_history->stopSeekingSelection();
 }
 
 void HistoryList::focusInEvent(QFocusEvent *event)

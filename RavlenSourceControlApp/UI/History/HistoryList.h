@@ -30,9 +30,12 @@ class SkeletonRows;
 // pressed before the first page is in (but then forgotten when its tab is left first). A new
 // query's rows are shown from the first; a refresh of the same query keeps a list at its top there,
 // so that new commits show, and else keeps the selected commit where it was on screen (else the
-// first one in view), whatever rows it adds or removes above. Shown by the app (its tab chosen
-// again, or built anew), not by a window restored from minimised, the list brings the selected
-// commit into view. A right click asks for the row's menu without selecting it.
+// first one in view), whatever rows it adds or removes above. A listing that widens the one before
+// (a search cleared, a file's history left) reads on as End does while the commit chosen there is
+// not listed yet, then brings it into view; a key, a click or a scroll ends that way and leaves
+// nothing selected, or the row clicked. Shown by the app (its tab chosen again, or built anew),
+// not by a window restored from minimised, the list brings the selected commit into view. A right
+// click asks for the row's menu without selecting it.
 //
 // Assistive technology reads the list as one element whose rows are its children, each named by
 // what it shows (short id, title, author and relative date) and marked when selected; a row's
@@ -120,6 +123,9 @@ private:
     void rememberPlace();
     // Scrolls the selected commit into view once the screen shows it.
     void revealSelection();
+    // Scrolls as little as possible to a row near the view, and puts a row far away in the
+    // middle.
+    void bringIntoView(qsizetype row);
     void updateScrollRange();
     void updatePagingRow();
     // Asks for more when the last loaded commit is in view; only when it has just come into
@@ -132,6 +138,8 @@ private:
     void goToTheEnd();
     // Ends the way to the end; `landing` selects the last loaded commit without scrolling.
     void endGoingToTheEnd(bool landing);
+    // The user acted: the listing no longer reads on for a kept selection.
+    void endSeekingSelection();
     const CommitGraph::Row *graphRow(qsizetype row) const;
     QString dateText(const QDateTime &date) const;
     int rowHeight(qsizetype row) const;

@@ -175,9 +175,9 @@ HistoryView::HistoryView(HistoryModel &history, QWidget *parent)
         m_list, &HistoryList::moreRowsWanted, this,
         [this] { QCoro::Task<> paging = loadMoreAtTheEnd(); }, Qt::QueuedConnection);
     // Whatever load ends, a page or the listing read again by a refresh or by the screen shown
-    // again, the end still in view asks for the next page: a request made while it ran was
-    // dropped, and the paging row asks only as it comes into view. Not after a failed load: its
-    // banner shows, and the next request is the user's.
+    // again, the end still in view, or a kept selection still sought, asks for the next page: a
+    // request made while it ran was dropped, and the paging row asks only as it comes into view.
+    // Not after a failed load: its banner shows, and the next request is the user's.
     connect(
         model, &HistoryModel::isLoadingChanged, this,
         [this] {
@@ -609,7 +609,12 @@ void HistoryView::presentResetSheet()
 bool HistoryView::wantsMoreAtTheEnd() const
 {
     return m_history && isVisible() && !m_history->isLoading() && !m_history->loadError()
-        && m_list->isAtLoadedEnd();
+        && wantsNextPage();
+}
+
+bool HistoryView::wantsNextPage() const
+{
+    return m_list->isAtLoadedEnd() || m_history->isSeekingSelection();
 }
 
 QCoro::Task<> HistoryView::loadMoreAtTheEnd()
@@ -626,7 +631,7 @@ QCoro::Task<> HistoryView::loadMoreAtTheEnd()
     m_paging = true;
     QElapsedTimer sinceShown;
     sinceShown.start();
-    while (m_history && m_list->isAtLoadedEnd()) {
+    while (m_history && wantsNextPage()) {
         const qsizetype listed = m_history->commits().size();
         const std::uint64_t listing = m_history->commits().listing();
         QCoro::Task<> loading = m_history->loadMore();

@@ -122,12 +122,15 @@ private:
     void presentResetSheet();
 
     // Loads pages while the list's last loaded commit stays in view (a page may not fill the
-    // view, and on the way to the end the list keeps its end in view); stops when a page adds
-    // nothing: the end, a failure, or a load that took its place. Asked while another load
-    // runs, which the model would drop, it leaves the asking to that load's end.
+    // view, and on the way to the end the list keeps its end in view) or the listing reads on
+    // for a kept selection; stops when a page adds nothing: the end, a failure, or a load that
+    // took its place. Asked while another load runs, which the model would drop, it leaves the
+    // asking to that load's end.
     QCoro::Task<> loadMoreAtTheEnd();
-    // The screen is shown, no load runs or failed, and the last loaded commit is in view.
+    // The screen is shown, no load runs or failed, and the next page is wanted.
     bool wantsMoreAtTheEnd() const;
+    // The last loaded commit is in view, or the listing reads on for a kept selection.
+    bool wantsNextPage() const;
     QCoro::Task<> askBranchName(Commit commit);
     QCoro::Task<> askTagName(Commit commit);
     QCoro::Task<> askCheckout(Commit commit);
