@@ -148,6 +148,7 @@ const QList<State> &states()
             { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("history-search"),
           { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("history-search-cleared"), { light } },
         { QStringLiteral("history-empty"),
           { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("settings"),
@@ -647,7 +648,8 @@ bool isHistoryState(const QString &state)
 }
 
 // The History tab in the main window: the merge-heavy history with one merge selected in the
-// focused list, the same history searched, or a repository without commits.
+// focused list, the same history searched, its search cleared after choosing a result, or a
+// repository without commits.
 bool showHistory(const QString &state, RepositoryList &list,
                  const screenshots::ScreenshotFixtures &fixtures, MainWindowView *main)
 {
@@ -669,10 +671,21 @@ bool showHistory(const QString &state, RepositoryList &list,
         return false;
     if (empty)
         return history.commits().isEmpty();
-    if (state == QStringLiteral("history-search")) {
+    if (state.startsWith(QStringLiteral("history-search"))) {
         history.setSearch(QStringLiteral("menu"));
-        return waitUntil([&history, &loaded] {
+        const bool searched = waitUntil([&history, &loaded] {
             return loaded() && !history.commits().isEmpty() && history.commits().size() < 6;
+        });
+        if (!searched || state == QStringLiteral("history-search"))
+            return searched;
+        // The oldest result chosen, then the search cleared: the whole history shows it selected
+        // among its neighbours, with its files beside.
+        history.setSelection(history.commits().id(history.commits().size() - 1));
+        history.setSearch(QString());
+        view()->list()->setFocus();
+        return waitUntil([&history, &loaded, &view] {
+            return loaded() && history.commits().size() >= 6 && view()->list()->selectedRow()
+                && !history.isLoadingFiles();
         });
     }
     for (const Commit &commit : history.commits()) {
