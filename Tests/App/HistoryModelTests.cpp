@@ -281,6 +281,8 @@ private Q_SLOTS:
     void followedFileIsListedAlongHead();
     void shownCommitIsSelectedAtOnceWhenListed();
     void shownCommitIsSelectedWhenALaterPageListsIt();
+    void queryWidens_data();
+    void queryWidens();
     void widerListingKeepsTheSelectionUntilAPageListsIt_data();
     void widerListingKeepsTheSelectionUntilAPageListsIt();
     void listingReadAgainGoesOnKeepingTheSelection();
@@ -835,6 +837,54 @@ void HistoryModelTests::shownCommitIsSelectedWhenALaterPageListsIt()
     QCOMPARE(history.selection(), std::nullopt);
     run(history.loadMore());
     QCOMPARE(history.selection(), old);
+}
+
+void HistoryModelTests::queryWidens_data()
+{
+    using Query = HistoryModel::Query;
+    QTest::addColumn<Query>("earlier");
+    QTest::addColumn<Query>("later");
+    QTest::addColumn<bool>("widens");
+    const Query searched { QStringLiteral("fix"), SearchScope::message, std::nullopt, {} };
+    const Query followed { {}, SearchScope::message, QStringLiteral("a.txt"), {} };
+    const Query both { QStringLiteral("fix"), SearchScope::message, QStringLiteral("a.txt"), {} };
+    const Query whole;
+
+    QTest::newRow("search emptied") << searched << whole << true;
+    QTest::newRow("search emptied, another scope chosen")
+        << searched << Query { {}, SearchScope::author, std::nullopt, {} } << true;
+    QTest::newRow("followed file dropped") << followed << whole << true;
+    QTest::newRow("both") << both << whole << true;
+    QTest::newRow("search emptied, file kept")
+        << both << Query { {}, SearchScope::message, QStringLiteral("a.txt"), {} } << true;
+    QTest::newRow("file dropped, search kept") << both << searched << true;
+    QTest::newRow("file dropped, another scope on no search")
+        << followed << Query { {}, SearchScope::path, std::nullopt, {} } << true;
+    QTest::newRow("the same query") << searched << searched << false;
+    QTest::newRow("a new search text")
+        << searched << Query { QStringLiteral("fi"), SearchScope::message, std::nullopt, {} }
+        << false;
+    QTest::newRow("a search typed") << whole << searched << false;
+    QTest::newRow("another scope on the search text")
+        << searched << Query { QStringLiteral("fix"), SearchScope::author, std::nullopt, {} }
+        << false;
+    QTest::newRow("search emptied, another revision")
+        << searched << Query { {}, SearchScope::message, std::nullopt, Revision::allBranches() }
+        << false;
+    QTest::newRow("file dropped, search changed")
+        << both << Query { QStringLiteral("bug"), SearchScope::message, std::nullopt, {} } << false;
+    QTest::newRow("a file followed") << whole << followed << false;
+    QTest::newRow("another file followed")
+        << followed << Query { {}, SearchScope::message, QStringLiteral("b.txt"), {} } << false;
+}
+
+// What a wider listing is: a commit the earlier one listed is listed by it too.
+void HistoryModelTests::queryWidens()
+{
+    QFETCH(HistoryModel::Query, earlier);
+    QFETCH(HistoryModel::Query, later);
+    QFETCH(bool, widens);
+    QCOMPARE(later.widens(earlier), widens);
 }
 
 void HistoryModelTests::widerListingKeepsTheSelectionUntilAPageListsIt_data()
