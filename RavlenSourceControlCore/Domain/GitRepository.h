@@ -222,6 +222,11 @@ public:
     // list of any length fits, and only the listed paths change. A write of no paths runs no
     // git, takes no place in the chain and returns empty output.
     QFuture<OperationOutput> stage(const QStringList &paths);
+    // Decides, inside the stage's place and so after every earlier write, whether the paths may
+    // be staged; it may read their files. What it throws is the write's failure.
+    using StageApproval = std::function<bool(const GitRepository &)>;
+    // Stages only what `approve` accepted; when it declines, runs no git and gives empty output.
+    QFuture<OperationOutput> stage(const QStringList &paths, StageApproval approve);
     QFuture<OperationOutput> unstage(const QStringList &paths);
     QFuture<OperationOutput> unstageAll();
     // The patch's bytes go to git unchanged (PatchBuilder makes them of the bytes git wrote).

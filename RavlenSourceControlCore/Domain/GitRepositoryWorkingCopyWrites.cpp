@@ -130,29 +130,37 @@ QSet<QStringView> chosenPaths(const QStringList &paths)
 
 QFuture<OperationOutput> GitRepository::stage(const QStringList &paths)
 {
+    return stage(paths, {});
+}
+
+QFuture<OperationOutput> GitRepository::stage(const QStringList &paths, StageApproval approve)
+{
     guardPaths(paths);
     if (paths.isEmpty())
         return nothingToWrite();
-    return writeAfterRead([paths](const GitRepository &repository) -> std::optional<PreparedWrite> {
-        const QByteArray input = nulSeparated(paths);
-        if (paths.size() > matchedPathsLimit) {
-            // "add -A" changes what the working tree changed, conflicts included.
-            const ChosenPaths compared = compareWithStatus(
-                repository.status(), chosenPaths(paths), [](const StatusEntry &entry) {
-                    return entry.isConflict || entry.hasUnstagedChange();
-                });
-            if (compared.areAllTheTreeChanges)
-                return QStringList { QStringLiteral("add"), QStringLiteral("-A") };
-            // Files git listed itself: the index takes them as they are, deletions included.
-            if (compared.areListedFiles)
-                return PreparedWrite({ QStringLiteral("update-index"), QStringLiteral("--add"),
-                                       QStringLiteral("--remove"), QStringLiteral("-z"),
-                                       QStringLiteral("--stdin") },
-                                     input);
-        }
-        return PreparedWrite(readingPathspecs({ QStringLiteral("add"), QStringLiteral("-A") }),
-                             input);
-    });
+    return writeAfterRead(
+        [paths, approve](const GitRepository &repository) -> std::optional<PreparedWrite> {
+            if (approve && !approve(repository))
+                return std::nullopt;
+            const QByteArray input = nulSeparated(paths);
+            if (paths.size() > matchedPathsLimit) {
+                // "add -A" changes what the working tree changed, conflicts included.
+                const ChosenPaths compared = compareWithStatus(
+                    repository.status(), chosenPaths(paths), [](const StatusEntry &entry) {
+                        return entry.isConflict || entry.hasUnstagedChange();
+                    });
+                if (compared.areAllTheTreeChanges)
+                    return QStringList { QStringLiteral("add"), QStringLiteral("-A") };
+                // Files git listed itself: the index takes them as they are, deletions included.
+                if (compared.areListedFiles)
+                    return PreparedWrite({ QStringLiteral("update-index"), QStringLiteral("--add"),
+                                           QStringLiteral("--remove"), QStringLiteral("-z"),
+                                           QStringLiteral("--stdin") },
+                                         input);
+            }
+            return PreparedWrite(readingPathspecs({ QStringLiteral("add"), QStringLiteral("-A") }),
+                                 input);
+        });
 }
 
 QFuture<OperationOutput> GitRepository::unstage(const QStringList &paths)

@@ -130,6 +130,7 @@ private Q_SLOTS:
     void unstageThenStageEndsStaged();
     void fileWorkRunsInItsPlaceAmongTheWrites();
     void commitApprovalSeesEarlierWritesAndMayDecline();
+    void stageApprovalSeesEarlierWritesAndMayDecline();
     void pathListsLongerThanAnArgumentListReachGit();
     void onlyTheChosenPathsChange_data();
     void onlyTheChosenPathsChange();
@@ -597,6 +598,28 @@ void GitRepositoryWriteTests::commitApprovalSeesEarlierWritesAndMayDecline()
     f.gateway->commit("m", false, approve).waitForFinished();
     QVERIFY(f.repository.head() != first);
     QCOMPARE(f.staged(), QString());
+}
+
+void GitRepositoryWriteTests::stageApprovalSeesEarlierWritesAndMayDecline()
+{
+    Fixture f;
+    f.repository.writeFile("a.txt", "changed\n");
+    f.repository.writeFile("b.txt", "b\n");
+    QByteArray seen;
+    const GitRepository::StageApproval decline = [&seen, &f](const GitRepository &) {
+        seen = f.repository.readFile("a.txt");
+        return false;
+    };
+    // The discard is called first, so the approval reads the file it restored.
+    QFuture<OperationOutput> discard = f.gateway->discard({ "a.txt" }, false);
+    QCOMPARE(f.gateway->stage({ "a.txt", "b.txt" }, decline).result(), OperationOutput {});
+    QVERIFY(discard.isFinished());
+    QCOMPARE(seen, QByteArray("one\n"));
+    QCOMPARE(f.staged(), QString());
+
+    const GitRepository::StageApproval approve = [](const GitRepository &) { return true; };
+    f.gateway->stage({ "a.txt", "b.txt" }, approve).waitForFinished();
+    QCOMPARE(f.staged(), QStringLiteral("b.txt"));
 }
 
 namespace {
