@@ -95,6 +95,12 @@ void WorkingCopyModel::setDiscardRequest(std::optional<DiscardRequest> request)
                 &WorkingCopyModel::discardRequestChanged);
 }
 
+void WorkingCopyModel::setResolveRequest(std::optional<ResolveRequest> request)
+{
+    setObserved(this, m_resolveRequest, std::move(request),
+                &WorkingCopyModel::resolveRequestChanged);
+}
+
 void WorkingCopyModel::setCollapsedFolders(QMap<Area, QSet<QString>> folders)
 {
     setObserved(this, m_collapsedFolders, std::move(folders),
@@ -196,10 +202,13 @@ void WorkingCopyModel::stopLoadingDiff()
 
 QCoro::Task<> WorkingCopyModel::readDiff(Row row, StatusEntry entry, std::stop_token stop)
 {
-    if (row.area == Area::conflicted) {
+    if (row.area == Area::conflicted && entry.isConflict) {
         showWithoutLines({ DiffContent::Conflict { entry.path } }, row);
         co_return;
     }
+    // A conflicted row whose file was marked resolved meanwhile, here or in a terminal, shows
+    // what is staged of it now, as the file's staged row does.
+    const Area shownArea = row.area == Area::conflicted ? Area::staged : row.area;
     const std::optional<qint64> size = entrySize(m_model.record().path + u'/' + entry.path);
     if (size && *size > largestDiffedFile) {
         showWithoutLines({ DiffContent::TooLarge { entry.path } }, row);
@@ -209,10 +218,10 @@ QCoro::Task<> WorkingCopyModel::readDiff(Row row, StatusEntry entry, std::stop_t
     QPointer<WorkingCopyModel> self(this);
     const std::shared_ptr<GitRepository> repository = m_model.repository();
     const std::optional<QString> originalPath
-        = row.area == Area::staged ? entry.originalPath : std::nullopt;
-    const DiffArea area = row.area == Area::staged ? DiffArea::staged()
-        : entry.isUntracked()                      ? DiffArea::untracked()
-                                                   : DiffArea::unstaged();
+        = shownArea == Area::staged ? entry.originalPath : std::nullopt;
+    const DiffArea area = shownArea == Area::staged ? DiffArea::staged()
+        : entry.isUntracked()                       ? DiffArea::untracked()
+                                                    : DiffArea::unstaged();
     const DiffOptions options = m_diffOptions;
     const QString path = entry.path;
     const auto read = [repository, path, originalPath, area, options, stop] {
@@ -229,7 +238,7 @@ QCoro::Task<> WorkingCopyModel::readDiff(Row row, StatusEntry entry, std::stop_t
     else if (sections.isEmpty())
         show({ DiffContent::Unchanged { entry.path } }, row);
     else
-        show({ DiffContent::File { sections, row.area, entry.isUntracked(),
+        show({ DiffContent::File { sections, shownArea, entry.isUntracked(),
                                    entry.submodule.has_value() } },
              row);
 }

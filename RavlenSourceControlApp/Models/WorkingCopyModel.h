@@ -3,10 +3,12 @@
 #include "RavlenSourceControlApp/Foundation/SupersedingLoad.h"
 #include "RavlenSourceControlCore/Domain/DiffOptions.h"
 #include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
+#include "RavlenSourceControlCore/Domain/OperationOutput.h"
 #include "RavlenSourceControlCore/Domain/PatchMode.h"
 #include "RavlenSourceControlCore/Models/DiffFile.h"
 #include "RavlenSourceControlCore/Models/StatusEntry.h"
 
+#include <QFuture>
 #include <QHashFunctions>
 #include <QList>
 #include <QMap>
@@ -26,10 +28,11 @@ class RepositoryModel;
 
 // The Working Copy tab's state of one repository: the changed files by area, the rows the user
 // selected, the filter text, the diff of the one chosen file with the lines picked in it, a
-// discard waiting for confirmation and the folders collapsed in the tree layout; and the
-// operations that stage, unstage, discard and ignore files, hunks and lines, each one write of
-// the repository model. It reads the status the repository model keeps and never refreshes it
-// itself. Main thread only; the repository model owns it.
+// discard or a marking of conflicts waiting for confirmation and the folders collapsed in the
+// tree layout; and the operations that stage, unstage, discard and ignore files, hunks and lines
+// and mark conflicted files resolved, each one write of the repository model. It reads the status
+// the repository model keeps and never refreshes it itself. Main thread only; the repository model
+// owns it.
 class WorkingCopyModel final : public QObject
 {
     Q_OBJECT
@@ -44,6 +47,8 @@ class WorkingCopyModel final : public QObject
                    selectedLinesChanged)
     Q_PROPERTY(std::optional<rsc::WorkingCopyModel::DiscardRequest> discardRequest READ
                    discardRequest WRITE setDiscardRequest NOTIFY discardRequestChanged)
+    Q_PROPERTY(std::optional<rsc::WorkingCopyModel::ResolveRequest> resolveRequest READ
+                   resolveRequest WRITE setResolveRequest NOTIFY resolveRequestChanged)
     Q_PROPERTY(QMap<rsc::WorkingCopyModel::Area, QSet<QString>> collapsedFolders READ
                    collapsedFolders WRITE setCollapsedFolders NOTIFY collapsedFoldersChanged)
 
@@ -77,6 +82,20 @@ public:
         bool includingStaged = false;
 
         friend bool operator==(const DiscardRequest &, const DiscardRequest &) = default;
+    };
+
+    // Conflicted files chosen to be marked resolved while some of them still hold conflict
+    // markers: nothing is staged until the user confirms.
+    struct ResolveRequest
+    {
+        // New for every request, so that the views tell two requests of the same files apart.
+        QUuid id;
+        // Every file chosen, as chosen.
+        QList<StatusEntry> entries;
+        // The paths among them whose file still holds markers, in the same order.
+        QStringList withMarkers;
+
+        friend bool operator==(const ResolveRequest &, const ResolveRequest &) = default;
     };
 
     // What the diff pane shows.
@@ -151,6 +170,7 @@ public:
     // set. Only a modified file has lines to pick, and its diff is one section.
     const QMap<qsizetype, QSet<qsizetype>> &selectedLines() const { return m_selectedLines; }
     const std::optional<DiscardRequest> &discardRequest() const { return m_discardRequest; }
+    const std::optional<ResolveRequest> &resolveRequest() const { return m_resolveRequest; }
     const QMap<Area, QSet<QString>> &collapsedFolders() const { return m_collapsedFolders; }
 
     // Only the views set these.
@@ -159,6 +179,7 @@ public:
     // Also stores both options in the settings, on every call.
     void setDiffOptions(DiffOptions options);
     void setDiscardRequest(std::optional<DiscardRequest> request);
+    void setResolveRequest(std::optional<ResolveRequest> request);
     void setCollapsedFolders(QMap<Area, QSet<QString>> folders);
 
     // The status entries listed in `area`, filtered by the search text, in status order.
@@ -186,6 +207,14 @@ public:
     void requestDiscard(const QSet<Row> &rows);
     // New files go to the Trash first, then git restores the tracked ones.
     QCoro::Task<> discard(DiscardRequest request);
+    // Marks conflicted files resolved: each is staged as the working tree now holds it (a file
+    // removed there is staged as removed), which takes git's record of the conflict away for
+    // good. In the write's place, before git runs, the files are read for conflict markers; when
+    // any still holds them, nothing is staged and resolveRequest waits for the user. A selected
+    // conflicted row of a file that then lies in Staged becomes that file's staged row.
+    QCoro::Task<> markResolved(QList<StatusEntry> entries);
+    // Marks the request's files resolved without reading them again: the user confirmed.
+    QCoro::Task<> markResolvedAnyway(ResolveRequest request);
     // Appends the untracked ones among the entries to the top-level ".gitignore".
     QCoro::Task<> ignore(QList<StatusEntry> entries);
     // One hunk, or the picked lines of one hunk, of a section of the shown diff.
@@ -204,6 +233,7 @@ Q_SIGNALS:
     void diffRowChanged();
     void selectedLinesChanged();
     void discardRequestChanged();
+    void resolveRequestChanged();
     void collapsedFoldersChanged();
 
 private:
@@ -217,6 +247,10 @@ private:
     std::optional<GitRepositoryError> submoduleRefusal(const DiffFile &file, PatchMode mode) const;
     // Logs a write git cannot carry out as failed, with the reason, and runs no git.
     QCoro::Task<> refuse(QString displayCommand, GitRepositoryError reason);
+    // The logged write that marks files resolved: `staging` is the stage already in its place.
+    QCoro::Task<> writeResolved(QStringList paths, QFuture<OperationOutput> staging);
+    // Selected conflicted rows of the paths become their staged rows, where the files now lie.
+    void followResolvedRows(const QStringList &paths);
 
     void setDiff(DiffContent content);
     void setDiffRow(std::optional<Row> row);
@@ -230,6 +264,7 @@ private:
     std::optional<Row> m_diffRow;
     QMap<qsizetype, QSet<qsizetype>> m_selectedLines;
     std::optional<DiscardRequest> m_discardRequest;
+    std::optional<ResolveRequest> m_resolveRequest;
     QMap<Area, QSet<QString>> m_collapsedFolders;
     SupersedingLoad m_diffLoads;
 };

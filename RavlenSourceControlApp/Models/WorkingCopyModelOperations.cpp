@@ -2,13 +2,16 @@
 #include "RavlenSourceControlApp/Models/WorkingCopyModel.h"
 #include "RavlenSourceControlApp/Services/AppLocale.h"
 #include "RavlenSourceControlApp/Services/TrashService.h"
+#include "RavlenSourceControlCore/Domain/ConflictMarkers.h"
 #include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
 #include "RavlenSourceControlCore/Domain/PatchBuilder.h"
 
 #include <QFuture>
 #include <QPointer>
+#include <QPromise>
 #include <QSet>
 #include <QtGlobal>
+#include <qcoro/qcorofuture.h>
 #include <utility>
 
 namespace rsc {
@@ -59,6 +62,30 @@ bool goesToTrash(const StatusEntry &entry, bool includingStaged)
     return includingStaged
         && (entry.index == FileChange::added || entry.index == FileChange::renamed
             || entry.index == FileChange::copied);
+}
+
+// The marker check's verdict, handed from the stage's place in the write chain to the model: the
+// paths whose file still holds conflict markers.
+using MarkerVerdict = QPromise<QStringList>;
+
+// Reads the files inside the stage's place and approves the stage when none holds markers.
+GitRepository::StageApproval markerCheck(QString root, QStringList paths,
+                                         std::shared_ptr<MarkerVerdict> verdict)
+{
+    return [root, paths, verdict](const GitRepository &) {
+        try {
+            QStringList marked = ConflictMarkers::filesWithMarkers(
+                root, paths, WorkingCopyModel::largestDiffedFile);
+            const bool clean = marked.isEmpty();
+            verdict->addResult(std::move(marked));
+            verdict->finish();
+            return clean;
+        } catch (...) {
+            verdict->setException(std::current_exception());
+            verdict->finish();
+            throw;
+        }
+    };
 }
 
 // The Trash runs without git, which refuses such paths itself: a name decoded from bytes that
@@ -206,6 +233,94 @@ QCoro::Task<> WorkingCopyModel::discard(DiscardRequest request)
     };
     QCoro::Task<bool> writing = m_model.write(lines.join(u'\n'), true, body);
     co_await writing;
+}
+
+QCoro::Task<> WorkingCopyModel::markResolved(QList<StatusEntry> entries)
+{
+    if (entries.isEmpty())
+        co_return;
+    const QStringList paths = pathsOf(entries);
+    const std::shared_ptr<GitRepository> repository = m_model.repository();
+    auto verdict = std::make_shared<MarkerVerdict>();
+    verdict->start();
+    QFuture<QStringList> checked = verdict->future();
+    QFuture<OperationOutput> staging;
+    std::exception_ptr refused;
+    try {
+        // The stage takes its place now and reads the files there, after every earlier write
+        // and off the main thread; it stages only when none holds markers.
+        staging = repository->stage(paths, markerCheck(m_model.record().path, paths, verdict));
+    } catch (...) {
+        refused = std::current_exception();
+    }
+    if (refused) {
+        // A refused name: logged and kept as the write's failure, as staging it would be.
+        QCoro::Task<> reporting
+            = writeResolved(paths, QtFuture::makeExceptionalFuture<OperationOutput>(refused));
+        co_await reporting;
+        co_return;
+    }
+    const QPointer<WorkingCopyModel> self(this);
+    QStringList withMarkers;
+    try {
+        withMarkers = co_await checked;
+    } catch (...) {
+        // The check's failure is the stage's failure too: the write below reports it.
+    }
+    if (!self)
+        co_return;
+    if (!withMarkers.isEmpty()) {
+        setResolveRequest(ResolveRequest { QUuid::createUuid(), entries, withMarkers });
+        co_return;
+    }
+    QCoro::Task<> writing = writeResolved(paths, staging);
+    co_await writing;
+}
+
+QCoro::Task<> WorkingCopyModel::markResolvedAnyway(ResolveRequest request)
+{
+    if (request.entries.isEmpty())
+        co_return;
+    const QStringList paths = pathsOf(request.entries);
+    QFuture<OperationOutput> staging;
+    try {
+        staging = m_model.repository()->stage(paths);
+    } catch (...) {
+        staging = QtFuture::makeExceptionalFuture<OperationOutput>(std::current_exception());
+    }
+    QCoro::Task<> writing = writeResolved(paths, staging);
+    co_await writing;
+}
+
+QCoro::Task<> WorkingCopyModel::writeResolved(QStringList paths, QFuture<OperationOutput> staging)
+{
+    const QPointer<WorkingCopyModel> self(this);
+    // Logged also when it succeeds: it cannot be undone in the app.
+    const RepositoryModel::WriteBody body = [staging] { return staging; };
+    QCoro::Task<bool> writing
+        = m_model.write(QStringLiteral("git add -A -- ") + pathList(paths), true, body);
+    const bool written = co_await writing;
+    if (!self || !written)
+        co_return;
+    // The status must be one read after the write, not an older one a running refresh had.
+    QCoro::Task<> settling = m_model.loadAfterWrites();
+    co_await settling;
+    if (self)
+        followResolvedRows(paths);
+}
+
+void WorkingCopyModel::followResolvedRows(const QStringList &paths)
+{
+    QSet<Row> selection = m_selection;
+    for (const QString &path : paths) {
+        const Row conflicted { Area::conflicted, path };
+        const std::optional<StatusEntry> now = entry(conflicted);
+        if (!selection.contains(conflicted) || !now || !now->hasStagedChange())
+            continue;
+        selection.remove(conflicted);
+        selection.insert({ Area::staged, path });
+    }
+    setSelection(std::move(selection));
 }
 
 QCoro::Task<> WorkingCopyModel::ignore(QList<StatusEntry> entries)

@@ -1,3 +1,5 @@
+#include "RavlenSourceControlApp/Models/BranchesModel.h"
+#include "RavlenSourceControlApp/Models/CommitComposer.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/Models/WorkingCopyModel.h"
 #include "RavlenSourceControlApp/Services/OperationLog.h"
@@ -86,6 +88,30 @@ template<typename Task> void run(Task task)
     test::waitForTask(std::move(task));
 }
 
+// Commits `theirs` on a branch "other" and `ours` on main, both from main's last commit, and
+// merges "other" into main through the Branches tab, which stops on the conflicts.
+void mergeWithConflicts(Fixture &fixture, const QMap<QString, QByteArray> &ours,
+                        const QMap<QString, QByteArray> &theirs)
+{
+    test::TemporaryRepository &repo = fixture.repo;
+    repo.git({ QStringLiteral("switch"), QStringLiteral("-qc"), QStringLiteral("other") });
+    repo.commitFiles(theirs, QStringLiteral("Theirs"));
+    repo.git({ QStringLiteral("switch"), QStringLiteral("-q"), QStringLiteral("main") });
+    repo.commitFiles(ours, QStringLiteral("Ours"));
+    RepositoryModel &model = *fixture.model;
+    run(model.branches().load());
+    for (const Branch &branch : model.branches().branches()) {
+        if (branch.name == QStringLiteral("other"))
+            run(model.branches().merge(branch));
+    }
+    QCOMPARE(model.status()->state, RepositoryState::merging);
+}
+
+QString porcelain(const test::TemporaryRepository &repo)
+{
+    return QString::fromUtf8(repo.git({ QStringLiteral("status"), QStringLiteral("--porcelain") }));
+}
+
 } // namespace
 
 // The working-copy model on real repositories. Discarded files go to the Trash of a private data
@@ -132,6 +158,10 @@ private Q_SLOTS:
     void stagingAHunkAndALineStagesExactlyThat();
     void submoduleCommitIsStagedAndUnstagedAsGitDoes();
     void submoduleWritesGitWouldNotMakeAreRefusedWithTheReason();
+    void resolvedMergeConflictIsMarkedAndTheComposerFinishesTheMerge();
+    void filesThatStillHoldMarkersAreMarkedOnlyOnceConfirmed();
+    void conflictOfAStashPopIsMarkedAndTheStashStays();
+    void conflictedRowResolvedElsewhereShowsItsStagedDiff();
 
 private:
     QTemporaryDir m_settings;
@@ -803,6 +833,11 @@ void WorkingCopyModelTests::namesThatAreNotUTF8AreRefusedNotSkipped()
     QCOMPARE(fixture.lastEntry().succeeded, false);
     QVERIFY(refused());
     QVERIFY(!QFile::exists(fixture.repo.filePath(QStringLiteral(".gitignore"))));
+
+    run(fixture.workingCopy().markResolved(listed));
+    QCOMPARE(fixture.lastEntry().command, QStringLiteral("git add -A -- caf\uFFFD"));
+    QCOMPARE(fixture.lastEntry().succeeded, false);
+    QVERIFY(refused());
 }
 
 void WorkingCopyModelTests::emptyInputsWriteNothing()
@@ -819,11 +854,13 @@ void WorkingCopyModelTests::emptyInputsWriteNothing()
     run(model.unstage({}));
     run(model.ignore({ tracked }));
     run(model.apply(QSet<qsizetype>(), 0, file, PatchMode::discard));
+    run(model.markResolved({}));
     model.requestDiscard({});
 
     QCOMPARE(fixture.model->refreshCount(), refreshes);
     QVERIFY(fixture.log.entries().isEmpty());
     QVERIFY(!model.discardRequest());
+    QVERIFY(!model.resolveRequest());
     QVERIFY(!QFile::exists(fixture.repo.filePath(QStringLiteral(".gitignore"))));
 }
 
@@ -945,6 +982,145 @@ void WorkingCopyModelTests::submoduleWritesGitWouldNotMakeAreRefusedWithTheReaso
              QByteArray("changed inside\n"));
     QCOMPARE(fixture.repo.git({ QStringLiteral("rev-parse"), QStringLiteral(":sub") }).trimmed(),
              commits.last().toUtf8());
+}
+
+void WorkingCopyModelTests::resolvedMergeConflictIsMarkedAndTheComposerFinishesTheMerge()
+{
+    Fixture fixture;
+    mergeWithConflicts(fixture, { { QStringLiteral("a.txt"), "main\n" } },
+                       { { QStringLiteral("a.txt"), "other\n" } });
+    if (QTest::currentTestFailed())
+        return;
+    WorkingCopyModel &model = fixture.workingCopy();
+    const Row conflicted { Area::conflicted, QStringLiteral("a.txt") };
+    fixture.show({ conflicted });
+    QCOMPARE(model.diff(), DiffContent { DiffContent::Conflict { QStringLiteral("a.txt") } });
+
+    fixture.repo.writeFile(QStringLiteral("a.txt"), "main and other\n");
+    run(model.markResolved(model.entries(Area::conflicted)));
+
+    QCOMPARE(porcelain(fixture.repo), QStringLiteral("M  a.txt\n"));
+    QCOMPARE(fixture.model->status()->state, RepositoryState::merging);
+    QVERIFY(!model.resolveRequest());
+    QCOMPARE(fixture.lastEntry().command, QStringLiteral("git add -A -- a.txt"));
+    QCOMPARE(fixture.lastEntry().succeeded, true);
+    // The chosen row followed its file to Staged, where it shows as any staged file.
+    const Row staged { Area::staged, QStringLiteral("a.txt") };
+    QCOMPARE(model.selection(), QSet<Row> { staged });
+    run(model.loadDiff());
+    QCOMPARE(model.diffRow(), std::optional<Row>(staged));
+    QVERIFY(fixture.shownFile());
+    QCOMPARE(fixture.shownFile()->area, Area::staged);
+
+    // The composer holds the merge's message; its commit finishes the merge.
+    const QString ours = fixture.repo.head();
+    run(fixture.model->composer().commit(false, false));
+    QCOMPARE(fixture.model->status()->state, RepositoryState::normal);
+    const QStringList parents
+        = QString::fromUtf8(fixture.repo.git({ QStringLiteral("log"), QStringLiteral("-1"),
+                                               QStringLiteral("--format=%P") }))
+              .trimmed()
+              .split(u' ');
+    QCOMPARE(parents.size(), 2);
+    QCOMPARE(parents.first(), ours);
+    QCOMPARE(fixture.repo.readFile(QStringLiteral("a.txt")), QByteArray("main and other\n"));
+}
+
+void WorkingCopyModelTests::filesThatStillHoldMarkersAreMarkedOnlyOnceConfirmed()
+{
+    Fixture fixture;
+    const QByteArray binary("\x89PNG\r\n\x1a\n\0\0\0", 11);
+    mergeWithConflicts(fixture,
+                       { { QStringLiteral("text.txt"), "ours\r\n" },
+                         { QStringLiteral("image.bin"), binary + "ours" } },
+                       { { QStringLiteral("text.txt"), "theirs\r\n" },
+                         { QStringLiteral("image.bin"), binary + "theirs" } });
+    if (QTest::currentTestFailed())
+        return;
+    WorkingCopyModel &model = fixture.workingCopy();
+    // An editor that keeps the file's CRLF lines, and one side of the conflict still in it.
+    fixture.repo.writeFile(QStringLiteral("text.txt"),
+                           "<<<<<<< HEAD\r\nours\r\n=======\r\ntheirs\r\n>>>>>>> other\r\n");
+    // Both sides added both files.
+    const QString conflicted = porcelain(fixture.repo);
+    QCOMPARE(conflicted, QStringLiteral("AA image.bin\nAA text.txt\n"));
+    const QList<StatusEntry> both = model.entries(Area::conflicted);
+    const int adds = fixture.runsOf(QStringLiteral("add"));
+    const qsizetype logged = fixture.log.entries().size();
+
+    run(model.markResolved(both));
+
+    // git writes no markers into a binary file: only the text file is named.
+    QVERIFY(model.resolveRequest());
+    QCOMPARE(model.resolveRequest()->entries, both);
+    QCOMPARE(model.resolveRequest()->withMarkers, QStringList { QStringLiteral("text.txt") });
+    QCOMPARE(fixture.runsOf(QStringLiteral("add")), adds);
+    QCOMPARE(fixture.log.entries().size(), logged);
+    QCOMPARE(porcelain(fixture.repo), conflicted);
+
+    // Cancel: the views drop the request, and both files stay conflicted.
+    const WorkingCopyModel::ResolveRequest request = *model.resolveRequest();
+    model.setResolveRequest(std::nullopt);
+    QCOMPARE(porcelain(fixture.repo), conflicted);
+    QCOMPARE(fixture.model->status()->state, RepositoryState::merging);
+
+    // Confirming marks both, the markers staged as they stand; the binary file kept our side,
+    // so it no longer differs from HEAD.
+    run(model.markResolvedAnyway(request));
+    QCOMPARE(porcelain(fixture.repo), QStringLiteral("M  text.txt\n"));
+    QCOMPARE(fixture.repo.git({ QStringLiteral("ls-files"), QStringLiteral("--unmerged") }),
+             QByteArray());
+    QCOMPARE(fixture.repo.git({ QStringLiteral("show"), QStringLiteral(":text.txt") }),
+             fixture.repo.readFile(QStringLiteral("text.txt")));
+    QVERIFY(!model.resolveRequest());
+    QCOMPARE(fixture.lastEntry().command, QStringLiteral("git add -A -- image.bin text.txt"));
+    QCOMPARE(fixture.lastEntry().succeeded, true);
+}
+
+void WorkingCopyModelTests::conflictOfAStashPopIsMarkedAndTheStashStays()
+{
+    Fixture fixture;
+    test::TemporaryRepository &repo = fixture.repo;
+    repo.writeFile(QStringLiteral("a.txt"), "stashed\n");
+    repo.git({ QStringLiteral("stash"), QStringLiteral("-q") });
+    repo.commitFiles({ { QStringLiteral("a.txt"), "committed\n" } }, QStringLiteral("Later"));
+    QVERIFY(repo.gitStatus({ QStringLiteral("stash"), QStringLiteral("pop"), QStringLiteral("-q") })
+            != 0);
+    const QByteArray stashes = repo.git({ QStringLiteral("stash"), QStringLiteral("list") });
+    QCOMPARE(stashes.count('\n'), 1);
+    fixture.refresh();
+    WorkingCopyModel &model = fixture.workingCopy();
+    QCOMPARE(pathsOf(model.entries(Area::conflicted)), QStringList { QStringLiteral("a.txt") });
+    QCOMPARE(fixture.model->status()->state, RepositoryState::normal);
+
+    repo.writeFile(QStringLiteral("a.txt"), "committed and stashed\n");
+    run(model.markResolved(model.entries(Area::conflicted)));
+
+    QCOMPARE(porcelain(repo), QStringLiteral("M  a.txt\n"));
+    QCOMPARE(fixture.model->status()->state, RepositoryState::normal);
+    QCOMPARE(repo.git({ QStringLiteral("stash"), QStringLiteral("list") }), stashes);
+}
+
+// A conflict resolved in a terminal while its row stays chosen: the pane shows what is staged
+// of the file, never the conflict any more.
+void WorkingCopyModelTests::conflictedRowResolvedElsewhereShowsItsStagedDiff()
+{
+    Fixture fixture;
+    mergeWithConflicts(fixture, { { QStringLiteral("a.txt"), "main\n" } },
+                       { { QStringLiteral("a.txt"), "other\n" } });
+    if (QTest::currentTestFailed())
+        return;
+    const Row conflicted { Area::conflicted, QStringLiteral("a.txt") };
+    fixture.repo.writeFile(QStringLiteral("a.txt"), "both\n");
+    fixture.repo.git({ QStringLiteral("add"), QStringLiteral("a.txt") });
+
+    fixture.show({ conflicted });
+
+    QCOMPARE(fixture.workingCopy().diffRow(), std::optional<Row>(conflicted));
+    QVERIFY(fixture.shownFile());
+    QCOMPARE(fixture.shownFile()->area, Area::staged);
+    const DiffFile &file = fixture.shownFile()->sections.first();
+    QCOMPARE(file.hunks.first().lines.last().text().toString(), QStringLiteral("both"));
 }
 
 QTEST_GUILESS_MAIN(WorkingCopyModelTests)
