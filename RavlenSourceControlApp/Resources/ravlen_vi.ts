@@ -1427,6 +1427,10 @@
         <translation>Chưa vào chỉ mục</translation>
     </message>
     <message>
+        <source>Mark as Resolved</source>
+        <translation>Đánh dấu đã giải quyết</translation>
+    </message>
+    <message>
         <source>Unstage</source>
         <translation>Bỏ khỏi chỉ mục</translation>
     </message>
@@ -1452,6 +1456,10 @@
     <message>
         <source>Changes</source>
         <translation>Thay đổi</translation>
+    </message>
+    <message>
+        <source>Mark All Resolved</source>
+        <translation>Đánh dấu tất cả đã giải quyết</translation>
     </message>
     <message>
         <source>Unstage All</source>
@@ -1483,6 +1491,22 @@
     <message>
         <source>Discard</source>
         <translation>Hủy bỏ</translation>
+    </message>
+    <message>
+        <source>“%1” still has conflict markers. Mark it as resolved anyway?</source>
+        <translation>“%1” vẫn còn dấu xung đột. Vẫn đánh dấu tệp là đã giải quyết?</translation>
+    </message>
+    <message>
+        <source>These files still have conflict markers: %1. Mark them as resolved anyway?</source>
+        <translation>Các tệp này vẫn còn dấu xung đột: %1. Vẫn đánh dấu chúng là đã giải quyết?</translation>
+    </message>
+    <message>
+        <source>Marking stages each file as it is now and removes git&apos;s record of the conflict. Nothing brings that record back: unstaging afterwards goes back to the last commit, not to the conflict.</source>
+        <translation>Việc đánh dấu đưa từng tệp vào chỉ mục như hiện tại và xóa ghi nhận xung đột của git. Không gì đưa ghi nhận đó trở lại: bỏ khỏi chỉ mục sau đó sẽ trở về commit cuối cùng, không phải về xung đột.</translation>
+    </message>
+    <message>
+        <source>Mark as Resolved</source>
+        <translation>Đánh dấu đã giải quyết</translation>
     </message>
     <message>
         <source>Filter files</source>
@@ -1574,6 +1598,10 @@
 </context>
 <context>
     <name>rsc::ChangeListMenu</name>
+    <message>
+        <source>Mark as Resolved</source>
+        <translation>Đánh dấu đã giải quyết</translation>
+    </message>
     <message>
         <source>Stage</source>
         <translation>Đưa vào chỉ mục</translation>

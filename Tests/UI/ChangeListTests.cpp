@@ -136,6 +136,9 @@ private Q_SLOTS:
     void accessibleRows_data();
     void accessibleRows();
     void accessibleFolderRows();
+    void conflictsAreMarkedResolved_data();
+    void conflictsAreMarkedResolved();
+    void markersAreAskedAboutBeforeMarking();
 };
 
 void ChangeListTests::init()
@@ -191,7 +194,7 @@ void ChangeListTests::rows_data()
         << "Deleted, gone.txt, Not staged";
     QTest::newRow("conflict") << entryOf(QStringLiteral("src/x.c"), FileChange::unmerged,
                                          FileChange::unmerged, std::nullopt, true)
-                              << Area::conflicted << true << false << "U" << Colors::red(palette)
+                              << Area::conflicted << true << true << "U" << Colors::red(palette)
                               << "src/x.c" << false << "Conflicted, src/x.c, Conflicted";
     QTest::newRow(".env") << entryOf(QStringLiteral("config/.env"), FileChange::added,
                                      FileChange::unmodified)
@@ -224,8 +227,11 @@ void ChangeListTests::rows()
     QCOMPARE(row.pathText().joined(), path);
     QCOMPARE(row.looksSecret(), secret);
     QCOMPARE(row.accessibleName(), accessibleName);
-    QCOMPARE(row.actionName(),
-             area == Area::staged ? QStringLiteral("Unstage") : QStringLiteral("Stage"));
+    const QString action = area == Area::staged ? QStringLiteral("Unstage")
+        : area == Area::conflicted              ? QStringLiteral("Mark as Resolved")
+                                                : QStringLiteral("Stage");
+    QCOMPARE(row.actionName(), action);
+    QCOMPARE(StageCheckbox { area }.toolTip(), action);
 }
 
 void ChangeListTests::treeRowsFollowCollapsedFolders()
@@ -725,9 +731,10 @@ void ChangeListTests::menus_data()
 
     const QString files = QStringLiteral("Open | Show in File Manager | Copy Path");
     QTest::newRow("nothing") << Rows() << QString() << QStringList() << QString();
-    QTest::newRow("conflicted alone") << Rows { { Area::conflicted, QStringLiteral("menu.txt") } }
-                                      << "- " + files + " | Show File History | Blame"
-                                      << QStringList { "menu.txt" } << "menu.txt";
+    QTest::newRow("conflicted alone")
+        << Rows { { Area::conflicted, QStringLiteral("menu.txt") } }
+        << "Mark as Resolved - " + files + " | Show File History | Blame"
+        << QStringList { "menu.txt" } << "menu.txt";
     QTest::newRow("staged rename")
         << Rows { { Area::staged, QStringLiteral("renamed.txt") } }
         << "Unstage | Discard Changes… - " + files + " | Show File History"
@@ -1025,12 +1032,12 @@ void ChangeListTests::accessibleRows_data()
                                << "Stage"
                                << "A  new.txt";
     QTest::newRow("conflicted") << "c.txt" << Area::conflicted << "Conflicted, c.txt, Conflicted"
-                                << "Stage"
-                                << "UU c.txt";
+                                << "Mark as Resolved"
+                                << "M  c.txt";
 }
 
-// Each file row is an element of the list, read and staged or unstaged as an assistive tool
-// does it; a conflicted row's action changes nothing.
+// Each file row is an element of the list, read and staged, unstaged or marked resolved as an
+// assistive tool does it.
 void ChangeListTests::accessibleRows()
 {
     QFETCH(QString, path);
@@ -1047,6 +1054,7 @@ void ChangeListTests::accessibleRows()
     repo.git({ QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("main") });
     repo.commitFiles({ { QStringLiteral("c.txt"), "main\n" } }, QStringLiteral("Main"));
     QVERIFY(repo.gitStatus({ QStringLiteral("merge"), QStringLiteral("side") }) != 0);
+    repo.writeFile(QStringLiteral("c.txt"), "resolved\n");
     repo.writeFile(QStringLiteral("a.txt"), "a2\n");
     repo.git({ QStringLiteral("add"), QStringLiteral("a.txt") });
     repo.writeFile(QStringLiteral("b.txt"), "b2\n");
@@ -1075,22 +1083,10 @@ void ChangeListTests::accessibleRows()
     fixture.select({ { area, path } });
     QVERIFY(element->state().selected);
 
-    const int adds = fixture.runsOf(QStringLiteral("add"));
     actions->doAction(action);
-    if (area == Area::conflicted) {
-        // Writes run in the order they were asked for: once a later staging has refreshed the
-        // list, any write of the conflicted row's action would have run before it.
-        const int other
-            = fixture.view->listModel()->rowOf({ Area::unstaged, QStringLiteral("b.txt") });
-        list->child(other)->actionInterface()->doAction(QStringLiteral("Stage"));
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.listed(Area::staged).contains(QStringLiteral("b.txt")),
-                                 writeDeadlineMs);
-        QCOMPARE(fixture.runsOf(QStringLiteral("add")), adds + 1);
-    } else {
-        // The file moves to the other section.
-        const Area moved = area == Area::staged ? Area::unstaged : Area::staged;
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.listed(moved).contains(path), writeDeadlineMs);
-    }
+    // The file moves to another section.
+    const Area moved = area == Area::staged ? Area::unstaged : Area::staged;
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.listed(moved).contains(path), writeDeadlineMs);
     QVERIFY2(fixture.status().split(u'\n').contains(after), qPrintable(fixture.status()));
 }
 
@@ -1146,6 +1142,216 @@ void ChangeListTests::accessibleFolderRows()
     staged->actionInterface()->doAction(QStringLiteral("Unstage"));
     QTRY_COMPARE_WITH_TIMEOUT(fixture.listed(Area::staged), QStringList(), writeDeadlineMs);
     QCOMPARE(fixture.status(), QStringLiteral(" M docs/readme.md\n?? docs/new.md\n"));
+}
+
+namespace {
+
+// Merges a branch into main that changed docs/readme.md, added docs/guide.md and deleted c.txt,
+// while main changed the readme and c.txt and added its own guide: three conflicts, of both
+// sides modified, both added and deleted by them.
+void mergeWithThreeConflicts(Fixture &fixture)
+{
+    test::TemporaryRepository &repo = fixture.repo;
+    repo.git({ QStringLiteral("switch"), QStringLiteral("-qc"), QStringLiteral("side") });
+    repo.commitFiles({ { QStringLiteral("docs/readme.md"), "theirs\n" },
+                       { QStringLiteral("docs/guide.md"), "guide theirs\n" } },
+                     QStringLiteral("Side"));
+    repo.git({ QStringLiteral("rm"), QStringLiteral("-q"), QStringLiteral("c.txt") });
+    repo.git({ QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("No c") });
+    repo.git({ QStringLiteral("switch"), QStringLiteral("-q"), QStringLiteral("main") });
+    repo.commitFiles({ { QStringLiteral("docs/readme.md"), "ours\n" },
+                       { QStringLiteral("docs/guide.md"), "guide ours\n" },
+                       { QStringLiteral("c.txt"), "c ours\n" } },
+                     QStringLiteral("Main"));
+    QVERIFY(repo.gitStatus({ QStringLiteral("merge"), QStringLiteral("side") }) != 0);
+}
+
+QStringList sortedStatus(const Fixture &fixture)
+{
+    QStringList lines = fixture.status().split(u'\n', Qt::SkipEmptyParts);
+    lines.sort();
+    return lines;
+}
+
+// The row of the folder `path` in `area`, or -1.
+int folderRow(const ChangeListModel &model, Area area, const QString &path)
+{
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const Item &item = model.item(row);
+        if (item.kind == Item::Kind::folder && item.area == area && item.folder.path == path)
+            return row;
+    }
+    return -1;
+}
+
+int headerRow(const ChangeListModel &model, Area area)
+{
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.item(row).kind == Item::Kind::header && model.item(row).area == area)
+            return row;
+    }
+    return -1;
+}
+
+void clickHeaderAction(const Fixture &fixture, Area area)
+{
+    ChangeListModel *list = fixture.view->listModel();
+    QTreeView *view = fixture.view->list();
+    const int header = headerRow(*list, area);
+    QVERIFY(header >= 0);
+    const SectionTitle title { area, list->item(header).count };
+    QCOMPARE(SectionTitle::action(area), QStringLiteral("Mark All Resolved"));
+    QVERIFY(title.isActionEnabled());
+    const QRect button = title.layout(view->visualRect(list->index(header)), view->font()).action;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button.center());
+}
+
+void clickBox(const Fixture &fixture, const WorkingCopyModel::Row &row)
+{
+    ChangeListModel *list = fixture.view->listModel();
+    QTreeView *view = fixture.view->list();
+    const int position = list->rowOf(row);
+    QVERIFY(position >= 0);
+    const QRect box = ChangeListDelegate::fileGeometry(view->visualRect(list->index(position)),
+                                                       list->item(position))
+                          .box;
+    QVERIFY(!box.isEmpty());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
+}
+
+} // namespace
+
+void ChangeListTests::conflictsAreMarkedResolved_data()
+{
+    QTest::addColumn<QString>("how");
+    // The lines of `git status --porcelain` afterwards, in any order.
+    QTest::addColumn<QStringList>("after");
+
+    const QString readme = QStringLiteral("M  docs/readme.md");
+    const QString guide = QStringLiteral("M  docs/guide.md");
+    const QString removed = QStringLiteral("D  c.txt");
+    const QString changed = QStringLiteral(" M b.txt");
+    const QStringList all { removed, guide, readme, changed };
+    QTest::newRow("a file's box") << "box"
+                                  << QStringList { "AA docs/guide.md", "UD c.txt", readme,
+                                                   changed };
+    QTest::newRow("Space on conflicted and changed rows")
+        << "space" << QStringList { removed, guide, readme, "M  b.txt" };
+    QTest::newRow("the menu's Mark as Resolved") << "menu" << all;
+    QTest::newRow("a folder's box in the tree")
+        << "folder" << QStringList { "UD c.txt", guide, readme, changed };
+    QTest::newRow("a folder's named action")
+        << "folder action" << QStringList { "UD c.txt", guide, readme, changed };
+    QTest::newRow("the header's Mark All Resolved") << "header" << all;
+}
+
+// Every way the list offers marks conflicted files resolved: each staged as the working tree
+// holds it, a file deleted there staged as deleted.
+void ChangeListTests::conflictsAreMarkedResolved()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, after);
+    Fixture fixture;
+    mergeWithThreeConflicts(fixture);
+    if (QTest::currentTestFailed())
+        return;
+    fixture.repo.writeFile(QStringLiteral("docs/readme.md"), "ours and theirs\n");
+    fixture.repo.writeFile(QStringLiteral("docs/guide.md"), "one guide\n");
+    fixture.repo.removeFile(QStringLiteral("c.txt"));
+    fixture.repo.writeFile(QStringLiteral("b.txt"), "b2\n");
+    fixture.refresh();
+    QCOMPARE(fixture.listed(Area::conflicted),
+             (QStringList { "c.txt", "docs/guide.md", "docs/readme.md" }));
+    const WorkingCopyModel::Row readme { Area::conflicted, QStringLiteral("docs/readme.md") };
+    const WorkingCopyModel::Row guide { Area::conflicted, QStringLiteral("docs/guide.md") };
+    const WorkingCopyModel::Row removed { Area::conflicted, QStringLiteral("c.txt") };
+    ChangeListModel *list = fixture.view->listModel();
+    QTreeView *view = fixture.view->list();
+
+    if (how == u"box") {
+        clickBox(fixture, readme);
+    } else if (how == u"space") {
+        fixture.select({ readme, guide, removed, { Area::unstaged, QStringLiteral("b.txt") } });
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Space);
+    } else if (how == u"menu") {
+        const ChangeListMenu menu = fixture.view->menu({ removed, guide, readme });
+        QCOMPARE(menu.items().first(), ChangeListMenu::Item::markResolved);
+        QCOMPARE(ChangeListMenu::title(ChangeListMenu::Item::markResolved),
+                 QStringLiteral("Mark as Resolved"));
+        fixture.view->perform(ChangeListMenu::Item::markResolved, menu);
+    } else if (how == u"folder" || how == u"folder action") {
+        FileListLayoutSetting::shared().setLayout(FileListLayout::tree);
+        const int folder = folderRow(*list, Area::conflicted, QStringLiteral("docs"));
+        QVERIFY(folder >= 0);
+        if (how == u"folder") {
+            const QRect box
+                = list->item(folder)
+                      .folder
+                      .layout(view->visualRect(list->index(folder)),
+                              QSize(StageCheckbox::size, StageCheckbox::size), view->font())
+                      .accessory;
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
+        } else {
+            QAccessibleInterface *row = QAccessible::queryAccessibleInterface(view)->child(folder);
+            QCOMPARE(
+                row->actionInterface()->actionNames(),
+                QStringList({ QStringLiteral("Collapse"), QStringLiteral("Mark as Resolved") }));
+            row->actionInterface()->doAction(QStringLiteral("Mark as Resolved"));
+        }
+    } else {
+        clickHeaderAction(fixture, Area::conflicted);
+    }
+
+    after.sort();
+    QTRY_COMPARE_WITH_TIMEOUT(sortedStatus(fixture), after, writeDeadlineMs);
+    QVERIFY(fixture.platform.dialogs->confirmations().isEmpty());
+    QCOMPARE(fixture.model->status()->state, RepositoryState::merging);
+}
+
+// A file that still holds conflict markers is marked only once the user confirms, and a
+// cancelled question changes nothing.
+void ChangeListTests::markersAreAskedAboutBeforeMarking()
+{
+    Fixture fixture;
+    mergeWithThreeConflicts(fixture);
+    if (QTest::currentTestFailed())
+        return;
+    fixture.repo.removeFile(QStringLiteral("c.txt"));
+    fixture.refresh();
+    const QStringList conflicted = sortedStatus(fixture);
+    const QString explained = QStringLiteral(
+        "Marking stages each file as it is now and removes git's record of the conflict. Nothing "
+        "brings that record back: unstaging afterwards goes back to the last commit, not to the "
+        "conflict.");
+
+    // Both files in docs hold git's markers; the removed c.txt holds none. Nothing queued
+    // answers as Cancel, the question's default.
+    clickHeaderAction(fixture, Area::conflicted);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.platform.dialogs->confirmations().size(), 1, writeDeadlineMs);
+    const DialogPresenter::Confirmation asked = fixture.platform.dialogs->confirmations().first();
+    QCOMPARE(asked.message,
+             QStringLiteral("These files still have conflict markers: docs/guide.md, "
+                            "docs/readme.md. Mark them as resolved anyway?"));
+    QCOMPARE(asked.informativeText, explained);
+    QCOMPARE(asked.confirmTitle, QStringLiteral("Mark as Resolved"));
+    QTRY_VERIFY(!fixture.workingCopy().resolveRequest());
+    QCOMPARE(sortedStatus(fixture), conflicted);
+
+    // Confirmed, the one file is marked with its markers as they stand.
+    fixture.platform.dialogs->queueConfirmation(true);
+    clickBox(fixture, { Area::conflicted, QStringLiteral("docs/readme.md") });
+    QTRY_VERIFY_WITH_TIMEOUT(
+        fixture.listed(Area::staged).contains(QStringLiteral("docs/readme.md")), writeDeadlineMs);
+    QCOMPARE(fixture.platform.dialogs->confirmations().size(), 2);
+    QCOMPARE(fixture.platform.dialogs->confirmations().last().message,
+             QStringLiteral("“docs/readme.md” still has conflict markers. Mark it as resolved "
+                            "anyway?"));
+    QVERIFY(!fixture.workingCopy().resolveRequest());
+    QVERIFY(fixture.repo.git({ QStringLiteral("show"), QStringLiteral(":docs/readme.md") })
+                .contains("<<<<<<< HEAD\n"));
+    QCOMPARE(fixture.listed(Area::conflicted),
+             (QStringList { QStringLiteral("c.txt"), QStringLiteral("docs/guide.md") }));
 }
 
 RSC_UI_TEST_MAIN(ChangeListTests)

@@ -18,7 +18,6 @@
 namespace rsc {
 
 using Item = ChangeListModel::Item;
-using Area = WorkingCopyModel::Area;
 
 namespace {
 
@@ -48,10 +47,8 @@ ChangeListDelegate::FileGeometry ChangeListDelegate::fileGeometry(const QRect &r
     int x = rect.left() + margin;
     if (item.depth)
         x = rect.left() + int(*item.depth + 1) * FolderRow::indentPerLevel + spacing;
-    if (item.area != Area::conflicted) {
-        geometry.box = centred(x, StageCheckbox::size, StageCheckbox::size, rect);
-        x += StageCheckbox::size + spacing;
-    }
+    geometry.box = centred(x, StageCheckbox::size, StageCheckbox::size, rect);
+    x += StageCheckbox::size + spacing;
     geometry.letter = centred(x, StatusLetter::size, StatusLetter::size, rect);
     x += StatusLetter::size + spacing;
     int right = rect.right() - margin;
@@ -76,9 +73,7 @@ ChangeListDelegate::Hit ChangeListDelegate::hitTest(const QRect &rect, const Ite
     case Item::Kind::file:
         return fileGeometry(rect, item).box.contains(point) ? Hit::box : Hit::none;
     case Item::Kind::folder: {
-        const QSize accessory = item.area == Area::conflicted
-            ? QSize()
-            : QSize(StageCheckbox::size, StageCheckbox::size);
+        const QSize accessory(StageCheckbox::size, StageCheckbox::size);
         switch (FolderRow::hitTest(item.folder.layout(rect, accessory, font), point)) {
         case FolderRow::Hit::accessory:
             return Hit::box;
@@ -120,7 +115,7 @@ bool ChangeListDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
             tip = ChangeRow::secretToolTip();
             part = geometry.mark;
         }
-    } else if (item.kind == Item::Kind::folder && item.area != Area::conflicted) {
+    } else if (item.kind == Item::Kind::folder) {
         const QRect box
             = item.folder
                   .layout(option.rect, QSize(StageCheckbox::size, StageCheckbox::size), option.font)
@@ -172,8 +167,7 @@ void ChangeListDelegate::paintFile(QPainter *painter, const QStyleOptionViewItem
     const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, option.widget);
 
-    if (!geometry.box.isEmpty())
-        StageCheckbox { item.area }.paint(painter, geometry.box, option);
+    StageCheckbox { item.area }.paint(painter, geometry.box, option);
     row.letter().paintInRow(painter, geometry.letter, option);
 
     const QColor text = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
@@ -213,13 +207,10 @@ void ChangeListDelegate::paintFile(QPainter *painter, const QStyleOptionViewItem
 void ChangeListDelegate::paintFolder(QPainter *painter, const QStyleOptionViewItem &option,
                                      const Item &item) const
 {
-    const bool hasBox = item.area != Area::conflicted;
     const FolderRow::Geometry geometry = item.folder.layout(
-        option.rect, hasBox ? QSize(StageCheckbox::size, StageCheckbox::size) : QSize(),
-        option.font);
+        option.rect, QSize(StageCheckbox::size, StageCheckbox::size), option.font);
     item.folder.paint(painter, geometry, option.palette, option.font);
-    if (hasBox)
-        StageCheckbox { item.area }.paint(painter, geometry.accessory, option);
+    StageCheckbox { item.area }.paint(painter, geometry.accessory, option);
 }
 
 bool ChangeListDelegate::editorEvent(QEvent *event, QAbstractItemModel *,

@@ -23,7 +23,6 @@ public:
 
     struct FileGeometry
     {
-        // Empty for a conflicted row.
         QRect box;
         QRect letter;
         QRect path;
@@ -39,8 +38,8 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    // The tooltip of the part under the pointer: a box's "Stage" or "Unstage", a status
-    // letter's description, the secret mark's warning.
+    // The tooltip of the part under the pointer: what a box does ("Stage", "Unstage", "Mark as
+    // Resolved"), a status letter's description, the secret mark's warning.
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
 

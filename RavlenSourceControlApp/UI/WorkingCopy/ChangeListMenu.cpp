@@ -11,6 +11,7 @@ ChangeListMenu ChangeListMenu::of(const WorkingCopyModel &workingCopy,
 {
     ChangeListMenu menu;
     menu.rows = QSet<WorkingCopyModel::Row>(ordered.cbegin(), ordered.cend());
+    menu.conflicted = workingCopy.selectedEntries(Area::conflicted, menu.rows);
     menu.unstaged = workingCopy.selectedEntries(Area::unstaged, menu.rows);
     menu.staged = workingCopy.selectedEntries(Area::staged, menu.rows);
     for (const WorkingCopyModel::Row &row : ordered) {
@@ -23,6 +24,8 @@ ChangeListMenu ChangeListMenu::of(const WorkingCopyModel &workingCopy,
 QList<ChangeListMenu::Item> ChangeListMenu::items() const
 {
     QList<Item> items;
+    if (!conflicted.isEmpty())
+        items.append(Item::markResolved);
     // A submodule changed only inside has nothing git can stage, and git discards nothing of a
     // submodule: neither is offered for it.
     if (std::any_of(unstaged.cbegin(), unstaged.cend(),
@@ -60,6 +63,8 @@ QString ChangeListMenu::title(Item item)
     const auto translated
         = [](const char *text) { return QCoreApplication::translate("rsc::ChangeListMenu", text); };
     switch (item) {
+    case Item::markResolved:
+        return translated(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Mark as Resolved"));
     case Item::stage:
         return translated(QT_TRANSLATE_NOOP("rsc::ChangeListMenu", "Stage"));
     case Item::unstage:

@@ -13,6 +13,7 @@ namespace rsc {
 struct ChangeListMenu
 {
     enum class Item {
+        markResolved,
         stage,
         unstage,
         discard,
@@ -26,7 +27,9 @@ struct ChangeListMenu
     };
 
     QSet<WorkingCopyModel::Row> rows;
-    // The entries of the rows in the Changes and in the Staged section, sorted by path.
+    // The entries of the rows in the Conflicts, the Changes and the Staged section, sorted by
+    // path.
+    QList<StatusEntry> conflicted;
     QList<StatusEntry> unstaged;
     QList<StatusEntry> staged;
     // One entry per row in the list's display order, whatever its section; a file listed in

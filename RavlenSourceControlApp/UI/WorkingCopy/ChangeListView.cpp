@@ -40,6 +40,18 @@ QString fileName(const QString &path)
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
+// The paths a question names: all of a short list, the first ten of a long one and how many
+// more there are.
+QString namedPaths(const QStringList &paths)
+{
+    constexpr qsizetype named = 10;
+    QString list = paths.mid(0, named).join(QStringLiteral(", "));
+    if (paths.size() > named)
+        list += QStringLiteral(" \u2026 (+%1)")
+                    .arg(QLocale().toString(qlonglong(paths.size() - named)));
+    return list;
+}
+
 } // namespace
 
 ChangeListView::ChangeListView(WorkingCopyModel &workingCopy, QWidget *parent)
@@ -126,6 +138,8 @@ ChangeListView::ChangeListView(WorkingCopyModel &workingCopy, QWidget *parent)
             &ChangeListView::applySelectionToView);
     connect(&workingCopy, &WorkingCopyModel::discardRequestChanged, this,
             &ChangeListView::presentDiscard);
+    connect(&workingCopy, &WorkingCopyModel::resolveRequestChanged, this,
+            &ChangeListView::presentResolve);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ChangeListView::takeSelectionFromView);
 
@@ -153,6 +167,9 @@ QCoro::Task<> ChangeListView::toggleStage(QPointer<WorkingCopyModel> workingCopy
     if (area == Area::staged) {
         QCoro::Task<> unstaging = workingCopy->unstage(std::move(entries));
         co_await unstaging;
+    } else if (area == Area::conflicted) {
+        QCoro::Task<> marking = workingCopy->markResolved(std::move(entries));
+        co_await marking;
     } else {
         QCoro::Task<> staging = workingCopy->stage(std::move(entries));
         co_await staging;
@@ -176,6 +193,13 @@ QCoro::Task<> ChangeListView::stageSelection(QPointer<WorkingCopyModel> workingC
     if (!unstaged.isEmpty()) {
         QCoro::Task<> staging = workingCopy->stage(unstaged);
         co_await staging;
+    }
+    if (!workingCopy)
+        co_return;
+    const QList<StatusEntry> conflicted = workingCopy->selectedEntries(Area::conflicted, rows);
+    if (!conflicted.isEmpty()) {
+        QCoro::Task<> marking = workingCopy->markResolved(conflicted);
+        co_await marking;
     }
 }
 
@@ -307,12 +331,7 @@ QList<AccessibleRows::Action> ChangeListView::rowActions(int row)
         return actions;
     if (item.kind == Item::Kind::folder)
         actions.append({ item.folder.accessibleActionName(), [this, row] { toggleFolder(row); } });
-    // Conflicted rows have no box: their action is named but changes nothing.
-    const bool stages = item.area != Area::conflicted;
-    actions.append({ ChangeRow::actionName(item.area), [this, row, stages] {
-                        if (stages)
-                            toggleRowStage(row);
-                    } });
+    actions.append({ ChangeRow::actionName(item.area), [this, row] { toggleRowStage(row); } });
     return actions;
 }
 
@@ -373,6 +392,10 @@ void ChangeListView::perform(ChangeListMenu::Item item, const ChangeListMenu &co
     const QString root = workingCopy.model().record().path;
     const std::shared_ptr<Workspace> workspace = workingCopy.model().platform().workspace;
     switch (item) {
+    case ChangeListMenu::Item::markResolved: {
+        QCoro::Task<> marking = workingCopy.markResolved(content.conflicted);
+        return;
+    }
     case ChangeListMenu::Item::stage: {
         QCoro::Task<> staging = workingCopy.stage(content.unstaged);
         return;
@@ -463,6 +486,56 @@ QCoro::Task<> ChangeListView::confirmDiscard(WorkingCopyModel::DiscardRequest re
     // The discard is the model's: it runs to its end even when this view goes away.
     QCoro::Task<> discarding = workingCopy->discard(std::move(request));
     co_await discarding;
+}
+
+QString ChangeListView::resolveTitle(const WorkingCopyModel::ResolveRequest &request)
+{
+    if (request.withMarkers.size() == 1)
+        return tr("“%1” still has conflict markers. Mark it as resolved anyway?")
+            .arg(request.withMarkers.constFirst());
+    return tr("These files still have conflict markers: %1. Mark them as resolved anyway?")
+        .arg(namedPaths(request.withMarkers));
+}
+
+QString ChangeListView::resolveMessage()
+{
+    return tr("Marking stages each file as it is now and removes git's record of the conflict. "
+              "Nothing brings that record back: unstaging afterwards goes back to the last "
+              "commit, not to the conflict.");
+}
+
+void ChangeListView::presentResolve()
+{
+    if (!m_workingCopy || !m_workingCopy->resolveRequest()) {
+        m_presentedResolve.reset();
+        return;
+    }
+    const WorkingCopyModel::ResolveRequest request = *m_workingCopy->resolveRequest();
+    if (m_presentedResolve == request.id)
+        return;
+    m_presentedResolve = request.id;
+    QCoro::Task<> confirming = confirmResolve(request);
+}
+
+QCoro::Task<> ChangeListView::confirmResolve(WorkingCopyModel::ResolveRequest request)
+{
+    const QPointer<WorkingCopyModel> workingCopy = m_workingCopy;
+    DialogPresenter::Confirmation confirmation;
+    confirmation.message = resolveTitle(request);
+    confirmation.informativeText = resolveMessage();
+    // The confirmation's button is never the default: Return and Escape both cancel.
+    confirmation.confirmTitle = tr("Mark as Resolved");
+    const std::shared_ptr<DialogPresenter> dialogs = workingCopy->model().platform().dialogs;
+    auto answering = dialogs->confirmDestructive(confirmation);
+    const bool confirmed = co_await answering;
+    if (!workingCopy)
+        co_return;
+    workingCopy->setResolveRequest(std::nullopt);
+    if (!confirmed)
+        co_return;
+    // The marking is the model's: it runs to its end even when this view goes away.
+    QCoro::Task<> marking = workingCopy->markResolvedAnyway(std::move(request));
+    co_await marking;
 }
 
 void ChangeListView::retranslate()

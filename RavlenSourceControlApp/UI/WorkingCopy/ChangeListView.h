@@ -40,6 +40,9 @@ public:
     // The title of the confirmation of a discard.
     static QString discardTitle(const WorkingCopyModel::DiscardRequest &request);
     static QString discardMessage(const WorkingCopyModel::DiscardRequest &request);
+    // The question before files that still hold conflict markers are marked resolved.
+    static QString resolveTitle(const WorkingCopyModel::ResolveRequest &request);
+    static QString resolveMessage();
 
     // The selected rows the list draws as selected: the model keeps rows that a filter, a
     // collapsed folder or a move to another section hides, and no command acts on those.
@@ -51,8 +54,8 @@ public:
     ChangeListMenu menu(const QList<WorkingCopyModel::Row> &rows) const;
     void perform(ChangeListMenu::Item item, const ChangeListMenu &content);
 
-    // The staging of the boxes and the section buttons: unstages in the staged section, else
-    // stages.
+    // The staging of the boxes and the section buttons: unstages in the staged section, marks
+    // resolved in the conflicts, else stages.
     static QCoro::Task<> toggleStage(QPointer<WorkingCopyModel> workingCopy,
                                      QList<StatusEntry> entries, WorkingCopyModel::Area area);
 
@@ -70,11 +73,13 @@ private:
     // A row's box: stages or unstages the file, or every file below the folder.
     void toggleRowStage(int row);
     // A row's named actions for assistive technology: a folder's "Expand" or "Collapse", and
-    // the staging of its box, which does nothing in the Conflicts section.
+    // what its box does.
     QList<AccessibleRows::Action> rowActions(int row);
     void showMenu(const QPoint &position);
     void presentDiscard();
     QCoro::Task<> confirmDiscard(WorkingCopyModel::DiscardRequest request);
+    void presentResolve();
+    QCoro::Task<> confirmResolve(WorkingCopyModel::ResolveRequest request);
     static QCoro::Task<> stageSelection(QPointer<WorkingCopyModel> workingCopy,
                                         QSet<WorkingCopyModel::Row> rows);
 
@@ -91,6 +96,7 @@ private:
     bool m_syncingSelection = false;
     // The request on screen, so that a second notification of it opens no second dialog.
     std::optional<QUuid> m_presentedDiscard;
+    std::optional<QUuid> m_presentedResolve;
 };
 
 } // namespace rsc

@@ -52,9 +52,15 @@ QString ChangeRow::accessibleName() const
 
 QString ChangeRow::actionName(WorkingCopyModel::Area area)
 {
-    return area == WorkingCopyModel::Area::staged
-        ? QCoreApplication::translate("rsc::ChangeRow", "Unstage")
-        : QCoreApplication::translate("rsc::ChangeRow", "Stage");
+    switch (area) {
+    case WorkingCopyModel::Area::conflicted:
+        return QCoreApplication::translate("rsc::ChangeRow", "Mark as Resolved");
+    case WorkingCopyModel::Area::staged:
+        return QCoreApplication::translate("rsc::ChangeRow", "Unstage");
+    case WorkingCopyModel::Area::unstaged:
+        return QCoreApplication::translate("rsc::ChangeRow", "Stage");
+    }
+    return QString();
 }
 
 bool ChangeRow::looksSecret() const

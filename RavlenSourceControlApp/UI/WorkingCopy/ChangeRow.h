@@ -30,8 +30,8 @@ struct ChangeRow
         friend bool operator==(const PathText &, const PathText &) = default;
     };
 
-    // Conflicted rows have no box: they are staged by resolving them.
-    bool hasCheckbox() const { return area != WorkingCopyModel::Area::conflicted; }
+    // Every row has a box; a conflicted row's is clear and marks the file resolved.
+    bool hasCheckbox() const { return true; }
     bool isChecked() const { return area == WorkingCopyModel::Area::staged; }
     StatusLetter letter() const;
     PathText pathText() const;
@@ -39,7 +39,8 @@ struct ChangeRow
     QString stagedText() const;
     // "Modified, src/app.c, Staged".
     QString accessibleName() const;
-    // "Unstage" in the staged section, "Stage" elsewhere; also the box's tooltip.
+    // "Unstage" in the staged section, "Mark as Resolved" in the conflicts, "Stage" in the
+    // changes; also the box's tooltip.
     QString actionName() const { return actionName(area); }
     // The staging action's name in `area`, for file and folder rows alike.
     static QString actionName(WorkingCopyModel::Area area);

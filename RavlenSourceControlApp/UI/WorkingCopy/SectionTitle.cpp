@@ -43,7 +43,7 @@ QString SectionTitle::action(WorkingCopyModel::Area area)
 {
     switch (area) {
     case WorkingCopyModel::Area::conflicted:
-        return QString();
+        return tr("Mark All Resolved");
     case WorkingCopyModel::Area::staged:
         return tr("Unstage All");
     case WorkingCopyModel::Area::unstaged:
@@ -61,12 +61,8 @@ SectionTitle::Geometry SectionTitle::layout(const QRect &rect, const QFont &font
     geometry.title = QRect(x, rect.top(), bold.horizontalAdvance(title(area)), rect.height());
     x += geometry.title.width() + spacing;
     geometry.count = QRect(x, rect.top(), plain.horizontalAdvance(countText(count)), rect.height());
-    const QString button = action(area);
-    if (!button.isEmpty()) {
-        const int width = plain.horizontalAdvance(button) + 2 * spacing;
-        geometry.action
-            = QRect(rect.right() - margin - width + 1, rect.top(), width, rect.height());
-    }
+    const int width = plain.horizontalAdvance(action(area)) + 2 * spacing;
+    geometry.action = QRect(rect.right() - margin - width + 1, rect.top(), width, rect.height());
     return geometry;
 }
 
@@ -81,11 +77,9 @@ void SectionTitle::paint(QPainter *painter, const QRect &rect, const QPalette &p
     painter->setFont(font);
     painter->setPen(Colors::secondaryText(palette));
     painter->drawText(geometry.count, Qt::AlignVCenter | Qt::AlignLeft, countText(count));
-    if (!geometry.action.isEmpty()) {
-        painter->setPen(isActionEnabled() ? palette.color(QPalette::Link)
-                                          : Colors::secondaryText(palette));
-        painter->drawText(geometry.action, Qt::AlignCenter, action(area));
-    }
+    painter->setPen(isActionEnabled() ? palette.color(QPalette::Link)
+                                      : Colors::secondaryText(palette));
+    painter->drawText(geometry.action, Qt::AlignCenter, action(area));
     painter->restore();
 }
 

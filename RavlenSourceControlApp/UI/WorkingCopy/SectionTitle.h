@@ -13,9 +13,9 @@ class QPalette;
 namespace rsc {
 
 // The header of a change-list section: its title in bold, its count in the secondary colour, and
-// at the trailing edge its one button, "Unstage All" for Staged and "Stage All" for Changes
-// (none for Conflicts), drawn dimmed while the section is empty. No widget: the change list's
-// delegate paints it and hit-tests the button.
+// at the trailing edge its one button, "Mark All Resolved" for Conflicts, "Unstage All" for
+// Staged and "Stage All" for Changes, drawn dimmed while the section is empty. No widget: the
+// change list's delegate paints it and hit-tests the button.
 struct SectionTitle
 {
     Q_DECLARE_TR_FUNCTIONS(rsc::SectionTitle)
@@ -26,7 +26,7 @@ public:
 
     // "Conflicts", "Staged" or "Changes".
     static QString title(WorkingCopyModel::Area area);
-    // "Unstage All", "Stage All", or nothing for the conflicts.
+    // "Mark All Resolved", "Unstage All" or "Stage All".
     static QString action(WorkingCopyModel::Area area);
     bool isActionEnabled() const { return count > 0; }
 
@@ -34,7 +34,6 @@ public:
     {
         QRect title;
         QRect count;
-        // Empty for the conflicts.
         QRect action;
     };
     Geometry layout(const QRect &rect, const QFont &font) const;

@@ -1,5 +1,7 @@
 #include "RavlenSourceControlApp/UI/WorkingCopy/StageCheckbox.h"
 
+#include "RavlenSourceControlApp/UI/WorkingCopy/ChangeRow.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
@@ -10,8 +12,7 @@ namespace rsc {
 
 QString StageCheckbox::toolTip() const
 {
-    return isChecked() ? QCoreApplication::translate("rsc::ChangeRow", "Unstage")
-                       : QCoreApplication::translate("rsc::ChangeRow", "Stage");
+    return ChangeRow::actionName(area);
 }
 
 void StageCheckbox::paint(QPainter *painter, const QRect &box,
