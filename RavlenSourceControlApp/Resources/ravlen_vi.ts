@@ -1357,12 +1357,12 @@
         <translation>Tệp bị xung đột</translation>
     </message>
     <message>
-        <source>Resolve it in an editor, then stage it.</source>
-        <translation>Hãy giải quyết xung đột trong một trình soạn thảo, rồi đưa tệp vào chỉ mục.</translation>
+        <source>Resolve it in an editor, then mark it as resolved.</source>
+        <translation>Hãy giải quyết xung đột trong một trình soạn thảo, rồi đánh dấu tệp là đã giải quyết.</translation>
     </message>
     <message>
-        <source>Resolve it in an editor or Sourcetree, then stage it.</source>
-        <translation>Hãy giải quyết xung đột trong một trình soạn thảo hoặc Sourcetree, rồi đưa tệp vào chỉ mục.</translation>
+        <source>Resolve it in an editor or Sourcetree, then mark it as resolved.</source>
+        <translation>Hãy giải quyết xung đột trong một trình soạn thảo hoặc Sourcetree, rồi đánh dấu tệp là đã giải quyết.</translation>
     </message>
     <message>
         <source>No changes left</source>
@@ -1524,15 +1524,15 @@
 <context>
     <name>rsc::InProgressBanner</name>
     <message numerus="yes">
-        <source>Conflicted files: %n. Resolve them in an editor, then stage them.</source>
+        <source>Conflicted files: %n. Resolve them in an editor, then mark them as resolved.</source>
         <translation>
-            <numerusform>Tệp bị xung đột: %n. Hãy giải quyết chúng trong một trình soạn thảo, rồi đưa chúng vào chỉ mục.</numerusform>
+            <numerusform>Tệp bị xung đột: %n. Hãy giải quyết chúng trong một trình soạn thảo, rồi đánh dấu chúng là đã giải quyết.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>Conflicted files: %n. Resolve them in an editor or Sourcetree, then stage them.</source>
+        <source>Conflicted files: %n. Resolve them in an editor or Sourcetree, then mark them as resolved.</source>
         <translation>
-            <numerusform>Tệp bị xung đột: %n. Hãy giải quyết chúng trong một trình soạn thảo hoặc Sourcetree, rồi đưa chúng vào chỉ mục.</numerusform>
+            <numerusform>Tệp bị xung đột: %n. Hãy giải quyết chúng trong một trình soạn thảo hoặc Sourcetree, rồi đánh dấu chúng là đã giải quyết.</numerusform>
         </translation>
     </message>
     <message>

@@ -131,6 +131,7 @@ private Q_SLOTS:
     void twoPickedLinesStageExactlyThoseLines();
     void cancelledDiscardChangesNothing();
     void confirmedDiscardRevertsThatHunkOnly();
+    void conflictMarkedResolvedShowsAsAStagedFile();
 };
 
 void DiffViewTests::init()
@@ -191,7 +192,7 @@ void DiffViewTests::emptyStates_data()
                              << QString();
     QTest::newRow("conflict") << Content { Content::Conflict { QStringLiteral("a.txt") } }
                               << "Conflicted file"
-                              << "Resolve it in an editor, then stage it.";
+                              << "Resolve it in an editor, then mark it as resolved.";
     QTest::newRow("unchanged") << Content { Content::Unchanged { QStringLiteral("a.txt") } }
                                << "No changes left"
                                << "The change was undone meanwhile.";
@@ -392,6 +393,39 @@ void DiffViewTests::confirmedDiscardRevertsThatHunkOnly()
     expected.replace("18\n", "18x\n");
     fixture.awaitWrite([&] { return fixture.repo.readFile(QStringLiteral("n.txt")) == expected; });
     QCOMPARE(fixture.repo.readFile(QStringLiteral("n.txt")), expected);
+}
+
+// Once marked resolved, the file is no conflict any more: the pane shows its staged diff, with
+// the staged side's hunk button.
+void DiffViewTests::conflictMarkedResolvedShowsAsAStagedFile()
+{
+    Fixture fixture;
+    test::TemporaryRepository &repo = fixture.repo;
+    QByteArray theirs = numbers();
+    theirs.replace("10\n", "ten\n");
+    QByteArray ours = numbers();
+    ours.replace("10\n", "TEN\n");
+    repo.git({ QStringLiteral("switch"), QStringLiteral("-qc"), QStringLiteral("side") });
+    repo.commitFiles({ { QStringLiteral("n.txt"), theirs } }, QStringLiteral("Side"));
+    repo.git({ QStringLiteral("switch"), QStringLiteral("-q"), QStringLiteral("main") });
+    repo.commitFiles({ { QStringLiteral("n.txt"), ours } }, QStringLiteral("Main"));
+    QVERIFY(repo.gitStatus({ QStringLiteral("merge"), QStringLiteral("side") }) != 0);
+    fixture.show({ { Area::conflicted, QStringLiteral("n.txt") } });
+    QCOMPARE(fixture.emptyTitle(), QStringLiteral("Conflicted file"));
+
+    QByteArray resolved = numbers();
+    resolved.replace("10\n", "Ten\n");
+    repo.writeFile(QStringLiteral("n.txt"), resolved);
+    test::waitForTask(
+        fixture.workingCopy().markResolved(fixture.workingCopy().entries(Area::conflicted)));
+    fixture.awaitWrite(
+        [&fixture] { return fixture.workingCopy().entries(Area::conflicted).isEmpty(); });
+
+    QCOMPARE(fixture.emptyTitle(), QString());
+    QVERIFY(fixture.canvas());
+    QCOMPARE(fixture.view->shownTitle(), QStringLiteral("n.txt"));
+    QVERIFY(fixture.button(QStringLiteral("Unstage Hunk")));
+    QVERIFY(!fixture.button(QStringLiteral("Stage Hunk")));
 }
 
 RSC_UI_TEST_MAIN(DiffViewTests)

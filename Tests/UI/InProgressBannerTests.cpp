@@ -42,7 +42,7 @@ void InProgressBannerTests::texts_data()
                            << "Abort the merge?";
     QTest::newRow("rebase, conflicts")
         << RepositoryState::rebasing << 3 << "A rebase is in progress"
-        << "Conflicted files: 3. Resolve them in an editor, then stage them."
+        << "Conflicted files: 3. Resolve them in an editor, then mark them as resolved."
         << "Abort the rebase?";
     QTest::newRow("rebase") << RepositoryState::rebasing << 0 << "A rebase is in progress"
                             << QString() << "Abort the rebase?";
@@ -96,7 +96,8 @@ void InProgressBannerTests::abortsARealMerge()
     QVERIFY(banner);
     QCOMPARE(banner->titleLabel()->text(), QStringLiteral("A merge is in progress"));
     QCOMPARE(banner->detailLabel()->text(),
-             QStringLiteral("Conflicted files: 1. Resolve them in an editor, then stage them."));
+             QStringLiteral(
+                 "Conflicted files: 1. Resolve them in an editor, then mark them as resolved."));
     // Sourcetree has no build here, so its button never shows.
     QVERIFY(!banner->openInSourcetreeButton());
 

@@ -26,9 +26,9 @@ const char *conflictDescription()
 {
 #ifdef Q_OS_MACOS
     return QT_TRANSLATE_NOOP("rsc::DiffView",
-                             "Resolve it in an editor or Sourcetree, then stage it.");
+                             "Resolve it in an editor or Sourcetree, then mark it as resolved.");
 #else
-    return QT_TRANSLATE_NOOP("rsc::DiffView", "Resolve it in an editor, then stage it.");
+    return QT_TRANSLATE_NOOP("rsc::DiffView", "Resolve it in an editor, then mark it as resolved.");
 #endif
 }
 

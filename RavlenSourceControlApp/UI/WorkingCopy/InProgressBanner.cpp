@@ -24,13 +24,14 @@ constexpr int iconSize = 20;
 const char *conflictLine()
 {
 #ifdef Q_OS_MACOS
-    return QT_TRANSLATE_N_NOOP(
-        "rsc::InProgressBanner",
-        "Conflicted files: %n. Resolve them in an editor or Sourcetree, then stage them.");
+    return QT_TRANSLATE_N_NOOP("rsc::InProgressBanner",
+                               "Conflicted files: %n. Resolve them in an editor or Sourcetree, "
+                               "then mark them as resolved.");
 #else
     // Sourcetree has no Linux build: the advice names no client.
-    return QT_TRANSLATE_N_NOOP("rsc::InProgressBanner",
-                               "Conflicted files: %n. Resolve them in an editor, then stage them.");
+    return QT_TRANSLATE_N_NOOP(
+        "rsc::InProgressBanner",
+        "Conflicted files: %n. Resolve them in an editor, then mark them as resolved.");
 #endif
 }
 
