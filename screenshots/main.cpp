@@ -130,6 +130,8 @@ const QList<State> &states()
             { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("working-copy-tree"), { light } },
         { QStringLiteral("discard-three-files"), { light } },
+        { QStringLiteral("mark-resolved-markers"),
+          { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("in-progress-banner"),
           { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("stash-sheet"),
@@ -276,6 +278,7 @@ bool isWorkingCopyState(const QString &state)
 {
     return state.startsWith(QStringLiteral("working-copy-"))
         || state == QStringLiteral("discard-three-files")
+        || state == QStringLiteral("mark-resolved-markers")
         || state == QStringLiteral("in-progress-banner");
 }
 
@@ -289,6 +292,7 @@ bool isBranchesState(const QString &state)
 bool isSheetState(const QString &state)
 {
     return state == QStringLiteral("discard-three-files")
+        || state == QStringLiteral("mark-resolved-markers")
         || (isBranchesState(state) && state != QStringLiteral("branches"))
         || state.startsWith(QStringLiteral("sign-in"))
         || state == QStringLiteral("clone-in-progress")
@@ -582,6 +586,12 @@ bool showWorkingCopy(const QString &state, RepositoryList &list,
         workingCopy.requestDiscard(rows);
     } else if (state == QStringLiteral("in-progress-banner")) {
         workingCopy.setSelection({ { Area::conflicted, QStringLiteral("menu/today.txt") } });
+    } else if (state == QStringLiteral("mark-resolved-markers")) {
+        // The conflicted file still holds the markers the merge wrote into it.
+        workingCopy.setSelection({ { Area::conflicted, QStringLiteral("menu/today.txt") } });
+        QCoro::Task<> marking = workingCopy.markResolved(workingCopy.entries(Area::conflicted));
+        if (!waitUntil([&workingCopy] { return workingCopy.resolveRequest().has_value(); }))
+            return false;
     } else {
         workingCopy.setSelection(
             { { Area::unstaged, screenshots::ScreenshotFixtures::workingCopySourcePath() } });
