@@ -139,6 +139,8 @@ private Q_SLOTS:
     void conflictsAreMarkedResolved_data();
     void conflictsAreMarkedResolved();
     void markersAreAskedAboutBeforeMarking();
+    void resolveTitles_data();
+    void resolveTitles();
 };
 
 void ChangeListTests::init()
@@ -1352,6 +1354,39 @@ void ChangeListTests::markersAreAskedAboutBeforeMarking()
                 .contains("<<<<<<< HEAD\n"));
     QCOMPARE(fixture.listed(Area::conflicted),
              (QStringList { QStringLiteral("c.txt"), QStringLiteral("docs/guide.md") }));
+}
+
+void ChangeListTests::resolveTitles_data()
+{
+    QTest::addColumn<QStringList>("withMarkers");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("one file") << QStringList { "src/a.c" }
+                              << "“src/a.c” still has conflict markers. Mark it as resolved "
+                                 "anyway?";
+    QTest::newRow("two files") << QStringList {
+        "a.c", "b.c"
+    } << "These files still have conflict markers: a.c, b.c. Mark them as resolved anyway?";
+    QStringList twelve;
+    for (int i = 1; i <= 12; ++i)
+        twelve.append(QStringLiteral("f%1").arg(i));
+    // The first ten are named, then how many more there are.
+    QTest::newRow("twelve files")
+        << twelve
+        << "These files still have conflict markers: f1, f2, f3, f4, f5, f6, f7, f8, f9, f10 "
+           "\u2026 (+2). Mark them as resolved anyway?";
+}
+
+void ChangeListTests::resolveTitles()
+{
+    QFETCH(QStringList, withMarkers);
+    QFETCH(QString, title);
+    WorkingCopyModel::ResolveRequest request;
+    for (const QString &path : withMarkers)
+        request.entries.append(
+            entryOf(path, FileChange::unmerged, FileChange::unmerged, std::nullopt, true));
+    request.withMarkers = withMarkers;
+    QCOMPARE(ChangeListView::resolveTitle(request), title);
 }
 
 RSC_UI_TEST_MAIN(ChangeListTests)
