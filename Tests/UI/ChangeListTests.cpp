@@ -1226,6 +1226,8 @@ void clickBox(const Fixture &fixture, const WorkingCopyModel::Row &row)
 void ChangeListTests::conflictsAreMarkedResolved_data()
 {
     QTest::addColumn<QString>("how");
+    // The conflicts the list still shows afterwards.
+    QTest::addColumn<QStringList>("remaining");
     // The lines of `git status --porcelain` afterwards, in any order.
     QTest::addColumn<QStringList>("after");
 
@@ -1234,17 +1236,18 @@ void ChangeListTests::conflictsAreMarkedResolved_data()
     const QString removed = QStringLiteral("D  c.txt");
     const QString changed = QStringLiteral(" M b.txt");
     const QStringList all { removed, guide, readme, changed };
-    QTest::newRow("a file's box") << "box"
+    QTest::newRow("a file's box") << "box" << QStringList { "c.txt", "docs/guide.md" }
                                   << QStringList { "AA docs/guide.md", "UD c.txt", readme,
                                                    changed };
     QTest::newRow("Space on conflicted and changed rows")
-        << "space" << QStringList { removed, guide, readme, "M  b.txt" };
-    QTest::newRow("the menu's Mark as Resolved") << "menu" << all;
+        << "space" << QStringList() << QStringList { removed, guide, readme, "M  b.txt" };
+    QTest::newRow("the menu's Mark as Resolved") << "menu" << QStringList() << all;
     QTest::newRow("a folder's box in the tree")
-        << "folder" << QStringList { "UD c.txt", guide, readme, changed };
-    QTest::newRow("a folder's named action")
-        << "folder action" << QStringList { "UD c.txt", guide, readme, changed };
-    QTest::newRow("the header's Mark All Resolved") << "header" << all;
+        << "folder" << QStringList { "c.txt" }
+        << QStringList { "UD c.txt", guide, readme, changed };
+    QTest::newRow("a folder's named action") << "folder action" << QStringList { "c.txt" }
+                                             << QStringList { "UD c.txt", guide, readme, changed };
+    QTest::newRow("the header's Mark All Resolved") << "header" << QStringList() << all;
 }
 
 // Every way the list offers marks conflicted files resolved: each staged as the working tree
@@ -1252,6 +1255,7 @@ void ChangeListTests::conflictsAreMarkedResolved_data()
 void ChangeListTests::conflictsAreMarkedResolved()
 {
     QFETCH(QString, how);
+    QFETCH(QStringList, remaining);
     QFETCH(QStringList, after);
     Fixture fixture;
     mergeWithThreeConflicts(fixture);
@@ -1305,8 +1309,13 @@ void ChangeListTests::conflictsAreMarkedResolved()
         clickHeaderAction(fixture, Area::conflicted);
     }
 
+    // Waits on the list, not on git: a status run while git stages may hold the index lock the
+    // stage needs.
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.listed(Area::conflicted), remaining, writeDeadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.model->writesInFlight() == 0 && !fixture.model->isRefreshing(),
+                             writeDeadlineMs);
     after.sort();
-    QTRY_COMPARE_WITH_TIMEOUT(sortedStatus(fixture), after, writeDeadlineMs);
+    QCOMPARE(sortedStatus(fixture), after);
     QVERIFY(fixture.platform.dialogs->confirmations().isEmpty());
     QCOMPARE(fixture.model->status()->state, RepositoryState::merging);
 }
