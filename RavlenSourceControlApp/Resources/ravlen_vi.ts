@@ -155,6 +155,10 @@
         <translation>Lần cherry-pick giờ đã có thay đổi để commit, nên được để ở trạng thái đang dở. Hãy commit hoặc hủy nó.</translation>
     </message>
     <message>
+        <source>The rebase changed before its empty commit could be skipped, so it was left in progress. Continue or abort it.</source>
+        <translation>Lần rebase đã thay đổi trước khi commit rỗng của nó được bỏ qua, nên được để ở trạng thái đang dở. Hãy tiếp tục hoặc hủy nó.</translation>
+    </message>
+    <message>
         <source>Something went wrong.</source>
         <translation>Đã có lỗi xảy ra.</translation>
     </message>

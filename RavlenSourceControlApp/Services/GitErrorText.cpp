@@ -182,6 +182,11 @@ LocalizableText GitErrorText::hint(const std::exception_ptr &error)
             return text(QT_TRANSLATE_NOOP("GitErrorText",
                                           "The cherry-pick has changes to commit now, so it was "
                                           "left in progress. Commit or abort it."));
+        case GitRepositoryError::Kind::rebaseStopChanged:
+            return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                          "The rebase changed before its empty commit could be "
+                                          "skipped, so it was left in progress. Continue or "
+                                          "abort it."));
         case GitRepositoryError::Kind::invalidArgument:
         case GitRepositoryError::Kind::notARegularFile:
         // Only the pop after a failed switch meets it, and that shows the kept stash instead.

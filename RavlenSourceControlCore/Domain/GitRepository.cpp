@@ -239,6 +239,11 @@ QFuture<OperationOutput> GitRepository::writeAfterRead(PrepareWrite prepare, Fin
     return submit(std::move(prepare), std::nullopt, m_timeLimits.standard, std::move(finish));
 }
 
+QFuture<OperationOutput> GitRepository::rebaseWrite(PrepareWrite prepare)
+{
+    return submit(std::move(prepare), std::nullopt, Duration::max());
+}
+
 QFuture<OperationOutput> GitRepository::submit(PrepareWrite prepare,
                                                const std::optional<QByteArray> &stdin,
                                                Duration timeout, FinishWrite finish)

@@ -5,6 +5,7 @@
 #include "RavlenSourceControlCore/Domain/OperationOutput.h"
 #include "RavlenSourceControlCore/Domain/PatchMode.h"
 #include "RavlenSourceControlCore/Domain/PullMode.h"
+#include "RavlenSourceControlCore/Domain/RebaseStop.h"
 #include "RavlenSourceControlCore/Domain/ResetMode.h"
 #include "RavlenSourceControlCore/Models/BlameLine.h"
 #include "RavlenSourceControlCore/Models/Branch.h"
@@ -121,7 +122,8 @@ public:
         friend bool operator==(const CommitCounts &, const CommitCounts &) = default;
     };
 
-    // The status with the operation in progress, read from the marker files after git's output.
+    // The status with the operation in progress, read from the marker files after git's output,
+    // and during a rebase the commit it stopped at.
     RepositoryStatus status(std::stop_token stopToken = {}) const;
     QList<Branch> branches(std::stop_token stopToken = {}) const;
     // Newest first.
@@ -307,6 +309,25 @@ public:
     // Ends the merge, rebase, cherry-pick, revert or bisect in progress, as found once the
     // earlier writes have finished. With none, runs no git and returns empty output.
     QFuture<OperationOutput> abortInProgress();
+    // Receives, inside a write's place and just before git runs, where the rebase stood.
+    using RebaseStopRecord = std::shared_ptr<std::optional<RebaseStop>>;
+    // Goes on with the rebase in progress ("git rebase --continue"): commits what is staged with
+    // the stopped commit's own message (git's editor is "true" here) and replays the commits
+    // after it, which may take long and run hooks, so it has no time limit. With no rebase in
+    // progress once the earlier writes have finished (none, or "git am" applying mail, which
+    // looks alike), runs no git and returns empty output.
+    QFuture<OperationOutput> continueRebase(RebaseStopRecord before = nullptr);
+    // Skips the commit a rebase stopped at whose resolution left nothing to commit ("git rebase
+    // --skip"), which git's apply backend waits for instead of dropping it; the commits after it
+    // are replayed without a time limit, as by continueRebase. git's skip resets the index and
+    // the work tree to HEAD: inside the write's place, the status must show the rebase still at
+    // `stop` with nothing to commit (RebaseStop::isLeftEmptyIn), else nothing runs and the write
+    // fails with GitRepositoryError::rebaseStopChanged. `skipped`, when given, receives the
+    // commit skipped, read in the same place. With no rebase in progress any more, runs no git
+    // and returns empty output.
+    QFuture<OperationOutput> skipEmptyRebaseCommit(const RebaseStop &stop,
+                                                   std::shared_ptr<std::optional<Commit>> skipped
+                                                   = nullptr);
 
 private:
     // A write's argument list and, when it has its own, what git reads on its standard input.
@@ -359,6 +380,10 @@ private:
     void readWholeHistory(const QStringList &arguments, const QString &revision,
                           std::stop_token stopToken, const OutputSink &stdoutSink) const;
     bool hasHead(std::stop_token stopToken = {}) const;
+    // The commit a name such as HEAD names; absent when it names none.
+    std::optional<QString> commitNamed(const QString &name, std::stop_token stopToken = {}) const;
+    // Where the rebase in progress stands.
+    RebaseStop rebaseStop() const;
     // Whether a log read of `revision` failed only because the repository has no commits yet.
     bool failedForLackOfHead(const QString &revision, std::stop_token stopToken) const;
 
@@ -369,6 +394,9 @@ private:
     QFuture<OperationOutput> networkWrite(const QStringList &arguments);
     // A write whose argument list needs a read first, with the standard time limit.
     QFuture<OperationOutput> writeAfterRead(PrepareWrite prepare, FinishWrite finish = {});
+    // A write that goes on with a rebase: it may replay many commits and run their hooks, so it
+    // has no time limit.
+    QFuture<OperationOutput> rebaseWrite(PrepareWrite prepare);
     QFuture<OperationOutput> submit(PrepareWrite prepare, const std::optional<QByteArray> &stdin,
                                     Duration timeout, FinishWrite finish = {});
     // A stash write ("apply", "pop", "drop") that first checks the selector (see stashApply).

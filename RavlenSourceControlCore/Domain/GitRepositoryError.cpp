@@ -79,6 +79,14 @@ GitRepositoryError GitRepositoryError::cherryPickNotEmpty()
                               QString());
 }
 
+GitRepositoryError GitRepositoryError::rebaseStopChanged()
+{
+    return GitRepositoryError(Kind::rebaseStopChanged,
+                              QStringLiteral("The rebase in progress has changes to commit now or "
+                                             "stopped elsewhere, so no commit was skipped"),
+                              QString());
+}
+
 GitRepositoryError GitRepositoryError::submoduleContentNotStaged(const QString &paths)
 {
     return GitRepositoryError(Kind::submoduleChange,

@@ -13,9 +13,9 @@ namespace rsc {
 // the user's); or a change of a submodule that git would not make, though it would report
 // success. Also a write that its own first read stopped, inside its place in the write
 // chain, because what the user chose is no longer there: a stash whose selector now names
-// another stash, or a file that has changes of its own now, or a cherry-pick to skip that has
-// changes to commit now; or a stash not popped back after a failed switch because HEAD moved
-// all the same.
+// another stash, or a file that has changes of its own now, or a cherry-pick or a rebase's
+// commit to skip that has changes to commit now; or a stash not popped back after a failed switch
+// because HEAD moved all the same.
 class GitRepositoryError final : public Error
 {
 public:
@@ -27,7 +27,8 @@ public:
         uncommittedChanges,
         submoduleChange,
         headMoved,
-        cherryPickNotEmpty
+        cherryPickNotEmpty,
+        rebaseStopChanged
     };
 
     static GitRepositoryError invalidArgument(const QString &value);
@@ -45,6 +46,9 @@ public:
     // The cherry-pick that git stopped as empty has staged or conflicted entries now, which
     // skipping it would throw away.
     static GitRepositoryError cherryPickNotEmpty();
+    // The rebase whose commit was to be skipped as empty has something to commit now, or stands
+    // elsewhere: skipping would throw away changes or pass over another commit.
+    static GitRepositoryError rebaseStopChanged();
     // The working-tree file at `path` has changes that a write would overwrite.
     static GitRepositoryError uncommittedChanges(const QString &path);
     // The submodules (a path list) have changes only inside them: "git add" records a

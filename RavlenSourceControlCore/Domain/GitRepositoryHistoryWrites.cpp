@@ -268,4 +268,35 @@ QFuture<OperationOutput> GitRepository::abortInProgress()
     });
 }
 
+QFuture<OperationOutput> GitRepository::continueRebase(RebaseStopRecord before)
+{
+    return rebaseWrite([before](const GitRepository &repository) -> std::optional<PreparedWrite> {
+        if (!RepositoryStateDetection::isRebase(repository.gitDirectory()))
+            return std::nullopt;
+        if (before)
+            *before = repository.rebaseStop();
+        return QStringList { QStringLiteral("rebase"), QStringLiteral("--continue") };
+    });
+}
+
+QFuture<OperationOutput>
+GitRepository::skipEmptyRebaseCommit(const RebaseStop &stop,
+                                     std::shared_ptr<std::optional<Commit>> skipped)
+{
+    return rebaseWrite([stop,
+                        skipped](const GitRepository &repository) -> std::optional<PreparedWrite> {
+        const RepositoryStatus status = repository.status();
+        if (!status.rebaseInProgress)
+            return std::nullopt;
+        if (!stop.isLeftEmptyIn(status))
+            throw GitRepositoryError::rebaseStopChanged();
+        if (skipped) {
+            const QList<Commit> commits = repository.log({ .revision = *stop.commit, .limit = 1 });
+            if (!commits.isEmpty())
+                *skipped = commits.first();
+        }
+        return QStringList { QStringLiteral("rebase"), QStringLiteral("--skip") };
+    });
+}
+
 } // namespace rsc

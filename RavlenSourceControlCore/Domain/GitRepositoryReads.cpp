@@ -20,8 +20,32 @@ RepositoryStatus GitRepository::status(std::stop_token stopToken) const
     const GitResult result = read(StatusParser::arguments, { 0 }, stopToken);
     StatusParser::Result parsed = StatusParser::parse(result.stdout);
     // The markers are read after git's status, so an operation git reports is never missed.
-    const RepositoryState state = RepositoryStateDetection::detect(gitDirectory(stopToken));
-    return { std::move(parsed.head), std::move(parsed.entries), state };
+    const QString directory = gitDirectory(stopToken);
+    RepositoryStatus status { std::move(parsed.head), std::move(parsed.entries),
+                              RepositoryStateDetection::detect(directory) };
+    if (status.state == RepositoryState::rebasing
+        && RepositoryStateDetection::isRebase(directory)) {
+        status.rebaseInProgress = true;
+        status.rebaseHead = commitNamed(QStringLiteral("REBASE_HEAD"), stopToken);
+    }
+    return status;
+}
+
+std::optional<QString> GitRepository::commitNamed(const QString &name,
+                                                  std::stop_token stopToken) const
+{
+    // "--quiet" makes git exit 1, saying nothing, when the name names no commit.
+    const GitResult result = read({ QStringLiteral("rev-parse"), QStringLiteral("--verify"),
+                                    QStringLiteral("--quiet"), name + QStringLiteral("^{commit}") },
+                                  { 0, 1 }, std::move(stopToken));
+    if (result.exitCode != 0)
+        return std::nullopt;
+    return result.stdoutText().trimmed();
+}
+
+RebaseStop GitRepository::rebaseStop() const
+{
+    return { commitNamed(QStringLiteral("HEAD")), commitNamed(QStringLiteral("REBASE_HEAD")) };
 }
 
 bool GitRepository::hasEntryAt(const QString &path) const

@@ -48,4 +48,10 @@ RepositoryState RepositoryStateDetection::detect(const QString &gitDirectory)
     return RepositoryState::normal;
 }
 
+bool RepositoryStateDetection::isRebase(const QString &gitDirectory)
+{
+    return QFileInfo::exists(gitDirectory + QStringLiteral("/rebase-merge"))
+        || QFileInfo::exists(gitDirectory + QStringLiteral("/rebase-apply/rebasing"));
+}
+
 } // namespace rsc

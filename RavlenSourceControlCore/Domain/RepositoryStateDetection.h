@@ -20,6 +20,10 @@ struct RepositoryStateDetection
     // tested, so a marker that is a folder or a plain file counts alike. Not atomic with a
     // status run: an operation that starts or ends in between is seen by one and not the other.
     static RepositoryState detect(const QString &gitDirectory);
+    // Whether the markers are a rebase's: git's "rebase-merge" folder, or "rebase-apply" holding
+    // the "rebasing" file of a rebase's apply backend. An interrupted "git am" leaves
+    // "rebase-apply/applying" instead, and "git rebase --continue" refuses to go on with it.
+    static bool isRebase(const QString &gitDirectory);
 };
 
 } // namespace rsc

@@ -5,7 +5,9 @@
 #include "RavlenSourceControlCore/Models/StatusEntry.h"
 
 #include <QList>
+#include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace rsc {
 
@@ -17,6 +19,12 @@ struct RepositoryStatus
     // In the order of git's records.
     QList<StatusEntry> entries;
     RepositoryState state = RepositoryState::normal;
+    // Whether the `rebasing` state is a rebase, which "git rebase --continue" goes on with, and
+    // not "git am" applying mail, which git marks alike; false in every other state.
+    bool rebaseInProgress = false;
+    // While a rebase is in progress: the commit git stopped at (its REBASE_HEAD); absent between
+    // commits, as after a failed exec step.
+    std::optional<QString> rebaseHead = std::nullopt;
 
     bool hasConflicts() const;
     std::int64_t stagedCount() const;

@@ -233,6 +233,12 @@ void GitErrorTextTests::hintAndOutputOfOtherErrors_data()
         << QStringLiteral("The cherry-pick has changes to commit now, so it was left in "
                           "progress. Commit or abort it.")
         << u"The cherry-pick in progress has changes to commit now, so it was not skipped"_qs;
+    QTest::newRow("a rebase's commit to skip with changes meanwhile")
+        << std::make_exception_ptr(GitRepositoryError::rebaseStopChanged())
+        << QStringLiteral("The rebase changed before its empty commit could be skipped, so it "
+                          "was left in progress. Continue or abort it.")
+        << u"The rebase in progress has changes to commit now or stopped elsewhere, so no "
+           u"commit was skipped"_qs;
     QTest::newRow("anything else")
         << std::make_exception_ptr(std::runtime_error("disk on fire"))
         << QStringLiteral("Something went wrong.") << QStringLiteral("disk on fire");

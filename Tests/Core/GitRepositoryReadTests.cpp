@@ -119,6 +119,8 @@ private Q_SLOTS:
     void readsPassTheirArguments();
 
     void statusReportsEntriesAndTheMergeInProgress();
+    void statusTellsARebaseFromMailBeingApplied_data();
+    void statusTellsARebaseFromMailBeingApplied();
     void branchesAndTagsAreListed();
     void canFastForwardAnswersByAncestry();
     void headPositionNamesTheBranchAndTheCommit();
@@ -311,6 +313,69 @@ void GitRepositoryReadTests::statusReportsEntriesAndTheMergeInProgress()
     QCOMPARE(status.state, RepositoryState::normal);
     QVERIFY(!status.hasConflicts());
     QCOMPARE(f.repository.readFile("a.txt"), QByteArray("main\n"));
+}
+
+void GitRepositoryReadTests::statusTellsARebaseFromMailBeingApplied_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<bool>("rebase");
+    QTest::addColumn<bool>("stoppedAtTopic");
+
+    QTest::newRow("rebase, merge backend") << "merge"
+                                           << "rebase" << true << true;
+    QTest::newRow("rebase, apply backend") << "apply"
+                                           << "rebase" << true << true;
+    // git marks it with "rebase-apply" as well, and refuses "git rebase --continue" then.
+    QTest::newRow("git am") << ""
+                            << "am" << false << false;
+    // Between commits: the exec step after the last pick failed.
+    QTest::newRow("failed exec step") << "merge"
+                                      << "exec" << true << false;
+}
+
+void GitRepositoryReadTests::statusTellsARebaseFromMailBeingApplied()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, start);
+    QFETCH(bool, rebase);
+    QFETCH(bool, stoppedAtTopic);
+    Fixture f;
+    if (!backend.isEmpty())
+        f.repository.git({ "config", "rebase.backend", backend });
+    f.repository.git({ "switch", "-q", "-c", "topic" });
+    const QString topic = f.repository.commitFiles({ { "a.txt", "topic\n" } }, "on topic");
+    const QString patch = f.repository.scratch("mail") + "/topic.patch";
+    QFile file(patch);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(f.repository.git({ "format-patch", "-1", "--stdout", "topic" }));
+    file.close();
+    f.repository.git({ "switch", "-q", "main" });
+    f.repository.commitFiles({ { "a.txt", "main\n" } }, "on main");
+    QStringList starting;
+    if (start == "rebase") {
+        f.repository.git({ "switch", "-q", "topic" });
+        starting = QStringList { "rebase", "main" };
+    } else if (start == "am") {
+        starting = QStringList { "am", patch };
+    } else {
+        f.repository.git({ "switch", "-q", "-c", "beside", f.first });
+        f.repository.commitFiles({ { "b.txt", "b\n" } }, "beside");
+        starting = QStringList { "rebase", "--exec", "false", "main" };
+    }
+    QVERIFY(!f.gateway->status().rebaseInProgress);
+
+    QVERIFY(f.repository.gitStatus(starting) != 0);
+
+    const RepositoryStatus status = f.gateway->status();
+    QCOMPARE(status.state, RepositoryState::rebasing);
+    QCOMPARE(status.rebaseInProgress, rebase);
+    QCOMPARE(status.rebaseHead, stoppedAtTopic ? std::optional(topic) : std::nullopt);
+    f.repository.git({ starting.first(), "--abort" });
+    const RepositoryStatus after = f.gateway->status();
+    QCOMPARE(after.state, RepositoryState::normal);
+    QVERIFY(!after.rebaseInProgress);
+    QCOMPARE(after.rebaseHead, std::nullopt);
 }
 
 void GitRepositoryReadTests::branchesAndTagsAreListed()

@@ -107,6 +107,31 @@ struct FakeFixture
     std::shared_ptr<GitRepository> gateway;
 };
 
+// A busy machine may take longer than a short limit; the read is tried again, and kept once it
+// succeeded.
+bool readsGitDirectory(const GitRepository &gateway)
+{
+    try {
+        gateway.gitDirectory();
+    } catch (const GitError &) {
+        return false;
+    }
+    return true;
+}
+
+// Stops a rebase of "topic" onto main at topic's one commit, which changes "a.txt" as main's
+// last commit does too; `options` go to "git rebase" before "main". Returns topic's commit.
+QString stopRebaseAtAConflict(Fixture &f, const QStringList &options = {})
+{
+    f.repository.git({ "switch", "-q", "-c", "topic" });
+    const QString topic = f.repository.commitFiles({ { "a.txt", "topic\n" } }, "on topic");
+    f.repository.git({ "switch", "-q", "main" });
+    f.repository.commitFiles({ { "a.txt", "main\n" } }, "on main");
+    f.repository.git({ "switch", "-q", "topic" });
+    f.repository.gitStatus(QStringList { "rebase" } + options + QStringList { "main" });
+    return topic;
+}
+
 } // namespace
 
 class GitRepositoryWriteTests : public QObject
@@ -161,6 +186,12 @@ private Q_SLOTS:
     void cherryPickConflictAndRevert();
     void skipEndsOnlyAnEmptyCherryPick_data();
     void skipEndsOnlyAnEmptyCherryPick();
+    void continueRebaseCommitsTheResolutionWithItsOwnMessage();
+    void continueRebaseRunsWithoutATimeLimit();
+    void continueRebaseRunsNothingWithoutARebase_data();
+    void continueRebaseRunsNothingWithoutARebase();
+    void skipEndsOnlyARebaseCommitLeftEmpty_data();
+    void skipEndsOnlyARebaseCommitLeftEmpty();
     void stashApplyPopAndDropWithUntrackedFiles();
     void stashActionsRefuseASelectorThatNamesAnotherStash_data();
     void stashActionsRefuseASelectorThatNamesAnotherStash();
@@ -1379,6 +1410,169 @@ void GitRepositoryWriteTests::skipEndsOnlyAnEmptyCherryPick()
     QCOMPARE(refusal->kind(), GitRepositoryError::Kind::cherryPickNotEmpty);
     QCOMPARE(f.gateway->status().state, RepositoryState::cherryPicking);
     QCOMPARE(f.staged(), QStringLiteral("b.txt"));
+}
+
+void GitRepositoryWriteTests::continueRebaseCommitsTheResolutionWithItsOwnMessage()
+{
+    Fixture f;
+    const QString topic = stopRebaseAtAConflict(f);
+    const QString main = f.git({ "rev-parse", "main" });
+    QCOMPARE(f.gateway->status().state, RepositoryState::rebasing);
+    f.repository.writeFile("a.txt", "resolved\n");
+    f.repository.git({ "add", "a.txt" });
+    const auto before = std::make_shared<std::optional<RebaseStop>>();
+
+    f.gateway->continueRebase(before).waitForFinished();
+
+    QCOMPARE(*before, std::optional(RebaseStop { main, topic }));
+    QCOMPARE(f.gateway->status().state, RepositoryState::normal);
+    QCOMPARE(f.git({ "symbolic-ref", "--short", "HEAD" }), QStringLiteral("topic"));
+    QCOMPARE(f.git({ "log", "--format=%s", "main..topic" }), QStringLiteral("on topic"));
+    QCOMPARE(f.git({ "rev-parse", "topic~1" }), main);
+    QCOMPARE(f.repository.readFile("a.txt"), QByteArray("resolved\n"));
+}
+
+void GitRepositoryWriteTests::continueRebaseRunsWithoutATimeLimit()
+{
+    Fixture f;
+    stopRebaseAtAConflict(f, { "--exec", "sleep 1" });
+    QCOMPARE(f.gateway->status().state, RepositoryState::rebasing);
+    f.repository.writeFile("a.txt", "resolved\n");
+    f.repository.git({ "add", "a.txt" });
+    // The exec step after the commit outlasts the standard limit given here. Only the git
+    // directory needs a run within it, read once and kept.
+    GitRepository::TimeLimits limits;
+    limits.standard = std::chrono::milliseconds(300);
+    const auto gateway
+        = GitRepository::create(f.repository.path(), f.repository.process(), nullptr, limits);
+    QTRY_VERIFY_WITH_TIMEOUT(readsGitDirectory(*gateway), 60000);
+
+    QFuture<OperationOutput> continuing = gateway->continueRebase();
+    const auto failure = test::thrownBy<GitError>([&] { continuing.waitForFinished(); });
+
+    QVERIFY(!failure);
+    QCOMPARE(f.gateway->status().state, RepositoryState::normal);
+}
+
+void GitRepositoryWriteTests::continueRebaseRunsNothingWithoutARebase_data()
+{
+    QTest::addColumn<QString>("inProgress");
+    QTest::addColumn<RepositoryState>("state");
+
+    QTest::newRow("nothing") << "nothing" << RepositoryState::normal;
+    // git marks it as it marks a rebase, and would refuse to go on.
+    QTest::newRow("git am") << "am" << RepositoryState::rebasing;
+    QTest::newRow("a merge") << "merge" << RepositoryState::merging;
+    QTest::newRow("a rebase ended in a terminal") << "ended" << RepositoryState::normal;
+}
+
+void GitRepositoryWriteTests::continueRebaseRunsNothingWithoutARebase()
+{
+    QFETCH(QString, inProgress);
+    QFETCH(RepositoryState, state);
+    Fixture f;
+    if (inProgress == "ended") {
+        stopRebaseAtAConflict(f);
+        f.repository.git({ "rebase", "--abort" });
+    } else if (inProgress != "nothing") {
+        f.repository.git({ "switch", "-q", "-c", "topic" });
+        f.repository.commitFiles({ { "a.txt", "topic\n" } }, "on topic");
+        const QString patch = f.repository.scratch("mail") + "/topic.patch";
+        QFile file(patch);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(f.repository.git({ "format-patch", "-1", "--stdout" }));
+        file.close();
+        f.repository.git({ "switch", "-q", "main" });
+        f.repository.commitFiles({ { "a.txt", "main\n" } }, "on main");
+        const QStringList start
+            = inProgress == "am" ? QStringList { "am", patch } : QStringList { "merge", "topic" };
+        QVERIFY(f.repository.gitStatus(start) != 0);
+    }
+    const QString head = f.repository.head();
+    const QString status = f.git({ "status", "--porcelain" });
+    const auto before = std::make_shared<std::optional<RebaseStop>>();
+
+    QCOMPARE(f.gateway->continueRebase(before).result(), OperationOutput {});
+
+    QCOMPARE(f.gateway->status().state, state);
+    QCOMPARE(f.repository.head(), head);
+    QCOMPARE(f.git({ "status", "--porcelain" }), status);
+    QCOMPARE(*before, std::nullopt);
+}
+
+void GitRepositoryWriteTests::skipEndsOnlyARebaseCommitLeftEmpty_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("skips");
+
+    QTest::newRow("nothing to commit") << "nothing" << true;
+    // git's skip resets the index and the work tree to HEAD: these changes would be lost.
+    QTest::newRow("a change staged") << "staged" << false;
+    QTest::newRow("a tracked file changed") << "edited" << false;
+    QTest::newRow("a file conflicted again") << "conflicted" << false;
+    // Not the commit the skip was meant for.
+    QTest::newRow("the rebase stands elsewhere") << "elsewhere" << false;
+    QTest::newRow("the rebase ended in a terminal") << "ended" << true;
+}
+
+void GitRepositoryWriteTests::skipEndsOnlyARebaseCommitLeftEmpty()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, skips);
+    Fixture f;
+    // The apply backend stops at a commit left empty instead of dropping it.
+    f.repository.git({ "config", "rebase.backend", "apply" });
+    const QString topic = stopRebaseAtAConflict(f);
+    const QString main = f.git({ "rev-parse", "main" });
+    // The resolution takes main's side.
+    f.repository.writeFile("a.txt", "main\n");
+    f.repository.git({ "add", "a.txt" });
+    f.repository.writeFile("new.txt", "new\n");
+    RebaseStop stop = RebaseStop::of(f.gateway->status());
+    QCOMPARE(stop, (RebaseStop { main, topic }));
+    if (meanwhile == "staged") {
+        f.repository.writeFile("b.txt", "staged\n");
+        f.repository.git({ "add", "b.txt" });
+    } else if (meanwhile == "edited") {
+        f.repository.writeFile("a.txt", "edited\n");
+    } else if (meanwhile == "conflicted") {
+        f.repository.git({ "checkout", "--merge", "--", "a.txt" });
+    } else if (meanwhile == "elsewhere") {
+        stop.commit = main;
+    } else if (meanwhile == "ended") {
+        f.repository.git({ "rebase", "--abort" });
+    }
+    const QString head = f.repository.head();
+    const QString status = f.git({ "status", "--porcelain" });
+    const QByteArray contents = f.repository.readFile("a.txt");
+    const auto skipped = std::make_shared<std::optional<Commit>>();
+
+    QFuture<OperationOutput> skipping = f.gateway->skipEmptyRebaseCommit(stop, skipped);
+    const auto refusal = test::thrownBy<GitRepositoryError>([&] { skipping.waitForFinished(); });
+
+    QCOMPARE(f.repository.readFile("new.txt"), QByteArray("new\n"));
+    if (skips) {
+        QVERIFY(!refusal);
+        QCOMPARE(f.gateway->status().state, RepositoryState::normal);
+        QCOMPARE(f.git({ "symbolic-ref", "--short", "HEAD" }), QStringLiteral("topic"));
+        if (meanwhile == "ended") {
+            QCOMPARE(*skipped, std::nullopt);
+            return;
+        }
+        // Nothing of topic's commit is left on topic.
+        QCOMPARE(f.repository.head(), main);
+        QVERIFY(*skipped);
+        QCOMPARE((*skipped)->oid, topic);
+        QCOMPARE((*skipped)->title(), QStringLiteral("on topic"));
+        return;
+    }
+    QVERIFY(refusal);
+    QCOMPARE(refusal->kind(), GitRepositoryError::Kind::rebaseStopChanged);
+    QCOMPARE(*skipped, std::nullopt);
+    QCOMPARE(f.gateway->status().state, RepositoryState::rebasing);
+    QCOMPARE(f.repository.head(), head);
+    QCOMPARE(f.git({ "status", "--porcelain" }), status);
+    QCOMPARE(f.repository.readFile("a.txt"), contents);
 }
 
 namespace {

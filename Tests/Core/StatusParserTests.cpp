@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -147,6 +148,8 @@ private Q_SLOTS:
 
     void detectsTheFirstMarkerInOrder_data();
     void detectsTheFirstMarkerInOrder();
+    void tellsARebaseFromMailByItsMarkers_data();
+    void tellsARebaseFromMailByItsMarkers();
     void detectsAndAbortsEveryOperationGitLeavesInProgress_data();
     void detectsAndAbortsEveryOperationGitLeavesInProgress();
 };
@@ -579,6 +582,36 @@ void StatusParserTests::detectsTheFirstMarkerInOrder()
 
     QCOMPARE(RepositoryStateDetection::detect(directory), state);
     QCOMPARE(RepositoryStateDetection::detect(directory + "/missing"), RepositoryState::normal);
+}
+
+void StatusParserTests::tellsARebaseFromMailByItsMarkers_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("rebase");
+
+    QTest::newRow("nothing") << QStringList {} << false;
+    QTest::newRow("rebase-merge") << QStringList { "rebase-merge/done" } << true;
+    QTest::newRow("rebase-apply of a rebase") << QStringList { "rebase-apply/rebasing" } << true;
+    QTest::newRow("rebase-apply of git am") << QStringList { "rebase-apply/applying" } << false;
+    QTest::newRow("rebase-apply alone") << QStringList { "rebase-apply/next" } << false;
+    QTest::newRow("a merge") << QStringList { "MERGE_HEAD" } << false;
+}
+
+void StatusParserTests::tellsARebaseFromMailByItsMarkers()
+{
+    QFETCH(QStringList, files);
+    QFETCH(bool, rebase);
+
+    test::TemporaryRepository repository;
+    const QString directory = repository.scratch("git-directory");
+    for (const QString &name : files) {
+        QVERIFY(QDir(directory).mkpath(QFileInfo(name).path()));
+        QFile file(directory + u'/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+
+    QCOMPARE(RepositoryStateDetection::isRebase(directory), rebase);
+    QVERIFY(!RepositoryStateDetection::isRebase(directory + "/missing"));
 }
 
 void StatusParserTests::detectsAndAbortsEveryOperationGitLeavesInProgress_data()
