@@ -196,6 +196,12 @@ public:
     // Ends the merge, rebase, cherry-pick, revert or bisect that the banner shows (`shown`),
     // logged as the git command that ends it.
     QCoro::Task<bool> abortInProgress(RepositoryState shown);
+    // Goes on with the rebase that the banner shows ("git rebase --continue"). When git refuses
+    // because the resolution left the commit it stopped at empty, and the status shows the
+    // rebase still there with nothing to commit, that commit is skipped ("git rebase --skip")
+    // and the error banner says that its changes are already upstream. Returns whether the
+    // rebase went on.
+    QCoro::Task<bool> continueRebase();
 
     // Returns once a load that began after the body of the last write had ended has finished:
     // at once when that write's own refresh made it, later when its refresh folded into one
@@ -263,6 +269,10 @@ private:
     // its error. A model that is gone runs nothing and gives no error.
     static QCoro::Task<RemoteSignIn::Request::RetryOutcome> retry(QPointer<RepositoryModel> model,
                                                                   FailedRun failed);
+
+    // Skips the commit that a rebase stopped at when the resolution of its conflict left it
+    // empty, as `stop` says, and tells the user so in the error banner.
+    QCoro::Task<bool> skipEmptyRebaseCommit(RebaseStop stop);
 
     // One reload: both reads at once, then the origin remote the first time both succeed.
     QCoro::Task<> load();

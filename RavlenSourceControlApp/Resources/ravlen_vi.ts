@@ -139,6 +139,10 @@
         <translation>Các thay đổi của commit này đã có trên nhánh hiện tại, nên không có gì để cherry-pick.</translation>
     </message>
     <message>
+        <source>The commit&apos;s changes are already upstream, so the rebase skipped it.</source>
+        <translation>Các thay đổi của commit này đã có ở upstream, nên lần rebase đã bỏ qua nó.</translation>
+    </message>
+    <message>
         <source>The stash list changed since you chose this stash, so nothing was done. Choose it again in the new list.</source>
         <translation>Danh sách stash đã thay đổi từ khi bạn chọn stash này, nên chưa có gì được thực hiện. Hãy chọn lại nó trong danh sách mới.</translation>
     </message>

@@ -1,6 +1,7 @@
 #include "RavlenSourceControlApp/Services/GitErrorText.h"
 
 #include "RavlenSourceControlApp/Services/EmptyCherryPickError.h"
+#include "RavlenSourceControlApp/Services/EmptyRebaseCommitError.h"
 #include "RavlenSourceControlApp/Services/StashedChangesError.h"
 #include "RavlenSourceControlApp/Services/TrashService.h"
 #include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
@@ -159,6 +160,10 @@ LocalizableText GitErrorText::hint(const std::exception_ptr &error)
         return text(QT_TRANSLATE_NOOP("GitErrorText",
                                       "The commit's changes are already on the current branch, "
                                       "so there was nothing to cherry-pick."));
+    } catch (const EmptyRebaseCommitError &) {
+        return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                      "The commit's changes are already upstream, so the rebase "
+                                      "skipped it."));
     } catch (const GitRepositoryError &refusal) {
         switch (refusal.kind()) {
         case GitRepositoryError::Kind::pathNotValidUTF8:
@@ -220,6 +225,8 @@ QString GitErrorText::output(const std::exception_ptr &error)
                 output += u'\n' + reason;
         }
     } catch (const EmptyCherryPickError &empty) {
+        output = empty.commit;
+    } catch (const EmptyRebaseCommitError &empty) {
         output = empty.commit;
     } catch (const Cancelled &) {
     } catch (const std::exception &other) {

@@ -1,4 +1,5 @@
 #include "RavlenSourceControlApp/Services/EmptyCherryPickError.h"
+#include "RavlenSourceControlApp/Services/EmptyRebaseCommitError.h"
 #include "RavlenSourceControlApp/Services/GitErrorText.h"
 #include "RavlenSourceControlApp/Services/StashedChangesError.h"
 #include "RavlenSourceControlApp/Services/TrashService.h"
@@ -233,6 +234,13 @@ void GitErrorTextTests::hintAndOutputOfOtherErrors_data()
         << QStringLiteral("The cherry-pick has changes to commit now, so it was left in "
                           "progress. Commit or abort it.")
         << u"The cherry-pick in progress has changes to commit now, so it was not skipped"_qs;
+    Commit skipped;
+    skipped.oid = QString(40, u'c');
+    skipped.message = u"Tidy the menu\n\nAnd the notes."_qs;
+    QTest::newRow("a rebase's commit skipped as empty")
+        << std::make_exception_ptr(EmptyRebaseCommitError(skipped))
+        << QStringLiteral("The commit's changes are already upstream, so the rebase skipped it.")
+        << u"ccccccc Tidy the menu"_qs;
     QTest::newRow("a rebase's commit to skip with changes meanwhile")
         << std::make_exception_ptr(GitRepositoryError::rebaseStopChanged())
         << QStringLiteral("The rebase changed before its empty commit could be skipped, so it "

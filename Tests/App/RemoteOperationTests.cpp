@@ -1,4 +1,7 @@
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
+#include "RavlenSourceControlApp/Models/WorkingCopyModel.h"
+#include "RavlenSourceControlApp/Services/EmptyRebaseCommitError.h"
+#include "RavlenSourceControlApp/Services/GitErrorText.h"
 #include "RavlenSourceControlApp/Services/OperationLog.h"
 #include "RavlenSourceControlApp/Services/RemoteSignIn.h"
 #include "RavlenSourceControlCore/Data/AppDatabase.h"
@@ -118,6 +121,74 @@ struct Fixture
         test::waitForTask(model->run(operation, setUpstream, interactive));
     }
 
+    // A colleague's clone of "origin" (useFileRemote) commits the files and pushes them.
+    void pushFromColleague(const QMap<QString, QByteArray> &files, const QString &message)
+    {
+        const QString colleague = repo.scratch(QStringLiteral("colleague"));
+        if (!QFile::exists(colleague + QStringLiteral("/.git")))
+            repo.gitIn(colleague,
+                       { QStringLiteral("clone"), QStringLiteral("--quiet"),
+                         QStringLiteral("--branch=main"),
+                         QStringLiteral("file://") + repo.scratch(QStringLiteral("file-remote"))
+                             + QStringLiteral("/origin.git"),
+                         QStringLiteral(".") });
+        for (auto file = files.cbegin(); file != files.cend(); ++file) {
+            QFile out(colleague + u'/' + file.key());
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(file.value());
+        }
+        repo.gitIn(colleague, { QStringLiteral("add"), QStringLiteral("--all") });
+        repo.gitIn(
+            colleague,
+            { QStringLiteral("commit"), QStringLiteral("--quiet"), QStringLiteral("-m"), message });
+        repo.gitIn(colleague,
+                   { QStringLiteral("push"), QStringLiteral("--quiet"), QStringLiteral("origin"),
+                     QStringLiteral("main") });
+    }
+
+    // The pull as the toolbar runs it, with the rebase setting, and the status it leaves.
+    void pullWithRebase()
+    {
+        QSettings().setValue(QStringLiteral("pullMode"), QStringLiteral("rebase"));
+        run(Operation::pull, std::nullopt, true);
+        test::waitForTask(model->loadAfterWrites());
+    }
+
+    // Continue in the banner, and the status it leaves.
+    void continueRebase()
+    {
+        test::waitForTask(model->continueRebase());
+        test::waitForTask(model->loadAfterWrites());
+    }
+
+    // The user marks a conflicted file resolved once its content is settled: the file is
+    // staged as the work tree holds it.
+    void markResolved(const QString &path)
+    {
+        QList<StatusEntry> entries;
+        for (const StatusEntry &entry : model->status()->entries) {
+            if (entry.path == path)
+                entries.append(entry);
+        }
+        QCOMPARE(entries.size(), 1);
+        test::waitForTask(model->workingCopy().stage(entries));
+        test::waitForTask(model->loadAfterWrites());
+    }
+
+    // The logged commands, oldest first.
+    QStringList commands() const
+    {
+        QStringList commands;
+        for (const OperationLog::Entry &entry : log.entries())
+            commands.prepend(entry.command);
+        return commands;
+    }
+
+    QString git(const QStringList &arguments) const
+    {
+        return QString::fromUtf8(repo.git(arguments)).trimmed();
+    }
+
     std::optional<Request> submitRightPassword(const Request &request)
     {
         return test::waitForTask(
@@ -153,6 +224,10 @@ private Q_SLOTS:
     void publishRetryPushesTheSameBranchAgain();
     void retryAfterTheModelIsGoneRunsNothing();
     void retryWhileAnotherOperationRunsKeepsTheAccount();
+    void pullWithRebaseStoppedTwiceIsFinishedWithContinue();
+    void continueSkipsACommitTheResolutionLeftEmpty_data();
+    void continueSkipsACommitTheResolutionLeftEmpty();
+    void continueThatGitRefusesLeavesTheRebaseAsItWas();
 
 private:
     QTemporaryDir m_settings;
@@ -462,6 +537,175 @@ void RemoteOperationTests::retryWhileAnotherOperationRunsKeepsTheAccount()
     committing.waitForFinished();
     test::waitForTask(std::move(pulling));
     QCOMPARE(fixture.traced(QStringLiteral("fetch --prune")).size(), 1);
+}
+
+void RemoteOperationTests::pullWithRebaseStoppedTwiceIsFinishedWithContinue()
+{
+    Fixture fixture;
+    fixture.repo.commitFiles(
+        { { QStringLiteral("x.txt"), "x\n" }, { QStringLiteral("y.txt"), "y\n" } },
+        QStringLiteral("Menu"));
+    fixture.useFileRemote(true);
+    fixture.pushFromColleague({ { QStringLiteral("x.txt"), "x by a colleague\n" },
+                                { QStringLiteral("y.txt"), "y by a colleague\n" } },
+                              QStringLiteral("Colleague's menu"));
+    const QString one = fixture.repo.commitFiles({ { QStringLiteral("x.txt"), "x mine\n" } },
+                                                 QStringLiteral("Mine one\n\nWith a body."));
+    const QString two = fixture.repo.commitFiles({ { QStringLiteral("y.txt"), "y mine\n" } },
+                                                 QStringLiteral("Mine two"));
+    RepositoryModel &model = *fixture.model;
+
+    fixture.pullWithRebase();
+    QCOMPARE(model.status()->state, RepositoryState::rebasing);
+    QCOMPARE(model.status()->rebaseHead, one);
+    QVERIFY(model.status()->hasConflicts());
+    fixture.repo.writeFile(QStringLiteral("x.txt"), "x by both\n");
+    fixture.markResolved(QStringLiteral("x.txt"));
+    QVERIFY(!model.status()->hasConflicts());
+
+    fixture.continueRebase();
+    QCOMPARE(model.status()->state, RepositoryState::rebasing);
+    QCOMPARE(model.status()->rebaseHead, two);
+    QVERIFY(model.status()->hasConflicts());
+    fixture.repo.writeFile(QStringLiteral("y.txt"), "y by both\n");
+    fixture.markResolved(QStringLiteral("y.txt"));
+
+    fixture.continueRebase();
+    QCOMPARE(model.status()->state, RepositoryState::normal);
+    QCOMPARE(model.status()->head.branch, QStringLiteral("main"));
+    QCOMPARE(model.status()->head.ahead, std::int64_t(2));
+    QCOMPARE(model.status()->head.behind, std::int64_t(0));
+    QCOMPARE(fixture.git({ QStringLiteral("log"), QStringLiteral("-1"),
+                           QStringLiteral("--format=%B"), QStringLiteral("main") }),
+             QStringLiteral("Mine two"));
+    QCOMPARE(fixture.git({ QStringLiteral("log"), QStringLiteral("-1"),
+                           QStringLiteral("--format=%B"), QStringLiteral("main~1") }),
+             QStringLiteral("Mine one\n\nWith a body."));
+    QCOMPARE(fixture.git({ QStringLiteral("rev-parse"), QStringLiteral("main~2") }),
+             fixture.git({ QStringLiteral("rev-parse"), QStringLiteral("origin/main") }));
+    QCOMPARE(fixture.repo.readFile(QStringLiteral("x.txt")), QByteArray("x by both\n"));
+    QCOMPARE(fixture.repo.readFile(QStringLiteral("y.txt")), QByteArray("y by both\n"));
+    QCOMPARE(fixture.commands(),
+             QStringList({ QStringLiteral("git pull"), QStringLiteral("git rebase --continue"),
+                           QStringLiteral("git rebase --continue") }));
+    QVERIFY(!model.operationError());
+
+    test::waitForTask(model.push());
+    QVERIFY(!model.operationError());
+    QCOMPARE(fixture
+                 .git({ QStringLiteral("ls-remote"), QStringLiteral("origin"),
+                        QStringLiteral("refs/heads/main") })
+                 .left(40),
+             fixture.repo.head());
+}
+
+void RemoteOperationTests::continueSkipsACommitTheResolutionLeftEmpty_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<bool>("nextConflicts");
+
+    // git's default drops such a commit by itself as it goes on.
+    QTest::newRow("merge") << QStringLiteral("merge") << false;
+    QTest::newRow("apply") << QStringLiteral("apply") << false;
+    // The skip goes on with the next commit, which stops at a conflict of its own.
+    QTest::newRow("merge, the next commit conflicts") << QStringLiteral("merge") << true;
+    QTest::newRow("apply, the next commit conflicts") << QStringLiteral("apply") << true;
+}
+
+void RemoteOperationTests::continueSkipsACommitTheResolutionLeftEmpty()
+{
+    QFETCH(QString, backend);
+    QFETCH(bool, nextConflicts);
+    Fixture fixture;
+    fixture.repo.git({ QStringLiteral("config"), QStringLiteral("rebase.backend"), backend });
+    fixture.repo.commitFiles(
+        { { QStringLiteral("x.txt"), "x\n" }, { QStringLiteral("y.txt"), "y\n" } },
+        QStringLiteral("Menu"));
+    fixture.useFileRemote(true);
+    fixture.pushFromColleague({ { QStringLiteral("x.txt"), "x by a colleague\n" },
+                                { QStringLiteral("y.txt"), "y by a colleague\n" } },
+                              QStringLiteral("Colleague's menu"));
+    const QString one = fixture.repo.commitFiles({ { QStringLiteral("x.txt"), "x mine\n" } },
+                                                 QStringLiteral("Mine one"));
+    const QString two = fixture.repo.commitFiles(
+        { { nextConflicts ? QStringLiteral("y.txt") : QStringLiteral("z.txt"), "mine\n" } },
+        QStringLiteral("Mine two"));
+    RepositoryModel &model = *fixture.model;
+    fixture.pullWithRebase();
+    QCOMPARE(model.status()->rebaseHead, one);
+    // The colleague's side is taken: the commit has nothing left to add.
+    fixture.repo.writeFile(QStringLiteral("x.txt"), "x by a colleague\n");
+    fixture.markResolved(QStringLiteral("x.txt"));
+    QCOMPARE(model.status()->stagedCount(), std::int64_t(0));
+
+    fixture.continueRebase();
+
+    const bool gitDropsIt = backend == QStringLiteral("merge");
+    QStringList commands { QStringLiteral("git pull"), QStringLiteral("git rebase --continue") };
+    if (!gitDropsIt)
+        commands << QStringLiteral("git rebase --skip");
+    QCOMPARE(fixture.commands(), commands);
+    if (gitDropsIt) {
+        // Nothing to say: a conflict of the next commit is git's own failure.
+        QCOMPARE(model.operationError() != nullptr, nextConflicts);
+    } else {
+        QCOMPARE(GitErrorText::hint(model.operationError()).english(),
+                 QStringLiteral("The commit's changes are already upstream, so the rebase "
+                                "skipped it."));
+        QCOMPARE(GitErrorText::output(model.operationError()),
+                 one.left(7) + QStringLiteral(" Mine one"));
+    }
+    if (nextConflicts) {
+        QCOMPARE(model.status()->state, RepositoryState::rebasing);
+        QCOMPARE(model.status()->rebaseHead, two);
+        QVERIFY(model.status()->hasConflicts());
+        fixture.repo.writeFile(QStringLiteral("y.txt"), "y by both\n");
+        fixture.markResolved(QStringLiteral("y.txt"));
+        fixture.continueRebase();
+    }
+    QCOMPARE(model.status()->state, RepositoryState::normal);
+    QCOMPARE(model.status()->head.branch, QStringLiteral("main"));
+    QCOMPARE(fixture.git({ QStringLiteral("log"), QStringLiteral("--format=%s"),
+                           QStringLiteral("origin/main..main") }),
+             QStringLiteral("Mine two"));
+    QCOMPARE(fixture.repo.readFile(QStringLiteral("x.txt")), QByteArray("x by a colleague\n"));
+}
+
+void RemoteOperationTests::continueThatGitRefusesLeavesTheRebaseAsItWas()
+{
+    Fixture fixture;
+    fixture.repo.commitFiles({ { QStringLiteral("x.txt"), "x\n" } }, QStringLiteral("Menu"));
+    fixture.useFileRemote(true);
+    fixture.pushFromColleague({ { QStringLiteral("x.txt"), "x by a colleague\n" } },
+                              QStringLiteral("Colleague's menu"));
+    fixture.repo.commitFiles({ { QStringLiteral("x.txt"), "x mine\n" } }, QStringLiteral("Mine"));
+    RepositoryModel &model = *fixture.model;
+    fixture.pullWithRebase();
+    fixture.repo.writeFile(QStringLiteral("x.txt"), "x by a colleague\n");
+    fixture.markResolved(QStringLiteral("x.txt"));
+    // Nothing staged, as for a commit left empty; but an edit after the resolution is not
+    // staged, and git goes on only with what is staged. Skipping would reset the edit away.
+    fixture.repo.writeFile(QStringLiteral("x.txt"), "x edited again\n");
+    const QString head = fixture.repo.head();
+
+    fixture.continueRebase();
+
+    QCOMPARE(fixture.commands(),
+             QStringList({ QStringLiteral("git pull"), QStringLiteral("git rebase --continue") }));
+    QCOMPARE(fixture.log.entries().first().succeeded, false);
+    const std::exception_ptr error = model.operationError();
+    QVERIFY(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const GitCommandError &refusal) {
+        QVERIFY2(refusal.output.contains(QStringLiteral("mark them as resolved")),
+                 qPrintable(refusal.output));
+    } catch (...) {
+        QFAIL("git's refusal is not the error shown");
+    }
+    QCOMPARE(model.status()->state, RepositoryState::rebasing);
+    QCOMPARE(fixture.repo.head(), head);
+    QCOMPARE(fixture.repo.readFile(QStringLiteral("x.txt")), QByteArray("x edited again\n"));
 }
 
 QTEST_GUILESS_MAIN(RemoteOperationTests)

@@ -118,6 +118,8 @@ private Q_SLOTS:
     void loggedWriteClosesItsEntryWithStandardErrorFirst();
     void failedWriteKeepsItsErrorUntilAWriteSucceeds();
     void abortEndsTheOperationInProgress();
+    void continueSkipsNothingButACommitLeftEmpty_data();
+    void continueSkipsNothingButACommitLeftEmpty();
     void modelDestroyedWhileItsCoroutineWaitsIsNotTouched();
     void loadAfterWritesWaitsForALoadThatSeesTheWrite();
     void inspectionIds_data();
@@ -437,6 +439,52 @@ void RepositoryModelTests::abortEndsTheOperationInProgress()
     QCOMPARE(fixture.log.entries().first().command, QStringLiteral("git "));
     QCOMPARE(fixture.log.entries().first().succeeded, true);
     QCOMPARE(fixture.runsOf(QStringLiteral("merge")), mergeRuns);
+}
+
+void RepositoryModelTests::continueSkipsNothingButACommitLeftEmpty_data()
+{
+    QTest::addColumn<QString>("stop");
+
+    // git's default backend drops the first commit, left empty, by itself; then it stops again
+    // with nothing conflicted or staged, which a skip would pass over.
+    QTest::newRow("an untracked file in the way of the next commit") << QStringLiteral("untracked");
+    QTest::newRow("a failed exec step") << QStringLiteral("exec");
+}
+
+void RepositoryModelTests::continueSkipsNothingButACommitLeftEmpty()
+{
+    QFETCH(QString, stop);
+    Fixture fixture;
+    RepositoryModel &model = *fixture.model;
+    test::TemporaryRepository &repo = fixture.repo;
+    repo.git({ QStringLiteral("branch"), QStringLiteral("upstream") });
+    repo.commitFiles({ { QStringLiteral("a.txt"), "mine\n" } }, QStringLiteral("Mine one"));
+    const QString two
+        = repo.commitFiles({ { QStringLiteral("b.txt"), "b\n" } }, QStringLiteral("Mine two"));
+    repo.git({ QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("upstream") });
+    repo.commitFiles({ { QStringLiteral("a.txt"), "upstream\n" } }, QStringLiteral("Upstream"));
+    repo.git({ QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("main") });
+    QStringList rebase { QStringLiteral("rebase") };
+    if (stop == QStringLiteral("exec"))
+        rebase << QStringLiteral("--exec") << QStringLiteral("false");
+    QVERIFY(repo.gitStatus(rebase << QStringLiteral("upstream")) != 0);
+    repo.writeFile(QStringLiteral("a.txt"), "upstream\n");
+    repo.git({ QStringLiteral("add"), QStringLiteral("a.txt") });
+    if (stop == QStringLiteral("untracked"))
+        repo.writeFile(QStringLiteral("b.txt"), "mine, not committed\n");
+    fixture.refresh();
+    const QString head = repo.head();
+
+    QVERIFY(!test::waitForTask(model.continueRebase()));
+    test::waitForTask(model.loadAfterWrites());
+
+    QCOMPARE(fixture.log.entries().size(), 1);
+    QCOMPARE(fixture.log.entries().first().command, QStringLiteral("git rebase --continue"));
+    QVERIFY(errorOf<GitCommandError>(model.operationError()));
+    QCOMPARE(model.status()->state, RepositoryState::rebasing);
+    QCOMPARE(model.status()->rebaseHead,
+             stop == QStringLiteral("untracked") ? std::optional(two) : std::nullopt);
+    QCOMPARE(repo.head(), head);
 }
 
 void RepositoryModelTests::loadAfterWritesWaitsForALoadThatSeesTheWrite()
