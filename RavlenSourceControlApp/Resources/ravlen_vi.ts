@@ -1564,6 +1564,10 @@
         <translation>Đang trong một lần bisect</translation>
     </message>
     <message>
+        <source>Continue to go on, or abort to go back.</source>
+        <translation>Hãy tiếp tục để đi tiếp, hoặc hủy để quay lại.</translation>
+    </message>
+    <message>
         <source>Commit to finish it, or abort to go back.</source>
         <translation>Hãy commit để hoàn tất, hoặc hủy để quay lại.</translation>
     </message>
@@ -1598,6 +1602,10 @@
     <message>
         <source>Open in Sourcetree</source>
         <translation>Mở trong Sourcetree</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Tiếp tục</translation>
     </message>
     <message>
         <source>Abort…</source>

@@ -27,6 +27,9 @@ private Q_SLOTS:
     void texts_data();
     void texts();
     void abortsARealMerge();
+    void offersContinueOnlyForARebaseWithoutConflicts_data();
+    void offersContinueOnlyForARebaseWithoutConflicts();
+    void continuesARealRebase();
 };
 
 void InProgressBannerTests::texts_data()
@@ -65,7 +68,8 @@ void InProgressBannerTests::texts()
     QFETCH(QString, confirmation);
 
     QCOMPARE(InProgressBanner::title(state), title);
-    QCOMPARE(InProgressBanner::detail(state, conflicts), detail);
+    // Without "Continue", as for "git am", which shows as a rebase too.
+    QCOMPARE(InProgressBanner::detail(state, conflicts, false), detail);
     QCOMPARE(InProgressBanner::confirmationTitle(state), confirmation);
 }
 
@@ -119,6 +123,110 @@ void InProgressBannerTests::abortsARealMerge()
     QVERIFY(!view.inProgressBanner());
     QCOMPARE(fixture.log.entries().value(0).command, QStringLiteral("git merge --abort"));
     QCOMPARE(repo.readFile(QStringLiteral("menu.txt")), QByteArray("pho bo\n"));
+}
+
+void InProgressBannerTests::offersContinueOnlyForARebaseWithoutConflicts_data()
+{
+    QTest::addColumn<RepositoryState>("state");
+    QTest::addColumn<bool>("rebase");
+    QTest::addColumn<bool>("conflicted");
+    QTest::addColumn<bool>("offers");
+    QTest::addColumn<QString>("detail");
+
+    const QString finish = QStringLiteral("Commit to finish it, or abort to go back.");
+    const QString conflicts
+        = QStringLiteral("Conflicted files: 1. Resolve them in an editor, then stage them.");
+    QTest::newRow("rebase") << RepositoryState::rebasing << true << false << true
+                            << "Continue to go on, or abort to go back.";
+    QTest::newRow("rebase with a conflict")
+        << RepositoryState::rebasing << true << true << false << conflicts;
+    QTest::newRow("git am") << RepositoryState::rebasing << false << false << false << QString();
+    QTest::newRow("merge") << RepositoryState::merging << false << false << false << finish;
+    QTest::newRow("cherry-pick") << RepositoryState::cherryPicking << false << false << false
+                                 << finish;
+    QTest::newRow("revert") << RepositoryState::reverting << false << false << false << finish;
+    QTest::newRow("bisect") << RepositoryState::bisecting << false << false << false << QString();
+}
+
+void InProgressBannerTests::offersContinueOnlyForARebaseWithoutConflicts()
+{
+    QFETCH(RepositoryState, state);
+    QFETCH(bool, rebase);
+    QFETCH(bool, conflicted);
+    QFETCH(bool, offers);
+    QFETCH(QString, detail);
+    RepositoryStatus status;
+    status.state = state;
+    status.rebaseInProgress = rebase;
+    status.entries.append(StatusEntry { QStringLiteral("staged.txt"), std::nullopt,
+                                        FileChange::modified, FileChange::unmodified, false });
+    if (conflicted)
+        status.entries.append(StatusEntry { QStringLiteral("menu.txt"), std::nullopt,
+                                            FileChange::unmerged, FileChange::unmerged, true });
+
+    QCOMPARE(InProgressBanner::offersContinue(status), offers);
+    QCOMPARE(InProgressBanner::detail(state, conflicted ? 1 : 0, offers), detail);
+    test::ModelFixture fixture;
+    fixture.makeModel();
+    const InProgressBanner banner(*fixture.model, status);
+    QCOMPARE(banner.continueButton()->isVisibleTo(&banner), offers);
+    QCOMPARE(banner.continueButton()->text(), QStringLiteral("Continue"));
+    QCOMPARE(banner.detailLabel()->text(), detail);
+}
+
+void InProgressBannerTests::continuesARealRebase()
+{
+    test::ModelFixture fixture;
+    test::TemporaryRepository &repo = fixture.repo;
+    repo.commitFiles({ { QStringLiteral("menu.txt"), "pho\n" } }, QStringLiteral("Start"));
+    repo.git({ QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("-b"),
+               QStringLiteral("side") });
+    repo.commitFiles({ { QStringLiteral("menu.txt"), "pho ga\n" } }, QStringLiteral("Side"));
+    repo.git({ QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("main") });
+    repo.commitFiles({ { QStringLiteral("menu.txt"), "pho bo\n" } }, QStringLiteral("Main"));
+    const QString main = repo.head();
+    repo.git({ QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("side") });
+    QVERIFY(repo.gitStatus({ QStringLiteral("rebase"), QStringLiteral("main") }) != 0);
+    fixture.makeModel();
+    fixture.refresh();
+
+    RepositoryView view;
+    view.setInProgressBannerFactory(
+        [](RepositoryModel &model, const RepositoryStatus &status, QWidget *parent) -> QWidget * {
+            return new InProgressBanner(model, status, parent);
+        });
+    view.setModel(fixture.model.get());
+    view.resize(900, 600);
+    view.show();
+    QTRY_VERIFY_WITH_TIMEOUT(test::watchStartEnded(*fixture.model), writeDeadlineMs);
+    auto *banner = qobject_cast<InProgressBanner *>(view.inProgressBanner());
+    QVERIFY(banner);
+    QVERIFY(!banner->continueButton()->isVisible());
+
+    repo.writeFile(QStringLiteral("menu.txt"), "pho ga bo\n");
+    repo.git({ QStringLiteral("add"), QStringLiteral("menu.txt") });
+    fixture.refresh();
+    const auto continueShown = [&view] {
+        const auto *shown = qobject_cast<InProgressBanner *>(view.inProgressBanner());
+        return shown && shown->continueButton()->isVisible();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(continueShown(), writeDeadlineMs);
+    banner = qobject_cast<InProgressBanner *>(view.inProgressBanner());
+    QCOMPARE(banner->titleLabel()->text(), QStringLiteral("A rebase is in progress"));
+    QCOMPARE(banner->detailLabel()->text(),
+             QStringLiteral("Continue to go on, or abort to go back."));
+    QVERIFY(banner->abortButton()->isVisible());
+
+    banner->continueButton()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.model->status()->state, RepositoryState::normal,
+                              writeDeadlineMs);
+    QVERIFY(!view.inProgressBanner());
+    QCOMPARE(fixture.log.entries().value(0).command, QStringLiteral("git rebase --continue"));
+    QCOMPARE(fixture.model->status()->head.branch, QStringLiteral("side"));
+    QCOMPARE(QString::fromUtf8(repo.git({ QStringLiteral("rev-parse"), QStringLiteral("HEAD~1") }))
+                 .trimmed(),
+             main);
+    QCOMPARE(repo.readFile(QStringLiteral("menu.txt")), QByteArray("pho ga bo\n"));
 }
 
 RSC_UI_TEST_MAIN(InProgressBannerTests)

@@ -39,7 +39,8 @@ const char *conflictLine()
 
 InProgressBanner::InProgressBanner(RepositoryModel &model, RepositoryStatus status, QWidget *parent)
     : QWidget(parent), m_model(&model), m_status(std::move(status)), m_icon(new QLabel),
-      m_title(new QLabel), m_detail(new QLabel), m_abort(new QPushButton)
+      m_title(new QLabel), m_detail(new QLabel), m_continue(new QPushButton),
+      m_abort(new QPushButton)
 {
     m_conflicts = std::count_if(m_status.entries.cbegin(), m_status.entries.cend(),
                                 [](const StatusEntry &entry) { return entry.isConflict; });
@@ -69,6 +70,15 @@ InProgressBanner::InProgressBanner(RepositoryModel &model, RepositoryStatus stat
                 app.open(m_model->record().path);
         });
     }
+    row->addWidget(m_continue);
+    m_continue->setAutoDefault(false);
+    m_continue->setVisible(offersContinue(m_status));
+    connect(m_continue, &QPushButton::clicked, this, [this] {
+        if (!m_model)
+            return;
+        // The model's write: it runs to its end even when the banner goes away with the state.
+        QCoro::Task<bool> continuing = m_model->continueRebase();
+    });
     row->addWidget(m_abort);
     m_abort->setAutoDefault(false);
     m_abort->setVisible(m_status.state != RepositoryState::normal);
@@ -98,10 +108,18 @@ QString InProgressBanner::title(RepositoryState state)
     return QString();
 }
 
-QString InProgressBanner::detail(RepositoryState state, qsizetype conflicts)
+bool InProgressBanner::offersContinue(const RepositoryStatus &status)
+{
+    return status.state == RepositoryState::rebasing && status.rebaseInProgress
+        && !status.hasConflicts();
+}
+
+QString InProgressBanner::detail(RepositoryState state, qsizetype conflicts, bool continues)
 {
     if (conflicts > 0)
         return tr(conflictLine(), nullptr, int(conflicts));
+    if (continues)
+        return tr("Continue to go on, or abort to go back.");
     switch (state) {
     case RepositoryState::merging:
     case RepositoryState::cherryPicking:
@@ -174,11 +192,12 @@ void InProgressBanner::paintEvent(QPaintEvent *)
 void InProgressBanner::retranslate()
 {
     m_title->setText(title(m_status.state));
-    const QString second = detail(m_status.state, m_conflicts);
+    const QString second = detail(m_status.state, m_conflicts, offersContinue(m_status));
     m_detail->setText(second);
     m_detail->setVisible(!second.isEmpty());
     if (m_openInSourcetree)
         m_openInSourcetree->setText(tr("Open in Sourcetree"));
+    m_continue->setText(tr("Continue"));
     m_abort->setText(tr("Abort…"));
 }
 

@@ -16,8 +16,9 @@ class RepositoryModel;
 
 // The strip above every tab while git is in the middle of a merge, rebase, cherry-pick, revert
 // or bisect: which one, how many files are conflicted or what to do next, "Open in Sourcetree"
-// where that client is installed, and "Abort…", which ends the operation after a confirmation. The
-// repository view builds it anew for every status that is not normal.
+// where that client is installed, "Continue", which goes on with a rebase whose conflicts are
+// resolved, and "Abort…", which ends the operation after a confirmation. The repository view
+// builds it anew for every status that is not normal.
 class InProgressBanner final : public QWidget
 {
     Q_OBJECT
@@ -28,12 +29,17 @@ public:
     QLabel *titleLabel() const { return m_title; }
     QLabel *detailLabel() const { return m_detail; }
     QPushButton *abortButton() const { return m_abort; }
+    // Shown only while the status offers it (offersContinue).
+    QPushButton *continueButton() const { return m_continue; }
     // Only while Sourcetree is installed; none otherwise.
     QPushButton *openInSourcetreeButton() const { return m_openInSourcetree; }
 
     static QString title(RepositoryState state);
-    // The second line; empty when there is none.
-    static QString detail(RepositoryState state, qsizetype conflicts);
+    // Whether the banner offers "Continue": a rebase, not "git am" applying mail, with no file
+    // conflicted. A merge, a cherry-pick and a revert are finished by a commit instead.
+    static bool offersContinue(const RepositoryStatus &status);
+    // The second line; empty when there is none. `continues`: the banner offers "Continue".
+    static QString detail(RepositoryState state, qsizetype conflicts, bool continues);
     static QString confirmationTitle(RepositoryState state);
     static QString confirmationMessage();
 
@@ -53,6 +59,7 @@ private:
     QLabel *m_title;
     QLabel *m_detail;
     QPushButton *m_openInSourcetree = nullptr;
+    QPushButton *m_continue;
     QPushButton *m_abort;
 };
 
