@@ -431,6 +431,51 @@ QString ScreenshotFixtures::makeWorkingCopyRepository() const
     return folder;
 }
 
+QString ScreenshotFixtures::makeRebaseRepository() const
+{
+    const QString folder = m_root + QStringLiteral("/Projects/kitchen-display");
+    const QString remote = m_root + QStringLiteral("/Remotes/kitchen-display.git");
+    const QString colleague = m_root + QStringLiteral("/Colleague/kitchen-display");
+    for (const QString &path : { folder, remote, colleague })
+        QDir().mkpath(path);
+    const QString menu = QStringLiteral("menu/today.txt");
+    git(folder,
+        { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
+          QStringLiteral("main") });
+    write(folder + u'/' + menu, "Phở bò\nBún chả\n");
+    write(folder + QStringLiteral("/README.md"), "# Kitchen display\n");
+    git(folder, { QStringLiteral("add"), QStringLiteral("-A") });
+    git(folder,
+        { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"),
+          QStringLiteral("Show the orders") },
+        1);
+    git(remote, { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("--bare") });
+    git(folder,
+        { QStringLiteral("remote"), QStringLiteral("add"), QStringLiteral("origin"), remote });
+    git(folder,
+        { QStringLiteral("push"), QStringLiteral("-q"), QStringLiteral("-u"),
+          QStringLiteral("origin"), QStringLiteral("main") });
+    git(colleague,
+        { QStringLiteral("clone"), QStringLiteral("-q"), QStringLiteral("-b"),
+          QStringLiteral("main"), remote, QStringLiteral(".") });
+    write(colleague + u'/' + menu, "Phở gà\nBún chả\n");
+    git(colleague,
+        { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-am"),
+          QStringLiteral("Serve chicken phở at lunch") },
+        2, false, QStringLiteral("Trần Bình"));
+    git(colleague, { QStringLiteral("push"), QStringLiteral("-q") });
+    write(folder + u'/' + menu, "Phở tái\nBún chả\n");
+    git(folder,
+        { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-am"),
+          QStringLiteral("Serve rare beef phở") },
+        3);
+    git(folder, { QStringLiteral("pull"), QStringLiteral("-q"), QStringLiteral("--rebase") }, 4,
+        true);
+    write(folder + u'/' + menu, "Phở gà\nPhở tái\nBún chả\n");
+    git(folder, { QStringLiteral("add"), menu });
+    return folder;
+}
+
 QString ScreenshotFixtures::workingCopySourcePath()
 {
     return QStringLiteral("src/kitchen/OrderQueue.cpp");

@@ -35,6 +35,9 @@ public:
     QString makeWorkingCopyRepository() const;
     // The changed source file of that repository.
     static QString workingCopySourcePath();
+    // A repository whose pull with rebase stopped at its one commit, which changed the line a
+    // colleague's pushed commit changed too; the conflict is resolved and staged. Its folder.
+    QString makeRebaseRepository() const;
     // A repository whose history branches into four lines at once and merges them back: HEAD
     // on "main", a local branch, a remote-tracking branch, an annotated and a lightweight tag,
     // commits by several authors; its folder.

@@ -134,6 +134,10 @@ const QList<State> &states()
           { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("in-progress-banner"),
           { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("rebase-continue"),
+          { light,
+            { QStringLiteral("dark"), QStringLiteral("en") },
+            { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("stash-sheet"),
           { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("blame-uncommitted"),
@@ -279,7 +283,8 @@ bool isWorkingCopyState(const QString &state)
     return state.startsWith(QStringLiteral("working-copy-"))
         || state == QStringLiteral("discard-three-files")
         || state == QStringLiteral("mark-resolved-markers")
-        || state == QStringLiteral("in-progress-banner");
+        || state == QStringLiteral("in-progress-banner")
+        || state == QStringLiteral("rebase-continue");
 }
 
 // The Branches tab and the sheets over a repository: a stash's files, a working-copy blame.
@@ -562,11 +567,14 @@ std::unique_ptr<DiffView> showDiffPane(const QString &state, RepositoryList &lis
 }
 
 // The Working Copy tab of a repository in the middle of a merge, in the main window: the list
-// or tree layout with the changed source file's diff, or three files on their way to a discard.
+// or tree layout with the changed source file's diff, or three files on their way to a discard;
+// or of a rebase stopped by a pull, its conflict resolved and staged.
 bool showWorkingCopy(const QString &state, RepositoryList &list,
                      const screenshots::ScreenshotFixtures &fixtures)
 {
-    const QString folder = fixtures.makeWorkingCopyRepository();
+    const bool rebase = state == QStringLiteral("rebase-continue");
+    const QString folder
+        = rebase ? fixtures.makeRebaseRepository() : fixtures.makeWorkingCopyRepository();
     QCoro::waitFor(addRepositories(&list, { QUrl::fromLocalFile(folder) }));
     RepositoryModel *model = onlyRepositoryOnceRead(list);
     if (!model)
@@ -592,6 +600,8 @@ bool showWorkingCopy(const QString &state, RepositoryList &list,
         QCoro::Task<> marking = workingCopy.markResolved(workingCopy.entries(Area::conflicted));
         if (!waitUntil([&workingCopy] { return workingCopy.resolveRequest().has_value(); }))
             return false;
+    } else if (rebase) {
+        workingCopy.setSelection({ { Area::staged, QStringLiteral("menu/today.txt") } });
     } else {
         workingCopy.setSelection(
             { { Area::unstaged, screenshots::ScreenshotFixtures::workingCopySourcePath() } });
