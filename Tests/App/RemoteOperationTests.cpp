@@ -161,8 +161,8 @@ struct Fixture
         test::waitForTask(model->loadAfterWrites());
     }
 
-    // The user marks a conflicted file resolved once its content is settled: the file is
-    // staged as the work tree holds it.
+    // The user marks a conflicted file resolved once its content is settled, as the Working
+    // Copy tab does: the file holds no conflict markers any more, so no question is asked.
     void markResolved(const QString &path)
     {
         QList<StatusEntry> entries;
@@ -171,7 +171,8 @@ struct Fixture
                 entries.append(entry);
         }
         QCOMPARE(entries.size(), 1);
-        test::waitForTask(model->workingCopy().stage(entries));
+        test::waitForTask(model->workingCopy().markResolved(entries));
+        QVERIFY(!model->workingCopy().resolveRequest());
         test::waitForTask(model->loadAfterWrites());
     }
 
