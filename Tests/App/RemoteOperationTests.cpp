@@ -587,7 +587,9 @@ void RemoteOperationTests::pullWithRebaseStoppedTwiceIsFinishedWithContinue()
     QCOMPARE(fixture.repo.readFile(QStringLiteral("x.txt")), QByteArray("x by both\n"));
     QCOMPARE(fixture.repo.readFile(QStringLiteral("y.txt")), QByteArray("y by both\n"));
     QCOMPARE(fixture.commands(),
-             QStringList({ QStringLiteral("git pull"), QStringLiteral("git rebase --continue"),
+             QStringList({ QStringLiteral("git pull"), QStringLiteral("git add -A -- x.txt"),
+                           QStringLiteral("git rebase --continue"),
+                           QStringLiteral("git add -A -- y.txt"),
                            QStringLiteral("git rebase --continue") }));
     QVERIFY(!model.operationError());
 
@@ -642,7 +644,8 @@ void RemoteOperationTests::continueSkipsACommitTheResolutionLeftEmpty()
     fixture.continueRebase();
 
     const bool gitDropsIt = backend == QStringLiteral("merge");
-    QStringList commands { QStringLiteral("git pull"), QStringLiteral("git rebase --continue") };
+    QStringList commands { QStringLiteral("git pull"), QStringLiteral("git add -A -- x.txt"),
+                           QStringLiteral("git rebase --continue") };
     if (!gitDropsIt)
         commands << QStringLiteral("git rebase --skip");
     QCOMPARE(fixture.commands(), commands);
@@ -692,7 +695,8 @@ void RemoteOperationTests::continueThatGitRefusesLeavesTheRebaseAsItWas()
     fixture.continueRebase();
 
     QCOMPARE(fixture.commands(),
-             QStringList({ QStringLiteral("git pull"), QStringLiteral("git rebase --continue") }));
+             QStringList({ QStringLiteral("git pull"), QStringLiteral("git add -A -- x.txt"),
+                           QStringLiteral("git rebase --continue") }));
     QCOMPARE(fixture.log.entries().first().succeeded, false);
     const std::exception_ptr error = model.operationError();
     QVERIFY(error);

@@ -134,8 +134,8 @@ void InProgressBannerTests::offersContinueOnlyForARebaseWithoutConflicts_data()
     QTest::addColumn<QString>("detail");
 
     const QString finish = QStringLiteral("Commit to finish it, or abort to go back.");
-    const QString conflicts
-        = QStringLiteral("Conflicted files: 1. Resolve them in an editor, then stage them.");
+    const QString conflicts = QStringLiteral(
+        "Conflicted files: 1. Resolve them in an editor, then mark them as resolved.");
     QTest::newRow("rebase") << RepositoryState::rebasing << true << false << true
                             << "Continue to go on, or abort to go back.";
     QTest::newRow("rebase with a conflict")
