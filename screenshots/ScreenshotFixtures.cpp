@@ -395,14 +395,7 @@ QString ScreenshotFixtures::makeWorkingCopyRepository() const
           QStringLiteral("Show the orders") },
         1);
     // Published once, so that the branch line shows its upstream and the commit made since.
-    const QString remote = m_root + QStringLiteral("/Remotes/kitchen-display.git");
-    QDir().mkpath(remote);
-    git(remote, { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("--bare") });
-    git(folder,
-        { QStringLiteral("remote"), QStringLiteral("add"), QStringLiteral("origin"), remote });
-    git(folder,
-        { QStringLiteral("push"), QStringLiteral("-q"), QStringLiteral("-u"),
-          QStringLiteral("origin"), QStringLiteral("main") });
+    publish(folder, m_root + QStringLiteral("/Remotes/kitchen-display.git"));
     git(folder,
         { QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("-b"),
           QStringLiteral("lunch-menu") });
@@ -431,6 +424,17 @@ QString ScreenshotFixtures::makeWorkingCopyRepository() const
     return folder;
 }
 
+void ScreenshotFixtures::publish(const QString &folder, const QString &remote) const
+{
+    QDir().mkpath(remote);
+    git(remote, { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("--bare") });
+    git(folder,
+        { QStringLiteral("remote"), QStringLiteral("add"), QStringLiteral("origin"), remote });
+    git(folder,
+        { QStringLiteral("push"), QStringLiteral("-q"), QStringLiteral("-u"),
+          QStringLiteral("origin"), QStringLiteral("main") });
+}
+
 QString ScreenshotFixtures::makeRebaseRepository() const
 {
     const QString folder = m_root + QStringLiteral("/Projects/kitchen-display");
@@ -449,12 +453,7 @@ QString ScreenshotFixtures::makeRebaseRepository() const
         { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"),
           QStringLiteral("Show the orders") },
         1);
-    git(remote, { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("--bare") });
-    git(folder,
-        { QStringLiteral("remote"), QStringLiteral("add"), QStringLiteral("origin"), remote });
-    git(folder,
-        { QStringLiteral("push"), QStringLiteral("-q"), QStringLiteral("-u"),
-          QStringLiteral("origin"), QStringLiteral("main") });
+    publish(folder, remote);
     git(colleague,
         { QStringLiteral("clone"), QStringLiteral("-q"), QStringLiteral("-b"),
           QStringLiteral("main"), remote, QStringLiteral(".") });

@@ -68,6 +68,8 @@ private:
     void git(const QString &folder, const QStringList &arguments, int commit = 0,
              bool mayFail = false, const QString &author = {}) const;
     QString makeRepository(const QString &name, const QStringList &messages, int &commit) const;
+    // Makes a bare repository at `remote` and pushes the folder's main there as its upstream.
+    void publish(const QString &folder, const QString &remote) const;
     void write(const QString &path, const QByteArray &contents) const;
 
     QString m_root;

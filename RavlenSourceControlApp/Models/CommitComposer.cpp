@@ -1,5 +1,6 @@
 #include "RavlenSourceControlApp/Models/CommitComposer.h"
 
+#include "RavlenSourceControlApp/Foundation/ApprovalVerdict.h"
 #include "RavlenSourceControlApp/Foundation/Background.h"
 #include "RavlenSourceControlApp/Foundation/Observable.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
@@ -59,21 +60,13 @@ using ScanVerdict = QPromise<QList<SensitiveFinding>>;
 GitRepository::CommitApproval scanningApproval(std::shared_ptr<ScanVerdict> verdict)
 {
     return [verdict](const GitRepository &repository) {
-        try {
+        return approveWhenNothingFound(*verdict, [&repository] {
             const QList<DiffFile> staged = repository.stagedDiff();
             QStringList paths;
             for (const DiffFile &file : staged)
                 paths.append(file.path());
-            QList<SensitiveFinding> findings = SensitiveChangeScanner::scan(paths, staged);
-            const bool clean = findings.isEmpty();
-            verdict->addResult(std::move(findings));
-            verdict->finish();
-            return clean;
-        } catch (...) {
-            verdict->setException(std::current_exception());
-            verdict->finish();
-            throw;
-        }
+            return SensitiveChangeScanner::scan(paths, staged);
+        });
     };
 }
 

@@ -1,3 +1,4 @@
+#include "RavlenSourceControlApp/Foundation/ApprovalVerdict.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/Models/WorkingCopyModel.h"
 #include "RavlenSourceControlApp/Services/AppLocale.h"
@@ -73,18 +74,10 @@ GitRepository::StageApproval markerCheck(QString root, QStringList paths,
                                          std::shared_ptr<MarkerVerdict> verdict)
 {
     return [root, paths, verdict](const GitRepository &) {
-        try {
-            QStringList marked = ConflictMarkers::filesWithMarkers(
-                root, paths, WorkingCopyModel::largestDiffedFile);
-            const bool clean = marked.isEmpty();
-            verdict->addResult(std::move(marked));
-            verdict->finish();
-            return clean;
-        } catch (...) {
-            verdict->setException(std::current_exception());
-            verdict->finish();
-            throw;
-        }
+        return approveWhenNothingFound(*verdict, [&root, &paths] {
+            return ConflictMarkers::filesWithMarkers(root, paths,
+                                                     WorkingCopyModel::largestDiffedFile);
+        });
     };
 }
 

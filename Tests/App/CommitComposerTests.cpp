@@ -116,17 +116,7 @@ struct Fixture : test::ModelFixture
     }
 
     // A hook that holds every commit until the test lets it go.
-    void holdCommits()
-    {
-        const QString hold = repo.scratch(QStringLiteral("hold"));
-        repo.writeFile(QStringLiteral(".git/hooks/pre-commit"),
-                       QStringLiteral("#!/bin/sh\n: > '%1/started'\n"
-                                      "while [ ! -e '%1/release' ]; do sleep 0.01; done\n")
-                           .arg(hold)
-                           .toUtf8());
-        QFile::setPermissions(repo.filePath(QStringLiteral(".git/hooks/pre-commit")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    void holdCommits() { repo.holdCommits(); }
     bool commitStarted() const
     {
         return QFile::exists(repo.scratch(QStringLiteral("hold")) + QStringLiteral("/started"));

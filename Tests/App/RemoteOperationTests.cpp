@@ -146,6 +146,17 @@ struct Fixture
                      QStringLiteral("main") });
     }
 
+    // x.txt and y.txt, pushed to a tracked remote, where a colleague then changes both.
+    void colleagueChangesBothFiles()
+    {
+        repo.commitFiles({ { QStringLiteral("x.txt"), "x\n" }, { QStringLiteral("y.txt"), "y\n" } },
+                         QStringLiteral("Menu"));
+        useFileRemote(true);
+        pushFromColleague({ { QStringLiteral("x.txt"), "x by a colleague\n" },
+                            { QStringLiteral("y.txt"), "y by a colleague\n" } },
+                          QStringLiteral("Colleague's menu"));
+    }
+
     // The pull as the toolbar runs it, with the rebase setting, and the status it leaves.
     void pullWithRebase()
     {
@@ -543,13 +554,7 @@ void RemoteOperationTests::retryWhileAnotherOperationRunsKeepsTheAccount()
 void RemoteOperationTests::pullWithRebaseStoppedTwiceIsFinishedWithContinue()
 {
     Fixture fixture;
-    fixture.repo.commitFiles(
-        { { QStringLiteral("x.txt"), "x\n" }, { QStringLiteral("y.txt"), "y\n" } },
-        QStringLiteral("Menu"));
-    fixture.useFileRemote(true);
-    fixture.pushFromColleague({ { QStringLiteral("x.txt"), "x by a colleague\n" },
-                                { QStringLiteral("y.txt"), "y by a colleague\n" } },
-                              QStringLiteral("Colleague's menu"));
+    fixture.colleagueChangesBothFiles();
     const QString one = fixture.repo.commitFiles({ { QStringLiteral("x.txt"), "x mine\n" } },
                                                  QStringLiteral("Mine one\n\nWith a body."));
     const QString two = fixture.repo.commitFiles({ { QStringLiteral("y.txt"), "y mine\n" } },
@@ -621,13 +626,7 @@ void RemoteOperationTests::continueSkipsACommitTheResolutionLeftEmpty()
     QFETCH(bool, nextConflicts);
     Fixture fixture;
     fixture.repo.git({ QStringLiteral("config"), QStringLiteral("rebase.backend"), backend });
-    fixture.repo.commitFiles(
-        { { QStringLiteral("x.txt"), "x\n" }, { QStringLiteral("y.txt"), "y\n" } },
-        QStringLiteral("Menu"));
-    fixture.useFileRemote(true);
-    fixture.pushFromColleague({ { QStringLiteral("x.txt"), "x by a colleague\n" },
-                                { QStringLiteral("y.txt"), "y by a colleague\n" } },
-                              QStringLiteral("Colleague's menu"));
+    fixture.colleagueChangesBothFiles();
     const QString one = fixture.repo.commitFiles({ { QStringLiteral("x.txt"), "x mine\n" } },
                                                  QStringLiteral("Mine one"));
     const QString two = fixture.repo.commitFiles(

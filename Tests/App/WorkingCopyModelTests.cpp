@@ -646,14 +646,7 @@ void WorkingCopyModelTests::trashAndIgnoreKeepTheirPlaceAfterASlowWrite()
 {
     Fixture fixture;
     // A commit whose hook holds it until the test lets it go: a slow write ahead of the clicks.
-    const QString hold = fixture.repo.scratch(QStringLiteral("hold"));
-    fixture.repo.writeFile(QStringLiteral(".git/hooks/pre-commit"),
-                           QStringLiteral("#!/bin/sh\n: > '%1/started'\n"
-                                          "while [ ! -e '%1/release' ]; do sleep 0.01; done\n")
-                               .arg(hold)
-                               .toUtf8());
-    QFile::setPermissions(fixture.repo.filePath(QStringLiteral(".git/hooks/pre-commit")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString hold = fixture.repo.holdCommits();
     fixture.repo.writeFile(QStringLiteral("a.txt"), "changed\n");
     fixture.repo.git({ QStringLiteral("add"), QStringLiteral("a.txt") });
     fixture.repo.writeFile(QStringLiteral("x.txt"), "x\n");

@@ -45,6 +45,19 @@ QString TemporaryRepository::scratch(const QString &name) const
     return folder;
 }
 
+QString TemporaryRepository::holdCommits() const
+{
+    const QString hold = scratch(QStringLiteral("hold"));
+    const QString hook = QStringLiteral(".git/hooks/pre-commit");
+    writeFile(hook,
+              QStringLiteral("#!/bin/sh\n: > '%1/started'\n"
+                             "while [ ! -e '%1/release' ]; do sleep 0.01; done\n")
+                  .arg(hold)
+                  .toUtf8());
+    QFile::setPermissions(filePath(hook), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return hold;
+}
+
 QString TemporaryRepository::filePath(const QString &relative) const
 {
     return m_path + u'/' + relative;

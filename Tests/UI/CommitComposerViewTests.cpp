@@ -1002,14 +1002,7 @@ void CommitComposerViewTests::operationCommitLeavesNothingOfTheMessageToEdit()
                                 .value(0);
     test::waitForTask(fixture.model->history().revert(reverted));
     QVERIFY(fixture.composer().draftKeptAside());
-    const QString hold = repo.scratch(QStringLiteral("hold"));
-    repo.writeFile(QStringLiteral(".git/hooks/pre-commit"),
-                   QStringLiteral("#!/bin/sh\n: > '%1/started'\n"
-                                  "while [ ! -e '%1/release' ]; do sleep 0.01; done\n")
-                       .arg(hold)
-                       .toUtf8());
-    QFile::setPermissions(repo.filePath(QStringLiteral(".git/hooks/pre-commit")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString hold = repo.holdCommits();
     CommitComposerView &view = *fixture.view;
     const QList<QWidget *> editing { view.keywordButton(),    view.indentButton(),
                                      view.outdentButton(),    view.outlineModeButton(),

@@ -15,6 +15,18 @@ namespace {
 
 constexpr int writeDeadlineMs = 60000;
 
+// The repository's screen as the app shows it, with its banner over an operation in progress.
+void showWithBanner(RepositoryView &view, test::ModelFixture &fixture)
+{
+    view.setInProgressBannerFactory(
+        [](RepositoryModel &model, const RepositoryStatus &status, QWidget *parent) -> QWidget * {
+            return new InProgressBanner(model, status, parent);
+        });
+    view.setModel(fixture.model.get());
+    view.resize(900, 600);
+    view.show();
+}
+
 } // namespace
 
 // The strip over a merge, rebase, cherry-pick, revert or bisect: its texts per state, and the
@@ -88,13 +100,7 @@ void InProgressBannerTests::abortsARealMerge()
     fixture.refresh();
 
     RepositoryView view;
-    view.setInProgressBannerFactory(
-        [](RepositoryModel &model, const RepositoryStatus &status, QWidget *parent) -> QWidget * {
-            return new InProgressBanner(model, status, parent);
-        });
-    view.setModel(fixture.model.get());
-    view.resize(900, 600);
-    view.show();
+    showWithBanner(view, fixture);
     QTRY_VERIFY_WITH_TIMEOUT(test::watchStartEnded(*fixture.model), writeDeadlineMs);
     auto *banner = qobject_cast<InProgressBanner *>(view.inProgressBanner());
     QVERIFY(banner);
@@ -191,13 +197,7 @@ void InProgressBannerTests::continuesARealRebase()
     fixture.refresh();
 
     RepositoryView view;
-    view.setInProgressBannerFactory(
-        [](RepositoryModel &model, const RepositoryStatus &status, QWidget *parent) -> QWidget * {
-            return new InProgressBanner(model, status, parent);
-        });
-    view.setModel(fixture.model.get());
-    view.resize(900, 600);
-    view.show();
+    showWithBanner(view, fixture);
     QTRY_VERIFY_WITH_TIMEOUT(test::watchStartEnded(*fixture.model), writeDeadlineMs);
     auto *banner = qobject_cast<InProgressBanner *>(view.inProgressBanner());
     QVERIFY(banner);
