@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QUuid>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <variant>
@@ -247,8 +248,9 @@ private:
     std::optional<GitRepositoryError> submoduleRefusal(const DiffFile &file, PatchMode mode) const;
     // Logs a write git cannot carry out as failed, with the reason, and runs no git.
     QCoro::Task<> refuse(QString displayCommand, GitRepositoryError reason);
-    // The logged write that marks files resolved: `staging` is the stage already in its place.
-    QCoro::Task<> writeResolved(QStringList paths, QFuture<OperationOutput> staging);
+    // The logged write that marks files resolved: `body` stages them, or hands over the stage
+    // already in its place; a throw from it is the write's failure, as for any write.
+    QCoro::Task<> writeResolved(QStringList paths, std::function<QFuture<OperationOutput>()> body);
     // Selected conflicted rows of the paths become their staged rows, where the files now lie.
     void followResolvedRows(const QStringList &paths);
 

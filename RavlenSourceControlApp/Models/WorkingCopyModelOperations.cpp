@@ -248,8 +248,9 @@ QCoro::Task<> WorkingCopyModel::markResolved(QList<StatusEntry> entries)
     }
     if (refused) {
         // A refused name: logged and kept as the write's failure, as staging it would be.
-        QCoro::Task<> reporting
-            = writeResolved(paths, QtFuture::makeExceptionalFuture<OperationOutput>(refused));
+        const RepositoryModel::WriteBody refusing
+            = [refused]() -> QFuture<OperationOutput> { std::rethrow_exception(refused); };
+        QCoro::Task<> reporting = writeResolved(paths, refusing);
         co_await reporting;
         co_return;
     }
@@ -266,7 +267,7 @@ QCoro::Task<> WorkingCopyModel::markResolved(QList<StatusEntry> entries)
         setResolveRequest(ResolveRequest { QUuid::createUuid(), entries, withMarkers });
         co_return;
     }
-    QCoro::Task<> writing = writeResolved(paths, staging);
+    QCoro::Task<> writing = writeResolved(paths, [staging] { return staging; });
     co_await writing;
 }
 
@@ -275,23 +276,19 @@ QCoro::Task<> WorkingCopyModel::markResolvedAnyway(ResolveRequest request)
     if (request.entries.isEmpty())
         co_return;
     const QStringList paths = pathsOf(request.entries);
-    QFuture<OperationOutput> staging;
-    try {
-        staging = m_model.repository()->stage(paths);
-    } catch (...) {
-        staging = QtFuture::makeExceptionalFuture<OperationOutput>(std::current_exception());
-    }
-    QCoro::Task<> writing = writeResolved(paths, staging);
+    const std::shared_ptr<GitRepository> repository = m_model.repository();
+    QCoro::Task<> writing
+        = writeResolved(paths, [repository, paths] { return repository->stage(paths); });
     co_await writing;
 }
 
-QCoro::Task<> WorkingCopyModel::writeResolved(QStringList paths, QFuture<OperationOutput> staging)
+QCoro::Task<> WorkingCopyModel::writeResolved(QStringList paths,
+                                              std::function<QFuture<OperationOutput>()> body)
 {
     const QPointer<WorkingCopyModel> self(this);
     // Logged also when it succeeds: it cannot be undone in the app.
-    const RepositoryModel::WriteBody body = [staging] { return staging; };
     QCoro::Task<bool> writing
-        = m_model.write(QStringLiteral("git add -A -- ") + pathList(paths), true, body);
+        = m_model.write(QStringLiteral("git add -A -- ") + pathList(paths), true, std::move(body));
     const bool written = co_await writing;
     if (!self || !written)
         co_return;
