@@ -15,6 +15,17 @@ namespace {
 
 constexpr int writeDeadlineMs = 60000;
 
+// "main" and "side", each changing the same line of menu.txt since their start; main checked out.
+void makeSidesThatConflict(test::TemporaryRepository &repo)
+{
+    repo.commitFiles({ { QStringLiteral("menu.txt"), "pho\n" } }, QStringLiteral("Start"));
+    repo.git({ QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("-b"),
+               QStringLiteral("side") });
+    repo.commitFiles({ { QStringLiteral("menu.txt"), "pho ga\n" } }, QStringLiteral("Side"));
+    repo.git({ QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("main") });
+    repo.commitFiles({ { QStringLiteral("menu.txt"), "pho bo\n" } }, QStringLiteral("Main"));
+}
+
 // The repository's screen as the app shows it, with its banner over an operation in progress.
 void showWithBanner(RepositoryView &view, test::ModelFixture &fixture)
 {
@@ -89,12 +100,7 @@ void InProgressBannerTests::abortsARealMerge()
 {
     test::ModelFixture fixture;
     test::TemporaryRepository &repo = fixture.repo;
-    repo.commitFiles({ { QStringLiteral("menu.txt"), "pho\n" } }, QStringLiteral("Start"));
-    repo.git({ QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("-b"),
-               QStringLiteral("side") });
-    repo.commitFiles({ { QStringLiteral("menu.txt"), "pho ga\n" } }, QStringLiteral("Side"));
-    repo.git({ QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("main") });
-    repo.commitFiles({ { QStringLiteral("menu.txt"), "pho bo\n" } }, QStringLiteral("Main"));
+    makeSidesThatConflict(repo);
     QVERIFY(repo.gitStatus({ QStringLiteral("merge"), QStringLiteral("side") }) != 0);
     fixture.makeModel();
     fixture.refresh();
@@ -184,12 +190,7 @@ void InProgressBannerTests::continuesARealRebase()
 {
     test::ModelFixture fixture;
     test::TemporaryRepository &repo = fixture.repo;
-    repo.commitFiles({ { QStringLiteral("menu.txt"), "pho\n" } }, QStringLiteral("Start"));
-    repo.git({ QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("-b"),
-               QStringLiteral("side") });
-    repo.commitFiles({ { QStringLiteral("menu.txt"), "pho ga\n" } }, QStringLiteral("Side"));
-    repo.git({ QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("main") });
-    repo.commitFiles({ { QStringLiteral("menu.txt"), "pho bo\n" } }, QStringLiteral("Main"));
+    makeSidesThatConflict(repo);
     const QString main = repo.head();
     repo.git({ QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("side") });
     QVERIFY(repo.gitStatus({ QStringLiteral("rebase"), QStringLiteral("main") }) != 0);
