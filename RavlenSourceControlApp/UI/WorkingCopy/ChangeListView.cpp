@@ -52,6 +52,43 @@ QString namedPaths(const QStringList &paths)
     return list;
 }
 
+// Whether the model's pending request is one not presented yet, which it then notes as
+// presented: a second notification of the request on screen opens no second dialog, and a
+// request that went away is forgotten.
+template<typename Request>
+bool isNewRequest(const std::optional<Request> &pending, std::optional<QUuid> &presented)
+{
+    if (!pending) {
+        presented.reset();
+        return false;
+    }
+    if (presented == pending->id)
+        return false;
+    presented = pending->id;
+    return true;
+}
+
+// Asks the question of a request the model holds, takes the request back from the model, and
+// runs it when the user confirmed. The run is the model's: it goes on to its end even when the
+// view goes away.
+template<typename Request>
+QCoro::Task<> confirmThenRun(QPointer<WorkingCopyModel> workingCopy, Request request,
+                             DialogPresenter::Confirmation confirmation,
+                             void (WorkingCopyModel::*takeBack)(std::optional<Request>),
+                             QCoro::Task<> (WorkingCopyModel::*run)(Request))
+{
+    const std::shared_ptr<DialogPresenter> dialogs = workingCopy->model().platform().dialogs;
+    auto answering = dialogs->confirmDestructive(confirmation);
+    const bool confirmed = co_await answering;
+    if (!workingCopy)
+        co_return;
+    (workingCopy.data()->*takeBack)(std::nullopt);
+    if (!confirmed)
+        co_return;
+    QCoro::Task<> running = (workingCopy.data()->*run)(std::move(request));
+    co_await running;
+}
+
 } // namespace
 
 ChangeListView::ChangeListView(WorkingCopyModel &workingCopy, QWidget *parent)
@@ -457,35 +494,17 @@ QString ChangeListView::discardMessage(const WorkingCopyModel::DiscardRequest &r
 
 void ChangeListView::presentDiscard()
 {
-    if (!m_workingCopy || !m_workingCopy->discardRequest()) {
-        m_presentedDiscard.reset();
+    if (!isNewRequest(m_workingCopy ? m_workingCopy->discardRequest() : std::nullopt,
+                      m_presentedDiscard))
         return;
-    }
     const WorkingCopyModel::DiscardRequest request = *m_workingCopy->discardRequest();
-    if (m_presentedDiscard == request.id)
-        return;
-    m_presentedDiscard = request.id;
-    QCoro::Task<> confirming = confirmDiscard(request);
-}
-
-QCoro::Task<> ChangeListView::confirmDiscard(WorkingCopyModel::DiscardRequest request)
-{
-    const QPointer<WorkingCopyModel> workingCopy = m_workingCopy;
     DialogPresenter::Confirmation confirmation;
     confirmation.message = discardTitle(request);
     confirmation.informativeText = discardMessage(request);
     confirmation.confirmTitle = tr("Discard");
-    const std::shared_ptr<DialogPresenter> dialogs = workingCopy->model().platform().dialogs;
-    auto answering = dialogs->confirmDestructive(confirmation);
-    const bool confirmed = co_await answering;
-    if (!workingCopy)
-        co_return;
-    workingCopy->setDiscardRequest(std::nullopt);
-    if (!confirmed)
-        co_return;
-    // The discard is the model's: it runs to its end even when this view goes away.
-    QCoro::Task<> discarding = workingCopy->discard(std::move(request));
-    co_await discarding;
+    QCoro::Task<> confirming
+        = confirmThenRun(m_workingCopy, request, std::move(confirmation),
+                         &WorkingCopyModel::setDiscardRequest, &WorkingCopyModel::discard);
 }
 
 QString ChangeListView::resolveTitle(const WorkingCopyModel::ResolveRequest &request)
@@ -506,36 +525,18 @@ QString ChangeListView::resolveMessage()
 
 void ChangeListView::presentResolve()
 {
-    if (!m_workingCopy || !m_workingCopy->resolveRequest()) {
-        m_presentedResolve.reset();
+    if (!isNewRequest(m_workingCopy ? m_workingCopy->resolveRequest() : std::nullopt,
+                      m_presentedResolve))
         return;
-    }
     const WorkingCopyModel::ResolveRequest request = *m_workingCopy->resolveRequest();
-    if (m_presentedResolve == request.id)
-        return;
-    m_presentedResolve = request.id;
-    QCoro::Task<> confirming = confirmResolve(request);
-}
-
-QCoro::Task<> ChangeListView::confirmResolve(WorkingCopyModel::ResolveRequest request)
-{
-    const QPointer<WorkingCopyModel> workingCopy = m_workingCopy;
     DialogPresenter::Confirmation confirmation;
     confirmation.message = resolveTitle(request);
     confirmation.informativeText = resolveMessage();
     // The confirmation's button is never the default: Return and Escape both cancel.
     confirmation.confirmTitle = tr("Mark as Resolved");
-    const std::shared_ptr<DialogPresenter> dialogs = workingCopy->model().platform().dialogs;
-    auto answering = dialogs->confirmDestructive(confirmation);
-    const bool confirmed = co_await answering;
-    if (!workingCopy)
-        co_return;
-    workingCopy->setResolveRequest(std::nullopt);
-    if (!confirmed)
-        co_return;
-    // The marking is the model's: it runs to its end even when this view goes away.
-    QCoro::Task<> marking = workingCopy->markResolvedAnyway(std::move(request));
-    co_await marking;
+    QCoro::Task<> confirming = confirmThenRun(m_workingCopy, request, std::move(confirmation),
+                                              &WorkingCopyModel::setResolveRequest,
+                                              &WorkingCopyModel::markResolvedAnyway);
 }
 
 void ChangeListView::retranslate()

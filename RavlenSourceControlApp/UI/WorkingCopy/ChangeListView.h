@@ -76,10 +76,10 @@ private:
     // what its box does.
     QList<AccessibleRows::Action> rowActions(int row);
     void showMenu(const QPoint &position);
+    // Asks the question of the model's pending discard or marking once, then runs it if
+    // confirmed.
     void presentDiscard();
-    QCoro::Task<> confirmDiscard(WorkingCopyModel::DiscardRequest request);
     void presentResolve();
-    QCoro::Task<> confirmResolve(WorkingCopyModel::ResolveRequest request);
     static QCoro::Task<> stageSelection(QPointer<WorkingCopyModel> workingCopy,
                                         QSet<WorkingCopyModel::Row> rows);
 
