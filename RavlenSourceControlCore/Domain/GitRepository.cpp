@@ -234,24 +234,28 @@ QFuture<OperationOutput> GitRepository::networkWrite(const QStringList &argument
         std::nullopt, m_timeLimits.network);
 }
 
-QFuture<OperationOutput> GitRepository::writeAfterRead(PrepareWrite prepare, FinishWrite finish)
+QFuture<OperationOutput> GitRepository::writeAfterRead(PrepareWrite prepare, FinishWrite finish,
+                                                       RecheckWrite recheck)
 {
-    return submit(std::move(prepare), std::nullopt, m_timeLimits.standard, std::move(finish));
+    return submit(std::move(prepare), std::nullopt, m_timeLimits.standard, std::move(finish),
+                  std::move(recheck));
 }
 
-QFuture<OperationOutput> GitRepository::rebaseWrite(PrepareWrite prepare)
+QFuture<OperationOutput> GitRepository::rebaseWrite(PrepareWrite prepare, RecheckWrite recheck)
 {
-    return submit(std::move(prepare), std::nullopt, Duration::max());
+    return submit(std::move(prepare), std::nullopt, m_timeLimits.rebase, {}, std::move(recheck));
 }
 
 QFuture<OperationOutput> GitRepository::submit(PrepareWrite prepare,
                                                const std::optional<QByteArray> &stdin,
-                                               Duration timeout, FinishWrite finish)
+                                               Duration timeout, FinishWrite finish,
+                                               RecheckWrite recheck)
 {
     auto promise = std::make_shared<QPromise<OperationOutput>>();
     promise->start();
     QFuture<OperationOutput> future = promise->future();
-    enqueue({ std::move(prepare), stdin, timeout, std::move(promise), std::move(finish) });
+    enqueue({ std::move(prepare), stdin, timeout, std::move(promise), std::move(finish),
+              std::move(recheck) });
     return future;
 }
 
@@ -296,8 +300,11 @@ void GitRepository::runWrite(const PendingWrite &write) const
             } catch (const GitCommandError &error) {
                 if (error.kind != GitCommandError::Kind::indexLocked)
                     throw;
-                // Another git (an editor's, a hook's) holds the index for a moment.
+                // Another git (an editor's, a hook's) holds the index for a moment. The locked
+                // index is what is reported when the write's check no longer holds.
                 std::this_thread::sleep_for(indexLockedRetryDelay);
+                if (write.recheck && !write.recheck(*this))
+                    throw;
                 result = attempt(*prepared, write);
             }
             if (write.finish)

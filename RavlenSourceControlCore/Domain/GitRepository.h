@@ -77,10 +77,14 @@ public:
     // The time limits of the gateway's git runs.
     struct TimeLimits
     {
-        // open, every read, every write but the network ones, hasHead and gitDirectory.
+        // open, every read, every write but the network and rebase ones, hasHead and
+        // gitDirectory.
         Duration standard = std::chrono::seconds(30);
         // fetch, pull, push and pushTag.
         Duration network = std::chrono::seconds(120);
+        // Going on with a rebase (continue, skip): git replays every commit after the stop and
+        // runs their hooks, as a pull with rebase does.
+        Duration rebase = std::chrono::seconds(120);
     };
     static constexpr Duration cloneTimeLimit = std::chrono::seconds(3600);
 
@@ -313,18 +317,21 @@ public:
     using RebaseStopRecord = std::shared_ptr<std::optional<RebaseStop>>;
     // Goes on with the rebase in progress ("git rebase --continue"): commits what is staged with
     // the stopped commit's own message (git's editor is "true" here) and replays the commits
-    // after it, which may take long and run hooks, so it has no time limit. With no rebase in
-    // progress once the earlier writes have finished (none, or "git am" applying mail, which
-    // looks alike), runs no git and returns empty output.
+    // after it, which may take long and run hooks, within the rebase time limit. With no rebase
+    // in progress once the earlier writes have finished (none, or "git am" applying mail, which
+    // looks alike), runs no git and returns empty output. Retried after git found the index
+    // locked only while the rebase still stands where it stood.
     QFuture<OperationOutput> continueRebase(RebaseStopRecord before = nullptr);
     // Skips the commit a rebase stopped at whose resolution left nothing to commit ("git rebase
     // --skip"), which git's apply backend waits for instead of dropping it; the commits after it
-    // are replayed without a time limit, as by continueRebase. git's skip resets the index and
-    // the work tree to HEAD: inside the write's place, the status must show the rebase still at
-    // `stop` with nothing to commit (RebaseStop::isLeftEmptyIn), else nothing runs and the write
-    // fails with GitRepositoryError::rebaseStopChanged. `skipped`, when given, receives the
-    // commit skipped, read in the same place. With no rebase in progress any more, runs no git
-    // and returns empty output.
+    // are replayed within the rebase time limit, as by continueRebase. git's skip resets the
+    // index and the work tree to HEAD: inside the write's place, the status must show the rebase
+    // still at `stop` with nothing to commit (RebaseStop::isLeftEmptyIn), else nothing runs and
+    // the write fails with GitRepositoryError::rebaseStopChanged. That check is the last read
+    // before git runs, so that an edit saved meanwhile has the least time to slip past it.
+    // `skipped`, when given, receives the commit skipped, read in the same place. With no rebase
+    // in progress any more, runs no git and returns empty output. Retried after git found the
+    // index locked only while the check still holds: git may have gone on to the next commit.
     QFuture<OperationOutput> skipEmptyRebaseCommit(const RebaseStop &stop,
                                                    std::shared_ptr<std::optional<Commit>> skipped
                                                    = nullptr);
@@ -350,6 +357,11 @@ private:
     // A read that a write needs once git has succeeded, still inside its place; it may throw,
     // which fails the write.
     using FinishWrite = std::function<void(const GitRepository &)>;
+    // Whether a write whose git found the index locked may run once more: its check, made again
+    // without recording anything. git may have got past the point that the first check saw
+    // before it needed the index (a rebase goes on to the next commit), and running the same
+    // command there would do something else.
+    using RecheckWrite = std::function<bool(const GitRepository &)>;
 
     struct PendingWrite
     {
@@ -359,6 +371,8 @@ private:
         Duration timeout;
         std::shared_ptr<QPromise<OperationOutput>> promise;
         FinishWrite finish;
+        // Absent: the write is retried as it is.
+        RecheckWrite recheck;
     };
 
     // Throws GitRepositoryError::invalidArgument for an empty value or one that begins with "-",
@@ -393,12 +407,14 @@ private:
                                    const std::optional<QByteArray> &stdin = std::nullopt);
     QFuture<OperationOutput> networkWrite(const QStringList &arguments);
     // A write whose argument list needs a read first, with the standard time limit.
-    QFuture<OperationOutput> writeAfterRead(PrepareWrite prepare, FinishWrite finish = {});
+    QFuture<OperationOutput> writeAfterRead(PrepareWrite prepare, FinishWrite finish = {},
+                                            RecheckWrite recheck = {});
     // A write that goes on with a rebase: it may replay many commits and run their hooks, so it
-    // has no time limit.
-    QFuture<OperationOutput> rebaseWrite(PrepareWrite prepare);
+    // has the rebase time limit.
+    QFuture<OperationOutput> rebaseWrite(PrepareWrite prepare, RecheckWrite recheck);
     QFuture<OperationOutput> submit(PrepareWrite prepare, const std::optional<QByteArray> &stdin,
-                                    Duration timeout, FinishWrite finish = {});
+                                    Duration timeout, FinishWrite finish = {},
+                                    RecheckWrite recheck = {});
     // A stash write ("apply", "pop", "drop") that first checks the selector (see stashApply).
     QFuture<OperationOutput> stashWrite(const QString &action, const Stash &stash);
     // A switch that first records HEAD into `before`, when given.
@@ -406,6 +422,8 @@ private:
     // Throws GitRepositoryError::stashListChanged unless the stash list has an entry with the
     // stash's selector and commit id.
     void requireStash(const Stash &stash) const;
+    // Whether the stash list has an entry with the stash's selector and commit id.
+    bool listsStash(const Stash &stash) const;
     // Whether git's status has an entry at exactly `path`, in any area, untracked included.
     bool hasEntryAt(const QString &path) const;
     // Takes the write's place in the chain; the chain fulfils the write's promise.

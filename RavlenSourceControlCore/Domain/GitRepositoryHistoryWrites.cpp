@@ -6,6 +6,8 @@
 #include "RavlenSourceControlCore/Domain/GitRepositoryError.h"
 #include "RavlenSourceControlCore/Domain/RepositoryStateDetection.h"
 
+#include <algorithm>
+
 namespace rsc {
 
 namespace {
@@ -209,6 +211,11 @@ QFuture<OperationOutput> GitRepository::stashPopBack(const Stash &stash,
             repository.requireStash(stash);
             return QStringList { QStringLiteral("stash"), QStringLiteral("pop"),
                                  QStringLiteral("--index"), stash.ref };
+        },
+        {},
+        [stash, before](const GitRepository &repository) {
+            return (!before || repository.headPosition() == *before)
+                && repository.listsStash(stash);
         });
 }
 
@@ -220,19 +227,21 @@ QFuture<OperationOutput> GitRepository::stashWrite(const QString &action, const 
         [action, stash](const GitRepository &repository) -> std::optional<QStringList> {
             repository.requireStash(stash);
             return QStringList { QStringLiteral("stash"), action, stash.ref };
-        });
+        },
+        {}, [stash](const GitRepository &repository) { return repository.listsStash(stash); });
 }
 
 void GitRepository::requireStash(const Stash &stash) const
 {
-    for (const Stash &listed : stashes()) {
-        if (listed.ref == stash.ref) {
-            if (listed.oid != stash.oid)
-                break;
-            return;
-        }
-    }
-    throw GitRepositoryError::stashListChanged(stash.ref);
+    if (!listsStash(stash))
+        throw GitRepositoryError::stashListChanged(stash.ref);
+}
+
+bool GitRepository::listsStash(const Stash &stash) const
+{
+    const QList<Stash> listed = stashes();
+    const auto entry = std::ranges::find(listed, stash.ref, &Stash::ref);
+    return entry != listed.end() && entry->oid == stash.oid;
 }
 
 QFuture<OperationOutput> GitRepository::reset(const QString &revision, ResetMode mode)
@@ -258,7 +267,8 @@ QFuture<OperationOutput> GitRepository::restore(const QString &path, const QStri
                                  QStringLiteral("--worktree"),
                                  QStringLiteral("--"),
                                  path };
-        });
+        },
+        {}, [path](const GitRepository &repository) { return !repository.hasEntryAt(path); });
 }
 
 QFuture<OperationOutput> GitRepository::abortInProgress()
@@ -270,33 +280,47 @@ QFuture<OperationOutput> GitRepository::abortInProgress()
 
 QFuture<OperationOutput> GitRepository::continueRebase(RebaseStopRecord before)
 {
-    return rebaseWrite([before](const GitRepository &repository) -> std::optional<PreparedWrite> {
-        if (!RepositoryStateDetection::isRebase(repository.gitDirectory()))
-            return std::nullopt;
-        if (before)
+    if (!before)
+        before = std::make_shared<std::optional<RebaseStop>>();
+    return rebaseWrite(
+        [before](const GitRepository &repository) -> std::optional<PreparedWrite> {
+            if (!RepositoryStateDetection::isRebase(repository.gitDirectory()))
+                return std::nullopt;
             *before = repository.rebaseStop();
-        return QStringList { QStringLiteral("rebase"), QStringLiteral("--continue") };
-    });
+            return QStringList { QStringLiteral("rebase"), QStringLiteral("--continue") };
+        },
+        [before](const GitRepository &repository) {
+            return RepositoryStateDetection::isRebase(repository.gitDirectory())
+                && repository.rebaseStop() == *before;
+        });
 }
 
 QFuture<OperationOutput>
 GitRepository::skipEmptyRebaseCommit(const RebaseStop &stop,
                                      std::shared_ptr<std::optional<Commit>> skipped)
 {
-    return rebaseWrite([stop,
-                        skipped](const GitRepository &repository) -> std::optional<PreparedWrite> {
-        const RepositoryStatus status = repository.status();
-        if (!status.rebaseInProgress)
-            return std::nullopt;
-        if (!stop.isLeftEmptyIn(status))
-            throw GitRepositoryError::rebaseStopChanged();
-        if (skipped) {
-            const QList<Commit> commits = repository.log({ .revision = *stop.commit, .limit = 1 });
-            if (!commits.isEmpty())
-                *skipped = commits.first();
-        }
-        return QStringList { QStringLiteral("rebase"), QStringLiteral("--skip") };
-    });
+    return rebaseWrite(
+        [stop, skipped](const GitRepository &repository) -> std::optional<PreparedWrite> {
+            // Read first: the status check is the last read before git resets the tree.
+            std::optional<Commit> commit;
+            if (skipped && stop.commit) {
+                const QList<Commit> commits
+                    = repository.log({ .revision = *stop.commit, .limit = 1 });
+                if (!commits.isEmpty())
+                    commit = commits.first();
+            }
+            const RepositoryStatus status = repository.status();
+            if (!status.rebaseInProgress)
+                return std::nullopt;
+            if (!stop.isLeftEmptyIn(status))
+                throw GitRepositoryError::rebaseStopChanged();
+            if (skipped)
+                *skipped = std::move(commit);
+            return QStringList { QStringLiteral("rebase"), QStringLiteral("--skip") };
+        },
+        [stop](const GitRepository &repository) {
+            return stop.isLeftEmptyIn(repository.status());
+        });
 }
 
 } // namespace rsc

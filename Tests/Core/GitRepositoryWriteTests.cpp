@@ -3,6 +3,7 @@
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
 #include "RavlenSourceControlCore/Process/GitError.h"
 #include "Support/FakeGit.h"
+#include "Support/ProcessTable.h"
 #include "Support/TemporaryRepository.h"
 #include "Support/Thrown.h"
 
@@ -187,11 +188,13 @@ private Q_SLOTS:
     void skipEndsOnlyAnEmptyCherryPick_data();
     void skipEndsOnlyAnEmptyCherryPick();
     void continueRebaseCommitsTheResolutionWithItsOwnMessage();
-    void continueRebaseRunsWithoutATimeLimit();
+    void continueRebaseIsNotHeldToTheStandardLimit();
+    void continueRebaseEndsAtItsOwnLimit();
     void continueRebaseRunsNothingWithoutARebase_data();
     void continueRebaseRunsNothingWithoutARebase();
     void skipEndsOnlyARebaseCommitLeftEmpty_data();
     void skipEndsOnlyARebaseCommitLeftEmpty();
+    void retryAfterALockedIndexSkipsNoOtherCommit();
     void stashApplyPopAndDropWithUntrackedFiles();
     void stashActionsRefuseASelectorThatNamesAnotherStash_data();
     void stashActionsRefuseASelectorThatNamesAnotherStash();
@@ -1432,15 +1435,15 @@ void GitRepositoryWriteTests::continueRebaseCommitsTheResolutionWithItsOwnMessag
     QCOMPARE(f.repository.readFile("a.txt"), QByteArray("resolved\n"));
 }
 
-void GitRepositoryWriteTests::continueRebaseRunsWithoutATimeLimit()
+void GitRepositoryWriteTests::continueRebaseIsNotHeldToTheStandardLimit()
 {
     Fixture f;
     stopRebaseAtAConflict(f, { "--exec", "sleep 1" });
     QCOMPARE(f.gateway->status().state, RepositoryState::rebasing);
     f.repository.writeFile("a.txt", "resolved\n");
     f.repository.git({ "add", "a.txt" });
-    // The exec step after the commit outlasts the standard limit given here. Only the git
-    // directory needs a run within it, read once and kept.
+    // The exec step after the commit outlasts the standard limit given here, not the rebase
+    // limit. Only the git directory needs a run within the standard one, read once and kept.
     GitRepository::TimeLimits limits;
     limits.standard = std::chrono::milliseconds(300);
     const auto gateway
@@ -1452,6 +1455,49 @@ void GitRepositoryWriteTests::continueRebaseRunsWithoutATimeLimit()
 
     QVERIFY(!failure);
     QCOMPARE(f.gateway->status().state, RepositoryState::normal);
+}
+
+void GitRepositoryWriteTests::continueRebaseEndsAtItsOwnLimit()
+{
+    Fixture f;
+    stopRebaseAtAConflict(f);
+    f.repository.writeFile("a.txt", "resolved\n");
+    f.repository.git({ "add", "a.txt" });
+    const QString stopped = f.repository.head();
+    // The hook of the commit that goes on never ends; it leaves its process id behind.
+    const QString pidFile = f.repository.scratch("hook") + QStringLiteral("/pid");
+    f.repository.writeHook(
+        "prepare-commit-msg",
+        QStringLiteral("#!/bin/sh\necho $$ > '%1'\nexec sleep 3600\n").arg(pidFile).toUtf8());
+    GitRepository::TimeLimits limits;
+    limits.rebase = std::chrono::seconds(2);
+    const auto gateway
+        = GitRepository::create(f.repository.path(), f.repository.process(), nullptr, limits);
+
+    QFuture<OperationOutput> continuing = gateway->continueRebase();
+    const auto failure = test::thrownBy<GitError>([&] { continuing.waitForFinished(); });
+
+    QVERIFY(failure);
+    QCOMPARE(failure->kind(), GitError::Kind::timedOut);
+    QVERIFY(failure->timeout() == limits.rebase);
+    // The hook went with git: nothing of the run is left.
+    QFile pid(pidFile);
+    if (pid.open(QIODevice::ReadOnly)) {
+        const pid_t hook = pid.readAll().trimmed().toInt();
+        QTRY_VERIFY_WITH_TIMEOUT(!test::ProcessTable::entry(hook)
+                                     || test::ProcessTable::entry(hook)->state == 'Z',
+                                 10000);
+    }
+    QVERIFY(!QFileInfo::exists(f.repository.filePath(".git/index.lock")));
+    QCOMPARE(f.gateway->status().state, RepositoryState::rebasing);
+    QCOMPARE(f.repository.head(), stopped);
+
+    // With the hook gone, the rebase goes on from where it stopped.
+    QVERIFY(QFile::remove(f.repository.filePath(".git/hooks/prepare-commit-msg")));
+    gateway->continueRebase().waitForFinished();
+    QCOMPARE(f.gateway->status().state, RepositoryState::normal);
+    QCOMPARE(f.git({ "log", "--format=%s", "main..topic" }), QStringLiteral("on topic"));
+    QCOMPARE(f.repository.readFile("a.txt"), QByteArray("resolved\n"));
 }
 
 void GitRepositoryWriteTests::continueRebaseRunsNothingWithoutARebase_data()
@@ -1573,6 +1619,48 @@ void GitRepositoryWriteTests::skipEndsOnlyARebaseCommitLeftEmpty()
     QCOMPARE(f.repository.head(), head);
     QCOMPARE(f.git({ "status", "--porcelain" }), status);
     QCOMPARE(f.repository.readFile("a.txt"), contents);
+}
+
+void GitRepositoryWriteTests::retryAfterALockedIndexSkipsNoOtherCommit()
+{
+    Fixture f;
+    f.repository.git({ "config", "rebase.backend", "apply" });
+    f.repository.git({ "switch", "-q", "-c", "topic" });
+    const QString topic = f.repository.commitFiles({ { "a.txt", "topic\n" } }, "on topic");
+    const QString next = f.repository.commitFiles({ { "b.txt", "b\n" } }, "next on topic");
+    f.repository.git({ "switch", "-q", "main" });
+    f.repository.commitFiles({ { "a.txt", "main\n" } }, "on main");
+    f.repository.git({ "switch", "-q", "topic" });
+    QVERIFY(f.repository.gitStatus({ "rebase", "main" }) != 0);
+    // The resolution takes main's side: the commit is left empty.
+    f.repository.writeFile("a.txt", "main\n");
+    f.repository.git({ "add", "a.txt" });
+    const RebaseStop stop = RebaseStop::of(f.gateway->status());
+    QCOMPARE(stop.commit, std::optional(topic));
+    // Once, as git goes on to the next commit after the skip, another git holds the index
+    // until git has given up; the write's retry would find it free.
+    f.repository.writeHook("applypatch-msg",
+                           "#!/bin/sh\n"
+                           "[ -e .git/held ] && exit 0\n"
+                           ": > .git/held\n"
+                           ": > .git/index.lock\n"
+                           "am=$PPID\n"
+                           "(while kill -0 $am 2>/dev/null; do sleep 0.01; done;"
+                           " rm -f .git/index.lock) </dev/null >/dev/null 2>&1 &\n");
+
+    QFuture<OperationOutput> skipping = f.gateway->skipEmptyRebaseCommit(stop);
+    const auto failure = test::thrownBy<GitCommandError>([&] { skipping.waitForFinished(); });
+
+    QVERIFY(failure);
+    QCOMPARE(failure->kind, GitCommandError::Kind::indexLocked);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(f.repository.filePath(".git/index.lock")), 10000);
+    // The emptied commit is skipped; the next one was never applied, and the rebase stands at it.
+    const RepositoryStatus status = f.gateway->status();
+    QCOMPARE(status.state, RepositoryState::rebasing);
+    QCOMPARE(status.rebaseHead, std::optional(next));
+    QCOMPARE(f.repository.head(), f.git({ "rev-parse", "main" }));
+    f.repository.git({ "rebase", "--abort" });
+    QCOMPARE(f.git({ "rev-parse", "topic" }), next);
 }
 
 namespace {

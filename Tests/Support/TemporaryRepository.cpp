@@ -45,16 +45,21 @@ QString TemporaryRepository::scratch(const QString &name) const
     return folder;
 }
 
+void TemporaryRepository::writeHook(const QString &name, const QByteArray &script) const
+{
+    const QString hook = QStringLiteral(".git/hooks/") + name;
+    writeFile(hook, script);
+    QFile::setPermissions(filePath(hook), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 QString TemporaryRepository::holdCommits() const
 {
     const QString hold = scratch(QStringLiteral("hold"));
-    const QString hook = QStringLiteral(".git/hooks/pre-commit");
-    writeFile(hook,
+    writeHook(QStringLiteral("pre-commit"),
               QStringLiteral("#!/bin/sh\n: > '%1/started'\n"
                              "while [ ! -e '%1/release' ]; do sleep 0.01; done\n")
                   .arg(hold)
                   .toUtf8());
-    QFile::setPermissions(filePath(hook), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return hold;
 }
 

@@ -58,6 +58,8 @@ public:
     // a file:// address (which git follows for submodules only when told to) and commits that.
     // Returns the submodule's two commit ids, oldest first; the second one is checked out.
     QStringList addSubmodule(const QString &path);
+    // Installs `script` as the hook `name` (".git/hooks/<name>"), executable.
+    void writeHook(const QString &name, const QByteArray &script) const;
     // A pre-commit hook that holds every commit until the test lets it go: it writes "started"
     // into the returned folder, then waits until "release" is there.
     QString holdCommits() const;
