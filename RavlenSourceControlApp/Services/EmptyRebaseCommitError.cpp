@@ -3,9 +3,11 @@
 namespace rsc {
 
 EmptyRebaseCommitError::EmptyRebaseCommitError(const Commit &commit)
-    : Error(QStringLiteral("The changes of %1 are already upstream, so the rebase skipped it")
+    : Error(QStringLiteral("%1 made no change once its conflicts were resolved, so the rebase "
+                           "skipped it")
                 .arg(commit.shortOID())),
-      commit(commit.shortOID() + u' ' + commit.title())
+      commit(commit.shortOID() + u' ' + commit.title()), shortOID(commit.shortOID()),
+      title(commit.title())
 {
 }
 

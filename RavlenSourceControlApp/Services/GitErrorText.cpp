@@ -1,5 +1,6 @@
 #include "RavlenSourceControlApp/Services/GitErrorText.h"
 
+#include "RavlenSourceControlApp/Services/ContinueRefusedError.h"
 #include "RavlenSourceControlApp/Services/EmptyCherryPickError.h"
 #include "RavlenSourceControlApp/Services/EmptyRebaseCommitError.h"
 #include "RavlenSourceControlApp/Services/StashedChangesError.h"
@@ -122,6 +123,29 @@ LocalizableText commandHint(const GitCommandError &error)
     return text(QT_TRANSLATE_NOOP("GitErrorText", "git reported an error."));
 }
 
+LocalizableText continueRefusedHint(const ContinueRefusedError &refused)
+{
+    switch (refused.reason) {
+    case ContinueRefusedError::Reason::unstagedChanges:
+        break;
+    case ContinueRefusedError::Reason::notApplied:
+        if (refused.shortOID.isEmpty())
+            return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                          "git stopped before applying the commit, so Continue "
+                                          "can't go on. Abort the rebase and run it again, or "
+                                          "apply the commit in a terminal."));
+        return { context,
+                 QT_TRANSLATE_NOOP("GitErrorText",
+                                   "git stopped before applying “%1” (%2), so Continue can't go "
+                                   "on. Abort the rebase and run it again, or apply the commit in "
+                                   "a terminal."),
+                 { refused.title, refused.shortOID } };
+    }
+    return text(QT_TRANSLATE_NOOP("GitErrorText",
+                                  "Some changes aren't staged. Stage them to put them in this "
+                                  "commit, or discard them, then continue."));
+}
+
 // The platform's description of an error that has no text of its own in the table.
 QString description(const std::exception &error)
 {
@@ -160,10 +184,14 @@ LocalizableText GitErrorText::hint(const std::exception_ptr &error)
         return text(QT_TRANSLATE_NOOP("GitErrorText",
                                       "The commit's changes are already on the current branch, "
                                       "so there was nothing to cherry-pick."));
-    } catch (const EmptyRebaseCommitError &) {
-        return text(QT_TRANSLATE_NOOP("GitErrorText",
-                                      "The commit's changes are already upstream, so the rebase "
-                                      "skipped it."));
+    } catch (const EmptyRebaseCommitError &skipped) {
+        return { context,
+                 QT_TRANSLATE_NOOP("GitErrorText",
+                                   "“%1” (%2) made no change once its conflicts were resolved, so "
+                                   "the rebase skipped it."),
+                 { skipped.title, skipped.shortOID } };
+    } catch (const ContinueRefusedError &refused) {
+        return continueRefusedHint(refused);
     } catch (const GitRepositoryError &refusal) {
         switch (refusal.kind()) {
         case GitRepositoryError::Kind::pathNotValidUTF8:
@@ -228,6 +256,10 @@ QString GitErrorText::output(const std::exception_ptr &error)
         output = empty.commit;
     } catch (const EmptyRebaseCommitError &empty) {
         output = empty.commit;
+    } catch (const ContinueRefusedError &refused) {
+        // git's own words, under the advice.
+        if (refused.failure)
+            output = GitErrorText::output(refused.failure);
     } catch (const Cancelled &) {
     } catch (const std::exception &other) {
         output = description(other);

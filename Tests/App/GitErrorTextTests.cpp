@@ -1,3 +1,4 @@
+#include "RavlenSourceControlApp/Services/ContinueRefusedError.h"
 #include "RavlenSourceControlApp/Services/EmptyCherryPickError.h"
 #include "RavlenSourceControlApp/Services/EmptyRebaseCommitError.h"
 #include "RavlenSourceControlApp/Services/GitErrorText.h"
@@ -239,8 +240,35 @@ void GitErrorTextTests::hintAndOutputOfOtherErrors_data()
     skipped.message = u"Tidy the menu\n\nAnd the notes."_qs;
     QTest::newRow("a rebase's commit skipped as empty")
         << std::make_exception_ptr(EmptyRebaseCommitError(skipped))
-        << QStringLiteral("The commit's changes are already upstream, so the rebase skipped it.")
+        << QStringLiteral("“Tidy the menu” (ccccccc) made no change once its conflicts were "
+                          "resolved, so the rebase skipped it.")
         << u"ccccccc Tidy the menu"_qs;
+    // The advice stands above git's own words. A title holding a placeholder stays as it is.
+    Commit stopped;
+    stopped.oid = QString(40, u'd');
+    stopped.message = u"Say 100%2 done"_qs;
+    const std::exception_ptr refusal = std::make_exception_ptr(
+        GitCommandError({ QStringLiteral("rebase"), QStringLiteral("--continue") },
+                        GitResult { 1, QByteArray(), QStringLiteral("error: could not apply") }));
+    QTest::newRow("a Continue at a commit git never applied")
+        << std::make_exception_ptr(
+               ContinueRefusedError(ContinueRefusedError::Reason::notApplied, stopped, refusal))
+        << QStringLiteral("git stopped before applying “Say 100%2 done” (ddddddd), so Continue "
+                          "can't go on. Abort the rebase and run it again, or apply the commit "
+                          "in a terminal.")
+        << QStringLiteral("error: could not apply");
+    QTest::newRow("a Continue at a commit that could not be read")
+        << std::make_exception_ptr(ContinueRefusedError(ContinueRefusedError::Reason::notApplied,
+                                                        std::nullopt, refusal))
+        << QStringLiteral("git stopped before applying the commit, so Continue can't go on. "
+                          "Abort the rebase and run it again, or apply the commit in a terminal.")
+        << QStringLiteral("error: could not apply");
+    QTest::newRow("a Continue with changes not staged")
+        << std::make_exception_ptr(ContinueRefusedError(
+               ContinueRefusedError::Reason::unstagedChanges, stopped, refusal))
+        << QStringLiteral("Some changes aren't staged. Stage them to put them in this commit, "
+                          "or discard them, then continue.")
+        << QStringLiteral("error: could not apply");
     QTest::newRow("a rebase's commit to skip with changes meanwhile")
         << std::make_exception_ptr(GitRepositoryError::rebaseStopChanged())
         << QStringLiteral("The rebase changed before its empty commit could be skipped, so it "
