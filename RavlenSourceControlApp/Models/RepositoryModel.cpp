@@ -221,6 +221,7 @@ QCoro::Task<> RepositoryModel::load()
     }
     if (!self)
         co_return;
+    followConflictedStop(status);
     setStatus(std::move(status));
 
     std::optional<QList<Commit>> commits;

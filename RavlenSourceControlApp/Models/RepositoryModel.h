@@ -22,6 +22,7 @@
 #include <QPromise>
 #include <QString>
 #include <QUrl>
+#include <QUuid>
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -67,6 +68,9 @@ class RepositoryModel final : public QObject
     Q_PROPERTY(std::optional<rsc::RemoteSignIn::Request> pendingSignIn READ pendingSignIn WRITE
                    setPendingSignIn NOTIFY pendingSignInChanged)
     Q_PROPERTY(bool watchIsLimited READ watchIsLimited NOTIFY watchIsLimitedChanged)
+    Q_PROPERTY(bool isContinuing READ isContinuing NOTIFY isContinuingChanged)
+    Q_PROPERTY(std::optional<rsc::RepositoryModel::SkipRequest> skipRequest READ skipRequest WRITE
+                   setSkipRequest NOTIFY skipRequestChanged)
 
 public:
     enum class Tab { workingCopy, history, branches };
@@ -104,6 +108,17 @@ public:
         friend bool operator==(const Inspection &, const Inspection &) = default;
     };
 
+    // The question before a rebase's commit is skipped: the resolution of its conflict left
+    // nothing of it to commit. The view asks it once for each id.
+    struct SkipRequest
+    {
+        QUuid id;
+        RebaseStop stop;
+        // The commit the rebase stands at.
+        Commit commit;
+        friend bool operator==(const SkipRequest &, const SkipRequest &) = default;
+    };
+
     // What a write runs: a gateway write, or any other work whose future gives git's output.
     // It may also throw before it has a future (a refused name).
     using WriteBody = std::function<QFuture<OperationOutput>()>;
@@ -138,6 +153,10 @@ public:
     // The list's shared log, for failures that are not writes of the repository.
     OperationLog &log() const { return m_log; }
     const PlatformServices &platform() const { return m_platform; }
+    // True while a Continue of the rebase, or the skip of its commit, runs: another starts
+    // nothing.
+    bool isContinuing() const { return m_isContinuing; }
+    const std::optional<SkipRequest> &skipRequest() const { return m_skipRequest; }
     // Writes started and not yet finished; a write stops counting before its refresh.
     std::int64_t writesInFlight() const { return m_writesInFlight; }
 
@@ -153,6 +172,8 @@ public:
     CommitComposer &composer();
 
     void setPendingPublish(std::optional<QString> branch);
+    // The view takes the request back once it has its answer.
+    void setSkipRequest(std::optional<SkipRequest> request);
     void setInspection(std::optional<Inspection> inspection);
     void setTab(Tab tab);
     // The user chose `tab` (a menu command, its key or the tab picker): it becomes the tab, and
@@ -196,12 +217,18 @@ public:
     // Ends the merge, rebase, cherry-pick, revert or bisect that the banner shows (`shown`),
     // logged as the git command that ends it.
     QCoro::Task<bool> abortInProgress(RepositoryState shown);
-    // Goes on with the rebase that the banner shows ("git rebase --continue"). When git refuses
-    // because the resolution left the commit it stopped at empty, and the status shows the
-    // rebase still there with nothing to commit, that commit is skipped ("git rebase --skip")
-    // and the error banner says that its changes are already upstream. Returns whether the
-    // rebase went on.
+    // Goes on with the rebase that the banner shows ("git rebase --continue"); one at a time, a
+    // call while one runs starts nothing. When git refuses, a status read afterwards tells why:
+    // at a stop this model saw conflicted, unchanged and with nothing to commit, the resolution
+    // left the commit empty, and skipRequest asks whether to skip it; with changes to tracked
+    // files not staged, or at a stop never seen conflicted with nothing staged, the error banner
+    // gives advice above git's output; otherwise git's output alone. Nothing is ever skipped
+    // without the user's word. Returns whether the rebase went on.
     QCoro::Task<bool> continueRebase();
+    // Skips the commit the request names ("git rebase --skip") once the user said so, only while
+    // the rebase still stands there with nothing to commit, and says so in the error banner.
+    // Nothing while a Continue runs. Returns whether the commit was skipped.
+    QCoro::Task<bool> skipEmptyRebaseCommit(SkipRequest request);
 
     // Returns once a load that began after the body of the last write had ended has finished:
     // at once when that write's own refresh made it, later when its refresh folded into one
@@ -256,6 +283,8 @@ Q_SIGNALS:
     void tabChosen();
     void pendingSignInChanged();
     void watchIsLimitedChanged();
+    void isContinuingChanged();
+    void skipRequestChanged();
 
 private:
     // A remote operation that failed for want of an account, to run again after a sign-in.
@@ -270,9 +299,24 @@ private:
     static QCoro::Task<RemoteSignIn::Request::RetryOutcome> retry(QPointer<RepositoryModel> model,
                                                                   FailedRun failed);
 
-    // Skips the commit that a rebase stopped at when the resolution of its conflict left it
-    // empty, as `stop` says, and tells the user so in the error banner.
-    QCoro::Task<bool> skipEmptyRebaseCommit(RebaseStop stop);
+    // How a Continue ended: whether the rebase went on, and the question to ask once it has
+    // ended, so that an answer is never refused for a Continue still running.
+    struct ContinueOutcome
+    {
+        bool continued = false;
+        std::optional<SkipRequest> skip;
+    };
+    // The rebase's Continue and skip, once isContinuing is set.
+    QCoro::Task<ContinueOutcome> continuing();
+    QCoro::Task<bool> skipping(SkipRequest request);
+    // Why git refused a Continue at `stop`, told from the status loaded since: the advice goes
+    // to the error banner, and the question about a commit left empty is returned.
+    QCoro::Task<std::optional<SkipRequest>> explainRefusedContinue(RebaseStop stop);
+    // The commit a rebase stands at; absent when it cannot be read.
+    QCoro::Task<std::optional<Commit>> commitAt(QString oid);
+    // Notes the rebase stop at which `status` shows conflicts, and forgets it when `status` shows
+    // another stop or no rebase.
+    void followConflictedStop(const std::optional<RepositoryStatus> &status);
 
     // One reload: both reads at once, then the origin remote the first time both succeed.
     QCoro::Task<> load();
@@ -296,6 +340,7 @@ private:
     void scheduleWatchRefresh();
     QCoro::Task<> watchRefresh(std::chrono::milliseconds delay, std::stop_token cancelled);
     void setWatchIsLimited(bool limited);
+    void setIsContinuing(bool continuing);
 
     RepositoryRecord m_record;
     std::optional<QImage> m_avatarImage;
@@ -333,6 +378,11 @@ private:
     // the shortest delay.
     ContinuousClock::Instant m_lastWatchRefresh = m_platform.clock->now() - std::chrono::seconds(1);
     bool m_watchIsLimited = false;
+    bool m_isContinuing = false;
+    std::optional<SkipRequest> m_skipRequest;
+    // The rebase stop at which a loaded status last showed conflicted files: only a commit seen
+    // conflicted can have been left empty by its resolution.
+    std::optional<RebaseStop> m_conflictedStop;
     // Loads are numbered in the order they start; they never overlap.
     std::uint64_t m_loadsStarted = 0;
     std::uint64_t m_loadsFinished = 0;

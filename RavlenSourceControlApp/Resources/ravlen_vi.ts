@@ -139,8 +139,20 @@
         <translation>Các thay đổi của commit này đã có trên nhánh hiện tại, nên không có gì để cherry-pick.</translation>
     </message>
     <message>
-        <source>The commit&apos;s changes are already upstream, so the rebase skipped it.</source>
-        <translation>Các thay đổi của commit này đã có ở upstream, nên lần rebase đã bỏ qua nó.</translation>
+        <source>“%1” (%2) made no change once its conflicts were resolved, so the rebase skipped it.</source>
+        <translation>“%1” (%2) không còn thay đổi nào sau khi các xung đột được giải quyết, nên lần rebase đã bỏ qua nó.</translation>
+    </message>
+    <message>
+        <source>git stopped before applying the commit, so Continue can&apos;t go on. Abort the rebase and run it again, or apply the commit in a terminal.</source>
+        <translation>git đã dừng trước khi áp dụng commit, nên không thể Tiếp tục. Hãy bãi bỏ lần rebase rồi chạy lại, hoặc áp dụng commit trong terminal.</translation>
+    </message>
+    <message>
+        <source>git stopped before applying “%1” (%2), so Continue can&apos;t go on. Abort the rebase and run it again, or apply the commit in a terminal.</source>
+        <translation>git đã dừng trước khi áp dụng “%1” (%2), nên không thể Tiếp tục. Hãy bãi bỏ lần rebase rồi chạy lại, hoặc áp dụng commit trong terminal.</translation>
+    </message>
+    <message>
+        <source>Some changes aren&apos;t staged. Stage them to put them in this commit, or discard them, then continue.</source>
+        <translation>Một số thay đổi chưa được stage. Hãy stage chúng để đưa vào commit này, hoặc loại bỏ chúng, rồi tiếp tục.</translation>
     </message>
     <message>
         <source>The stash list changed since you chose this stash, so nothing was done. Choose it again in the new list.</source>
@@ -825,6 +837,18 @@
 </context>
 <context>
     <name>rsc::RepositoryView</name>
+    <message>
+        <source>Nothing is left to commit of “%1” (%2): the resolution left it empty. Skip it?</source>
+        <translation>Không còn gì để commit của “%1” (%2): cách giải quyết đã làm nó trống. Bỏ qua nó?</translation>
+    </message>
+    <message>
+        <source>The rebase goes on without it.</source>
+        <translation>Lần rebase sẽ tiếp tục mà không có nó.</translation>
+    </message>
+    <message>
+        <source>Skip Commit</source>
+        <translation>Bỏ qua commit</translation>
+    </message>
     <message>
         <source>The folder was moved or deleted</source>
         <translation>Thư mục đã bị di chuyển hoặc bị xóa</translation>

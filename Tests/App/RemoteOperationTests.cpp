@@ -611,19 +611,23 @@ void RemoteOperationTests::continueSkipsACommitTheResolutionLeftEmpty_data()
 {
     QTest::addColumn<QString>("backend");
     QTest::addColumn<bool>("nextConflicts");
+    QTest::addColumn<bool>("confirmed");
 
     // git's default drops such a commit by itself as it goes on.
-    QTest::newRow("merge") << QStringLiteral("merge") << false;
-    QTest::newRow("apply") << QStringLiteral("apply") << false;
+    QTest::newRow("merge") << QStringLiteral("merge") << false << true;
+    QTest::newRow("apply") << QStringLiteral("apply") << false << true;
     // The skip goes on with the next commit, which stops at a conflict of its own.
-    QTest::newRow("merge, the next commit conflicts") << QStringLiteral("merge") << true;
-    QTest::newRow("apply, the next commit conflicts") << QStringLiteral("apply") << true;
+    QTest::newRow("merge, the next commit conflicts") << QStringLiteral("merge") << true << true;
+    QTest::newRow("apply, the next commit conflicts") << QStringLiteral("apply") << true << true;
+    // The user keeps the commit: the rebase stays where it stopped.
+    QTest::newRow("apply, the skip cancelled") << QStringLiteral("apply") << false << false;
 }
 
 void RemoteOperationTests::continueSkipsACommitTheResolutionLeftEmpty()
 {
     QFETCH(QString, backend);
     QFETCH(bool, nextConflicts);
+    QFETCH(bool, confirmed);
     Fixture fixture;
     fixture.repo.git({ QStringLiteral("config"), QStringLiteral("rebase.backend"), backend });
     fixture.colleagueChangesBothFiles();
@@ -645,19 +649,35 @@ void RemoteOperationTests::continueSkipsACommitTheResolutionLeftEmpty()
     const bool gitDropsIt = backend == QStringLiteral("merge");
     QStringList commands { QStringLiteral("git pull"), QStringLiteral("git add -A -- x.txt"),
                            QStringLiteral("git rebase --continue") };
-    if (!gitDropsIt)
-        commands << QStringLiteral("git rebase --skip");
-    QCOMPARE(fixture.commands(), commands);
     if (gitDropsIt) {
+        QVERIFY(!model.skipRequest());
         // Nothing to say: a conflict of the next commit is git's own failure.
         QCOMPARE(model.operationError() != nullptr, nextConflicts);
     } else {
+        // Nothing is skipped before the user says so.
+        QCOMPARE(fixture.commands(), commands);
+        const std::optional<RepositoryModel::SkipRequest> request = model.skipRequest();
+        QVERIFY(request);
+        QCOMPARE(request->commit.oid, one);
+        QCOMPARE(request->commit.title(), QStringLiteral("Mine one"));
+        model.setSkipRequest(std::nullopt);
+        if (!confirmed) {
+            QCOMPARE(model.status()->state, RepositoryState::rebasing);
+            QCOMPARE(model.status()->rebaseHead, one);
+            QCOMPARE(fixture.commands(), commands);
+            return;
+        }
+        QVERIFY(test::waitForTask(model.skipEmptyRebaseCommit(*request)) || nextConflicts);
+        test::waitForTask(model.loadAfterWrites());
+        commands << QStringLiteral("git rebase --skip");
         QCOMPARE(GitErrorText::hint(model.operationError()).english(),
-                 QStringLiteral("The commit's changes are already upstream, so the rebase "
-                                "skipped it."));
+                 QStringLiteral("“Mine one” (%1) made no change once its conflicts were "
+                                "resolved, so the rebase skipped it.")
+                     .arg(one.left(7)));
         QCOMPARE(GitErrorText::output(model.operationError()),
                  one.left(7) + QStringLiteral(" Mine one"));
     }
+    QCOMPARE(fixture.commands(), commands);
     if (nextConflicts) {
         QCOMPARE(model.status()->state, RepositoryState::rebasing);
         QCOMPARE(model.status()->rebaseHead, two);
@@ -697,16 +717,16 @@ void RemoteOperationTests::continueThatGitRefusesLeavesTheRebaseAsItWas()
              QStringList({ QStringLiteral("git pull"), QStringLiteral("git add -A -- x.txt"),
                            QStringLiteral("git rebase --continue") }));
     QCOMPARE(fixture.log.entries().first().succeeded, false);
+    // git's words send the user to mark conflicts resolved, which are all marked: the advice
+    // says what is really missing, above git's output.
     const std::exception_ptr error = model.operationError();
     QVERIFY(error);
-    try {
-        std::rethrow_exception(error);
-    } catch (const GitCommandError &refusal) {
-        QVERIFY2(refusal.output.contains(QStringLiteral("mark them as resolved")),
-                 qPrintable(refusal.output));
-    } catch (...) {
-        QFAIL("git's refusal is not the error shown");
-    }
+    QCOMPARE(GitErrorText::hint(error).english(),
+             QStringLiteral("Some changes aren't staged. Stage them to put them in this commit, "
+                            "or discard them, then continue."));
+    const QString output = GitErrorText::output(error);
+    QVERIFY2(output.contains(QStringLiteral("mark them as resolved")), qPrintable(output));
+    QVERIFY(!model.skipRequest());
     QCOMPARE(model.status()->state, RepositoryState::rebasing);
     QCOMPARE(fixture.repo.head(), head);
     QCOMPARE(fixture.repo.readFile(QStringLiteral("x.txt")), QByteArray("x edited again\n"));

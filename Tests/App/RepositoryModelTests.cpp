@@ -1,4 +1,5 @@
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
+#include "RavlenSourceControlApp/Services/GitErrorText.h"
 #include "RavlenSourceControlApp/Services/OperationLog.h"
 #include "RavlenSourceControlCore/Data/AppDatabase.h"
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
@@ -443,22 +444,47 @@ void RepositoryModelTests::abortEndsTheOperationInProgress()
 
 void RepositoryModelTests::continueSkipsNothingButACommitLeftEmpty_data()
 {
+    QTest::addColumn<QString>("backend");
     QTest::addColumn<QString>("stop");
+    // The advice shown above git's output; empty: git's output alone.
+    QTest::addColumn<QString>("advice");
 
+    const QString notApplied = QStringLiteral(
+        "git stopped before applying “Mine two” (%1), so Continue can't go on. Abort the rebase "
+        "and run it again, or apply the commit in a terminal.");
     // git's default backend drops the first commit, left empty, by itself; then it stops again
     // with nothing conflicted or staged, which a skip would pass over.
-    QTest::newRow("an untracked file in the way of the next commit") << QStringLiteral("untracked");
-    QTest::newRow("a failed exec step") << QStringLiteral("exec");
+    QTest::newRow("merge: an untracked file in the way of the next commit")
+        << QStringLiteral("merge") << QStringLiteral("untracked") << QString();
+    QTest::newRow("merge: a failed exec step")
+        << QStringLiteral("merge") << QStringLiteral("exec") << QString();
+    // The apply backend stops before the next commit with nothing staged, as if that commit
+    // had been left empty; only the model knows that it never saw it conflicted.
+    QTest::newRow("apply: the untracked file moved away before Continue")
+        << QStringLiteral("apply") << QStringLiteral("moved") << notApplied;
+    QTest::newRow("apply: the untracked file left in place")
+        << QStringLiteral("apply") << QStringLiteral("untracked") << notApplied;
+    QTest::newRow("apply: Continue pressed twice at once")
+        << QStringLiteral("apply") << QStringLiteral("twice") << notApplied;
+    QTest::newRow("apply: resolved and staged before the model saw the conflict")
+        << QStringLiteral("apply") << QStringLiteral("unseen")
+        << QStringLiteral("git stopped before applying “Mine one” (%1), so Continue can't go "
+                          "on. Abort the rebase and run it again, or apply the commit in a "
+                          "terminal.");
 }
 
 void RepositoryModelTests::continueSkipsNothingButACommitLeftEmpty()
 {
+    QFETCH(QString, backend);
     QFETCH(QString, stop);
+    QFETCH(QString, advice);
     Fixture fixture;
     RepositoryModel &model = *fixture.model;
     test::TemporaryRepository &repo = fixture.repo;
+    repo.git({ QStringLiteral("config"), QStringLiteral("rebase.backend"), backend });
     repo.git({ QStringLiteral("branch"), QStringLiteral("upstream") });
-    repo.commitFiles({ { QStringLiteral("a.txt"), "mine\n" } }, QStringLiteral("Mine one"));
+    const QString one
+        = repo.commitFiles({ { QStringLiteral("a.txt"), "mine\n" } }, QStringLiteral("Mine one"));
     const QString two
         = repo.commitFiles({ { QStringLiteral("b.txt"), "b\n" } }, QStringLiteral("Mine two"));
     repo.git({ QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("upstream") });
@@ -468,23 +494,70 @@ void RepositoryModelTests::continueSkipsNothingButACommitLeftEmpty()
     if (stop == QStringLiteral("exec"))
         rebase << QStringLiteral("--exec") << QStringLiteral("false");
     QVERIFY(repo.gitStatus(rebase << QStringLiteral("upstream")) != 0);
-    repo.writeFile(QStringLiteral("a.txt"), "upstream\n");
+    const bool apply = backend == QStringLiteral("apply");
+    // Under the apply backend the resolution keeps something of the commit, so that git
+    // commits it and goes on to the next; the merge backend drops a commit left empty itself.
+    const bool unseen = stop == QStringLiteral("unseen");
+    if (!unseen)
+        fixture.refresh();
+    if (apply && !unseen)
+        QVERIFY(model.status()->hasConflicts());
+    repo.writeFile(QStringLiteral("a.txt"),
+                   apply && !unseen ? "upstream and mine\n" : "upstream\n");
     repo.git({ QStringLiteral("add"), QStringLiteral("a.txt") });
-    if (stop == QStringLiteral("untracked"))
+    const bool inTheWay = stop != QStringLiteral("exec") && !unseen;
+    if (inTheWay)
         repo.writeFile(QStringLiteral("b.txt"), "mine, not committed\n");
     fixture.refresh();
+    if (apply && !unseen) {
+        // git commits the resolution, then refuses to apply the next commit over the file.
+        QVERIFY(!test::waitForTask(model.continueRebase()));
+        test::waitForTask(model.loadAfterWrites());
+        QCOMPARE(model.status()->rebaseHead, std::optional(two));
+        if (stop == QStringLiteral("moved") || stop == QStringLiteral("twice"))
+            repo.removeFile(QStringLiteral("b.txt"));
+        fixture.refresh();
+    }
     const QString head = repo.head();
+    const qsizetype logged = fixture.log.entries().size();
 
-    QVERIFY(!test::waitForTask(model.continueRebase()));
+    if (stop == QStringLiteral("twice")) {
+        QCoro::Task<bool> first = model.continueRebase();
+        QVERIFY(model.isContinuing());
+        QCoro::Task<bool> second = model.continueRebase();
+        QVERIFY(second.isReady());
+        QVERIFY(!test::waitForTask(std::move(second)));
+        QVERIFY(!test::waitForTask(std::move(first)));
+    } else {
+        QVERIFY(!test::waitForTask(model.continueRebase()));
+    }
     test::waitForTask(model.loadAfterWrites());
 
-    QCOMPARE(fixture.log.entries().size(), 1);
+    QVERIFY(!model.isContinuing());
+    QVERIFY(!model.skipRequest());
+    QCOMPARE(fixture.log.entries().size(), logged + 1);
     QCOMPARE(fixture.log.entries().first().command, QStringLiteral("git rebase --continue"));
-    QVERIFY(errorOf<GitCommandError>(model.operationError()));
+    for (const OperationLog::Entry &entry : fixture.log.entries())
+        QVERIFY(entry.command != QStringLiteral("git rebase --skip"));
+    const std::exception_ptr error = model.operationError();
+    QVERIFY(error);
+    if (advice.isEmpty()) {
+        QVERIFY(errorOf<GitCommandError>(error));
+    } else {
+        QCOMPARE(GitErrorText::hint(error).english(), advice.arg((unseen ? one : two).left(7)));
+        QVERIFY(!GitErrorText::output(error).isEmpty());
+    }
     QCOMPARE(model.status()->state, RepositoryState::rebasing);
-    QCOMPARE(model.status()->rebaseHead,
-             stop == QStringLiteral("untracked") ? std::optional(two) : std::nullopt);
     QCOMPARE(repo.head(), head);
+    if (stop == QStringLiteral("exec")) {
+        QCOMPARE(model.status()->rebaseHead, std::nullopt);
+        return;
+    }
+    // The rebase still stands at the commit, which is still to be applied.
+    QCOMPARE(model.status()->rebaseHead, std::optional(unseen ? one : two));
+    QFile::remove(repo.filePath(QStringLiteral("b.txt")));
+    repo.git({ QStringLiteral("rebase"), QStringLiteral("--abort") });
+    QCOMPARE(repo.head(), two);
 }
 
 void RepositoryModelTests::loadAfterWritesWaitsForALoadThatSeesTheWrite()

@@ -1,4 +1,5 @@
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
+#include "RavlenSourceControlApp/Services/OperationLog.h"
 #include "RavlenSourceControlApp/UI/Repository/RepositoryView.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/InProgressBanner.h"
 #include "Support/App/ModelFixture.h"
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void offersContinueOnlyForARebaseWithoutConflicts_data();
     void offersContinueOnlyForARebaseWithoutConflicts();
     void continuesARealRebase();
+    void asksBeforeSkippingACommitLeftEmpty();
 };
 
 void InProgressBannerTests::texts_data()
@@ -219,6 +221,8 @@ void InProgressBannerTests::continuesARealRebase()
     QVERIFY(banner->abortButton()->isVisible());
 
     banner->continueButton()->click();
+    // One Continue at a time.
+    QVERIFY(!banner->continueButton()->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(fixture.model->status()->state, RepositoryState::normal,
                               writeDeadlineMs);
     QVERIFY(!view.inProgressBanner());
@@ -228,6 +232,64 @@ void InProgressBannerTests::continuesARealRebase()
                  .trimmed(),
              main);
     QCOMPARE(repo.readFile(QStringLiteral("menu.txt")), QByteArray("pho ga bo\n"));
+}
+
+void InProgressBannerTests::asksBeforeSkippingACommitLeftEmpty()
+{
+    test::ModelFixture fixture;
+    test::TemporaryRepository &repo = fixture.repo;
+    // The apply backend waits at a commit left empty instead of dropping it.
+    repo.git(
+        { QStringLiteral("config"), QStringLiteral("rebase.backend"), QStringLiteral("apply") });
+    makeSidesThatConflict(repo);
+    const QString main = repo.head();
+    repo.git({ QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("side") });
+    const QString side = repo.head();
+    QVERIFY(repo.gitStatus({ QStringLiteral("rebase"), QStringLiteral("main") }) != 0);
+    fixture.makeModel();
+    fixture.refresh();
+
+    RepositoryView view;
+    showWithBanner(view, fixture);
+    QTRY_VERIFY_WITH_TIMEOUT(test::watchStartEnded(*fixture.model), writeDeadlineMs);
+    // The resolution takes main's side: nothing of the commit is left.
+    repo.writeFile(QStringLiteral("menu.txt"), "pho bo\n");
+    repo.git({ QStringLiteral("add"), QStringLiteral("menu.txt") });
+    fixture.refresh();
+    const auto continueEnabled = [&view] {
+        const auto *shown = qobject_cast<InProgressBanner *>(view.inProgressBanner());
+        return shown && shown->continueButton()->isVisible()
+            && shown->continueButton()->isEnabled();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(continueEnabled(), writeDeadlineMs);
+    const QString question
+        = QStringLiteral("Nothing is left to commit of “Side” (%1): the resolution left it "
+                         "empty. Skip it?")
+              .arg(side.left(7));
+
+    // Cancelled: the rebase stays at the commit.
+    fixture.platform.dialogs->queueConfirmation(false);
+    qobject_cast<InProgressBanner *>(view.inProgressBanner())->continueButton()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.platform.dialogs->confirmations().size(), 1, writeDeadlineMs);
+    QCOMPARE(fixture.platform.dialogs->confirmations().first().message, question);
+    QCOMPARE(fixture.platform.dialogs->confirmations().first().informativeText,
+             QStringLiteral("The rebase goes on without it."));
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.model->skipRequest() && !fixture.model->isContinuing(),
+                             writeDeadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(continueEnabled(), writeDeadlineMs);
+    QCOMPARE(fixture.model->status()->rebaseHead, std::optional(side));
+    for (const OperationLog::Entry &entry : fixture.log.entries())
+        QVERIFY(entry.command != QStringLiteral("git rebase --skip"));
+
+    // Confirmed: the commit is skipped, and the banner says so.
+    fixture.platform.dialogs->queueConfirmation(true);
+    qobject_cast<InProgressBanner *>(view.inProgressBanner())->continueButton()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.model->status()->state, RepositoryState::normal,
+                              writeDeadlineMs);
+    QCOMPARE(fixture.platform.dialogs->confirmations().size(), 2);
+    QCOMPARE(fixture.log.entries().value(0).command, QStringLiteral("git rebase --skip"));
+    QCOMPARE(repo.head(), main);
+    QVERIFY(view.operationBanner());
 }
 
 RSC_UI_TEST_MAIN(InProgressBannerTests)

@@ -1,7 +1,10 @@
 #include "RavlenSourceControlApp/UI/Repository/RepositoryView.h"
 
+#include "RavlenSourceControlApp/Services/DialogPresenter.h"
+#include "RavlenSourceControlApp/Services/PlatformServices.h"
 #include "RavlenSourceControlApp/UI/Repository/RepositorySkeleton.h"
 #include "RavlenSourceControlApp/UI/Repository/RepositoryToolbar.h"
+#include "RavlenSourceControlApp/UI/Shared/ConfirmedRequest.h"
 #include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
 #include "RavlenSourceControlApp/UI/Shared/GitErrorBanner.h"
 #include "RavlenSourceControlApp/UI/Shared/SheetDialog.h"
@@ -121,6 +124,8 @@ void RepositoryView::setModel(RepositoryModel *model)
                     &RepositoryView::updateSignIn),
             connect(model, &RepositoryModel::inspectionChanged, this,
                     &RepositoryView::updateInspection),
+            connect(model, &RepositoryModel::skipRequestChanged, this,
+                    &RepositoryView::presentSkip),
         };
         m_watch.emplace();
         model->watchFileSystem(m_watch->get_token());
@@ -131,6 +136,7 @@ void RepositoryView::setModel(RepositoryModel *model)
     updatePublish();
     updateSignIn();
     updateInspection();
+    presentSkip();
 }
 
 void RepositoryView::setTabScreenFactory(RepositoryModel::Tab tab, TabScreenFactory factory)
@@ -314,6 +320,32 @@ void RepositoryView::updateInProgressBanner()
         return;
     m_inProgressBanner = m_inProgressFactory(*m_model, status, m_screenPage);
     m_inProgressSlot->addWidget(m_inProgressBanner);
+}
+
+QString RepositoryView::skipTitle(const RepositoryModel::SkipRequest &request)
+{
+    return tr("Nothing is left to commit of “%1” (%2): the resolution left it empty. Skip it?")
+        .arg(request.commit.title(), request.commit.shortOID());
+}
+
+QString RepositoryView::skipMessage()
+{
+    return tr("The rebase goes on without it.");
+}
+
+void RepositoryView::presentSkip()
+{
+    if (!isNewRequest(m_model ? m_model->skipRequest() : std::nullopt, m_presentedSkip))
+        return;
+    const RepositoryModel::SkipRequest request = *m_model->skipRequest();
+    DialogPresenter::Confirmation confirmation;
+    confirmation.message = skipTitle(request);
+    confirmation.informativeText = skipMessage();
+    // Never the default: Return and Escape both cancel, and the rebase stays at its stop.
+    confirmation.confirmTitle = tr("Skip Commit");
+    QCoro::Task<> confirming
+        = confirmThenRun(m_model, m_model->platform().dialogs, request, std::move(confirmation),
+                         &RepositoryModel::setSkipRequest, &RepositoryModel::skipEmptyRebaseCommit);
 }
 
 void RepositoryView::updatePublish()

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
+#include <QUuid>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -27,9 +28,9 @@ class SignInSheet;
 // The frame of the repository being worked on, one instance for every model: its toolbar, the
 // failure of its last operation, then the missing-folder state, the selected tab's screen (under
 // the banner of a merge or rebase in progress), the failure of its status read, or the tab's
-// loading placeholder. It presents the publish confirmation, the inspection sheets and the
-// sign-in sheet its model asks for, and watches the shown repository's files: only the
-// repository on screen is watched.
+// loading placeholder. It presents the publish confirmation, the inspection sheets, the sign-in
+// sheet and the question before a rebase's emptied commit is skipped, as its model asks, and
+// watches the shown repository's files: only the repository on screen is watched.
 class RepositoryView final : public QWidget
 {
     Q_OBJECT
@@ -83,6 +84,9 @@ public:
     // The loading placeholder on screen, null while another content shows.
     RepositorySkeleton *shownPlaceholder() const;
     SheetDialog *publishConfirmation() const;
+    // The question before a rebase's commit left empty is skipped.
+    static QString skipTitle(const RepositoryModel::SkipRequest &request);
+    static QString skipMessage();
     SignInSheet *signInSheet() const;
     QDialog *inspectionSheet() const;
 
@@ -110,6 +114,7 @@ private:
     void updatePublish();
     void updateSignIn();
     void updateInspection();
+    void presentSkip();
     void publish();
 
     QPointer<RepositoryModel> m_model;
@@ -142,6 +147,7 @@ private:
     QPointer<SheetDialog> m_publish;
     QPointer<SignInSheet> m_signIn;
     QPointer<QDialog> m_inspection;
+    std::optional<QUuid> m_presentedSkip;
 };
 
 } // namespace rsc

@@ -5,6 +5,7 @@
 #include "RavlenSourceControlApp/Services/DialogPresenter.h"
 #include "RavlenSourceControlApp/Services/PlatformServices.h"
 #include "RavlenSourceControlApp/Services/Workspace.h"
+#include "RavlenSourceControlApp/UI/Shared/ConfirmedRequest.h"
 #include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
 #include "RavlenSourceControlApp/UI/Shared/FileListLayoutPicker.h"
 #include "RavlenSourceControlApp/UI/Shared/FileListLayoutSetting.h"
@@ -50,43 +51,6 @@ QString namedPaths(const QStringList &paths)
         list += QStringLiteral(" \u2026 (+%1)")
                     .arg(QLocale().toString(qlonglong(paths.size() - named)));
     return list;
-}
-
-// Whether the model's pending request is one not presented yet, which it then notes as
-// presented: a second notification of the request on screen opens no second dialog, and a
-// request that went away is forgotten.
-template<typename Request>
-bool isNewRequest(const std::optional<Request> &pending, std::optional<QUuid> &presented)
-{
-    if (!pending) {
-        presented.reset();
-        return false;
-    }
-    if (presented == pending->id)
-        return false;
-    presented = pending->id;
-    return true;
-}
-
-// Asks the question of a request the model holds, takes the request back from the model, and
-// runs it when the user confirmed. The run is the model's: it goes on to its end even when the
-// view goes away.
-template<typename Request>
-QCoro::Task<> confirmThenRun(QPointer<WorkingCopyModel> workingCopy, Request request,
-                             DialogPresenter::Confirmation confirmation,
-                             void (WorkingCopyModel::*takeBack)(std::optional<Request>),
-                             QCoro::Task<> (WorkingCopyModel::*run)(Request))
-{
-    const std::shared_ptr<DialogPresenter> dialogs = workingCopy->model().platform().dialogs;
-    auto answering = dialogs->confirmDestructive(confirmation);
-    const bool confirmed = co_await answering;
-    if (!workingCopy)
-        co_return;
-    (workingCopy.data()->*takeBack)(std::nullopt);
-    if (!confirmed)
-        co_return;
-    QCoro::Task<> running = (workingCopy.data()->*run)(std::move(request));
-    co_await running;
 }
 
 } // namespace
@@ -502,9 +466,9 @@ void ChangeListView::presentDiscard()
     confirmation.message = discardTitle(request);
     confirmation.informativeText = discardMessage(request);
     confirmation.confirmTitle = tr("Discard");
-    QCoro::Task<> confirming
-        = confirmThenRun(m_workingCopy, request, std::move(confirmation),
-                         &WorkingCopyModel::setDiscardRequest, &WorkingCopyModel::discard);
+    QCoro::Task<> confirming = confirmThenRun(
+        m_workingCopy, m_workingCopy->model().platform().dialogs, request, std::move(confirmation),
+        &WorkingCopyModel::setDiscardRequest, &WorkingCopyModel::discard);
 }
 
 QString ChangeListView::resolveTitle(const WorkingCopyModel::ResolveRequest &request)
@@ -534,9 +498,9 @@ void ChangeListView::presentResolve()
     confirmation.informativeText = resolveMessage();
     // The confirmation's button is never the default: Return and Escape both cancel.
     confirmation.confirmTitle = tr("Mark as Resolved");
-    QCoro::Task<> confirming = confirmThenRun(m_workingCopy, request, std::move(confirmation),
-                                              &WorkingCopyModel::setResolveRequest,
-                                              &WorkingCopyModel::markResolvedAnyway);
+    QCoro::Task<> confirming = confirmThenRun(
+        m_workingCopy, m_workingCopy->model().platform().dialogs, request, std::move(confirmation),
+        &WorkingCopyModel::setResolveRequest, &WorkingCopyModel::markResolvedAnyway);
 }
 
 void ChangeListView::retranslate()

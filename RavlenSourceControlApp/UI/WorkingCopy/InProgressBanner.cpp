@@ -73,6 +73,10 @@ InProgressBanner::InProgressBanner(RepositoryModel &model, RepositoryStatus stat
     row->addWidget(m_continue);
     m_continue->setAutoDefault(false);
     m_continue->setVisible(offersContinue(m_status));
+    // One Continue at a time: a banner built while one runs offers none until it has ended.
+    m_continue->setEnabled(!model.isContinuing());
+    connect(&model, &RepositoryModel::isContinuingChanged, this,
+            [this] { m_continue->setEnabled(m_model && !m_model->isContinuing()); });
     connect(m_continue, &QPushButton::clicked, this, [this] {
         if (!m_model)
             return;

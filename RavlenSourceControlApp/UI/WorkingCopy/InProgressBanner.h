@@ -17,8 +17,8 @@ class RepositoryModel;
 // The strip above every tab while git is in the middle of a merge, rebase, cherry-pick, revert
 // or bisect: which one, how many files are conflicted or what to do next, "Open in Sourcetree"
 // where that client is installed, "Continue", which goes on with a rebase whose conflicts are
-// resolved, and "Abort…", which ends the operation after a confirmation. The repository view
-// builds it anew for every status that is not normal.
+// resolved (disabled while one runs), and "Abort…", which ends the operation after a confirmation.
+// The repository view builds it anew for every status that is not normal.
 class InProgressBanner final : public QWidget
 {
     Q_OBJECT
