@@ -32,9 +32,12 @@ DatabaseMigrator migrator()
     migrator.registerMigration(QStringLiteral("v3_repository_avatar"), Mode::immediate,
                                QStringLiteral("ALTER TABLE repositories ADD COLUMN avatar BLOB"));
     // The user's draft while a merge, revert or cherry-pick has put its own message in the
-    // composer: stored beside the draft so that a quit meanwhile does not lose it.
+    // composer: stored beside the draft so that a quit meanwhile does not lose it. An empty new
+    // table checks no existing row, so the migration leaves enforcement on: a deferred one would
+    // check the whole file, and refuse every start of a file holding a draft whose repository was
+    // deleted with enforcement off (the sqlite3 shell's default).
     migrator.registerMigration(
-        QStringLiteral("v4_kept_aside_drafts"), Mode::deferred,
+        QStringLiteral("v4_kept_aside_drafts"), Mode::immediate,
         QStringLiteral("CREATE TABLE kept_aside_drafts (\n"
                        "    repository_id TEXT PRIMARY KEY REFERENCES repositories(id) ON DELETE "
                        "CASCADE,\n"

@@ -185,19 +185,32 @@ void AppDatabaseTests::newFileGetsTheSchemaOfAllMigrationsInOrder()
 void AppDatabaseTests::oldFileGetsOnlyTheMissingMigrationsAndKeepsItsRows_data()
 {
     QTest::addColumn<int>("recorded");
+    QTest::addColumn<bool>("orphanedDraft");
     QTest::addColumn<int>("drafts");
 
-    QTest::newRow("at v1") << 1 << 0;
-    QTest::newRow("at v2") << 2 << 1;
-    QTest::newRow("at v3") << 3 << 1;
+    QTest::newRow("at v1") << 1 << false << 0;
+    QTest::newRow("at v2") << 2 << false << 1;
+    QTest::newRow("at v3") << 3 << false << 1;
+    QTest::newRow("at v3, a draft's repository deleted with foreign keys off") << 3 << true << 2;
 }
 
 void AppDatabaseTests::oldFileGetsOnlyTheMissingMigrationsAndKeepsItsRows()
 {
     QFETCH(int, recorded);
+    QFETCH(bool, orphanedDraft);
     QFETCH(int, drafts);
-    const QString path = m_folder.filePath(QStringLiteral("old-%1.db").arg(recorded));
+    const QString path = m_folder.filePath(
+        QStringLiteral("old-%1%2.db").arg(recorded).arg(orphanedDraft ? "-orphan" : ""));
     writeOldFile(path, recorded);
+    if (orphanedDraft) {
+        SQLite::Database raw = openRaw(path);
+        raw.exec("PRAGMA foreign_keys = OFF");
+        raw.exec("INSERT INTO repositories VALUES ('B2', '/work/beta', 'beta', 1, "
+                 "'2024-06-03 10:00:00.000', NULL)");
+        raw.exec("INSERT INTO commit_drafts VALUES ('B2', 'Add', '[]', NULL, 1, "
+                 "'2024-06-04 11:00:00.000')");
+        raw.exec("DELETE FROM repositories WHERE id = 'B2'");
+    }
 
     AppDatabase database(path);
 
@@ -210,8 +223,13 @@ void AppDatabaseTests::oldFileGetsOnlyTheMissingMigrationsAndKeepsItsRows()
     QVERIFY(row.getColumn("avatar").isNull());
     QCOMPARE(count(raw, "commit_drafts"), drafts);
     if (drafts) {
-        QCOMPARE(raw.execAndGet("SELECT push_after_commit FROM commit_drafts").getInt(), 1);
-        QCOMPARE(raw.execAndGet("SELECT keyword FROM commit_drafts").getString(), "Fix");
+        QCOMPARE(raw.execAndGet("SELECT push_after_commit FROM commit_drafts WHERE "
+                                "repository_id = 'A1'")
+                     .getInt(),
+                 1);
+        QCOMPARE(raw.execAndGet("SELECT keyword FROM commit_drafts WHERE repository_id = 'A1'")
+                     .getString(),
+                 "Fix");
     }
     QCOMPARE(count(raw, "kept_aside_drafts"), 0);
 }
