@@ -313,7 +313,10 @@ QCoro::Task<bool> RepositoryModel::write(QString displayCommand, bool logsSucces
 
 QCoro::Task<bool> RepositoryModel::abortInProgress(RepositoryState shown)
 {
-    const QStringList arguments = abortArguments(shown).value_or(QStringList());
+    // The banner shows "git am" as a rebase, as git marks both alike; the write itself tells them
+    // apart again when its turn comes.
+    const bool applyingMailbox = m_status && m_status->applyingMailbox;
+    const QStringList arguments = abortArguments(shown, applyingMailbox).value_or(QStringList());
     const std::shared_ptr<GitRepository> repository = m_repository;
     const WriteBody abort = [repository] { return repository->abortInProgress(); };
     QCoro::Task<bool> writing = write(QStringLiteral("git ") + arguments.join(u' '), true, abort);

@@ -274,7 +274,9 @@ QFuture<OperationOutput> GitRepository::restore(const QString &path, const QStri
 QFuture<OperationOutput> GitRepository::abortInProgress()
 {
     return writeAfterRead([](const GitRepository &repository) {
-        return abortArguments(RepositoryStateDetection::detect(repository.gitDirectory()));
+        const QString directory = repository.gitDirectory();
+        return abortArguments(RepositoryStateDetection::detect(directory),
+                              RepositoryStateDetection::isApplyingMailbox(directory));
     });
 }
 

@@ -5,7 +5,7 @@
 
 namespace rsc {
 
-std::optional<QStringList> abortArguments(RepositoryState state)
+std::optional<QStringList> abortArguments(RepositoryState state, bool applyingMailbox)
 {
     switch (state) {
     case RepositoryState::normal:
@@ -13,6 +13,8 @@ std::optional<QStringList> abortArguments(RepositoryState state)
     case RepositoryState::merging:
         return QStringList { QStringLiteral("merge"), QStringLiteral("--abort") };
     case RepositoryState::rebasing:
+        if (applyingMailbox)
+            return QStringList { QStringLiteral("am"), QStringLiteral("--abort") };
         return QStringList { QStringLiteral("rebase"), QStringLiteral("--abort") };
     case RepositoryState::cherryPicking:
         return QStringList { QStringLiteral("cherry-pick"), QStringLiteral("--abort") };
@@ -52,6 +54,11 @@ bool RepositoryStateDetection::isRebase(const QString &gitDirectory)
 {
     return QFileInfo::exists(gitDirectory + QStringLiteral("/rebase-merge"))
         || QFileInfo::exists(gitDirectory + QStringLiteral("/rebase-apply/rebasing"));
+}
+
+bool RepositoryStateDetection::isApplyingMailbox(const QString &gitDirectory)
+{
+    return QFileInfo::exists(gitDirectory + QStringLiteral("/rebase-apply/applying"));
 }
 
 } // namespace rsc

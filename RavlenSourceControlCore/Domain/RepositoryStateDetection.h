@@ -9,8 +9,9 @@
 namespace rsc {
 
 // The git arguments (after the executable and its fixed prefix) that end the operation in
-// progress; absent for `normal`.
-std::optional<QStringList> abortArguments(RepositoryState state);
+// progress; absent for `normal`. In the `rebasing` state, `applyingMailbox` tells "git am" from
+// a rebase: git refuses "git rebase --abort" while mail is being applied.
+std::optional<QStringList> abortArguments(RepositoryState state, bool applyingMailbox = false);
 
 // Tells the operation in progress from git's marker entries in the git directory.
 struct RepositoryStateDetection
@@ -24,6 +25,8 @@ struct RepositoryStateDetection
     // the "rebasing" file of a rebase's apply backend. An interrupted "git am" leaves
     // "rebase-apply/applying" instead, and "git rebase --continue" refuses to go on with it.
     static bool isRebase(const QString &gitDirectory);
+    // Whether the markers are those of "git am" applying mail: "rebase-apply/applying".
+    static bool isApplyingMailbox(const QString &gitDirectory);
 };
 
 } // namespace rsc

@@ -22,6 +22,9 @@ struct RepositoryStatus
     // Whether the `rebasing` state is a rebase, which "git rebase --continue" goes on with, and
     // not "git am" applying mail, which git marks alike; false in every other state.
     bool rebaseInProgress = false;
+    // Whether the `rebasing` state is "git am" applying mail: it is aborted with "git am --abort"
+    // and goes on only in a terminal. False in every other state.
+    bool applyingMailbox = false;
     // While a rebase is in progress: the commit git stopped at (its REBASE_HEAD); absent between
     // commits, as after a failed exec step.
     std::optional<QString> rebaseHead = std::nullopt;

@@ -119,6 +119,8 @@ private Q_SLOTS:
     void loggedWriteClosesItsEntryWithStandardErrorFirst();
     void failedWriteKeepsItsErrorUntilAWriteSucceeds();
     void abortEndsTheOperationInProgress();
+    void abortEndsMailStoppedAtAConflict_data();
+    void abortEndsMailStoppedAtAConflict();
     void continueSkipsNothingButACommitLeftEmpty_data();
     void continueSkipsNothingButACommitLeftEmpty();
     void modelDestroyedWhileItsCoroutineWaitsIsNotTouched();
@@ -440,6 +442,47 @@ void RepositoryModelTests::abortEndsTheOperationInProgress()
     QCOMPARE(fixture.log.entries().first().command, QStringLiteral("git "));
     QCOMPARE(fixture.log.entries().first().succeeded, true);
     QCOMPARE(fixture.runsOf(QStringLiteral("merge")), mergeRuns);
+}
+
+void RepositoryModelTests::abortEndsMailStoppedAtAConflict_data()
+{
+    QTest::addColumn<QStringList>("options");
+
+    // Plain "git am" stops before it touches the work tree; with --3way it leaves conflict
+    // markers and an unmerged index behind.
+    QTest::newRow("git am") << QStringList();
+    QTest::newRow("git am --3way") << QStringList { QStringLiteral("--3way") };
+}
+
+// git marks mail being applied as it marks a rebase, and refuses "git rebase --abort" then.
+void RepositoryModelTests::abortEndsMailStoppedAtAConflict()
+{
+    QFETCH(QStringList, options);
+    Fixture fixture;
+    RepositoryModel &model = *fixture.model;
+    test::TemporaryRepository &repo = fixture.repo;
+    repo.git({ QStringLiteral("switch"), QStringLiteral("-c"), QStringLiteral("topic") });
+    repo.commitFiles({ { QStringLiteral("a.txt"), "topic\n" } }, QStringLiteral("Topic"));
+    const QString patch = repo.writePatch(QStringLiteral("topic"));
+    repo.git({ QStringLiteral("switch"), QStringLiteral("main") });
+    repo.commitFiles({ { QStringLiteral("a.txt"), "main\n" } }, QStringLiteral("Main"));
+    const QString head = repo.head();
+    QVERIFY(repo.gitStatus(QStringList { QStringLiteral("am") } << options << patch) != 0);
+    fixture.refresh();
+    QCOMPARE(model.status()->state, RepositoryState::rebasing);
+    QVERIFY(model.status()->applyingMailbox);
+    QVERIFY(!model.status()->rebaseInProgress);
+
+    QVERIFY(test::waitForTask(model.abortInProgress(model.status()->state)));
+    QCOMPARE(fixture.log.entries().first().command, QStringLiteral("git am --abort"));
+    QCOMPARE(fixture.log.entries().first().succeeded, true);
+    QCOMPARE(model.status()->state, RepositoryState::normal);
+    QVERIFY(!model.status()->applyingMailbox);
+    QVERIFY(model.status()->isClean());
+    QCOMPARE(repo.head(), head);
+    QCOMPARE(repo.git({ QStringLiteral("symbolic-ref"), QStringLiteral("HEAD") }).trimmed(),
+             QByteArray("refs/heads/main"));
+    QCOMPARE(repo.readFile(QStringLiteral("a.txt")), QByteArray("main\n"));
 }
 
 void RepositoryModelTests::continueSkipsNothingButACommitLeftEmpty_data()

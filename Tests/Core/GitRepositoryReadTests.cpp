@@ -320,18 +320,19 @@ void GitRepositoryReadTests::statusTellsARebaseFromMailBeingApplied_data()
     QTest::addColumn<QString>("backend");
     QTest::addColumn<QString>("start");
     QTest::addColumn<bool>("rebase");
+    QTest::addColumn<bool>("mail");
     QTest::addColumn<bool>("stoppedAtTopic");
 
     QTest::newRow("rebase, merge backend") << "merge"
-                                           << "rebase" << true << true;
+                                           << "rebase" << true << false << true;
     QTest::newRow("rebase, apply backend") << "apply"
-                                           << "rebase" << true << true;
+                                           << "rebase" << true << false << true;
     // git marks it with "rebase-apply" as well, and refuses "git rebase --continue" then.
     QTest::newRow("git am") << ""
-                            << "am" << false << false;
+                            << "am" << false << true << false;
     // Between commits: the exec step after the last pick failed.
     QTest::newRow("failed exec step") << "merge"
-                                      << "exec" << true << false;
+                                      << "exec" << true << false << false;
 }
 
 void GitRepositoryReadTests::statusTellsARebaseFromMailBeingApplied()
@@ -339,17 +340,14 @@ void GitRepositoryReadTests::statusTellsARebaseFromMailBeingApplied()
     QFETCH(QString, backend);
     QFETCH(QString, start);
     QFETCH(bool, rebase);
+    QFETCH(bool, mail);
     QFETCH(bool, stoppedAtTopic);
     Fixture f;
     if (!backend.isEmpty())
         f.repository.git({ "config", "rebase.backend", backend });
     f.repository.git({ "switch", "-q", "-c", "topic" });
     const QString topic = f.repository.commitFiles({ { "a.txt", "topic\n" } }, "on topic");
-    const QString patch = f.repository.scratch("mail") + "/topic.patch";
-    QFile file(patch);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(f.repository.git({ "format-patch", "-1", "--stdout", "topic" }));
-    file.close();
+    const QString patch = f.repository.writePatch("topic");
     f.repository.git({ "switch", "-q", "main" });
     f.repository.commitFiles({ { "a.txt", "main\n" } }, "on main");
     QStringList starting;
@@ -370,11 +368,14 @@ void GitRepositoryReadTests::statusTellsARebaseFromMailBeingApplied()
     const RepositoryStatus status = f.gateway->status();
     QCOMPARE(status.state, RepositoryState::rebasing);
     QCOMPARE(status.rebaseInProgress, rebase);
+    QCOMPARE(status.applyingMailbox, mail);
     QCOMPARE(status.rebaseHead, stoppedAtTopic ? std::optional(topic) : std::nullopt);
-    f.repository.git({ starting.first(), "--abort" });
+    // The abort tells them apart by the same markers: git refuses the other's command.
+    QCOMPARE(f.gateway->abortInProgress().result().stderr, QString());
     const RepositoryStatus after = f.gateway->status();
     QCOMPARE(after.state, RepositoryState::normal);
     QVERIFY(!after.rebaseInProgress);
+    QVERIFY(!after.applyingMailbox);
     QCOMPARE(after.rebaseHead, std::nullopt);
 }
 

@@ -588,19 +588,23 @@ void StatusParserTests::tellsARebaseFromMailByItsMarkers_data()
 {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<bool>("rebase");
+    QTest::addColumn<bool>("mail");
 
-    QTest::newRow("nothing") << QStringList {} << false;
-    QTest::newRow("rebase-merge") << QStringList { "rebase-merge/done" } << true;
-    QTest::newRow("rebase-apply of a rebase") << QStringList { "rebase-apply/rebasing" } << true;
-    QTest::newRow("rebase-apply of git am") << QStringList { "rebase-apply/applying" } << false;
-    QTest::newRow("rebase-apply alone") << QStringList { "rebase-apply/next" } << false;
-    QTest::newRow("a merge") << QStringList { "MERGE_HEAD" } << false;
+    QTest::newRow("nothing") << QStringList {} << false << false;
+    QTest::newRow("rebase-merge") << QStringList { "rebase-merge/done" } << true << false;
+    QTest::newRow("rebase-apply of a rebase")
+        << QStringList { "rebase-apply/rebasing" } << true << false;
+    QTest::newRow("rebase-apply of git am")
+        << QStringList { "rebase-apply/applying" } << false << true;
+    QTest::newRow("rebase-apply alone") << QStringList { "rebase-apply/next" } << false << false;
+    QTest::newRow("a merge") << QStringList { "MERGE_HEAD" } << false << false;
 }
 
 void StatusParserTests::tellsARebaseFromMailByItsMarkers()
 {
     QFETCH(QStringList, files);
     QFETCH(bool, rebase);
+    QFETCH(bool, mail);
 
     test::TemporaryRepository repository;
     const QString directory = repository.scratch("git-directory");
@@ -612,6 +616,9 @@ void StatusParserTests::tellsARebaseFromMailByItsMarkers()
 
     QCOMPARE(RepositoryStateDetection::isRebase(directory), rebase);
     QVERIFY(!RepositoryStateDetection::isRebase(directory + "/missing"));
+    QCOMPARE(RepositoryStateDetection::isApplyingMailbox(directory), mail);
+    QCOMPARE(abortArguments(RepositoryState::rebasing, mail)->first(),
+             mail ? QStringLiteral("am") : QStringLiteral("rebase"));
 }
 
 void StatusParserTests::detectsAndAbortsEveryOperationGitLeavesInProgress_data()

@@ -211,6 +211,18 @@ QString TemporaryRepository::commit(const QString &message)
     return head();
 }
 
+QString TemporaryRepository::writePatch(const QString &revision) const
+{
+    const QString path = scratch(QStringLiteral("mail")) + QStringLiteral("/") + revision
+        + QStringLiteral(".patch");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        QTest::qFail(qPrintable(QStringLiteral("cannot write %1").arg(path)), __FILE__, __LINE__);
+    file.write(git({ QStringLiteral("format-patch"), QStringLiteral("-1"),
+                     QStringLiteral("--stdout"), revision }));
+    return path;
+}
+
 QString TemporaryRepository::head() const
 {
     return QString::fromUtf8(git({ QStringLiteral("rev-parse"), QStringLiteral("HEAD") }))

@@ -54,6 +54,9 @@ public:
     // An empty commit; returns its id. Each commit gets a later fixed date.
     QString commit(const QString &message);
     QString head() const;
+    // The mail "git format-patch" makes of the one commit `revision`, as "git am" applies it,
+    // written to a file beside the repository; returns the file's path.
+    QString writePatch(const QString &revision) const;
     // Makes a repository of two commits beside this one, adds it as the submodule `path` through
     // a file:// address (which git follows for submodules only when told to) and commits that.
     // Returns the submodule's two commit ids, oldest first; the second one is checked out.
