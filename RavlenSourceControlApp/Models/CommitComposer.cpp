@@ -152,7 +152,9 @@ QList<CommitComposer::Blocker> CommitComposer::blockers() const
                                              [](const StatusEntry &e) { return e.isConflict; });
         if (conflicts > 0)
             blockers.append({ Blocker::Conflicts { conflicts } });
-        if (status->state == RepositoryState::rebasing)
+        if (status->applyingMailbox)
+            blockers.append({ Blocker::ApplyingMailbox() });
+        else if (status->state == RepositoryState::rebasing)
             blockers.append({ Blocker::Rebasing() });
         if (status->stagedCount() == 0 && !m_amend)
             blockers.append({ Blocker::NothingStaged() });

@@ -57,6 +57,12 @@ public:
         {
             friend bool operator==(const Rebasing &, const Rebasing &) = default;
         };
+        // "git am" is applying mail: a commit now would land between its patches, and no banner
+        // button goes on with it.
+        struct ApplyingMailbox
+        {
+            friend bool operator==(const ApplyingMailbox &, const ApplyingMailbox &) = default;
+        };
         // A blocking finding of the message check.
         struct Message
         {
@@ -74,7 +80,8 @@ public:
             friend bool operator==(const EmptyMessage &, const EmptyMessage &) = default;
         };
 
-        std::variant<Conflicts, Rebasing, Message, NothingStaged, EmptyMessage> value;
+        std::variant<Conflicts, Rebasing, ApplyingMailbox, Message, NothingStaged, EmptyMessage>
+            value;
 
         friend bool operator==(const Blocker &, const Blocker &) = default;
     };

@@ -1077,6 +1077,10 @@
         <translation>Đang trong một lần rebase: hãy tiếp tục nó từ thanh thông báo phía trên.</translation>
     </message>
     <message>
+        <source>Patches are being applied (git am): finish them in a terminal, or abort them from the banner above.</source>
+        <translation>Đang áp dụng các bản vá (git am): hãy hoàn tất chúng trong cửa sổ dòng lệnh, hoặc bãi bỏ chúng từ thanh thông báo phía trên.</translation>
+    </message>
+    <message>
         <source>Nothing staged to commit</source>
         <translation>Chưa có gì được stage để commit</translation>
     </message>

@@ -190,6 +190,7 @@ private Q_SLOTS:
     void textsInVietnamese();
     void commitAndPushShortcutPushes();
     void rebaseIsListedAndKeepsCommitDisabled();
+    void mailBeingAppliedIsListedAndKeepsCommitDisabled();
     void operationCommitLeavesNothingOfTheMessageToEdit();
 };
 
@@ -598,6 +599,9 @@ void CommitComposerViewTests::issueTexts_data()
     QTest::newRow("empty message") << Blocker { Blocker::EmptyMessage {} } << "Write the message";
     QTest::newRow("rebase") << Blocker { Blocker::Rebasing {} }
                             << "A rebase is in progress: continue it from the banner above.";
+    QTest::newRow("git am") << Blocker { Blocker::ApplyingMailbox {} }
+                            << "Patches are being applied (git am): finish them in a terminal, "
+                               "or abort them from the banner above.";
 }
 
 void CommitComposerViewTests::issueTexts()
@@ -917,6 +921,8 @@ void CommitComposerViewTests::textsInVietnamese()
     const QString description = CommitComposerView::description(CommitKeyword::fixBug);
     const QString rebase
         = CommitIssues::text(CommitComposer::Blocker { CommitComposer::Blocker::Rebasing {} });
+    const QString mail = CommitIssues::text(
+        CommitComposer::Blocker { CommitComposer::Blocker::ApplyingMailbox {} });
     QSettings().setValue(QStringLiteral("languagePreference"), QStringLiteral("en"));
     AppLocale::install();
     QCOMPARE(title, QStringLiteral("Commit & Đẩy"));
@@ -926,6 +932,9 @@ void CommitComposerViewTests::textsInVietnamese()
     QCOMPARE(
         rebase,
         QStringLiteral("Đang trong một lần rebase: hãy tiếp tục nó từ thanh thông báo phía trên."));
+    QCOMPARE(mail,
+             QStringLiteral("Đang áp dụng các bản vá (git am): hãy hoàn tất chúng trong cửa sổ "
+                            "dòng lệnh, hoặc bãi bỏ chúng từ thanh thông báo phía trên."));
 }
 
 void CommitComposerViewTests::aFailedDraftSaveIsShownUntilASaveWorks()
@@ -979,6 +988,36 @@ void CommitComposerViewTests::rebaseIsListedAndKeepsCommitDisabled()
     QVERIFY(!fixture.view->commitButton()->isEnabled());
     QCOMPARE(fixture.view->commitButton()->accessibleDescription(),
              QStringLiteral("A rebase is in progress: continue it from the banner above."));
+    const QString head = repo.head();
+    QTest::keyClick(fixture.view.get(), Qt::Key_Return, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QVERIFY(!fixture.composer().isCommitting());
+    QCOMPARE(repo.head(), head);
+}
+
+// "git am" stopped at a patch that does not apply: the banner offers no Continue, so the list
+// does not point at one.
+void CommitComposerViewTests::mailBeingAppliedIsListedAndKeepsCommitDisabled()
+{
+    Fixture fixture;
+    test::TemporaryRepository &repo = fixture.repo;
+    repo.git({ QStringLiteral("commit"), QStringLiteral("--quiet"), QStringLiteral("-m"),
+               QStringLiteral("Two") });
+    repo.git({ QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("-c"),
+               QStringLiteral("topic"), QStringLiteral("main~1") });
+    repo.commitFiles({ { QStringLiteral("a.txt"), "three\n" } }, QStringLiteral("Three"));
+    const QString patch = repo.writePatch(QStringLiteral("topic"));
+    repo.git({ QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("main") });
+    QVERIFY(repo.gitStatus({ QStringLiteral("am"), patch }) != 0);
+    fixture.stage(QStringLiteral("b.txt"), "beside\n");
+    fixture.refresh();
+    fixture.setOutline(QStringLiteral("-Mid-mail"));
+
+    const QString text = QStringLiteral("Patches are being applied (git am): finish them in a "
+                                        "terminal, or abort them from the banner above.");
+    QCOMPARE(fixture.view->issues()->shownTexts(), QStringList({ text }));
+    QVERIFY(!fixture.view->commitButton()->isEnabled());
+    QCOMPARE(fixture.view->commitButton()->accessibleDescription(), text);
     const QString head = repo.head();
     QTest::keyClick(fixture.view.get(), Qt::Key_Return, Qt::ControlModifier);
     QCoreApplication::processEvents();

@@ -87,6 +87,10 @@ QString CommitIssues::text(const CommitComposer::Blocker &blocker)
             [](const Blocker::Rebasing &) {
                 return tr("A rebase is in progress: continue it from the banner above.");
             },
+            [](const Blocker::ApplyingMailbox &) {
+                return tr("Patches are being applied (git am): finish them in a terminal, or "
+                          "abort them from the banner above.");
+            },
             [](const Blocker::Message &message) { return text(message.issue); },
             [](const Blocker::NothingStaged &) { return tr("Nothing staged to commit"); },
             [](const Blocker::EmptyMessage &) { return tr("Write the message"); },
