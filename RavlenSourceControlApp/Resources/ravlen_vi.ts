@@ -787,6 +787,22 @@
         <translation>HEAD không nằm trên nhánh nào. Hãy chuyển sang một nhánh trong Nhánh trước.</translation>
     </message>
     <message>
+        <source>A rebase is in progress: continue or abort it first.</source>
+        <translation>Đang trong một lần rebase: hãy tiếp tục hoặc bãi bỏ nó trước.</translation>
+    </message>
+    <message>
+        <source>A merge is in progress: finish or abort it first.</source>
+        <translation>Đang trong một lần merge: hãy hoàn tất hoặc bãi bỏ nó trước.</translation>
+    </message>
+    <message>
+        <source>A cherry-pick is in progress: finish or abort it first.</source>
+        <translation>Đang trong một lần cherry-pick: hãy hoàn tất hoặc bãi bỏ nó trước.</translation>
+    </message>
+    <message>
+        <source>A revert is in progress: finish or abort it first.</source>
+        <translation>Đang trong một lần revert: hãy hoàn tất hoặc bãi bỏ nó trước.</translation>
+    </message>
+    <message>
         <source>Download new commits from the remote without changing your files (%1)</source>
         <translation>Tải các commit mới từ remote mà không thay đổi tệp của bạn (%1)</translation>
     </message>

@@ -146,6 +146,8 @@ class RepositoryViewTests : public QObject
 private Q_SLOTS:
     void operationButtonsFollowStatusAndRunningOperation_data();
     void operationButtonsFollowStatusAndRunningOperation();
+    void detachedTipNamesTheOperationThatKeepsGitFromSwitching_data();
+    void detachedTipNamesTheOperationThatKeepsGitFromSwitching();
     void placeholderTakesTheShapeOfTheTab_data();
     void placeholderTakesTheShapeOfTheTab();
     void contentIsChosenInOrder_data();
@@ -211,6 +213,43 @@ void RepositoryViewTests::operationButtonsFollowStatusAndRunningOperation()
         QCOMPARE(state.toolTip,
                  detachedTip[index] ? detached : RepositoryToolbar::helpText(operation));
     }
+}
+
+void RepositoryViewTests::detachedTipNamesTheOperationThatKeepsGitFromSwitching_data()
+{
+    QTest::addColumn<RepositoryState>("state");
+    QTest::addColumn<QString>("tip");
+    const QString switchFirst
+        = QStringLiteral("HEAD isn't on a branch. Switch to a branch in Branches first.");
+    QTest::newRow("nothing in progress") << RepositoryState::normal << switchFirst;
+    // git switches branches during a bisect.
+    QTest::newRow("bisect") << RepositoryState::bisecting << switchFirst;
+    QTest::newRow("rebase") << RepositoryState::rebasing
+                            << "A rebase is in progress: continue or abort it first.";
+    QTest::newRow("merge") << RepositoryState::merging
+                           << "A merge is in progress: finish or abort it first.";
+    QTest::newRow("cherry-pick") << RepositoryState::cherryPicking
+                                 << "A cherry-pick is in progress: finish or abort it first.";
+    QTest::newRow("revert") << RepositoryState::reverting
+                            << "A revert is in progress: finish or abort it first.";
+}
+
+void RepositoryViewTests::detachedTipNamesTheOperationThatKeepsGitFromSwitching()
+{
+    QFETCH(RepositoryState, state);
+    QFETCH(QString, tip);
+    RepositoryStatus status;
+    status.head.oid = QStringLiteral("abc");
+    status.state = state;
+    for (Operation operation : { Operation::pull, Operation::push }) {
+        const auto shown = RepositoryToolbar::operationButtonState(operation, std::nullopt, status);
+        QVERIFY(!shown.enabled);
+        QCOMPARE(shown.toolTip, tip);
+    }
+    // Fetch needs no branch.
+    QCOMPARE(RepositoryToolbar::operationButtonState(Operation::fetch, std::nullopt, status),
+             (RepositoryToolbar::OperationButtonState {
+                 true, RepositoryToolbar::helpText(Operation::fetch), false }));
 }
 
 void RepositoryViewTests::placeholderTakesTheShapeOfTheTab_data()

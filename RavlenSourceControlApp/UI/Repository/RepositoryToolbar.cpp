@@ -164,10 +164,28 @@ RepositoryToolbar::operationButtonState(Operation operation, std::optional<Opera
     OperationButtonState state;
     state.spinning = running == operation;
     state.enabled = !running && status && !(needsBranch && detached);
-    state.toolTip = needsBranch && detached
-        ? tr("HEAD isn't on a branch. Switch to a branch in Branches first.")
-        : helpText(operation);
+    state.toolTip = needsBranch && detached ? detachedText(status->state) : helpText(operation);
     return state;
+}
+
+QString RepositoryToolbar::detachedText(RepositoryState state)
+{
+    // git refuses to switch branches until these operations end, so advice to switch would
+    // fail; during a bisect git switches.
+    switch (state) {
+    case RepositoryState::rebasing:
+        return tr("A rebase is in progress: continue or abort it first.");
+    case RepositoryState::merging:
+        return tr("A merge is in progress: finish or abort it first.");
+    case RepositoryState::cherryPicking:
+        return tr("A cherry-pick is in progress: finish or abort it first.");
+    case RepositoryState::reverting:
+        return tr("A revert is in progress: finish or abort it first.");
+    case RepositoryState::normal:
+    case RepositoryState::bisecting:
+        break;
+    }
+    return tr("HEAD isn't on a branch. Switch to a branch in Branches first.");
 }
 
 QString RepositoryToolbar::helpText(Operation operation)

@@ -56,6 +56,8 @@ public:
                          std::optional<RepositoryModel::RemoteOperation> running,
                          const std::optional<RepositoryStatus> &status);
     static QString helpText(RepositoryModel::RemoteOperation operation);
+    // Why Pull and Push wait while HEAD is on no branch: what to end first, or where to switch.
+    static QString detachedText(RepositoryState state);
 
     QToolButton *tabButton(RepositoryModel::Tab tab) const;
     QToolButton *refreshButton() const { return m_refresh; }
