@@ -108,7 +108,7 @@
     </message>
     <message>
         <source>A file couldn&apos;t be moved to the Trash, so the discard stopped there.</source>
-        <translation>Một tệp không chuyển được vào Thùng rác, nên việc hủy bỏ đã dừng ở đó.</translation>
+        <translation>Một tệp không chuyển được vào Thùng rác, nên việc loại bỏ đã dừng ở đó.</translation>
     </message>
     <message>
         <source>git didn&apos;t finish in time and was stopped.</source>
@@ -160,7 +160,7 @@
     </message>
     <message>
         <source>The file has uncommitted changes now, so it was left as it is. Commit, stash or discard them first.</source>
-        <translation>Tệp giờ đã có thay đổi chưa commit, nên được giữ nguyên. Hãy commit, stash hoặc hủy bỏ chúng trước.</translation>
+        <translation>Tệp giờ đã có thay đổi chưa commit, nên được giữ nguyên. Hãy commit, stash hoặc loại bỏ chúng trước.</translation>
     </message>
     <message>
         <source>A submodule is changed in its own repository: here only the commit it has checked out can be staged or unstaged.</source>
@@ -168,11 +168,11 @@
     </message>
     <message>
         <source>The cherry-pick has changes to commit now, so it was left in progress. Commit or abort it.</source>
-        <translation>Lần cherry-pick giờ đã có thay đổi để commit, nên được để ở trạng thái đang dở. Hãy commit hoặc hủy nó.</translation>
+        <translation>Lần cherry-pick giờ đã có thay đổi để commit, nên được để ở trạng thái đang dở. Hãy commit hoặc bãi bỏ nó.</translation>
     </message>
     <message>
         <source>The rebase changed before its empty commit could be skipped, so it was left in progress. Continue or abort it.</source>
-        <translation>Lần rebase đã thay đổi trước khi commit rỗng của nó được bỏ qua, nên được để ở trạng thái đang dở. Hãy tiếp tục hoặc hủy nó.</translation>
+        <translation>Lần rebase đã thay đổi trước khi commit rỗng của nó được bỏ qua, nên được để ở trạng thái đang dở. Hãy tiếp tục hoặc bãi bỏ nó.</translation>
     </message>
     <message>
         <source>Something went wrong.</source>
@@ -1299,11 +1299,11 @@
     </message>
     <message>
         <source>Discard Hunk…</source>
-        <translation>Hủy bỏ khối…</translation>
+        <translation>Loại bỏ khối…</translation>
     </message>
     <message>
         <source>Discard Lines (%1)…</source>
-        <translation>Hủy bỏ dòng (%1)…</translation>
+        <translation>Loại bỏ dòng (%1)…</translation>
     </message>
 </context>
 <context>
@@ -1314,7 +1314,7 @@
     </message>
     <message>
         <source>Pick this line to stage, unstage or discard it alone</source>
-        <translation>Chọn dòng này để đưa vào chỉ mục, bỏ khỏi chỉ mục hoặc hủy bỏ riêng nó</translation>
+        <translation>Chọn dòng này để đưa vào chỉ mục, bỏ khỏi chỉ mục hoặc loại bỏ riêng nó</translation>
     </message>
 </context>
 <context>
@@ -1378,11 +1378,11 @@
     <name>rsc::DiffView</name>
     <message>
         <source>Discard the selected lines?</source>
-        <translation>Hủy bỏ các dòng đã chọn?</translation>
+        <translation>Loại bỏ các dòng đã chọn?</translation>
     </message>
     <message>
         <source>Discard this hunk?</source>
-        <translation>Hủy bỏ khối này?</translation>
+        <translation>Loại bỏ khối này?</translation>
     </message>
     <message>
         <source>Their changes in the working copy are lost. This can&apos;t be undone.</source>
@@ -1390,7 +1390,7 @@
     </message>
     <message>
         <source>Discard</source>
-        <translation>Hủy bỏ</translation>
+        <translation>Loại bỏ</translation>
     </message>
     <message>
         <source>No file selected</source>
@@ -1526,11 +1526,11 @@
     <name>rsc::ChangeListView</name>
     <message>
         <source>Discard changes to “%1”?</source>
-        <translation>Hủy bỏ các thay đổi của “%1”?</translation>
+        <translation>Loại bỏ thay đổi của “%1”?</translation>
     </message>
     <message>
         <source>Discard changes to %1 files, starting with “%2”?</source>
-        <translation>Hủy bỏ các thay đổi của %1 tệp, bắt đầu với “%2”?</translation>
+        <translation>Loại bỏ thay đổi của %1 tệp, bắt đầu với “%2”?</translation>
     </message>
     <message>
         <source>Staged and unstaged changes both go back to the last commit. New files go to the Trash; the rest can&apos;t be undone.</source>
@@ -1542,7 +1542,7 @@
     </message>
     <message>
         <source>Discard</source>
-        <translation>Hủy bỏ</translation>
+        <translation>Loại bỏ</translation>
     </message>
     <message>
         <source>“%1” still has conflict markers. Mark it as resolved anyway?</source>
@@ -1609,27 +1609,27 @@
     </message>
     <message>
         <source>Continue to go on, or abort to go back.</source>
-        <translation>Hãy tiếp tục để đi tiếp, hoặc hủy để quay lại.</translation>
+        <translation>Hãy tiếp tục để đi tiếp, hoặc bãi bỏ để quay lại.</translation>
     </message>
     <message>
         <source>Commit to finish it, or abort to go back.</source>
-        <translation>Hãy commit để hoàn tất, hoặc hủy để quay lại.</translation>
+        <translation>Hãy commit để hoàn tất, hoặc bãi bỏ để quay lại.</translation>
     </message>
     <message>
         <source>Abort the merge?</source>
-        <translation>Hủy lần merge?</translation>
+        <translation>Bãi bỏ lần merge?</translation>
     </message>
     <message>
         <source>Abort the rebase?</source>
-        <translation>Hủy lần rebase?</translation>
+        <translation>Bãi bỏ lần rebase?</translation>
     </message>
     <message>
         <source>Abort the cherry-pick?</source>
-        <translation>Hủy lần cherry-pick?</translation>
+        <translation>Bãi bỏ lần cherry-pick?</translation>
     </message>
     <message>
         <source>Abort the revert?</source>
-        <translation>Hủy lần revert?</translation>
+        <translation>Bãi bỏ lần revert?</translation>
     </message>
     <message>
         <source>End the bisect?</source>
@@ -1641,7 +1641,7 @@
     </message>
     <message>
         <source>Abort</source>
-        <translation>Hủy</translation>
+        <translation>Bãi bỏ</translation>
     </message>
     <message>
         <source>Open in Sourcetree</source>
@@ -1653,7 +1653,7 @@
     </message>
     <message>
         <source>Abort…</source>
-        <translation>Hủy…</translation>
+        <translation>Bãi bỏ…</translation>
     </message>
 </context>
 <context>
@@ -1672,7 +1672,7 @@
     </message>
     <message>
         <source>Discard Changes…</source>
-        <translation>Hủy bỏ thay đổi…</translation>
+        <translation>Loại bỏ thay đổi…</translation>
     </message>
     <message>
         <source>Open</source>
@@ -2114,7 +2114,7 @@
     </message>
     <message>
         <source>Finish or abort what is in progress first.</source>
-        <translation>Hãy hoàn tất hoặc hủy thao tác đang diễn ra trước.</translation>
+        <translation>Hãy hoàn tất hoặc bãi bỏ thao tác đang diễn ra trước.</translation>
     </message>
     <message>
         <source>Commit or unstage the staged changes first.</source>
@@ -2153,7 +2153,7 @@
     </message>
     <message>
         <source>The file has uncommitted changes. Commit, stash or discard them first.</source>
-        <translation>Tệp có thay đổi chưa commit. Hãy commit, stash hoặc hủy bỏ chúng trước.</translation>
+        <translation>Tệp có thay đổi chưa commit. Hãy commit, stash hoặc loại bỏ chúng trước.</translation>
     </message>
     <message>
         <source>Replace “%1” with its version at %2?</source>
@@ -2266,11 +2266,11 @@
     </message>
     <message>
         <source>Discard their changes and every uncommitted change. Uncommitted changes and untracked files are stashed first.</source>
-        <translation>Hủy bỏ các thay đổi của chúng và mọi thay đổi chưa commit. Các thay đổi chưa commit và tệp chưa theo dõi được stash trước.</translation>
+        <translation>Loại bỏ các thay đổi của chúng và mọi thay đổi chưa commit. Các thay đổi chưa commit và tệp chưa theo dõi được stash trước.</translation>
     </message>
     <message>
         <source>Discard the commits and every uncommitted change?</source>
-        <translation>Hủy bỏ các commit và mọi thay đổi chưa commit?</translation>
+        <translation>Loại bỏ các commit và mọi thay đổi chưa commit?</translation>
     </message>
     <message>
         <source>Uncommitted changes go to a stash first (Branches › Stashes). The commits can still be found with git reflog.</source>
@@ -2529,7 +2529,7 @@
     </message>
     <message>
         <source>Finish or abort what is in progress first.</source>
-        <translation>Hãy hoàn tất hoặc hủy thao tác đang dở trước.</translation>
+        <translation>Hãy hoàn tất hoặc bãi bỏ thao tác đang dở trước.</translation>
     </message>
     <message>
         <source>Commit or unstage the staged changes first.</source>

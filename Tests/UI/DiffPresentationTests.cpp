@@ -348,7 +348,7 @@ void DiffPresentationTests::textsHaveVietnameseAndDataStaysAsItIs()
     QSettings().remove(QStringLiteral("languagePreference"));
     AppLocale::install();
     QCOMPARE(title, QStringLiteral("Đưa dòng vào chỉ mục (2)"));
-    QCOMPARE(discard, QStringLiteral("Hủy bỏ khối…"));
+    QCOMPARE(discard, QStringLiteral("Loại bỏ khối…"));
     QCOMPARE(marker, QStringLiteral("Không có dòng mới ở cuối tệp"));
     // A hunk's section is the file's own text, never looked up.
     QCOMPARE(header, QStringLiteral("@@ -3,4 +3,4 @@ Stage Hunk"));

@@ -162,18 +162,23 @@ QString InProgressBanner::confirmationMessage()
               "made so far are lost.");
 }
 
+DialogPresenter::Confirmation InProgressBanner::abortConfirmation(RepositoryState state)
+{
+    DialogPresenter::Confirmation confirmation;
+    confirmation.message = confirmationTitle(state);
+    confirmation.informativeText = confirmationMessage();
+    confirmation.confirmTitle = tr("Abort");
+    return confirmation;
+}
+
 QCoro::Task<> InProgressBanner::confirmAbort()
 {
     const QPointer<RepositoryModel> model = m_model;
     if (!model)
         co_return;
     const RepositoryState state = m_status.state;
-    DialogPresenter::Confirmation confirmation;
-    confirmation.message = confirmationTitle(state);
-    confirmation.informativeText = confirmationMessage();
-    confirmation.confirmTitle = tr("Abort");
     const std::shared_ptr<DialogPresenter> dialogs = model->platform().dialogs;
-    auto answering = dialogs->confirmDestructive(confirmation);
+    auto answering = dialogs->confirmDestructive(abortConfirmation(state));
     const bool confirmed = co_await answering;
     if (!confirmed || !model)
         co_return;

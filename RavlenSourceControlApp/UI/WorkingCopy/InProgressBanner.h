@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RavlenSourceControlApp/Services/DialogPresenter.h"
 #include "RavlenSourceControlCore/Models/RepositoryState.h"
 #include "RavlenSourceControlCore/Models/RepositoryStatus.h"
 
@@ -42,6 +43,8 @@ public:
     static QString detail(RepositoryState state, qsizetype conflicts, bool continues);
     static QString confirmationTitle(RepositoryState state);
     static QString confirmationMessage();
+    // The question "Abort…" asks before it ends the operation.
+    static DialogPresenter::Confirmation abortConfirmation(RepositoryState state);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
