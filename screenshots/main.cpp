@@ -30,6 +30,7 @@
 #include "RavlenSourceControlApp/UI/Sidebar/CloneSheet.h"
 #include "RavlenSourceControlApp/UI/Sidebar/ScanFolderSheet.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/CommitComposerView.h"
+#include "RavlenSourceControlApp/UI/WorkingCopy/InProgressBanner.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/SensitiveWarningSheet.h"
 #include "ScreenshotFixtures.h"
 
@@ -133,6 +134,8 @@ const QList<State> &states()
         { QStringLiteral("mark-resolved-markers"),
           { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("in-progress-banner"),
+          { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("abort-question"),
           { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("rebase-continue"),
           { light,
@@ -284,7 +287,7 @@ bool isWorkingCopyState(const QString &state)
         || state == QStringLiteral("discard-three-files")
         || state == QStringLiteral("mark-resolved-markers")
         || state == QStringLiteral("in-progress-banner")
-        || state == QStringLiteral("rebase-continue");
+        || state == QStringLiteral("abort-question") || state == QStringLiteral("rebase-continue");
 }
 
 // The Branches tab and the sheets over a repository: a stash's files, a working-copy blame.
@@ -298,6 +301,7 @@ bool isSheetState(const QString &state)
 {
     return state == QStringLiteral("discard-three-files")
         || state == QStringLiteral("mark-resolved-markers")
+        || state == QStringLiteral("abort-question")
         || (isBranchesState(state) && state != QStringLiteral("branches"))
         || state.startsWith(QStringLiteral("sign-in"))
         || state == QStringLiteral("clone-in-progress")
@@ -592,7 +596,8 @@ bool showWorkingCopy(const QString &state, RepositoryList &list,
         };
         workingCopy.setSelection(rows);
         workingCopy.requestDiscard(rows);
-    } else if (state == QStringLiteral("in-progress-banner")) {
+    } else if (state == QStringLiteral("in-progress-banner")
+               || state == QStringLiteral("abort-question")) {
         workingCopy.setSelection({ { Area::conflicted, QStringLiteral("menu/today.txt") } });
     } else if (state == QStringLiteral("mark-resolved-markers")) {
         // The conflicted file still holds the markers the merge wrote into it.
@@ -607,6 +612,21 @@ bool showWorkingCopy(const QString &state, RepositoryList &list,
             { { Area::unstaged, screenshots::ScreenshotFixtures::workingCopySourcePath() } });
     }
     return waitUntil([&workingCopy] { return !workingCopy.isLoadingDiff(); });
+}
+
+// Presses the banner's "Abort…" and waits for its question to open over the window.
+bool askToAbort(QMainWindow &window)
+{
+    auto *banner = window.findChild<InProgressBanner *>();
+    if (!banner)
+        return false;
+    banner->abortButton()->click();
+    return waitUntil([] {
+        const QList<QWidget *> windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *widget) {
+            return qobject_cast<const QDialog *>(widget) && widget->isVisible();
+        });
+    });
 }
 
 // The repository of branches, tags and stashes, selected: on its Branches tab once listed, asked
@@ -947,6 +967,10 @@ int render(const QString &state, const Variant &variant, const QString &file)
                     [](const RepositoryModel *model) { return model->isRefreshing(); });
             });
         }
+    }
+    if (state == QStringLiteral("abort-question") && !askToAbort(*app.mainWindow())) {
+        std::fprintf(stderr, "%s: the question did not open\n", qPrintable(state));
+        return 1;
     }
     const QImage image = diffPane                    ? shown->grab().toImage()
         : isSheetState(state)                        ? withSheets(*app.mainWindow())
