@@ -138,15 +138,13 @@ HistoryModel::Listing HistoryModel::prepareListing(const HistoryRun &run, qsizet
 
 bool HistoryModel::Query::widens(const Query &earlier) const
 {
-    if (revision != earlier.revision)
+    if (revision != earlier.revision || !search.isEmpty())
         return false;
-    const bool fileKept = file == earlier.file;
+    // A followed file's listing ignores the search, so only a listing without one is sure to
+    // hold the commits of a file left.
     const bool fileDropped = earlier.file && !file;
-    // The scope matters only to a search text.
-    const bool searchKept
-        = search == earlier.search && (search.isEmpty() || scope == earlier.scope);
-    const bool searchEmptied = !earlier.search.isEmpty() && search.isEmpty();
-    return (searchEmptied && (fileKept || fileDropped)) || (fileDropped && searchKept);
+    const bool searchEmptied = !earlier.search.isEmpty() && file == earlier.file;
+    return fileDropped || searchEmptied;
 }
 
 HistoryModel::HistoryModel(RepositoryModel &model, QObject *parent)

@@ -108,8 +108,9 @@ public:
         Revision revision;
 
         // Whether this query lists every commit `earlier` lists, so that a commit chosen there
-        // is still to be found here: the same revision, with the search text emptied, the
-        // followed file dropped, or both.
+        // is still to be found here: the same revision and no search text, with the search text
+        // emptied, the followed file dropped, or both. A file dropped while a search text stays
+        // does not widen: the file's listing ignored the search, which may not list its commits.
         bool widens(const Query &earlier) const;
 
         friend bool operator==(const Query &, const Query &) = default;

@@ -857,7 +857,13 @@ void HistoryModelTests::queryWidens_data()
     QTest::newRow("both") << both << whole << true;
     QTest::newRow("search emptied, file kept")
         << both << Query { {}, SearchScope::message, QStringLiteral("a.txt"), {} } << true;
-    QTest::newRow("file dropped, search kept") << both << searched << true;
+    // A followed file's listing ignores the search, which may not list the file's commits.
+    QTest::newRow("file dropped, search kept") << both << searched << false;
+    QTest::newRow("file dropped, search kept in another scope")
+        << both << Query { QStringLiteral("fix"), SearchScope::author, std::nullopt, {} } << false;
+    QTest::newRow("file dropped, search emptied in another scope")
+        << both << Query { {}, SearchScope::author, std::nullopt, {} } << true;
+    QTest::newRow("file dropped, a search typed") << followed << searched << false;
     QTest::newRow("file dropped, another scope on no search")
         << followed << Query { {}, SearchScope::path, std::nullopt, {} } << true;
     QTest::newRow("the same query") << searched << searched << false;
@@ -914,11 +920,11 @@ void HistoryModelTests::widerListingKeepsTheSelectionUntilAPageListsIt_data()
     QTest::newRow("search emptied, the commit on the first page")
         << QStringLiteral("Fix thing") << QString() << 400 << QString() << false << false
         << QStringList { "listed" };
-    // The search, hidden while the file was followed, applies again and never lists the commit:
-    // the listing is read to its end, and then nothing is selected.
+    // The search, hidden while the file was followed, applies again and may not list the
+    // commit: not a wider listing, so its later pages are not read in to look for it.
     QTest::newRow("followed file dropped, the search it hid lacks the commit")
         << QStringLiteral("Commit") << QStringLiteral("new/name.txt") << 50
-        << QStringLiteral("Commit") << false << false << QStringList { "kept", "kept", "none" };
+        << QStringLiteral("Commit") << false << false << QStringList { "none", "none" };
     // Any other reload drops a selection its first page lacks, and no later page brings it back.
     QTest::newRow("a new search text")
         << QStringLiteral("Fix thing") << QString() << 50 << QStringLiteral("i") << false << false
