@@ -22,6 +22,9 @@ std::uint64_t nextListing()
     return ++listings;
 }
 
+// The bytes of every block alive, whichever list made it.
+std::atomic<qsizetype> liveBlocks { 0 };
+
 // The value of each character as a lowercase hexadecimal digit as git prints ids, or -1.
 constexpr std::array<std::int8_t, 128> hexDigits = [] {
     std::array<std::int8_t, 128> digits {};
@@ -110,6 +113,21 @@ QDateTime utcDate(qint64 milliseconds, bool valid)
 }
 
 } // namespace
+
+CommitList::ByteBlock::ByteBlock(qsizetype size) : bytes(new char[size_t(size)]), capacity(size)
+{
+    liveBlocks += capacity;
+}
+
+CommitList::ByteBlock::~ByteBlock()
+{
+    liveBlocks -= capacity;
+}
+
+qsizetype CommitList::liveBlockBytes()
+{
+    return liveBlocks;
+}
 
 const CommitList::Entry &CommitList::entry(qsizetype index) const
 {

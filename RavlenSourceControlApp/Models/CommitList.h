@@ -104,6 +104,9 @@ public:
     void release(qsizetype end);
     // The bytes the list keeps its commits' ids, messages and parents in.
     qsizetype bytesHeld() const;
+    // The bytes of every block of messages and parents alive in the process, each counted once
+    // however many lists share it: a listing let go leaves this.
+    static qsizetype liveBlockBytes();
     // Tells apart the listings a list has held: the same number while commits are only appended,
     // a new one after each clear().
     std::uint64_t listing() const { return m_listing; }
@@ -133,7 +136,11 @@ private:
     // Bytes written once and shared by every list that holds a commit kept in them.
     struct ByteBlock
     {
-        explicit ByteBlock(qsizetype size) : bytes(new char[size_t(size)]), capacity(size) { }
+        explicit ByteBlock(qsizetype size);
+        ~ByteBlock();
+        ByteBlock(const ByteBlock &) = delete;
+        ByteBlock &operator=(const ByteBlock &) = delete;
+
         std::unique_ptr<char[]> bytes;
         qsizetype capacity;
     };

@@ -388,6 +388,9 @@ void HistoryModel::applyListing(Query query, qsizetype count, Listing listing,
     const std::shared_ptr<HistoryRun> reading = run;
     m_run = std::move(run);
     m_runPosition = listing.read;
+    // The list holds the rows read so far, in its own copy or as it showed them before: the run
+    // keeps only those still to be paged in.
+    m_run->releaseRows(listing.read);
     if (listing.keepsShown) {
         appendUnlisted(std::move(listing.added), std::move(listing.fileChanges));
     } else {

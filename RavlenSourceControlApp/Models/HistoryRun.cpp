@@ -109,6 +109,12 @@ qsizetype HistoryRun::handOverRows(qsizetype from, qsizetype count, CommitList &
     return appended;
 }
 
+void HistoryRun::releaseRows(qsizetype end)
+{
+    const std::lock_guard lock(m_mutex);
+    m_rows.release(end);
+}
+
 qsizetype HistoryRun::size() const
 {
     const std::lock_guard lock(m_mutex);

@@ -75,6 +75,9 @@ public:
     // and never asked for again, and a listing paged to its end is then held once, by the list.
     qsizetype handOverRows(qsizetype from, qsizetype count, CommitList &list,
                            QHash<QString, CommitFileChange> &fileChanges);
+    // Gives back the memory of the rows before `end`, which the list shows already from a copy
+    // of its own and never takes from the run: a listing read again keeps one copy of its rows.
+    void releaseRows(qsizetype end);
     qsizetype size() const;
     // The bytes the rows not handed over yet take.
     qsizetype bytesHeld() const;

@@ -228,6 +228,34 @@ struct Fixture : test::ModelFixture
     }
 };
 
+// A history of `count` commits whose messages take about 8 MB, so that a listing's rows fill
+// several of the blocks its list keeps them in: every commit writes its number into
+// "counter.txt", and the first two also change "name.txt".
+QByteArray longMessagesStream(int count)
+{
+    QByteArray stream;
+    const auto data = [&stream](const QByteArray &bytes) {
+        stream += "data " + QByteArray::number(bytes.size()) + '\n' + bytes + '\n';
+    };
+    const QByteArray body(12000, 'x');
+    for (int i = 1; i <= count; ++i) {
+        const QByteArray number = QByteArray::number(i);
+        stream += "commit refs/heads/main\nmark :" + number + '\n';
+        stream += "committer Ada Tester <ada@example.com> "
+            + QByteArray::number(1700000000 + 60 * i) + " +0000\n";
+        data("Commit " + number + "\n\n" + body);
+        if (i > 1)
+            stream += "from :" + QByteArray::number(i - 1) + '\n';
+        stream += "M 100644 inline counter.txt\n";
+        data(number + '\n');
+        if (i <= 2) {
+            stream += "M 100644 inline name.txt\n";
+            data(number + '\n');
+        }
+    }
+    return stream;
+}
+
 CommitFileChange changed(const QString &path)
 {
     return { path, std::nullopt, FileChange::modified };
@@ -287,6 +315,8 @@ private Q_SLOTS:
     void widerListingKeepsTheSelectionUntilAPageListsIt();
     void listingReadAgainGoesOnKeepingTheSelection();
     void shownCommitTakesThePlaceOfAKeptSelection();
+    void listingReadAgainHoldsOneCopyOfItsRows_data();
+    void listingReadAgainHoldsOneCopyOfItsRows();
     void branchHistoryOfTheCurrentBranchListsHead();
 
     void filesOfASelectionChangedDuringTheReadAreDropped();
@@ -1029,6 +1059,68 @@ void HistoryModelTests::shownCommitTakesThePlaceOfAKeptSelection()
     QCOMPARE(history.selection(), std::nullopt);
     run(history.loadMore());
     QCOMPARE(history.selection(), shown);
+}
+
+void HistoryModelTests::listingReadAgainHoldsOneCopyOfItsRows_data()
+{
+    // How the whole listing came to be shown: paged to its end, or paged until it listed the
+    // oldest commit of a file's history left for it; and how it is read again: the History tab
+    // shown again, or a refresh that finds a commit on top.
+    QTest::addColumn<bool>("seekingSelection");
+    QTest::addColumn<bool>("commitOnTop");
+    QTest::newRow("paged to its end, shown again") << false << false;
+    QTest::newRow("paged to a kept selection, shown again") << true << false;
+    QTest::newRow("paged to its end, a commit on top") << false << true;
+}
+
+// Once a listing read again is shown, its rows are held once: by the list, not also by the run
+// that read them again, nor by the list that showed them before.
+void HistoryModelTests::listingReadAgainHoldsOneCopyOfItsRows()
+{
+    QFETCH(bool, seekingSelection);
+    QFETCH(bool, commitOnTop);
+    constexpr int count = 600;
+    Fixture fixture(false);
+    fixture.repo.git({ QStringLiteral("fast-import"), QStringLiteral("--quiet") },
+                     longMessagesStream(count));
+    fixture.repo.git(
+        { QStringLiteral("reset"), QStringLiteral("--quiet"), QStringLiteral("--hard") });
+    HistoryModel &history = fixture.history();
+    if (seekingSelection) {
+        history.showHistory(QStringLiteral("name.txt"));
+        fixture.reload();
+        QCOMPARE(history.commits().size(), 2);
+        history.setSelection(history.commits().id(1));
+        history.showAllHistory();
+        fixture.reload();
+        while (history.isSeekingSelection())
+            run(history.loadMore());
+        QCOMPARE(history.selection(), fixture.oid(QStringLiteral("main~%1").arg(count - 1)));
+        QVERIFY(!history.reachedEnd());
+    } else {
+        fixture.reload();
+        while (!history.reachedEnd())
+            run(history.loadMore());
+    }
+    QCOMPARE(history.commits().size(), count);
+
+    if (commitOnTop) {
+        fixture.repo.commit(QStringLiteral("On top"));
+    } else {
+        // The tab left and shown again.
+        history.stopReading();
+    }
+    fixture.reload();
+    // Shown once the run read as many rows as were shown: every row it will read.
+    QCOMPARE(history.commits().size(), count + (commitOnTop ? 1 : 0));
+    QVERIFY(!history.reachedEnd());
+    // The run keeps at most the block it wrote last; every other block is the list's, and the
+    // earlier run's blocks go with it.
+    const qsizetype held = history.commits().bytesHeld();
+    QTRY_VERIFY2(CommitList::liveBlockBytes() < held + held / 4,
+                 qPrintable(QStringLiteral("%1 bytes in blocks, %2 held by the list")
+                                .arg(CommitList::liveBlockBytes())
+                                .arg(held)));
 }
 
 void HistoryModelTests::branchHistoryOfTheCurrentBranchListsHead()
