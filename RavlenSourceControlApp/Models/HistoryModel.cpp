@@ -1,6 +1,7 @@
 #include "RavlenSourceControlApp/Models/HistoryModel.h"
 
 #include "RavlenSourceControlApp/Foundation/Background.h"
+#include "RavlenSourceControlApp/Foundation/FreedMemory.h"
 #include "RavlenSourceControlApp/Foundation/Observable.h"
 #include "RavlenSourceControlApp/Models/HistoryRun.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
@@ -155,6 +156,10 @@ HistoryModel::HistoryModel(RepositoryModel &model, QObject *parent)
 HistoryModel::~HistoryModel()
 {
     endRun();
+    // The listing goes with the model, and its memory back to the system.
+    m_commits.clear();
+    m_graph = CommitGraph();
+    returnFreedMemory();
 }
 
 bool HistoryModel::isLoadingFiles() const
@@ -244,6 +249,7 @@ QCoro::Task<> HistoryModel::reload()
         if (!m_commits.isEmpty()) {
             m_commits.clear();
             Q_EMIT commitsChanged();
+            returnFreedMemory();
         }
         setReachedEnd(false);
     }
@@ -407,6 +413,8 @@ void HistoryModel::applyListing(Query query, qsizetype count, Listing listing,
     // Only now: a run that has ended already is announced at once, and the listing it announces
     // must be the one shown.
     QCoro::Task<> announcing = announceWhenRead(reading);
+    // The listing replaced, or the run's copy of the rows shown.
+    returnFreedMemory();
 }
 
 QCoro::Task<> HistoryModel::announceWhenRead(std::shared_ptr<HistoryRun> run)

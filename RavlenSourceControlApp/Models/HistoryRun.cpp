@@ -1,6 +1,7 @@
 #include "RavlenSourceControlApp/Models/HistoryRun.h"
 
 #include "RavlenSourceControlApp/Foundation/Background.h"
+#include "RavlenSourceControlApp/Foundation/FreedMemory.h"
 
 #include <algorithm>
 
@@ -29,7 +30,11 @@ void HistoryRun::Sink::addFileChange(const QString &oid, const CommitFileChange 
 
 std::shared_ptr<HistoryRun> HistoryRun::start(Read read)
 {
-    auto run = std::make_shared<HistoryRun>();
+    // A whole history's rows, read on a git thread, are gone once the run is.
+    const std::shared_ptr<HistoryRun> run(new HistoryRun, [](HistoryRun *ended) {
+        delete ended;
+        returnFreedMemory();
+    });
     const std::stop_token stop = run->m_stop.get_token();
     // The run keeps itself alive until git has ended, whoever still holds it.
     gitThreadPool().start([run, read = std::move(read), stop] {
