@@ -150,13 +150,39 @@ void FreshHistoryLoad::measurePaging(const QString &name, const QString &root)
     result.graphMeasured = false;
     // The first, untimed run makes the database that the timed runs open, as every launch after
     // the application's first does.
-    const QString database
-        = QFileInfo(m_peakFile)
-              .dir()
-              .filePath(QStringLiteral("paging-%1.sqlite").arg(QFileInfo(root).fileName()));
     measureChildren(result, root,
                     QCoreApplication::applicationDirPath() + QStringLiteral("/rsc-history-paging"),
-                    { root, git, database }, arguments);
+                    { root, git, databaseFor(QStringLiteral("paging"), root) }, arguments);
+}
+
+QString FreshHistoryLoad::databaseFor(const QString &kind, const QString &root) const
+{
+    return QFileInfo(m_peakFile)
+        .dir()
+        .filePath(QStringLiteral("%1-%2.sqlite").arg(kind, QFileInfo(root).fileName()));
+}
+
+void FreshHistoryLoad::measureReturns(const QString &name, const QString &root)
+{
+    std::fprintf(stderr, "  %s ...\n", qPrintable(name));
+    const RawGit child(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/rsc-history-returns"),
+        { root, git, databaseFor(QStringLiteral("returns"), root) }, root, m_environment);
+    // The first run makes the database that the measured runs open.
+    child.run();
+    std::vector<Returns> rounds;
+    for (int i = 0; i < returnsRounds; ++i) {
+        const QList<QByteArray> fields = child.run().trimmed().split(' ');
+        if (fields.size() != 4)
+            throw std::runtime_error("the returns child printed no result");
+        const auto megabytes = [&fields](int at) { return fields.at(at).toDouble() * 1024 / 1e6; };
+        rounds.push_back(
+            { name, fields.at(0).toLongLong(), megabytes(1), megabytes(2), megabytes(3) });
+    }
+    // The round of the median ratio.
+    std::sort(rounds.begin(), rounds.end(),
+              [](const Returns &a, const Returns &b) { return a.ratio() < b.ratio(); });
+    m_returns.push_back(rounds.at(rounds.size() / 2));
 }
 
 void FreshHistoryLoad::measureChildren(Result result, const QString &root, const QString &loader,
@@ -211,6 +237,7 @@ void FreshHistoryLoad::measureChildren(Result result, const QString &root, const
 
 void FreshHistoryLoad::printTable() const
 {
+    printReturnsTable();
     if (m_results.empty())
         return;
     std::printf("\n%-38s %7s %6s %9s %8s %8s %7s %10s %8s %8s %7s %10s %7s %7s %8s %5s\n",
@@ -243,6 +270,24 @@ void FreshHistoryLoad::printTable() const
                 "the first page); cpu counts the child and the git it runs; MB is the child's peak "
                 "resident size\n",
                 m_rounds, timeGoal, graphBytesGoal, heldBytesGoal);
+}
+
+void FreshHistoryLoad::printReturnsTable() const
+{
+    if (m_returns.empty())
+        return;
+    std::printf("\n%-38s %7s %9s %9s %9s %7s %6s %5s\n", "History tab returns, one process",
+                "commits", "before MB", "first MB", "tenth MB", "ratio", "goal", "");
+    for (const Returns &r : m_returns) {
+        const bool pass = r.ratio() <= returnsGoal;
+        std::printf("%-38s %7lld %9.1f %9.1f %9.1f %6.3fx %5.2fx %5s\n", qPrintable(r.name),
+                    qlonglong(r.commits), r.before, r.first, r.tenth, r.ratio(), returnsGoal,
+                    pass ? "PASS" : "FAIL");
+    }
+    std::printf("  the round of the median ratio of %d; resident size before the first listing, "
+                "after it (paged to its end) and after the tenth (each one read again, then paged "
+                "to its end), the git threads idle; goal: tenth ≤ %.2f× first\n",
+                returnsRounds, returnsGoal);
 }
 
 } // namespace rsc::bench

@@ -24,6 +24,9 @@ public:
     // The same with the History tab's model paging HEAD's listing to its end, against git's own
     // log of HEAD in date order with the same format.
     void measurePaging(const QString &name, const QString &root);
+    // The History tab's model listing HEAD's whole history ten times over in one process, as
+    // returns to the tab do: the resident size after the tenth listing against the first's.
+    void measureReturns(const QString &name, const QString &root);
     void printTable() const;
 
     static constexpr double timeGoal = 1.25;
@@ -33,6 +36,10 @@ public:
     // the benchmark histories; a run that kept every row until the end beside the list's copy
     // held 275 to 385.
     static constexpr double heldBytesGoal = 250;
+    // What the tenth listing may leave resident, against the first: the memory a listing lets
+    // go goes back to the system, so a day of returns costs no more than the first.
+    static constexpr double returnsGoal = 1.25;
+    static constexpr int returnsRounds = 3;
 
 private:
     // A measure of both children, one pair a round. Each round's own ratio is kept beside the
@@ -67,6 +74,21 @@ private:
         double heldBytesPerCommit = 0;
     };
 
+    // Resident sizes of a child that listed a history ten times over, in MB.
+    struct Returns
+    {
+        QString name;
+        qsizetype commits = 0;
+        double before = 0;
+        double first = 0;
+        double tenth = 0;
+
+        double ratio() const { return tenth / first; }
+    };
+
+    // A database file beside the children's reports, for `kind` of child on the repository `root`.
+    QString databaseFor(const QString &kind, const QString &root) const;
+    void printReturnsTable() const;
     void measureChildren(Result result, const QString &root, const QString &loader,
                          const QStringList &loaderArguments, const QStringList &gitArguments);
 
@@ -77,6 +99,7 @@ private:
     QString m_loader;
     QMap<QString, QString> m_environment;
     std::vector<Result> m_results;
+    std::vector<Returns> m_returns;
 };
 
 } // namespace rsc::bench

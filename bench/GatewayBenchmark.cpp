@@ -376,6 +376,10 @@ int main(int argc, char **argv)
     }
     SyntheticRepository::setCommitGraph(root, true);
     SyntheticRepository::setCommitGraph(manyLanes, true);
+    // The History tab shown again and again: what each listing lets go must not stay resident.
+    const QString returnsSynthetic = QStringLiteral("History tab returns: synthetic");
+    if (returnsSynthetic.contains(words.join(u' ')))
+        freshLoad.measureReturns(returnsSynthetic, root);
 
     // The file-event stream the repository view starts, leaving out what the model's filter does.
     std::optional<WatchStart> watchStart;
