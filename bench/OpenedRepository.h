@@ -9,7 +9,9 @@
 #include "RavlenSourceControlCore/Data/RepositoryStore.h"
 #include "RavlenSourceControlCore/Process/GitEnvironment.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <memory>
 
 namespace rsc::bench {
@@ -29,6 +31,19 @@ public:
                   GitProcess(environment(git, m_home.path())), m_log,
                   CommitDraftStore(m_database.dbQueue), nullptr, PlatformServices::system())
     {
+    }
+
+    // The repository a benchmark child is given on its command line, as
+    // "<program> <repository> <git> [<database>]"; none, with the usage said, for any other.
+    static std::unique_ptr<OpenedRepository> fromArguments(const QStringList &arguments)
+    {
+        if (arguments.size() != 3 && arguments.size() != 4) {
+            std::fprintf(stderr, "usage: %s <repository> <git> [<database>]\n",
+                         qPrintable(QFileInfo(arguments.value(0)).fileName()));
+            return nullptr;
+        }
+        return std::make_unique<OpenedRepository>(arguments.at(1), arguments.at(2),
+                                                  arguments.value(3));
     }
 
     // The environment the model runs git with, for a baseline of git run the same way.

@@ -21,13 +21,11 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
-    if (arguments.size() != 3 && arguments.size() != 4) {
-        std::fprintf(stderr, "usage: rsc-history-paging <repository> <git> [<database>]\n");
+    const std::unique_ptr<OpenedRepository> opened
+        = OpenedRepository::fromArguments(application.arguments());
+    if (!opened)
         return 2;
-    }
-    OpenedRepository opened(arguments.at(1), arguments.at(2), arguments.value(3));
-    HistoryModel &history = opened.history();
+    HistoryModel &history = opened->history();
     const qlonglong before = residentKibibytes();
     QCoro::waitFor(history.reload());
     while (!history.reachedEnd() && !history.loadError())
