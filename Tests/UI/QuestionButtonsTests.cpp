@@ -99,6 +99,8 @@ void QuestionButtonsTests::noTwoButtonsOfAQuestionReadAlike_data()
     }
     QTest::newRow("discard files") << confirming("rsc::ChangeListView", "Discard");
     QTest::newRow("mark resolved") << confirming("rsc::ChangeListView", "Mark as Resolved");
+    QTest::newRow("skip a rebase's emptied commit")
+        << confirming("rsc::RepositoryView", "Skip Commit");
     QTest::newRow("discard lines") << confirming("rsc::DiffView", "Discard");
     QTest::newRow("hard reset") << confirming(&ResetSheet::hardConfirmation);
     QTest::newRow("restore a file") << confirming(
