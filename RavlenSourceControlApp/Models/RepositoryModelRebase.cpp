@@ -88,6 +88,9 @@ RepositoryModel::explainRefusedContinue(RebaseStop stop)
     if (leftEmpty) {
         if (!commit)
             co_return std::nullopt;
+        // git's words ("No changes", read as conflicts left to resolve) would stand beside a
+        // question that says what really happened.
+        clearOperationError();
         co_return SkipRequest { QUuid::createUuid(), stop, *commit };
     }
     const auto reason = notApplied ? ContinueRefusedError::Reason::notApplied

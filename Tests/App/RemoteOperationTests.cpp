@@ -660,6 +660,8 @@ void RemoteOperationTests::continueSkipsACommitTheResolutionLeftEmpty()
         QVERIFY(request);
         QCOMPARE(request->commit.oid, one);
         QCOMPARE(request->commit.title(), QStringLiteral("Mine one"));
+        // The question says what happened; git's refusal does not stand beside it.
+        QVERIFY(!model.operationError());
         model.setSkipRequest(std::nullopt);
         if (!confirmed) {
             QCOMPARE(model.status()->state, RepositoryState::rebasing);

@@ -286,10 +286,12 @@ void InProgressBannerTests::asksBeforeSkippingACommitLeftEmpty()
     qobject_cast<InProgressBanner *>(view.inProgressBanner())->continueButton()->click();
     QTRY_COMPARE_WITH_TIMEOUT(fixture.model->status()->state, RepositoryState::normal,
                               writeDeadlineMs);
+    // The skip's own refresh shows the rebase ended before the banner says why.
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.model->isContinuing(), writeDeadlineMs);
+    QVERIFY(view.operationBanner());
     QCOMPARE(fixture.platform.dialogs->confirmations().size(), 2);
     QCOMPARE(fixture.log.entries().value(0).command, QStringLiteral("git rebase --skip"));
     QCOMPARE(repo.head(), main);
-    QVERIFY(view.operationBanner());
 }
 
 RSC_UI_TEST_MAIN(InProgressBannerTests)
