@@ -8,9 +8,11 @@
 
 #include "../OpenedRepository.h"
 #include "RavlenSourceControlApp/Foundation/Background.h"
+#include "RavlenSourceControlApp/Foundation/FreedMemory.h"
 #include "ResidentSize.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <cstdio>
 #include <qcoro/qcorotask.h>
 
@@ -34,7 +36,11 @@ bool pageToTheEnd(HistoryModel &history)
 qlonglong settledResidentKibibytes()
 {
     gitThreadPool().waitForDone();
-    QCoreApplication::processEvents();
+    // The hand-back of freed memory waits for a quiet moment, which comes here.
+    while (isReturningFreedMemory()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
     gitThreadPool().waitForDone();
     return residentKibibytes();
 }
