@@ -5,11 +5,9 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 
 #if defined(__GLIBC__)
 #include <malloc.h>

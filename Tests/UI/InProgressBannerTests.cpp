@@ -27,9 +27,13 @@ void makeSidesThatConflict(test::TemporaryRepository &repo)
     repo.commitFiles({ { QStringLiteral("menu.txt"), "pho bo\n" } }, QStringLiteral("Main"));
 }
 
-// The repository's screen as the app shows it, with its banner over an operation in progress.
-void showWithBanner(RepositoryView &view, test::ModelFixture &fixture)
+// The repository's screen as the app shows it, its model made and read first, with its banner
+// over an operation in progress. True once the view's own watch has started, so that the
+// refreshes a test counts on are its own.
+bool showWithBanner(RepositoryView &view, test::ModelFixture &fixture)
 {
+    fixture.makeModel();
+    fixture.refresh();
     view.setInProgressBannerFactory(
         [](RepositoryModel &model, const RepositoryStatus &status, QWidget *parent) -> QWidget * {
             return new InProgressBanner(model, status, parent);
@@ -37,6 +41,8 @@ void showWithBanner(RepositoryView &view, test::ModelFixture &fixture)
     view.setModel(fixture.model.get());
     view.resize(900, 600);
     view.show();
+    return QTest::qWaitFor([&fixture] { return test::watchStartEnded(*fixture.model); },
+                           writeDeadlineMs);
 }
 
 } // namespace
@@ -104,12 +110,9 @@ void InProgressBannerTests::abortsARealMerge()
     test::TemporaryRepository &repo = fixture.repo;
     makeSidesThatConflict(repo);
     QVERIFY(repo.gitStatus({ QStringLiteral("merge"), QStringLiteral("side") }) != 0);
-    fixture.makeModel();
-    fixture.refresh();
 
     RepositoryView view;
-    showWithBanner(view, fixture);
-    QTRY_VERIFY_WITH_TIMEOUT(test::watchStartEnded(*fixture.model), writeDeadlineMs);
+    QVERIFY(showWithBanner(view, fixture));
     auto *banner = qobject_cast<InProgressBanner *>(view.inProgressBanner());
     QVERIFY(banner);
     QCOMPARE(banner->titleLabel()->text(), QStringLiteral("A merge is in progress"));
@@ -196,12 +199,9 @@ void InProgressBannerTests::continuesARealRebase()
     const QString main = repo.head();
     repo.git({ QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("side") });
     QVERIFY(repo.gitStatus({ QStringLiteral("rebase"), QStringLiteral("main") }) != 0);
-    fixture.makeModel();
-    fixture.refresh();
 
     RepositoryView view;
-    showWithBanner(view, fixture);
-    QTRY_VERIFY_WITH_TIMEOUT(test::watchStartEnded(*fixture.model), writeDeadlineMs);
+    QVERIFY(showWithBanner(view, fixture));
     auto *banner = qobject_cast<InProgressBanner *>(view.inProgressBanner());
     QVERIFY(banner);
     QVERIFY(!banner->continueButton()->isVisible());
@@ -246,12 +246,9 @@ void InProgressBannerTests::asksBeforeSkippingACommitLeftEmpty()
     repo.git({ QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("side") });
     const QString side = repo.head();
     QVERIFY(repo.gitStatus({ QStringLiteral("rebase"), QStringLiteral("main") }) != 0);
-    fixture.makeModel();
-    fixture.refresh();
 
     RepositoryView view;
-    showWithBanner(view, fixture);
-    QTRY_VERIFY_WITH_TIMEOUT(test::watchStartEnded(*fixture.model), writeDeadlineMs);
+    QVERIFY(showWithBanner(view, fixture));
     // The resolution takes main's side: nothing of the commit is left.
     repo.writeFile(QStringLiteral("menu.txt"), "pho bo\n");
     repo.git({ QStringLiteral("add"), QStringLiteral("menu.txt") });
