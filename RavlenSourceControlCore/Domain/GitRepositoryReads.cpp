@@ -27,6 +27,8 @@ RepositoryStatus GitRepository::status(std::stop_token stopToken) const
         && RepositoryStateDetection::isRebase(directory)) {
         status.rebaseInProgress = true;
         status.rebaseHead = commitNamed(QStringLiteral("REBASE_HEAD"), stopToken);
+        status.rebaseByApplyBackend = RepositoryStateDetection::isApplyBackendRebase(directory);
+        status.rebaseAmendsHead = RepositoryStateDetection::isAmendStop(directory);
     } else if (status.state == RepositoryState::rebasing) {
         status.applyingMailbox = RepositoryStateDetection::isApplyingMailbox(directory);
     }

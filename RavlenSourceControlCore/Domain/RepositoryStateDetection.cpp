@@ -53,12 +53,22 @@ RepositoryState RepositoryStateDetection::detect(const QString &gitDirectory)
 bool RepositoryStateDetection::isRebase(const QString &gitDirectory)
 {
     return QFileInfo::exists(gitDirectory + QStringLiteral("/rebase-merge"))
-        || QFileInfo::exists(gitDirectory + QStringLiteral("/rebase-apply/rebasing"));
+        || isApplyBackendRebase(gitDirectory);
 }
 
 bool RepositoryStateDetection::isApplyingMailbox(const QString &gitDirectory)
 {
     return QFileInfo::exists(gitDirectory + QStringLiteral("/rebase-apply/applying"));
+}
+
+bool RepositoryStateDetection::isApplyBackendRebase(const QString &gitDirectory)
+{
+    return QFileInfo::exists(gitDirectory + QStringLiteral("/rebase-apply/rebasing"));
+}
+
+bool RepositoryStateDetection::isAmendStop(const QString &gitDirectory)
+{
+    return QFileInfo::exists(gitDirectory + QStringLiteral("/rebase-merge/amend"));
 }
 
 } // namespace rsc

@@ -27,6 +27,12 @@ struct RepositoryStateDetection
     static bool isRebase(const QString &gitDirectory);
     // Whether the markers are those of "git am" applying mail: "rebase-apply/applying".
     static bool isApplyingMailbox(const QString &gitDirectory);
+    // Whether the rebase in progress runs git's apply backend: "rebase-apply/rebasing".
+    static bool isApplyBackendRebase(const QString &gitDirectory);
+    // Whether the merge backend's rebase stands at a commit that "git rebase --continue" amends:
+    // "rebase-merge/amend", written at an `edit` step (and at a `fixup` or `squash` step that
+    // stopped), removed before git goes on to the next step.
+    static bool isAmendStop(const QString &gitDirectory);
 };
 
 } // namespace rsc

@@ -28,6 +28,16 @@ struct RepositoryStatus
     // While a rebase is in progress: the commit git stopped at (its REBASE_HEAD); absent between
     // commits, as after a failed exec step.
     std::optional<QString> rebaseHead = std::nullopt;
+    // While a rebase is in progress: whether git's apply backend runs it ("rebase-apply" holding
+    // "rebasing"). It applies each commit as a patch through "git am", which never applies again
+    // a patch it once refused: a commit it stopped before stays unapplied whatever Continue does.
+    // The merge backend ("rebase-merge") puts a refused commit back on its list and applies it at
+    // the next Continue.
+    bool rebaseByApplyBackend = false;
+    // While a rebase of the merge backend is in progress: whether it stands at a commit that
+    // Continue amends with what is staged ("rebase-merge/amend"), as at an `edit` step, instead
+    // of making a commit of its own.
+    bool rebaseAmendsHead = false;
 
     bool hasConflicts() const;
     std::int64_t stagedCount() const;

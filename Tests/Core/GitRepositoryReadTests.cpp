@@ -321,18 +321,25 @@ void GitRepositoryReadTests::statusTellsARebaseFromMailBeingApplied_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<bool>("rebase");
     QTest::addColumn<bool>("mail");
-    QTest::addColumn<bool>("stoppedAtTopic");
+    QTest::addColumn<bool>("applyBackend");
+    QTest::addColumn<bool>("amends");
+    // The commit git stopped at: "topic", "beside" or none.
+    QTest::addColumn<QString>("stoppedAt");
 
-    QTest::newRow("rebase, merge backend") << "merge"
-                                           << "rebase" << true << false << true;
+    QTest::newRow("rebase, merge backend")
+        << "merge"
+        << "rebase" << true << false << false << false << "topic";
     QTest::newRow("rebase, apply backend") << "apply"
-                                           << "rebase" << true << false << true;
+                                           << "rebase" << true << false << true << false << "topic";
     // git marks it with "rebase-apply" as well, and refuses "git rebase --continue" then.
     QTest::newRow("git am") << ""
-                            << "am" << false << true << false;
+                            << "am" << false << true << false << false << "";
     // Between commits: the exec step after the last pick failed.
     QTest::newRow("failed exec step") << "merge"
-                                      << "exec" << true << false << false;
+                                      << "exec" << true << false << false << false << "";
+    // git applied the commit and waits for it to be amended.
+    QTest::newRow("edit step") << "merge"
+                               << "edit" << true << false << false << true << "beside";
 }
 
 void GitRepositoryReadTests::statusTellsARebaseFromMailBeingApplied()
@@ -341,7 +348,9 @@ void GitRepositoryReadTests::statusTellsARebaseFromMailBeingApplied()
     QFETCH(QString, start);
     QFETCH(bool, rebase);
     QFETCH(bool, mail);
-    QFETCH(bool, stoppedAtTopic);
+    QFETCH(bool, applyBackend);
+    QFETCH(bool, amends);
+    QFETCH(QString, stoppedAt);
     Fixture f;
     if (!backend.isEmpty())
         f.repository.git({ "config", "rebase.backend", backend });
@@ -351,6 +360,7 @@ void GitRepositoryReadTests::statusTellsARebaseFromMailBeingApplied()
     f.repository.git({ "switch", "-q", "main" });
     f.repository.commitFiles({ { "a.txt", "main\n" } }, "on main");
     QStringList starting;
+    QString beside;
     if (start == "rebase") {
         f.repository.git({ "switch", "-q", "topic" });
         starting = QStringList { "rebase", "main" };
@@ -358,24 +368,33 @@ void GitRepositoryReadTests::statusTellsARebaseFromMailBeingApplied()
         starting = QStringList { "am", patch };
     } else {
         f.repository.git({ "switch", "-q", "-c", "beside", f.first });
-        f.repository.commitFiles({ { "b.txt", "b\n" } }, "beside");
-        starting = QStringList { "rebase", "--exec", "false", "main" };
+        beside = f.repository.commitFiles({ { "b.txt", "b\n" } }, "beside");
+        starting = start == "exec" ? QStringList { "rebase", "--exec", "false", "main" }
+                                   : QStringList { "-c", "sequence.editor=sed -i -e 1s/^pick/edit/",
+                                                   "rebase", "-i", "main" };
     }
     QVERIFY(!f.gateway->status().rebaseInProgress);
 
-    QVERIFY(f.repository.gitStatus(starting) != 0);
+    // git ends an edit step with success: it did what it was told.
+    QCOMPARE(f.repository.gitStatus(starting) != 0, start != "edit");
 
     const RepositoryStatus status = f.gateway->status();
     QCOMPARE(status.state, RepositoryState::rebasing);
     QCOMPARE(status.rebaseInProgress, rebase);
     QCOMPARE(status.applyingMailbox, mail);
-    QCOMPARE(status.rebaseHead, stoppedAtTopic ? std::optional(topic) : std::nullopt);
+    QCOMPARE(status.rebaseByApplyBackend, applyBackend);
+    QCOMPARE(status.rebaseAmendsHead, amends);
+    QCOMPARE(status.rebaseHead,
+             stoppedAt.isEmpty() ? std::nullopt
+                                 : std::optional(stoppedAt == "topic" ? topic : beside));
     // The abort tells them apart by the same markers: git refuses the other's command.
     QCOMPARE(f.gateway->abortInProgress().result().stderr, QString());
     const RepositoryStatus after = f.gateway->status();
     QCOMPARE(after.state, RepositoryState::normal);
     QVERIFY(!after.rebaseInProgress);
     QVERIFY(!after.applyingMailbox);
+    QVERIFY(!after.rebaseByApplyBackend);
+    QVERIFY(!after.rebaseAmendsHead);
     QCOMPARE(after.rebaseHead, std::nullopt);
 }
 
