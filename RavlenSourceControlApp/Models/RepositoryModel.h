@@ -220,10 +220,12 @@ public:
     // Goes on with the rebase that the banner shows ("git rebase --continue"); one at a time, a
     // call while one runs starts nothing. When git refuses, a status read afterwards tells why:
     // at a stop this model saw conflicted, unchanged and with nothing to commit, the resolution
-    // left the commit empty, and skipRequest asks whether to skip it; with changes to tracked
-    // files not staged, or at a stop never seen conflicted with nothing staged, the error banner
-    // gives advice above git's output; otherwise git's output alone. Nothing is ever skipped
-    // without the user's word. Returns whether the rebase went on.
+    // left the commit empty, and skipRequest asks whether to skip it. The error banner gives
+    // advice above git's output under git's apply backend at a stop never seen conflicted with
+    // nothing staged (Continue can't go on there), and where changes to tracked files are not
+    // staged at the stop the Continue started from, unless the merge backend stopped before
+    // applying the commit and will not amend it; otherwise git's output alone. Nothing is ever
+    // skipped without the user's word. Returns whether the rebase went on.
     QCoro::Task<bool> continueRebase();
     // Skips the commit the request names ("git rebase --skip") once the user said so, only while
     // the rebase still stands there with nothing to commit, and says so in the error banner.

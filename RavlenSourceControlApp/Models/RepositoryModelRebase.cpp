@@ -66,20 +66,32 @@ RepositoryModel::explainRefusedContinue(RebaseStop stop)
     const std::exception_ptr refusal = m_operationError;
     QCoro::Task<> loading = loadAfterWrites();
     co_await loading;
-    // A rebase that moved on stopped for a reason of its own, which git's output gives.
-    if (!self || !m_status || !m_status->rebaseInProgress || RebaseStop::of(*m_status) != stop
-        || !stop.commit || m_status->hasConflicts())
+    if (!self || !m_status || !m_status->rebaseInProgress || m_status->hasConflicts())
         co_return std::nullopt;
     const RepositoryStatus status = *m_status;
-    const bool sawConflicted = m_conflictedStop == stop;
+    const RebaseStop now = RebaseStop::of(status);
+    // Between commits (a failed exec step) git's output says what stopped it.
+    if (!now.commit)
+        co_return std::nullopt;
+    const bool stayed = now == stop;
+    const bool sawConflicted = m_conflictedStop == now;
     const bool leftEmpty = sawConflicted && stop.isLeftEmptyIn(status);
-    // Before the advice to stage: staging and going on would commit the changes under the
-    // message of a commit that git never applied.
-    const bool notApplied = !sawConflicted && status.stagedCount() == 0;
-    const bool unstaged = status.unstagedCount() > 0;
+    // Nothing of the commit is staged, and it never stood conflicted: git stopped before
+    // applying it, as over an untracked file in its way.
+    const bool neverApplied = !sawConflicted && status.stagedCount() == 0;
+    // The apply backend never applies a refused patch again, wherever the refusal left the
+    // rebase: Continue then only says "No changes". Staging and going on would commit the
+    // changes under the message of a commit that git never applied.
+    const bool notApplied = neverApplied && status.rebaseByApplyBackend;
+    // The merge backend applies a refused commit again at the next Continue, once git's own
+    // words (move the file away) are followed: they are left alone. Staging an edit there would
+    // make a commit of the edit alone under that commit's message, the commit itself after it;
+    // only where Continue amends the commit (an edit step) does the edit belong in it.
+    const bool unstaged
+        = stayed && status.unstagedCount() > 0 && (!neverApplied || status.rebaseAmendsHead);
     if (!leftEmpty && !notApplied && !unstaged)
         co_return std::nullopt;
-    QCoro::Task<std::optional<Commit>> reading = commitAt(*stop.commit);
+    QCoro::Task<std::optional<Commit>> reading = commitAt(*now.commit);
     const std::optional<Commit> commit = co_await reading;
     // The error banner shows git's refusal until the explanation takes its place; a newer
     // failure is left as it is.

@@ -15,10 +15,11 @@ class ContinueRefusedError final : public Error
 {
 public:
     enum class Reason {
-        // The rebase stands at a commit the application never saw conflicted, with nothing
-        // staged: git stopped before applying it (an untracked file in its way), or its
+        // git's apply backend stands at a commit the application never saw conflicted, with
+        // nothing staged: git stopped before applying it (an untracked file in its way), or its
         // resolution was staged before the application looked. Nothing tells that from a
-        // commit left empty, so nothing is skipped.
+        // commit left empty, so nothing is skipped; and "git am" never applies again a patch
+        // it refused, so Continue cannot go on.
         notApplied,
         // Changes to tracked files are not staged, and git commits only what is staged.
         unstagedChanges,

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 using namespace rsc;
 
@@ -89,6 +90,22 @@ struct Fixture
     std::shared_ptr<GitRepository> gateway() const { return model->repository(); }
 };
 
+// "Mine one" (a.txt) and "Mine two" (b.txt) on main, and the branch "upstream" from before them
+// with a commit of its own to a.txt, which a rebase of main onto it stops at; main checked out.
+// Returns the ids of "Mine one" and "Mine two".
+std::pair<QString, QString> makeMineBesideUpstream(test::TemporaryRepository &repo)
+{
+    repo.git({ QStringLiteral("branch"), QStringLiteral("upstream") });
+    const QString one
+        = repo.commitFiles({ { QStringLiteral("a.txt"), "mine\n" } }, QStringLiteral("Mine one"));
+    const QString two
+        = repo.commitFiles({ { QStringLiteral("b.txt"), "b\n" } }, QStringLiteral("Mine two"));
+    repo.git({ QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("upstream") });
+    repo.commitFiles({ { QStringLiteral("a.txt"), "upstream\n" } }, QStringLiteral("Upstream"));
+    repo.git({ QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("main") });
+    return { one, two };
+}
+
 template<typename E> std::optional<E> errorOf(const std::exception_ptr &error)
 {
     try {
@@ -123,6 +140,8 @@ private Q_SLOTS:
     void abortEndsMailStoppedAtAConflict();
     void continueSkipsNothingButACommitLeftEmpty_data();
     void continueSkipsNothingButACommitLeftEmpty();
+    void refusedContinueGivesAdviceThatLetsTheRebaseEnd_data();
+    void refusedContinueGivesAdviceThatLetsTheRebaseEnd();
     void modelDestroyedWhileItsCoroutineWaitsIsNotTouched();
     void loadAfterWritesWaitsForALoadThatSeesTheWrite();
     void inspectionIds_data();
@@ -525,14 +544,7 @@ void RepositoryModelTests::continueSkipsNothingButACommitLeftEmpty()
     RepositoryModel &model = *fixture.model;
     test::TemporaryRepository &repo = fixture.repo;
     repo.git({ QStringLiteral("config"), QStringLiteral("rebase.backend"), backend });
-    repo.git({ QStringLiteral("branch"), QStringLiteral("upstream") });
-    const QString one
-        = repo.commitFiles({ { QStringLiteral("a.txt"), "mine\n" } }, QStringLiteral("Mine one"));
-    const QString two
-        = repo.commitFiles({ { QStringLiteral("b.txt"), "b\n" } }, QStringLiteral("Mine two"));
-    repo.git({ QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("upstream") });
-    repo.commitFiles({ { QStringLiteral("a.txt"), "upstream\n" } }, QStringLiteral("Upstream"));
-    repo.git({ QStringLiteral("switch"), QStringLiteral("--quiet"), QStringLiteral("main") });
+    const auto [one, two] = makeMineBesideUpstream(repo);
     QStringList rebase { QStringLiteral("rebase") };
     if (stop == QStringLiteral("exec"))
         rebase << QStringLiteral("--exec") << QStringLiteral("false");
@@ -557,6 +569,8 @@ void RepositoryModelTests::continueSkipsNothingButACommitLeftEmpty()
         QVERIFY(!test::waitForTask(model.continueRebase()));
         test::waitForTask(model.loadAfterWrites());
         QCOMPARE(model.status()->rebaseHead, std::optional(two));
+        // Already true: git am never applies the refused patch again, the file moved or not.
+        QCOMPARE(GitErrorText::hint(model.operationError()).english(), advice.arg(two.left(7)));
         if (stop == QStringLiteral("moved") || stop == QStringLiteral("twice"))
             repo.removeFile(QStringLiteral("b.txt"));
         fixture.refresh();
@@ -601,6 +615,105 @@ void RepositoryModelTests::continueSkipsNothingButACommitLeftEmpty()
     QFile::remove(repo.filePath(QStringLiteral("b.txt")));
     repo.git({ QStringLiteral("rebase"), QStringLiteral("--abort") });
     QCOMPARE(repo.head(), two);
+}
+
+void RepositoryModelTests::refusedContinueGivesAdviceThatLetsTheRebaseEnd_data()
+{
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<bool>("edited");
+    // The advice shown above git's output; empty: git's output alone.
+    QTest::addColumn<QString>("advice");
+
+    // git's merge backend put the refused commit back on its list and applies it at the next
+    // Continue: git's words say what to do, and neither Abort nor staging is needed.
+    QTest::newRow("a commit put back, the untracked file still in its way")
+        << QStringLiteral("rescheduled") << false << QString();
+    // Staging the edit would commit it alone under "Mine two", before "Mine two" itself.
+    QTest::newRow("a commit put back, a tracked file edited")
+        << QStringLiteral("rescheduled") << true << QString();
+    // There Continue amends the commit with what is staged.
+    QTest::newRow("an edit step, a tracked file edited")
+        << QStringLiteral("edit") << true
+        << QStringLiteral("Some changes aren't staged. Stage them to put them in this commit, or "
+                          "discard them, then continue.");
+}
+
+// A Continue refused at a commit that the model never saw conflicted, under git's default merge
+// backend: what the error banner says leads to a Continue that ends the rebase.
+void RepositoryModelTests::refusedContinueGivesAdviceThatLetsTheRebaseEnd()
+{
+    QFETCH(QString, stop);
+    QFETCH(bool, edited);
+    QFETCH(QString, advice);
+    Fixture fixture;
+    RepositoryModel &model = *fixture.model;
+    test::TemporaryRepository &repo = fixture.repo;
+    const QString two = makeMineBesideUpstream(repo).second;
+    const bool editStep = stop == QStringLiteral("edit");
+    // The edit step is the second line of the list, "Mine two".
+    const QStringList rebase = editStep
+        ? QStringList { QStringLiteral("-c"),
+                        QStringLiteral("sequence.editor=sed -i 2s/^pick/edit/"),
+                        QStringLiteral("rebase"), QStringLiteral("-i"), QStringLiteral("upstream") }
+        : QStringList { QStringLiteral("rebase"), QStringLiteral("upstream") };
+    QVERIFY(repo.gitStatus(rebase) != 0);
+    fixture.refresh();
+    QVERIFY(model.status()->hasConflicts());
+    repo.writeFile(QStringLiteral("a.txt"), "upstream and mine\n");
+    repo.git({ QStringLiteral("add"), QStringLiteral("a.txt") });
+    if (!editStep)
+        repo.writeFile(QStringLiteral("b.txt"), "mine, not committed\n");
+    fixture.refresh();
+
+    // git commits "Mine one", then refuses "Mine two" over the untracked file or stops to let it
+    // be amended.
+    QCOMPARE(test::waitForTask(model.continueRebase()), editStep);
+    test::waitForTask(model.loadAfterWrites());
+    QCOMPARE(model.status()->rebaseHead, std::optional(two));
+    // git's words alone: the refusal moved the rebase on to the commit.
+    QCOMPARE(model.operationError() && errorOf<GitCommandError>(model.operationError()), !editStep);
+    if (edited) {
+        // Out of the way of "Mine two", which git has not applied.
+        if (!editStep)
+            repo.removeFile(QStringLiteral("b.txt"));
+        repo.writeFile(QStringLiteral("a.txt"), "edited\n");
+    }
+    fixture.refresh();
+    const QString head = repo.head();
+
+    QVERIFY(!test::waitForTask(model.continueRebase()));
+    test::waitForTask(model.loadAfterWrites());
+
+    const std::exception_ptr error = model.operationError();
+    QVERIFY(error);
+    if (advice.isEmpty()) {
+        QVERIFY(errorOf<GitCommandError>(error));
+    } else {
+        QCOMPARE(GitErrorText::hint(error).english(), advice);
+        QVERIFY(!GitErrorText::output(error).isEmpty());
+    }
+    QVERIFY(!model.skipRequest());
+    QCOMPARE(model.status()->state, RepositoryState::rebasing);
+    QCOMPARE(model.status()->rebaseHead, std::optional(two));
+    QCOMPARE(repo.head(), head);
+
+    // What the banner said: the file moved away or the edit discarded, or the edit staged.
+    if (editStep) {
+        repo.git({ QStringLiteral("add"), QStringLiteral("a.txt") });
+    } else {
+        repo.removeFile(QStringLiteral("b.txt"));
+        repo.git({ QStringLiteral("checkout"), QStringLiteral("--"), QStringLiteral("a.txt") });
+    }
+    fixture.refresh();
+    QVERIFY(test::waitForTask(model.continueRebase()));
+    test::waitForTask(model.loadAfterWrites());
+    QCOMPARE(model.status()->state, RepositoryState::normal);
+    QCOMPARE(QString::fromUtf8(repo.git({ QStringLiteral("log"), QStringLiteral("--format=%s"),
+                                          QStringLiteral("upstream..main") })),
+             QStringLiteral("Mine two\nMine one\n"));
+    QCOMPARE(repo.git({ QStringLiteral("show"), QStringLiteral("main:a.txt") }),
+             QByteArray(edited && editStep ? "edited\n" : "upstream and mine\n"));
+    QCOMPARE(repo.git({ QStringLiteral("show"), QStringLiteral("main:b.txt") }), QByteArray("b\n"));
 }
 
 void RepositoryModelTests::loadAfterWritesWaitsForALoadThatSeesTheWrite()
