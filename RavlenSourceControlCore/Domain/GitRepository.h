@@ -320,7 +320,8 @@ public:
     // after it, which may take long and run hooks, within the rebase time limit. With no rebase
     // in progress once the earlier writes have finished (none, or "git am" applying mail, which
     // looks alike), runs no git and returns empty output. Retried after git found the index
-    // locked only while the rebase still stands where it stood.
+    // locked only while the rebase still stands where it stood, with the same steps left to do:
+    // git does not run again an exec step that failed, and would go on past it.
     QFuture<OperationOutput> continueRebase(RebaseStopRecord before = nullptr);
     // Skips the commit a rebase stopped at whose resolution left nothing to commit ("git rebase
     // --skip"), which git's apply backend waits for instead of dropping it; the commits after it
@@ -398,6 +399,13 @@ private:
     std::optional<QString> commitNamed(const QString &name, std::stop_token stopToken = {}) const;
     // Where the rebase in progress stands.
     RebaseStop rebaseStop() const;
+    // What the rebase in progress has left to do, as git's files list it: the steps of the merge
+    // backend's todo list, without its blank lines and comments, or the apply backend's next
+    // and last patch numbers. Two stops can look alike where git has gone on between them: at a
+    // failed exec step (or a break) git has no REBASE_HEAD, and a Continue whose next step is an
+    // exec that fails too stops again at the same HEAD. What git has done ("rebase-merge/done")
+    // does not tell them apart: it grows also when git puts a refused commit back on the list.
+    QList<QByteArray> rebaseStepsLeft() const;
     // Whether a log read of `revision` failed only because the repository has no commits yet.
     bool failedForLackOfHead(const QString &revision, std::stop_token stopToken) const;
 

@@ -284,16 +284,18 @@ QFuture<OperationOutput> GitRepository::continueRebase(RebaseStopRecord before)
 {
     if (!before)
         before = std::make_shared<std::optional<RebaseStop>>();
+    const auto stepsLeft = std::make_shared<QList<QByteArray>>();
     return rebaseWrite(
-        [before](const GitRepository &repository) -> std::optional<PreparedWrite> {
+        [before, stepsLeft](const GitRepository &repository) -> std::optional<PreparedWrite> {
             if (!RepositoryStateDetection::isRebase(repository.gitDirectory()))
                 return std::nullopt;
             *before = repository.rebaseStop();
+            *stepsLeft = repository.rebaseStepsLeft();
             return QStringList { QStringLiteral("rebase"), QStringLiteral("--continue") };
         },
-        [before](const GitRepository &repository) {
+        [before, stepsLeft](const GitRepository &repository) {
             return RepositoryStateDetection::isRebase(repository.gitDirectory())
-                && repository.rebaseStop() == *before;
+                && repository.rebaseStop() == *before && repository.rebaseStepsLeft() == *stepsLeft;
         });
 }
 

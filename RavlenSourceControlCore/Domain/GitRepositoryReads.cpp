@@ -11,6 +11,7 @@
 #include "RavlenSourceControlCore/Parsers/TagParser.h"
 #include "RavlenSourceControlCore/Text/TextDecoding.h"
 
+#include <QFile>
 #include <algorithm>
 
 namespace rsc {
@@ -50,6 +51,30 @@ std::optional<QString> GitRepository::commitNamed(const QString &name,
 RebaseStop GitRepository::rebaseStop() const
 {
     return { commitNamed(QStringLiteral("HEAD")), commitNamed(QStringLiteral("REBASE_HEAD")) };
+}
+
+QList<QByteArray> GitRepository::rebaseStepsLeft() const
+{
+    const QString directory = gitDirectory();
+    QFile todo(directory + QStringLiteral("/rebase-merge/git-rebase-todo"));
+    QList<QByteArray> steps;
+    if (todo.open(QIODevice::ReadOnly)) {
+        // git takes a blank line, or one whose first other character is "#", for no step. A
+        // comment character of its own (core.commentChar) leaves git's help lines counted, the
+        // same in every read.
+        for (const QByteArray &line : todo.readAll().split('\n')) {
+            const QByteArray step = line.trimmed();
+            if (!step.isEmpty() && !step.startsWith('#'))
+                steps.append(step);
+        }
+        return steps;
+    }
+    for (const QString &name : { QStringLiteral("next"), QStringLiteral("last") }) {
+        QFile number(directory + QStringLiteral("/rebase-apply/") + name);
+        if (number.open(QIODevice::ReadOnly))
+            steps.append(number.readAll().trimmed());
+    }
+    return steps;
 }
 
 bool GitRepository::hasEntryAt(const QString &path) const

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace rsc;
 
@@ -133,6 +134,32 @@ QString stopRebaseAtAConflict(Fixture &f, const QStringList &options = {})
     return topic;
 }
 
+// "topic" with two commits, "one" and "two", each adding a file of its own ("c1.txt", "c2.txt"),
+// beside a commit of main's that touches neither; topic checked out. Returns their ids.
+std::pair<QString, QString> makeTopicOfTwoNewFiles(Fixture &f)
+{
+    f.repository.git({ "switch", "-q", "-c", "topic" });
+    const QString one = f.repository.commitFiles({ { "c1.txt", "1\n" } }, "one");
+    const QString two = f.repository.commitFiles({ { "c2.txt", "2\n" } }, "two");
+    f.repository.git({ "switch", "-q", "main" });
+    f.repository.commitFiles({ { "m.txt", "m\n" } }, "on main");
+    f.repository.git({ "switch", "-q", "topic" });
+    return { one, two };
+}
+
+// Rebases topic onto main by `steps`, git's todo list as the user would write it; returns git's
+// exit code.
+int rebaseTopicBy(Fixture &f, const QString &steps)
+{
+    const QString todo = f.repository.scratch("todo") + "/git-rebase-todo";
+    QFile list(todo);
+    if (!list.open(QIODevice::WriteOnly) || list.write(steps.toUtf8()) < 0)
+        return -1;
+    list.close();
+    return f.repository.gitStatus(
+        { "-c", "sequence.editor=cp '" + todo + "'", "rebase", "-i", "main" });
+}
+
 } // namespace
 
 class GitRepositoryWriteTests : public QObject
@@ -195,6 +222,8 @@ private Q_SLOTS:
     void skipEndsOnlyARebaseCommitLeftEmpty_data();
     void skipEndsOnlyARebaseCommitLeftEmpty();
     void retryAfterALockedIndexSkipsNoOtherCommit();
+    void retryAfterALockedIndexRunsNoStepPastAFailedExec();
+    void retryAfterALockedIndexAppliesACommitPutBack();
     void stashApplyPopAndDropWithUntrackedFiles();
     void stashActionsRefuseASelectorThatNamesAnotherStash_data();
     void stashActionsRefuseASelectorThatNamesAnotherStash();
@@ -1661,6 +1690,75 @@ void GitRepositoryWriteTests::retryAfterALockedIndexSkipsNoOtherCommit()
     QCOMPARE(f.repository.head(), f.git({ "rev-parse", "main" }));
     f.repository.git({ "rebase", "--abort" });
     QCOMPARE(f.git({ "rev-parse", "topic" }), next);
+}
+
+void GitRepositoryWriteTests::retryAfterALockedIndexRunsNoStepPastAFailedExec()
+{
+    Fixture f;
+    const auto [one, two] = makeTopicOfTwoNewFiles(f);
+    // Each exec step fails once; the second one because the git it runs finds the index locked,
+    // as an editor's git or a test suite's may. git runs neither again, and its output then holds
+    // git's words about the lock.
+    QVERIFY(rebaseTopicBy(f,
+                          QStringLiteral("pick %1\n"
+                                         "exec test -e .git/a-ran || { : > .git/a-ran; exit 1; }\n"
+                                         "exec test -e .git/b-ran || { : > .git/b-ran; "
+                                         ": > .git/index.lock; "
+                                         "git commit -q --allow-empty -m probe; rc=$?; "
+                                         "rm -f .git/index.lock; exit $rc; }\n"
+                                         "pick %2\n")
+                              .arg(one, two))
+            != 0);
+    const QString head = f.repository.head();
+    // Between commits, the same after either exec step: HEAD, and no REBASE_HEAD.
+    QCOMPARE(RebaseStop::of(f.gateway->status()), (RebaseStop { head, std::nullopt }));
+
+    QFuture<OperationOutput> continuing = f.gateway->continueRebase();
+    const auto failure = test::thrownBy<GitCommandError>([&] { continuing.waitForFinished(); });
+
+    QVERIFY(failure);
+    QCOMPARE(failure->kind, GitCommandError::Kind::indexLocked);
+    QVERIFY(QFileInfo::exists(f.repository.filePath(".git/b-ran")));
+    // The rebase stands after the second exec step, "two" not applied.
+    const RepositoryStatus status = f.gateway->status();
+    QCOMPARE(status.state, RepositoryState::rebasing);
+    QCOMPARE(RebaseStop::of(status), (RebaseStop { head, std::nullopt }));
+    QVERIFY(!QFileInfo::exists(f.repository.filePath("c2.txt")));
+}
+
+void GitRepositoryWriteTests::retryAfterALockedIndexAppliesACommitPutBack()
+{
+    Fixture f;
+    const auto [one, two] = makeTopicOfTwoNewFiles(f);
+    // git refuses "two" over an untracked file and puts it back on its list.
+    QVERIFY(
+        rebaseTopicBy(
+            f, QStringLiteral("pick %1\nexec echo in the way > c2.txt\npick %2\n").arg(one, two))
+        != 0);
+    const QString head = f.repository.head();
+    QCOMPARE(f.gateway->status().rebaseHead, std::optional(two));
+    f.repository.removeFile("c2.txt");
+    // Once, from the moment git starts on "two" (it deletes REBASE_HEAD) until it has put it back
+    // again (it sets REBASE_HEAD), another git holds the index. The rebase then stands where it
+    // stood, with the same steps left; only what git has done grew.
+    f.repository.writeHook("reference-transaction",
+                           "#!/bin/sh\n"
+                           "[ \"$1\" = committed ] || exit 0\n"
+                           "case \"$(cat)\" in\n"
+                           "*' 0000000000000000000000000000000000000000 REBASE_HEAD')\n"
+                           "    [ -e .git/held ] || { : > .git/held; : > .git/index.lock; } ;;\n"
+                           "*' REBASE_HEAD')\n"
+                           "    rm -f .git/index.lock ;;\n"
+                           "esac\n");
+
+    QFuture<OperationOutput> continuing = f.gateway->continueRebase();
+    const auto failure = test::thrownBy<GitCommandError>([&] { continuing.waitForFinished(); });
+
+    QVERIFY2(!failure, failure ? qPrintable(failure->output) : "");
+    QVERIFY(QFileInfo::exists(f.repository.filePath(".git/held")));
+    QCOMPARE(f.gateway->status().state, RepositoryState::normal);
+    QCOMPARE(f.git({ "log", "-1", "--format=%s", "topic" }), QStringLiteral("two"));
+    QCOMPARE(f.git({ "rev-parse", "topic~1" }), head);
 }
 
 namespace {
