@@ -791,6 +791,10 @@
         <translation>Đang trong một lần rebase: hãy tiếp tục hoặc bãi bỏ nó trước.</translation>
     </message>
     <message>
+        <source>Patches are being applied: finish or abort them first.</source>
+        <translation>Đang áp dụng các bản vá: hãy hoàn tất hoặc bãi bỏ chúng trước.</translation>
+    </message>
+    <message>
         <source>A merge is in progress: finish or abort it first.</source>
         <translation>Đang trong một lần merge: hãy hoàn tất hoặc bãi bỏ nó trước.</translation>
     </message>
@@ -1594,6 +1598,10 @@
     <message>
         <source>A rebase is in progress</source>
         <translation>Đang trong một lần rebase</translation>
+    </message>
+    <message>
+        <source>Patches are being applied (git am)</source>
+        <translation>Đang áp dụng các bản vá (git am)</translation>
     </message>
     <message>
         <source>A cherry-pick is in progress</source>

@@ -66,42 +66,56 @@ private Q_SLOTS:
 void InProgressBannerTests::texts_data()
 {
     QTest::addColumn<RepositoryState>("state");
+    // The `rebasing` state is "git am" applying patches.
+    QTest::addColumn<bool>("mail");
     QTest::addColumn<int>("conflicts");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("detail");
     QTest::addColumn<QString>("confirmation");
 
     const QString finish = QStringLiteral("Commit to finish it, or abort to go back.");
-    QTest::newRow("merge") << RepositoryState::merging << 0 << "A merge is in progress" << finish
-                           << "Abort the merge?";
+    QTest::newRow("merge") << RepositoryState::merging << false << 0 << "A merge is in progress"
+                           << finish << "Abort the merge?";
     QTest::newRow("rebase, conflicts")
-        << RepositoryState::rebasing << 3 << "A rebase is in progress"
+        << RepositoryState::rebasing << false << 3 << "A rebase is in progress"
         << "Conflicted files: 3. Resolve them in an editor, then mark them as resolved."
         << "Abort the rebase?";
-    QTest::newRow("rebase") << RepositoryState::rebasing << 0 << "A rebase is in progress"
+    QTest::newRow("rebase") << RepositoryState::rebasing << false << 0 << "A rebase is in progress"
                             << QString() << "Abort the rebase?";
-    QTest::newRow("cherry-pick") << RepositoryState::cherryPicking << 0
+    QTest::newRow("git am") << RepositoryState::rebasing << true << 0
+                            << "Patches are being applied (git am)" << QString()
+                            << "Abort the rebase?";
+    QTest::newRow("cherry-pick") << RepositoryState::cherryPicking << false << 0
                                  << "A cherry-pick is in progress" << finish
                                  << "Abort the cherry-pick?";
-    QTest::newRow("revert") << RepositoryState::reverting << 0 << "A revert is in progress"
+    QTest::newRow("revert") << RepositoryState::reverting << false << 0 << "A revert is in progress"
                             << finish << "Abort the revert?";
-    QTest::newRow("bisect") << RepositoryState::bisecting << 0 << "A bisect is in progress"
+    QTest::newRow("bisect") << RepositoryState::bisecting << false << 0 << "A bisect is in progress"
                             << QString() << "End the bisect?";
-    QTest::newRow("normal") << RepositoryState::normal << 0 << QString() << QString() << QString();
+    QTest::newRow("normal") << RepositoryState::normal << false << 0 << QString() << QString()
+                            << QString();
 }
 
 void InProgressBannerTests::texts()
 {
     QFETCH(RepositoryState, state);
+    QFETCH(bool, mail);
     QFETCH(int, conflicts);
     QFETCH(QString, title);
     QFETCH(QString, detail);
     QFETCH(QString, confirmation);
 
-    QCOMPARE(InProgressBanner::title(state), title);
+    QCOMPARE(InProgressBanner::title(state, mail), title);
     // Without "Continue", as for "git am", which shows as a rebase too.
     QCOMPARE(InProgressBanner::detail(state, conflicts, false), detail);
     QCOMPARE(InProgressBanner::confirmationTitle(state), confirmation);
+    RepositoryStatus status;
+    status.state = state;
+    status.applyingMailbox = mail;
+    test::ModelFixture fixture;
+    fixture.makeModel();
+    const InProgressBanner banner(*fixture.model, status);
+    QCOMPARE(banner.titleLabel()->text(), title);
 }
 
 void InProgressBannerTests::abortsARealMerge()

@@ -218,29 +218,35 @@ void RepositoryViewTests::operationButtonsFollowStatusAndRunningOperation()
 void RepositoryViewTests::detachedTipNamesTheOperationThatKeepsGitFromSwitching_data()
 {
     QTest::addColumn<RepositoryState>("state");
+    // The `rebasing` state is "git am" applying patches.
+    QTest::addColumn<bool>("mail");
     QTest::addColumn<QString>("tip");
     const QString switchFirst
         = QStringLiteral("HEAD isn't on a branch. Switch to a branch in Branches first.");
-    QTest::newRow("nothing in progress") << RepositoryState::normal << switchFirst;
+    QTest::newRow("nothing in progress") << RepositoryState::normal << false << switchFirst;
     // git switches branches during a bisect.
-    QTest::newRow("bisect") << RepositoryState::bisecting << switchFirst;
-    QTest::newRow("rebase") << RepositoryState::rebasing
+    QTest::newRow("bisect") << RepositoryState::bisecting << false << switchFirst;
+    QTest::newRow("rebase") << RepositoryState::rebasing << false
                             << "A rebase is in progress: continue or abort it first.";
-    QTest::newRow("merge") << RepositoryState::merging
+    QTest::newRow("git am") << RepositoryState::rebasing << true
+                            << "Patches are being applied: finish or abort them first.";
+    QTest::newRow("merge") << RepositoryState::merging << false
                            << "A merge is in progress: finish or abort it first.";
-    QTest::newRow("cherry-pick") << RepositoryState::cherryPicking
+    QTest::newRow("cherry-pick") << RepositoryState::cherryPicking << false
                                  << "A cherry-pick is in progress: finish or abort it first.";
-    QTest::newRow("revert") << RepositoryState::reverting
+    QTest::newRow("revert") << RepositoryState::reverting << false
                             << "A revert is in progress: finish or abort it first.";
 }
 
 void RepositoryViewTests::detachedTipNamesTheOperationThatKeepsGitFromSwitching()
 {
     QFETCH(RepositoryState, state);
+    QFETCH(bool, mail);
     QFETCH(QString, tip);
     RepositoryStatus status;
     status.head.oid = QStringLiteral("abc");
     status.state = state;
+    status.applyingMailbox = mail;
     for (Operation operation : { Operation::pull, Operation::push }) {
         const auto shown = RepositoryToolbar::operationButtonState(operation, std::nullopt, status);
         QVERIFY(!shown.enabled);

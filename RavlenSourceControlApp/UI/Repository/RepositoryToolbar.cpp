@@ -164,16 +164,20 @@ RepositoryToolbar::operationButtonState(Operation operation, std::optional<Opera
     OperationButtonState state;
     state.spinning = running == operation;
     state.enabled = !running && status && !(needsBranch && detached);
-    state.toolTip = needsBranch && detached ? detachedText(status->state) : helpText(operation);
+    state.toolTip = needsBranch && detached ? detachedText(status->state, status->applyingMailbox)
+                                            : helpText(operation);
     return state;
 }
 
-QString RepositoryToolbar::detachedText(RepositoryState state)
+QString RepositoryToolbar::detachedText(RepositoryState state, bool applyingMailbox)
 {
     // git refuses to switch branches until these operations end, so advice to switch would
     // fail; during a bisect git switches.
     switch (state) {
     case RepositoryState::rebasing:
+        // Only a terminal goes on with "git am": the app offers no Continue for it.
+        if (applyingMailbox)
+            return tr("Patches are being applied: finish or abort them first.");
         return tr("A rebase is in progress: continue or abort it first.");
     case RepositoryState::merging:
         return tr("A merge is in progress: finish or abort it first.");

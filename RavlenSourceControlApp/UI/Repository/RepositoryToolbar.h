@@ -57,7 +57,8 @@ public:
                          const std::optional<RepositoryStatus> &status);
     static QString helpText(RepositoryModel::RemoteOperation operation);
     // Why Pull and Push wait while HEAD is on no branch: what to end first, or where to switch.
-    static QString detachedText(RepositoryState state);
+    // `applyingMailbox`: the `rebasing` state is "git am" applying patches.
+    static QString detachedText(RepositoryState state, bool applyingMailbox);
 
     QToolButton *tabButton(RepositoryModel::Tab tab) const;
     QToolButton *refreshButton() const { return m_refresh; }

@@ -93,7 +93,7 @@ InProgressBanner::InProgressBanner(RepositoryModel &model, RepositoryStatus stat
     retranslate();
 }
 
-QString InProgressBanner::title(RepositoryState state)
+QString InProgressBanner::title(RepositoryState state, bool applyingMailbox)
 {
     switch (state) {
     case RepositoryState::normal:
@@ -101,6 +101,8 @@ QString InProgressBanner::title(RepositoryState state)
     case RepositoryState::merging:
         return tr("A merge is in progress");
     case RepositoryState::rebasing:
+        if (applyingMailbox)
+            return tr("Patches are being applied (git am)");
         return tr("A rebase is in progress");
     case RepositoryState::cherryPicking:
         return tr("A cherry-pick is in progress");
@@ -200,7 +202,7 @@ void InProgressBanner::paintEvent(QPaintEvent *)
 
 void InProgressBanner::retranslate()
 {
-    m_title->setText(title(m_status.state));
+    m_title->setText(title(m_status.state, m_status.applyingMailbox));
     const QString second = detail(m_status.state, m_conflicts, offersContinue(m_status));
     m_detail->setText(second);
     m_detail->setVisible(!second.isEmpty());

@@ -35,7 +35,9 @@ public:
     // Only while Sourcetree is installed; none otherwise.
     QPushButton *openInSourcetreeButton() const { return m_openInSourcetree; }
 
-    static QString title(RepositoryState state);
+    // `applyingMailbox`: the `rebasing` state is "git am" applying patches, which git marks as
+    // it marks a rebase.
+    static QString title(RepositoryState state, bool applyingMailbox);
     // Whether the banner offers "Continue": a rebase, not "git am" applying mail, with no file
     // conflicted. A merge, a cherry-pick and a revert are finished by a commit instead.
     static bool offersContinue(const RepositoryStatus &status);
