@@ -258,16 +258,60 @@ void CommitList::growIndex()
 
 CommitList::Place CommitList::store(qsizetype size)
 {
-    const bool fits
-        = m_writesLastBlock.writes && size <= m_bytes.back()->capacity - m_lastBlockUsed;
+    const bool fits = m_writeBlock.index != WriteBlock::none
+        && size <= m_bytes[m_writeBlock.index]->capacity - m_writeBlockUsed;
     if (!fits) {
+        // A block written in that holds no commit any more goes once the list writes elsewhere.
+        if (m_writeBlock.index != WriteBlock::none && m_blockCommits[m_writeBlock.index] == 0)
+            dropBlock(m_writeBlock.index);
+        m_writeBlock.index = std::uint32_t(m_bytes.size());
         m_bytes.push_back(std::make_shared<const ByteBlock>(std::max(size, bytesPerBlock)));
-        m_writesLastBlock.writes = true;
-        m_lastBlockUsed = 0;
+        m_blockCommits.push_back(0);
+        m_blockIndex.insert(m_bytes.back().get(), m_writeBlock.index);
+        m_writeBlockUsed = 0;
     }
-    const Place place { std::uint32_t(m_bytes.size() - 1), std::uint32_t(m_lastBlockUsed) };
-    m_lastBlockUsed += size;
+    const Place place { m_writeBlock.index, std::uint32_t(m_writeBlockUsed) };
+    m_writeBlockUsed += size;
+    ++m_blockCommits[place.block];
     return place;
+}
+
+std::uint32_t CommitList::share(const std::shared_ptr<const ByteBlock> &block)
+{
+    auto known = m_blockIndex.constFind(block.get());
+    if (known == m_blockIndex.cend()) {
+        known = m_blockIndex.insert(block.get(), std::uint32_t(m_bytes.size()));
+        m_bytes.push_back(block);
+        m_blockCommits.push_back(0);
+    }
+    ++m_blockCommits[*known];
+    return *known;
+}
+
+void CommitList::dropBlock(std::uint32_t block)
+{
+    m_blockIndex.remove(m_bytes[block].get());
+    m_bytes[block].reset();
+}
+
+std::optional<CommitList::Place> CommitList::reusedPlace(const CommitList &reuse, const char *id,
+                                                         QByteArrayView message,
+                                                         QByteArrayView parents)
+{
+    if (reuse.m_idWidth != m_idWidth || reuse.m_released > 0)
+        return std::nullopt;
+    const std::optional<qsizetype> found = reuse.findInIndex(id);
+    if (!found)
+        return std::nullopt;
+    const Entry &theirs = reuse.entry(*found);
+    if ((theirs.flags & Flag::kept) || theirs.messageSize != std::uint32_t(message.size())
+        || qsizetype(theirs.parentCount) * m_idWidth != parents.size())
+        return std::nullopt;
+    const char *bytes = reuse.bytesAt(theirs.bytes);
+    if (std::memcmp(bytes, message.data(), size_t(message.size())) != 0
+        || std::memcmp(bytes + message.size(), parents.data(), size_t(parents.size())) != 0)
+        return std::nullopt;
+    return Place { share(reuse.m_bytes[theirs.bytes.block]), theirs.bytes.offset };
 }
 
 char *CommitList::writableBytesAt(Place place)
@@ -362,11 +406,8 @@ void CommitList::append(const Commit &commit)
 
 void CommitList::appendFrom(const CommitList &source, qsizetype from, qsizetype count)
 {
-    // Each of the source's authors is looked up here once, and each of its blocks of bytes taken
-    // in once.
+    // Each of the source's authors is looked up here once.
     std::vector<std::uint32_t> authors(size_t(source.m_authorNames.size()), noAuthor);
-    std::optional<std::uint32_t> sourceBlock;
-    std::uint32_t sharedBlock = 0;
     const qsizetype end = std::min(source.size(), from + count);
     for (qsizetype i = from; i < end; ++i) {
         const Entry &copied = source.entry(i);
@@ -379,16 +420,7 @@ void CommitList::appendFrom(const CommitList &source, qsizetype from, qsizetype 
         added = copied;
         std::memcpy(m_ids.back().data() + (m_size % entriesPerBlock) * m_idWidth, source.idBytes(i),
                     size_t(m_idWidth));
-        if (sourceBlock != copied.bytes.block) {
-            sourceBlock = copied.bytes.block;
-            const std::shared_ptr<const ByteBlock> &block = source.m_bytes[copied.bytes.block];
-            if (m_bytes.empty() || m_bytes.back() != block) {
-                m_bytes.push_back(block);
-                m_writesLastBlock.writes = false;
-            }
-            sharedBlock = std::uint32_t(m_bytes.size() - 1);
-        }
-        added.bytes = { sharedBlock, copied.bytes.offset };
+        added.bytes = { share(source.m_bytes[copied.bytes.block]), copied.bytes.offset };
         std::uint32_t &author = authors[copied.author];
         if (author == noAuthor)
             author = authorIndex(source.m_authorNames.at(copied.author),
@@ -401,7 +433,7 @@ void CommitList::appendFrom(const CommitList &source, qsizetype from, qsizetype 
     }
 }
 
-void CommitList::appendRecord(const LogRecord &record)
+void CommitList::appendRecord(const LogRecord &record, const CommitList *reuse)
 {
     // Straight from git's bytes: nothing is decoded but a new author's name and e-mail.
     const qsizetype width = m_idWidth != 0 ? m_idWidth : record.id.size() / 2;
@@ -433,10 +465,16 @@ void CommitList::appendRecord(const LogRecord &record)
     m_idWidth = width;
     std::memcpy(m_ids.back().data() + (m_size % entriesPerBlock) * m_idWidth, id,
                 size_t(m_idWidth));
-    entry.bytes = store(record.message.size() + parents.size());
-    char *bytes = writableBytesAt(entry.bytes);
-    std::memcpy(bytes, record.message.data(), size_t(record.message.size()));
-    std::memcpy(bytes + record.message.size(), parents.constData(), size_t(parents.size()));
+    const QByteArrayView parentBytes(parents.constData(), parents.size());
+    if (const std::optional<Place> reused
+        = reuse ? reusedPlace(*reuse, id, record.message, parentBytes) : std::nullopt) {
+        entry.bytes = *reused;
+    } else {
+        entry.bytes = store(record.message.size() + parents.size());
+        char *bytes = writableBytesAt(entry.bytes);
+        std::memcpy(bytes, record.message.data(), size_t(record.message.size()));
+        std::memcpy(bytes + record.message.size(), parents.constData(), size_t(parents.size()));
+    }
     entry.messageSize = std::uint32_t(record.message.size());
     entry.parentCount = std::uint16_t(parents.size() / width);
     entry.author = authorIndex(record);
@@ -482,24 +520,21 @@ void CommitList::release(qsizetype end)
     std::vector<std::uint32_t>().swap(m_slots);
     m_keptIndex.clear();
     const qsizetype from = m_released;
+    // A block of bytes goes with the last commit in it, unless the list still writes in it.
+    for (qsizetype index = from; index < end; ++index) {
+        const Entry &released = entry(index);
+        if (released.flags & Flag::kept)
+            continue;
+        const std::uint32_t block = released.bytes.block;
+        if (--m_blockCommits[block] == 0 && block != m_writeBlock.index)
+            dropBlock(block);
+    }
     m_released = end;
     // Whole blocks of entries and ids before `end`.
     for (qsizetype block = from / entriesPerBlock; block < end / entriesPerBlock; ++block) {
         std::vector<Entry>().swap(m_entries[size_t(block)]);
         m_ids[size_t(block)] = QByteArray();
     }
-    // Bytes are stored in the order of the commits: the blocks before the first byte of the
-    // first commit kept hold released commits only. Without a commit kept, the last block stays
-    // for the commits still to come.
-    std::uint32_t firstKept = m_bytes.empty() ? 0 : std::uint32_t(m_bytes.size() - 1);
-    for (qsizetype index = end; index < m_size; ++index) {
-        if (!(entry(index).flags & Flag::kept)) {
-            firstKept = entry(index).bytes.block;
-            break;
-        }
-    }
-    for (std::uint32_t block = 0; block < firstKept; ++block)
-        m_bytes[block].reset();
     m_refs.removeIf([end](const auto &ref) { return ref.key() < end; });
     m_kept.removeIf([end](const auto &kept) { return kept.key() < end; });
 }
@@ -567,6 +602,42 @@ bool CommitList::holds(qsizetype index, const Commit &commit) const
         && QByteArrayView(bytesAt(kept.bytes), kept.messageSize) == commit.message.toUtf8();
 }
 
+bool CommitList::hasIdAndParents(qsizetype index, const CommitList &other,
+                                 qsizetype otherIndex) const
+{
+    const Entry &mine = entry(index);
+    const Entry &theirs = other.entry(otherIndex);
+    // A commit kept whole, which few are, is compared as a commit.
+    if (((mine.flags | theirs.flags) & Flag::kept) || m_idWidth != other.m_idWidth)
+        return hasIdAndParents(index, other.at(otherIndex));
+    return std::memcmp(idBytes(index), other.idBytes(otherIndex), size_t(m_idWidth)) == 0
+        && mine.parentCount == theirs.parentCount
+        && std::memcmp(bytesAt(mine.bytes) + mine.messageSize,
+                       other.bytesAt(theirs.bytes) + theirs.messageSize,
+                       size_t(mine.parentCount * m_idWidth))
+        == 0;
+}
+
+bool CommitList::holds(qsizetype index, const CommitList &other, qsizetype otherIndex) const
+{
+    const Entry &mine = entry(index);
+    const Entry &theirs = other.entry(otherIndex);
+    if (((mine.flags | theirs.flags) & Flag::kept) || m_idWidth != other.m_idWidth)
+        return holds(index, other.at(otherIndex));
+    // The flags say which dates are valid and whether refs are there: only valid dates count.
+    const auto sameDate = [&mine, &theirs](qint64 Entry::*date, Flag valid) {
+        return !(mine.flags & valid) || mine.*date == theirs.*date;
+    };
+    return mine.flags == theirs.flags && hasIdAndParents(index, other, otherIndex)
+        && sameDate(&Entry::authorDate, Flag::authorDateValid)
+        && sameDate(&Entry::commitDate, Flag::commitDateValid)
+        && m_authorNames.at(mine.author) == other.m_authorNames.at(theirs.author)
+        && m_authorEmails.at(mine.author) == other.m_authorEmails.at(theirs.author)
+        && mine.messageSize == theirs.messageSize
+        && std::memcmp(bytesAt(mine.bytes), other.bytesAt(theirs.bytes), mine.messageSize) == 0
+        && refs(index) == other.refs(otherIndex);
+}
+
 bool operator==(const CommitList &list, const QList<Commit> &commits)
 {
     if (list.size() != commits.size())
@@ -580,7 +651,13 @@ bool operator==(const CommitList &list, const QList<Commit> &commits)
 
 bool operator==(const CommitList &a, const CommitList &b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (!a.holds(i, b, i))
+            return false;
+    }
+    return true;
 }
 
 } // namespace rsc

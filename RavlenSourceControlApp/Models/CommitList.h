@@ -27,7 +27,8 @@ namespace rsc {
 //
 // Messages and parents are written once into blocks of bytes that are never changed afterwards,
 // so lists share them: a list that takes another's commits (a page taken from the listing's git
-// run) refers to the same bytes instead of copying them, and a copy of a list shares them too.
+// run) refers to the same bytes instead of copying them, a copy of a list shares them too, and so
+// does a listing read again for every commit that the listing shown holds already.
 class CommitList
 {
 public:
@@ -63,6 +64,10 @@ public:
         qsizetype m_index = 0;
     };
 
+    // Commits per block of entries: a million commits never need one array of them all, which
+    // would be copied and left half empty as it grows.
+    static constexpr qsizetype entriesPerBlock = 4096;
+
     CommitList() = default;
 
     qsizetype size() const { return m_size; }
@@ -85,6 +90,11 @@ public:
     // Whether the commit at `index` has the id and the parents of `commit`: all that its row of
     // the lane graph depends on, whatever refs point at it now.
     bool hasIdAndParents(qsizetype index, const Commit &commit) const;
+    // The same two questions of the commit at `otherIndex` of `other`, told from the compact forms
+    // of both: a listing read again is compared with the one shown without rebuilding a commit
+    // of either.
+    bool holds(qsizetype index, const CommitList &other, qsizetype otherIndex) const;
+    bool hasIdAndParents(qsizetype index, const CommitList &other, qsizetype otherIndex) const;
     bool contains(const QString &oid) const { return indexOf(oid).has_value(); }
 
     // Adds a commit after the last. A commit already listed is added again: the caller decides
@@ -95,7 +105,9 @@ public:
     // form without being rebuilt: their messages and parents stay in the bytes `source` wrote.
     void appendFrom(const CommitList &source, qsizetype from, qsizetype count);
     // Adds the commit of a record of git's log output, kept as git wrote it where it can be.
-    void appendRecord(const LogRecord &record);
+    // When `reuse` holds a commit of the same id, message and parents, the list refers to the
+    // bytes `reuse` keeps them in instead of keeping them again.
+    void appendRecord(const LogRecord &record, const CommitList *reuse = nullptr);
     // Empties the list; what is appended next starts another listing.
     void clear();
     // Gives back the memory of the commits before `end`, which are never read again: a list
@@ -145,25 +157,24 @@ private:
         qsizetype capacity;
     };
 
-    // Whether the list writes on in its last block of bytes: only the list that made it does. A
-    // copy shares the block and writes its own next bytes into a block of its own.
-    struct WritesLastBlock
+    // The block of bytes the list writes on in: only the list that made it does. A copy shares
+    // the block and writes its own next bytes into a block of its own.
+    struct WriteBlock
     {
-        bool writes = false;
-        WritesLastBlock() = default;
-        WritesLastBlock(const WritesLastBlock &) { }
-        WritesLastBlock(WritesLastBlock &&other) noexcept
-            : writes(std::exchange(other.writes, false))
+        static constexpr std::uint32_t none = ~std::uint32_t(0);
+
+        std::uint32_t index = none;
+        WriteBlock() = default;
+        WriteBlock(const WriteBlock &) { }
+        WriteBlock(WriteBlock &&other) noexcept : index(std::exchange(other.index, none)) { }
+        WriteBlock &operator=(const WriteBlock &)
         {
-        }
-        WritesLastBlock &operator=(const WritesLastBlock &)
-        {
-            writes = false;
+            index = none;
             return *this;
         }
-        WritesLastBlock &operator=(WritesLastBlock &&other) noexcept
+        WriteBlock &operator=(WriteBlock &&other) noexcept
         {
-            writes = std::exchange(other.writes, false);
+            index = std::exchange(other.index, none);
             return *this;
         }
     };
@@ -190,9 +201,6 @@ private:
         commitDateValid = 1 << 3,
     };
 
-    // Commits per block of entries: a million commits never need one array of them all, which
-    // would be copied and left half empty as it grows.
-    static constexpr qsizetype entriesPerBlock = 4096;
     static constexpr qsizetype bytesPerBlock = 1 << 20;
     static constexpr std::uint32_t noAuthor = ~std::uint32_t(0);
 
@@ -203,6 +211,14 @@ private:
     bool appendCompact(const Commit &commit, Entry &entry);
     void appendKept(const Commit &commit, Entry &entry);
     Place store(qsizetype size);
+    // Where the list refers to `block`, taken in for one more commit.
+    std::uint32_t share(const std::shared_ptr<const ByteBlock> &block);
+    // Lets go of the block at `block` in m_bytes, which no commit of the list refers to.
+    void dropBlock(std::uint32_t block);
+    // Where `reuse` keeps the message and parents of the commit `id` when they are these bytes,
+    // taken in for the commit appended next; none otherwise.
+    std::optional<Place> reusedPlace(const CommitList &reuse, const char *id,
+                                     QByteArrayView message, QByteArrayView parents);
     const char *bytesAt(Place place) const;
     char *writableBytesAt(Place place);
     std::uint32_t authorIndex(const QString &name, const QString &email);
@@ -223,9 +239,14 @@ private:
     // The ids, m_idWidth bytes each, in blocks of entriesPerBlock.
     std::vector<QByteArray> m_ids;
     std::vector<std::shared_ptr<const ByteBlock>> m_bytes;
-    // The bytes used of the last block, while the list writes on in it.
-    qsizetype m_lastBlockUsed = 0;
-    WritesLastBlock m_writesLastBlock;
+    // For each block, the commits not released whose bytes lie in it: a block goes with the last
+    // of them, unless the list still writes in it.
+    std::vector<std::uint32_t> m_blockCommits;
+    // Where each block alive is in m_bytes, so that a block is taken in once.
+    QHash<const ByteBlock *, std::uint32_t> m_blockIndex;
+    WriteBlock m_writeBlock;
+    // The bytes used of the block the list writes in.
+    qsizetype m_writeBlockUsed = 0;
     QList<QString> m_authorNames;
     QList<QString> m_authorEmails;
     QHash<std::pair<QString, QString>, std::uint32_t> m_authors;

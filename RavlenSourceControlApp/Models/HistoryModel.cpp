@@ -69,6 +69,29 @@ void readListing(const GitRepository &repository, const HistoryModel::Query &que
         log, [&sink](std::span<const LogRecord> records) { sink.add(records); }, stop);
 }
 
+// Lays the commits of `commits` from `from` on out below the rows of `graph`, from their ids
+// and parents alone.
+void layOut(CommitGraph &graph, const CommitList &commits, qsizetype from)
+{
+    for (qsizetype i = from; i < commits.size(); ++i)
+        graph.append(commits.id(i), commits.parents(i));
+}
+
+// What a graph row is laid out from.
+struct GraphLink
+{
+    QString oid;
+    QStringList parents;
+};
+
+// The list to change, a copy of its own while a listing's preparation still reads it.
+template<typename T> T &owned(std::shared_ptr<T> &shared)
+{
+    if (shared.use_count() > 1)
+        shared = std::make_shared<T>(*shared);
+    return *shared;
+}
+
 // Returns once the run holds `count` rows or git has ended.
 QCoro::Task<> waitForRows(std::shared_ptr<HistoryRun> run, qsizetype count)
 {
@@ -81,12 +104,12 @@ QCoro::Task<> waitForRows(std::shared_ptr<HistoryRun> run, qsizetype count)
 } // namespace
 
 // The first rows of a listing, made ready off the main thread: a long listing that a refresh
-// reads again is compared, copied and laid out there, and the main thread only swaps it in.
+// reads again is compared, taken and laid out there, and the main thread only swaps it in.
 struct HistoryModel::Listing
 {
     // The rows shown are the run's first ones: they stay, and `added` follows them.
     bool keepsShown = false;
-    QList<Commit> added;
+    CommitList added;
     CommitList commits;
     CommitGraph graph;
     QHash<QString, CommitFileChange> fileChanges;
@@ -94,46 +117,45 @@ struct HistoryModel::Listing
     qsizetype read = 0;
 };
 
-// The rows below new ones on top keep their graph rows where the lanes allow it.
-HistoryModel::Listing HistoryModel::prepareListing(const HistoryRun &run, qsizetype count,
-                                                   bool withGraph, const CommitList &shown,
+// The rows below new ones on top keep their graph rows where the lanes allow it. Every row stays
+// in its compact form: a whole history read again is never rebuilt commit by commit.
+HistoryModel::Listing HistoryModel::prepareListing(HistoryRun &run, qsizetype count, bool withGraph,
+                                                   const CommitList &shown,
                                                    const CommitGraph &shownGraph,
                                                    std::optional<qsizetype> shownAt)
 {
-    HistoryRun::Rows rows = run.rows(0, count);
-    QList<Commit> &commits = rows.commits;
     Listing listing;
-    listing.read = commits.size();
-    listing.fileChanges = std::move(rows.fileChanges);
     const qsizetype at = shownAt.value_or(-1);
-    bool shownFollow = at >= 0 && !shown.isEmpty() && at + shown.size() <= commits.size();
     // Rows shown as they are must be the same to the last ref, or a new tag would not show. Below
     // new rows only their graph rows are kept, and those depend on ids and parents alone; the
     // commits themselves come from this run. The old top commit always loses HEAD to the new one.
-    for (qsizetype i = 0; shownFollow && i < shown.size(); ++i) {
-        shownFollow = at == 0 ? shown.holds(i, commits.at(i))
-                              : shown.hasIdAndParents(i, commits.at(at + i));
-    }
+    const bool shownFollow
+        = at >= 0 && at + shown.size() <= count && run.follows(shown, at, at == 0);
     if (shownFollow && at == 0) {
         listing.keepsShown = true;
-        listing.added = commits.mid(shown.size());
+        listing.read = shown.size()
+            + run.handOverRows(shown.size(), count - shown.size(), listing.added,
+                               listing.fileChanges);
         return listing;
     }
-    if (withGraph) {
-        std::optional<CommitGraph> stacked;
-        if (shownFollow && shownGraph.size() == shown.size()) {
-            const Commit &top = commits.at(at);
-            stacked = CommitGraph::stacked(std::span(commits.cbegin(), size_t(at)), top.oid,
-                                           top.parents, shownGraph);
-            if (stacked) {
-                const qsizetype below = at + shown.size();
-                stacked->append(
-                    std::span(commits.cbegin() + below, size_t(commits.size() - below)));
-            }
+    listing.read = run.handOverRows(0, count, listing.commits, listing.fileChanges);
+    if (!withGraph)
+        return listing;
+    const CommitList &commits = listing.commits;
+    if (shownFollow && shownGraph.size() == shown.size()) {
+        std::vector<GraphLink> above;
+        above.reserve(size_t(at));
+        for (qsizetype i = 0; i < at; ++i)
+            above.push_back({ commits.id(i), commits.parents(i) });
+        std::optional<CommitGraph> stacked
+            = CommitGraph::stacked(above, commits.id(at), commits.parents(at), shownGraph);
+        if (stacked) {
+            layOut(*stacked, commits, at + shown.size());
+            listing.graph = std::move(*stacked);
+            return listing;
         }
-        listing.graph = stacked ? std::move(*stacked) : CommitGraph::layout(commits);
     }
-    listing.commits.append(commits);
+    layOut(listing.graph, commits, 0);
     return listing;
 }
 
@@ -149,7 +171,8 @@ bool HistoryModel::Query::widens(const Query &earlier) const
 }
 
 HistoryModel::HistoryModel(RepositoryModel &model, QObject *parent)
-    : QObject(parent), m_model(model)
+    : QObject(parent), m_model(model), m_commits(std::make_shared<CommitList>()),
+      m_graph(std::make_shared<CommitGraph>())
 {
 }
 
@@ -157,8 +180,8 @@ HistoryModel::~HistoryModel()
 {
     endRun();
     // The listing goes with the model, and its memory back to the system.
-    m_commits.clear();
-    m_graph = CommitGraph();
+    m_commits.reset();
+    m_graph.reset();
     returnFreedMemory();
 }
 
@@ -246,8 +269,8 @@ QCoro::Task<> HistoryModel::reload()
         // be paged on while the new one waits.
         m_pages.stop();
         endRun();
-        if (!m_commits.isEmpty()) {
-            m_commits.clear();
+        if (!m_commits->isEmpty()) {
+            m_commits = std::make_shared<CommitList>();
             Q_EMIT commitsChanged();
             returnFreedMemory();
         }
@@ -262,7 +285,7 @@ QCoro::Task<> HistoryModel::reload()
     }
 
     const std::int64_t limit
-        = m_loadedQuery == query ? std::max<std::int64_t>(pageSize, m_commits.size()) : pageSize;
+        = m_loadedQuery == query ? std::max<std::int64_t>(pageSize, m_commits->size()) : pageSize;
     // A page of the older listing still being read is overtaken by this load.
     m_pages.stop();
     QCoro::Task<> loading = load(query, limit, stop);
@@ -295,8 +318,8 @@ QCoro::Task<> HistoryModel::loadMore()
     }
     // The listed rows are the run's first ones, so the page follows them as it is: its rows are
     // copied compact, without being rebuilt or looked for among the rows listed.
-    const qsizetype listed = m_commits.size();
-    const qsizetype taken = run->handOverRows(from, pageSize, m_commits, m_fileChanges);
+    const qsizetype listed = m_commits->size();
+    const qsizetype taken = run->handOverRows(from, pageSize, owned(m_commits), m_fileChanges);
     m_runPosition = from + taken;
     showAppendedRows(listed);
     finishLoad(*m_loadedQuery, taken < pageSize, m_seekingSelection);
@@ -331,7 +354,10 @@ QCoro::Task<> HistoryModel::load(Query query, std::int64_t limit, std::stop_toke
     const auto read = [repository, query](HistoryRun::Sink &sink, std::stop_token runStop) {
         readListing(*repository, query, sink, runStop);
     };
-    const std::shared_ptr<HistoryRun> run = HistoryRun::start(read);
+    // The same listing read again: what it shows already is not kept twice.
+    const bool rereading = m_loadedQuery == query && !m_commits->isEmpty();
+    const std::shared_ptr<HistoryRun> run
+        = HistoryRun::start(read, rereading ? m_commits : std::shared_ptr<const CommitList>());
     // A newer load ends this one's run with it.
     const std::stop_callback ending(stop, [run] { run->stop(); });
     const auto current
@@ -345,13 +371,12 @@ QCoro::Task<> HistoryModel::load(Query query, std::int64_t limit, std::stop_toke
     }
     // The same listing read again: where its first row went. Rows that came on top of it are
     // shown with every row shown before.
-    const bool refreshing = m_loadedQuery == query && !m_commits.isEmpty();
     std::optional<qsizetype> shownAt;
     qsizetype count = limit;
-    if (refreshing) {
-        shownAt = run->indexOf(m_commits.id(0));
+    if (rereading) {
+        shownAt = run->indexOf(m_commits->id(0));
         if (shownAt && *shownAt > 0) {
-            count = std::max<qsizetype>(limit, *shownAt + m_commits.size());
+            count = std::max<qsizetype>(limit, *shownAt + m_commits->size());
             QCoro::Task<> waitingBelow = waitForRows(run, count);
             co_await waitingBelow;
             if (!current()) {
@@ -369,10 +394,15 @@ QCoro::Task<> HistoryModel::load(Query query, std::int64_t limit, std::stop_toke
     }
 
     const bool withGraph = !query.file && query.search.isEmpty();
+    // The listing shown is compared where it is, not copied: the main thread copies it only if it
+    // changes it meanwhile.
     const auto prepare
-        = [run, count, withGraph, shownAt, shown = refreshing ? m_commits : CommitList(),
-           shownGraph = refreshing && m_hasGraph ? m_graph : CommitGraph()] {
-              return prepareListing(*run, count, withGraph, shown, shownGraph, shownAt);
+        = [run, count, withGraph, shownAt,
+           shown = rereading ? std::shared_ptr<const CommitList>(m_commits)
+                             : std::make_shared<const CommitList>(),
+           shownGraph = rereading && m_hasGraph ? std::shared_ptr<const CommitGraph>(m_graph)
+                                                : std::make_shared<const CommitGraph>()] {
+              return prepareListing(*run, count, withGraph, *shown, *shownGraph, shownAt);
           };
     QCoro::Task<Listing> preparing = background(prepare);
     Listing listing = co_await preparing;
@@ -393,20 +423,18 @@ void HistoryModel::applyListing(Query query, qsizetype count, Listing listing,
         && (query.widens(*m_loadedQuery) || (query == *m_loadedQuery && m_seekingSelection));
     const std::shared_ptr<HistoryRun> reading = run;
     m_run = std::move(run);
+    // The list holds the rows read so far, and the run only those still to be paged in.
     m_runPosition = listing.read;
-    // The list holds the rows read so far, in its own copy or as it showed them before: the run
-    // keeps only those still to be paged in.
-    m_run->releaseRows(listing.read);
     if (listing.keepsShown) {
-        appendUnlisted(std::move(listing.added), std::move(listing.fileChanges));
+        appendUnlisted(listing.added, std::move(listing.fileChanges));
     } else {
-        const bool hadRows = m_graph.size() > 0;
+        const bool hadRows = m_graph->size() > 0;
         m_fileChanges = std::move(listing.fileChanges);
-        m_commits = std::move(listing.commits);
-        m_graph = std::move(listing.graph);
+        m_commits = std::make_shared<CommitList>(std::move(listing.commits));
+        m_graph = std::make_shared<CommitGraph>(std::move(listing.graph));
         m_hasGraph = withGraph;
         Q_EMIT commitsChanged();
-        if (hadRows || m_graph.size() > 0)
+        if (hadRows || m_graph->size() > 0)
             Q_EMIT graphChanged();
     }
     finishLoad(std::move(query), listing.read < count, keepsSelection);
@@ -426,29 +454,28 @@ QCoro::Task<> HistoryModel::announceWhenRead(std::shared_ptr<HistoryRun> run)
         Q_EMIT listingRead();
 }
 
-void HistoryModel::appendUnlisted(QList<Commit> commits,
+void HistoryModel::appendUnlisted(const CommitList &commits,
                                   QHash<QString, CommitFileChange> fileChanges)
 {
     // A commit listed already keeps its first place, in the list and in the graph alike.
-    const qsizetype listed = m_commits.size();
-    for (const Commit &commit : std::as_const(commits)) {
-        if (m_commits.contains(commit.oid))
+    const qsizetype listed = m_commits->size();
+    for (qsizetype i = 0; i < commits.size(); ++i) {
+        const QString oid = commits.id(i);
+        if (m_commits->contains(oid))
             continue;
-        if (const auto change = fileChanges.constFind(commit.oid); change != fileChanges.cend())
-            m_fileChanges.insert(commit.oid, *change);
-        m_commits.append(commit);
+        if (const auto change = fileChanges.constFind(oid); change != fileChanges.cend())
+            m_fileChanges.insert(oid, *change);
+        owned(m_commits).appendFrom(commits, i, 1);
     }
     showAppendedRows(listed);
 }
 
 void HistoryModel::showAppendedRows(qsizetype listed)
 {
-    if (m_commits.size() == listed)
+    if (m_commits->size() == listed)
         return;
-    if (m_hasGraph) {
-        for (qsizetype i = listed; i < m_commits.size(); ++i)
-            m_graph.append(m_commits.id(i), m_commits.parents(i));
-    }
+    if (m_hasGraph)
+        layOut(owned(m_graph), *m_commits, listed);
     Q_EMIT commitsChanged();
     if (m_hasGraph)
         Q_EMIT graphChanged();
@@ -456,7 +483,7 @@ void HistoryModel::showAppendedRows(qsizetype listed)
 
 void HistoryModel::finishLoad(Query query, bool reachedEnd, bool keepsSelection)
 {
-    if (m_pendingSelection && m_commits.contains(*m_pendingSelection)) {
+    if (m_pendingSelection && m_commits->contains(*m_pendingSelection)) {
         setSelection(*m_pendingSelection);
         m_pendingSelection.reset();
     }
@@ -466,7 +493,7 @@ void HistoryModel::finishLoad(Query query, bool reachedEnd, bool keepsSelection)
     setLoadError(nullptr);
     // The End key's way may have chosen another commit as the last page came in.
     const bool stillKept = kept && m_selection == kept;
-    const bool listed = m_selection && m_commits.contains(*m_selection);
+    const bool listed = m_selection && m_commits->contains(*m_selection);
     // A kept selection waits for the pages still to come; any other that is not listed goes.
     m_seekingSelection = stillKept && !listed && !reachedEnd;
     if (m_selection && !listed && !m_seekingSelection)
@@ -502,7 +529,7 @@ void HistoryModel::showCommit(const QString &oid, const QString &path)
     // This commit is the one to show now, not one a wider listing kept.
     stopSeekingSelection();
     showHistory(path);
-    if (m_commits.contains(oid)) {
+    if (m_commits->contains(oid)) {
         m_pendingSelection.reset();
         setSelection(oid);
     } else {

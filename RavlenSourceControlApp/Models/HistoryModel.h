@@ -126,13 +126,13 @@ public:
     RepositoryModel &model() const { return m_model; }
 
     // The listed commits in git's order, newest first: every loaded page, one after the other.
-    const CommitList &commits() const { return m_commits; }
+    const CommitList &commits() const { return *m_commits; }
     // The lane rows of the listed commits, row i for commits()[i]; no rows after a load whose
     // query applies a search text or follows a file. A row's lines are built when it is asked
     // for (graph().row(i)), as the list paints it.
-    const CommitGraph &graph() const { return m_graph; }
+    const CommitGraph &graph() const { return *m_graph; }
     // The number of lanes the widest row needs; 0 without rows.
-    qsizetype graphWidth() const { return m_graph.width(); }
+    qsizetype graphWidth() const { return m_graph->width(); }
     bool isLoading() const { return m_isLoading; }
     // The last page came back shorter than asked: nothing more to page in.
     bool reachedEnd() const { return m_reachedEnd; }
@@ -271,17 +271,17 @@ private:
 
     // Starts the git run of `query` and shows its first `limit` rows.
     QCoro::Task<> load(Query query, std::int64_t limit, std::stop_token stop);
-    // The run's first `count` rows as the listing to show, made off the main thread; `shown`
+    // Takes the run's first `count` rows as the listing to show, off the main thread; `shown`
     // and `shownGraph` are the rows shown when the same listing is read again, `shownAt` where
     // the first of them is in the run.
-    static Listing prepareListing(const HistoryRun &run, qsizetype count, bool withGraph,
+    static Listing prepareListing(HistoryRun &run, qsizetype count, bool withGraph,
                                   const CommitList &shown, const CommitGraph &shownGraph,
                                   std::optional<qsizetype> shownAt);
     // Shows the first rows of `run`, asked for `count`, as the listing of `query`.
     void applyListing(Query query, qsizetype count, Listing listing,
                       std::shared_ptr<HistoryRun> run);
     // Appends the commits not listed yet, with their followed file changes.
-    void appendUnlisted(QList<Commit> commits, QHash<QString, CommitFileChange> fileChanges);
+    void appendUnlisted(const CommitList &commits, QHash<QString, CommitFileChange> fileChanges);
     // Lays out the graph rows of the commits listed from `listed` on and says the list grew.
     void showAppendedRows(qsizetype listed);
     // What every load that succeeded does last; with `keepsSelection`, a selection it does not
@@ -303,8 +303,10 @@ private:
     void setFileDiffError(std::exception_ptr error);
 
     RepositoryModel &m_model;
-    CommitList m_commits;
-    CommitGraph m_graph;
+    // Shared with the preparation of the same listing read again, which compares them off the
+    // main thread: they are copied only when changed while it reads them.
+    std::shared_ptr<CommitList> m_commits;
+    std::shared_ptr<CommitGraph> m_graph;
     bool m_isLoading = false;
     bool m_reachedEnd = false;
     std::exception_ptr m_loadError;

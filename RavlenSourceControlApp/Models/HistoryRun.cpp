@@ -18,7 +18,7 @@ void HistoryRun::Sink::add(std::span<const LogRecord> records)
 {
     const std::lock_guard lock(m_run.m_mutex);
     for (const LogRecord &record : records)
-        m_run.m_rows.appendRecord(record);
+        m_run.m_rows.appendRecord(record, m_run.m_shown.get());
     m_run.wake();
 }
 
@@ -28,13 +28,14 @@ void HistoryRun::Sink::addFileChange(const QString &oid, const CommitFileChange 
     m_run.m_fileChanges.insert(oid, change);
 }
 
-std::shared_ptr<HistoryRun> HistoryRun::start(Read read)
+std::shared_ptr<HistoryRun> HistoryRun::start(Read read, std::shared_ptr<const CommitList> shown)
 {
     // A whole history's rows, read on a git thread, are gone once the run is.
     const std::shared_ptr<HistoryRun> run(new HistoryRun, [](HistoryRun *ended) {
         delete ended;
         returnFreedMemory();
     });
+    run->m_shown = std::move(shown);
     const std::stop_token stop = run->m_stop.get_token();
     // The run keeps itself alive until git has ended, whoever still holds it.
     gitThreadPool().start([run, read = std::move(read), stop] {
@@ -75,49 +76,47 @@ bool HistoryRun::hasRows(qsizetype count) const
     return m_ended || m_rows.size() >= count;
 }
 
-HistoryRun::Rows HistoryRun::rows(qsizetype from, qsizetype count) const
+bool HistoryRun::follows(const CommitList &shown, qsizetype at, bool exactly) const
 {
     const std::lock_guard lock(m_mutex);
-    Rows rows;
-    const qsizetype end = std::min(m_rows.size(), from + count);
-    if (from >= end)
-        return rows;
-    rows.commits.reserve(end - from);
-    for (qsizetype i = from; i < end; ++i)
-        rows.commits.append(m_rows.at(i));
-    if (!m_fileChanges.isEmpty()) {
-        for (const Commit &commit : std::as_const(rows.commits)) {
-            if (const auto change = m_fileChanges.constFind(commit.oid);
-                change != m_fileChanges.cend())
-                rows.fileChanges.insert(commit.oid, *change);
-        }
+    if (at < 0 || shown.isEmpty() || at + shown.size() > m_rows.size() || m_handedOver)
+        return false;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const bool same
+            = exactly ? shown.holds(i, m_rows, at + i) : shown.hasIdAndParents(i, m_rows, at + i);
+        if (!same)
+            return false;
     }
-    return rows;
+    return true;
 }
 
 qsizetype HistoryRun::handOverRows(qsizetype from, qsizetype count, CommitList &list,
                                    QHash<QString, CommitFileChange> &fileChanges)
 {
     const std::lock_guard lock(m_mutex);
+    m_handedOver = true;
+    // The listing is taken: the one shown may change or go, and the bytes the rows refer to stay.
+    m_shown.reset();
     const qsizetype before = list.size();
-    list.appendFrom(m_rows, from, count);
-    const qsizetype appended = list.size() - before;
-    if (!m_fileChanges.isEmpty()) {
-        for (qsizetype i = before; i < list.size(); ++i) {
-            if (const auto change = m_fileChanges.find(list.id(i)); change != m_fileChanges.end()) {
-                fileChanges.insert(change.key(), *change);
-                m_fileChanges.erase(change);
+    const qsizetype end = std::min(m_rows.size(), from + std::max<qsizetype>(count, 0));
+    // The list's copy of each block goes up as the run's goes away.
+    for (qsizetype at = from; at < end; at += CommitList::entriesPerBlock) {
+        const qsizetype taken = list.size();
+        list.appendFrom(m_rows, at, std::min(end - at, CommitList::entriesPerBlock));
+        if (!m_fileChanges.isEmpty()) {
+            for (qsizetype i = taken; i < list.size(); ++i) {
+                if (const auto change = m_fileChanges.find(list.id(i));
+                    change != m_fileChanges.end()) {
+                    fileChanges.insert(change.key(), *change);
+                    m_fileChanges.erase(change);
+                }
             }
         }
+        m_rows.release(at + list.size() - taken);
     }
-    m_rows.release(from + appended);
-    return appended;
-}
-
-void HistoryRun::releaseRows(qsizetype end)
-{
-    const std::lock_guard lock(m_mutex);
-    m_rows.release(end);
+    // Nothing to take: the rows before `from` are let go all the same.
+    m_rows.release(std::max(from, end));
+    return list.size() - before;
 }
 
 qsizetype HistoryRun::size() const
@@ -155,6 +154,7 @@ void HistoryRun::finish(std::exception_ptr error)
     const std::lock_guard lock(m_mutex);
     m_ended = true;
     m_error = std::move(error);
+    m_shown.reset();
     wake();
 }
 

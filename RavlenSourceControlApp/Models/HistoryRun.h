@@ -46,15 +46,11 @@ public:
     // Reads the listing, handing its commits to the sink; throws when git fails.
     using Read = std::function<void(Sink &, std::stop_token)>;
 
-    // Rows of the run, rebuilt for the list.
-    struct Rows
-    {
-        QList<Commit> commits;
-        QHash<QString, CommitFileChange> fileChanges;
-    };
-
-    // Starts `read` on the git thread pool at once.
-    static std::shared_ptr<HistoryRun> start(Read read);
+    // Starts `read` on the git thread pool at once. `shown`, the listing shown when the same one
+    // is read again, keeps the messages of the commits it holds already: the run refers to its
+    // bytes until its rows are first handed over, and a history read again is not held twice.
+    static std::shared_ptr<HistoryRun> start(Read read,
+                                             std::shared_ptr<const CommitList> shown = nullptr);
 
     HistoryRun() = default;
     HistoryRun(const HistoryRun &) = delete;
@@ -67,17 +63,19 @@ public:
     // Whether the run holds `count` rows or has ended.
     bool hasRows(qsizetype count) const;
 
-    // The rows from `from` on, at most `count` of them; none handed over yet.
-    Rows rows(qsizetype from, qsizetype count) const;
+    // Whether the rows from `at` on begin with the commits `shown` lists, each the same to the
+    // last ref with `exactly`, else with the same id and parents (all that its graph row depends
+    // on); false while fewer rows are read, and once rows were handed over. Told where the rows
+    // lie, without rebuilding or copying one: the git run waits meanwhile.
+    bool follows(const CommitList &shown, qsizetype at, bool exactly) const;
     // Hands the rows from `from` on, at most `count` of them, to `list` in their compact form,
     // and their followed file changes to `fileChanges`; returns how many it handed over. The run
-    // gives back the memory of every row up to the last handed over: rows are taken in order
-    // and never asked for again, and a listing paged to its end is then held once, by the list.
+    // gives back the memory of every row up to the last handed over, a block at a time as the
+    // list takes them: rows are taken in order and never asked for again, the rows before `from`
+    // are shown already from the list's own copy, and a listing is then held once, by the list,
+    // even while it is handed over whole.
     qsizetype handOverRows(qsizetype from, qsizetype count, CommitList &list,
                            QHash<QString, CommitFileChange> &fileChanges);
-    // Gives back the memory of the rows before `end`, which the list shows already from a copy
-    // of its own and never takes from the run: a listing read again keeps one copy of its rows.
-    void releaseRows(qsizetype end);
     qsizetype size() const;
     // The bytes the rows not handed over yet take.
     qsizetype bytesHeld() const;
@@ -96,8 +94,11 @@ private:
     mutable std::mutex m_mutex;
     std::stop_source m_stop;
     CommitList m_rows;
+    std::shared_ptr<const CommitList> m_shown;
     QHash<QString, CommitFileChange> m_fileChanges;
     bool m_ended = false;
+    // Rows were handed over: those before the last handed over are gone.
+    bool m_handedOver = false;
     std::exception_ptr m_error;
     // The rows each wait is for.
     std::vector<std::pair<qsizetype, QPromise<void>>> m_waiting;

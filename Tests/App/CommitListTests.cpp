@@ -30,6 +30,31 @@ Commit commitFrom(int seed, QStringList parents = {})
     };
 }
 
+// The bytes of a record of git's log output for `commit`, as the log reader hands it on.
+class RecordOf
+{
+public:
+    explicit RecordOf(const Commit &commit)
+        : m_id(commit.oid.toLatin1()), m_parents(commit.parents.join(u' ').toLatin1()),
+          m_name(commit.authorName.toUtf8()), m_email(commit.authorEmail.toUtf8()),
+          m_author(m_name + '\x1f' + m_email),
+          m_decorations(commit.refs.join(QStringLiteral(", ")).toUtf8()),
+          m_message(commit.message.toUtf8()), m_authorDate(commit.authorDate.toSecsSinceEpoch()),
+          m_commitDate(commit.commitDate.toSecsSinceEpoch())
+    {
+    }
+
+    LogRecord record() const
+    {
+        return { m_id,         m_parents,    m_author,      m_name,   m_email,
+                 m_authorDate, m_commitDate, m_decorations, m_message };
+    }
+
+private:
+    QByteArray m_id, m_parents, m_name, m_email, m_author, m_decorations, m_message;
+    qint64 m_authorDate, m_commitDate;
+};
+
 } // namespace
 
 class CommitListTests : public QObject
@@ -48,6 +73,7 @@ private Q_SLOTS:
     void onlyClearingStartsAnotherListing();
     void copiesTheCommitsOfAnotherList();
     void aRunHandsItsRowsOverOnce();
+    void aListingReadAgainKeepsWhatItShowsOnce();
 };
 
 void CommitListTests::keepsEveryFieldOfARealHistory()
@@ -236,6 +262,16 @@ void CommitListTests::tellsEveryFieldApart()
         // What a graph row depends on.
         QCOMPARE(list.hasIdAndParents(0, other),
                  stored.oid == other.oid && stored.parents == other.parents);
+        // The same questions of two lists, whichever form each keeps its commit in.
+        CommitList others;
+        others.append(other);
+        for (const auto &[mine, theirs] :
+             { std::pair(&list, &others), std::pair(&others, &list) }) {
+            QCOMPARE(mine->holds(0, *theirs, 0), stored == other);
+            QCOMPARE(*mine == *theirs, stored == other);
+            QCOMPARE(mine->hasIdAndParents(0, *theirs, 0),
+                     stored.oid == other.oid && stored.parents == other.parents);
+        }
     }
 }
 
@@ -376,6 +412,55 @@ void CommitListTests::aRunHandsItsRowsOverOnce()
     // What stays is the last block of bytes, kept for rows still to come, and no more.
     QVERIFY(run->bytesHeld() <= 2 * 1024 * 1024);
     QVERIFY(list.bytesHeld() >= whole * 9 / 10);
+}
+
+// A listing read again refers to the bytes of the listing shown for every commit that is the same
+// there, and keeps bytes of its own only for the others; each of its commits reads as git wrote it
+// once the listing shown is gone, and each block goes with the last commit in it.
+void CommitListTests::aListingReadAgainKeepsWhatItShowsOnce()
+{
+    const qsizetype before = CommitList::liveBlockBytes();
+    QList<Commit> shownCommits;
+    for (int i = 0; i < 6000; ++i) {
+        Commit commit
+            = commitFrom(i, i > 0 ? QStringList { shownCommits.last().oid } : QStringList());
+        commit.message += QString(300, QChar(u'x'));
+        shownCommits.prepend(commit);
+    }
+    auto shown = std::make_unique<CommitList>();
+    for (const Commit &commit : std::as_const(shownCommits))
+        shown->appendRecord(RecordOf(commit).record());
+    const qsizetype shownBytes = CommitList::liveBlockBytes() - before;
+    QVERIFY(shownBytes >= 6000 * 300);
+
+    // New commits on top and among the others, a new tag, and a message that differs, which
+    // git never prints for one id but which must not pass for the one shown.
+    QList<Commit> again = shownCommits;
+    again.prepend(commitFrom(-1, { shownCommits.first().oid }));
+    again.insert(3000, commitFrom(-2, { again.at(3000).oid }));
+    again[10].refs = { QStringLiteral("tag: refs/tags/v10") };
+    again[20].message = QStringLiteral("Reworded");
+    CommitList list;
+    for (const Commit &commit : std::as_const(again))
+        list.appendRecord(RecordOf(commit).record(), shown.get());
+    QVERIFY(list == again);
+    QCOMPARE(list.indexOf(again.at(3000).oid), 3000);
+    // One block of its own holds the three commits that differ.
+    QCOMPARE(CommitList::liveBlockBytes() - before, shownBytes + 1024 * 1024);
+
+    shown.reset();
+    QVERIFY(list == again);
+    QCOMPARE(CommitList::liveBlockBytes() - before, shownBytes + 1024 * 1024);
+    // Released a part at a time: the blocks of the listing shown go as their last commit does,
+    // and the one the list writes in stays for the commits still to come.
+    for (qsizetype end = 1000; end < list.size(); end += 1000) {
+        list.release(end);
+        QCOMPARE(list.at(end), again.at(end));
+    }
+    list.release(list.size());
+    QCOMPARE(CommitList::liveBlockBytes() - before, 1024 * 1024);
+    list.clear();
+    QCOMPARE(CommitList::liveBlockBytes(), before);
 }
 
 QTEST_GUILESS_MAIN(CommitListTests)
