@@ -173,11 +173,11 @@ void FreshHistoryLoad::measureReturns(const QString &name, const QString &root)
     std::vector<Returns> rounds;
     for (int i = 0; i < returnsRounds; ++i) {
         const QList<QByteArray> fields = child.run().trimmed().split(' ');
-        if (fields.size() != 4)
+        if (fields.size() != 5)
             throw std::runtime_error("the returns child printed no result");
         const auto megabytes = [&fields](int at) { return fields.at(at).toDouble() * 1024 / 1e6; };
-        rounds.push_back(
-            { name, fields.at(0).toLongLong(), megabytes(1), megabytes(2), megabytes(3) });
+        rounds.push_back({ name, fields.at(0).toLongLong(), megabytes(1), megabytes(2),
+                           megabytes(3), megabytes(4) });
     }
     // The round of the median ratio.
     std::sort(rounds.begin(), rounds.end(),
@@ -276,18 +276,27 @@ void FreshHistoryLoad::printReturnsTable() const
 {
     if (m_returns.empty())
         return;
-    std::printf("\n%-38s %7s %9s %9s %9s %7s %6s %5s\n", "History tab returns, one process",
-                "commits", "before MB", "first MB", "tenth MB", "ratio", "goal", "");
+    std::printf("\n%-38s %7s %9s %9s %9s %7s %9s %7s %11s %5s\n",
+                "History tab returns, one process", "commits", "before MB", "first MB", "tenth MB",
+                "ratio", "peak MB", "ratio", "goals", "");
     for (const Returns &r : m_returns) {
-        const bool pass = r.ratio() <= returnsGoal;
-        std::printf("%-38s %7lld %9.1f %9.1f %9.1f %6.3fx %5.2fx %5s\n", qPrintable(r.name),
-                    qlonglong(r.commits), r.before, r.first, r.tenth, r.ratio(), returnsGoal,
+        const bool peakMeasured = r.peak > 0;
+        const bool pass
+            = r.ratio() <= returnsGoal && (!peakMeasured || r.peakRatio() <= returnsPeakGoal);
+        const QByteArray peak = peakMeasured ? QByteArray::number(r.peak, 'f', 1) : QByteArray("-");
+        const QByteArray peakRatio
+            = peakMeasured ? QByteArray::number(r.peakRatio(), 'f', 3) + 'x' : QByteArray("-");
+        std::printf("%-38s %7lld %9.1f %9.1f %9.1f %6.3fx %9s %7s %5.2fx/%.2fx %5s\n",
+                    qPrintable(r.name), qlonglong(r.commits), r.before, r.first, r.tenth, r.ratio(),
+                    peak.constData(), peakRatio.constData(), returnsGoal, returnsPeakGoal,
                     pass ? "PASS" : "FAIL");
     }
     std::printf("  the round of the median ratio of %d; resident size before the first listing, "
                 "after it (paged to its end) and after the tenth (each one read again, then paged "
-                "to its end), the git threads idle; goal: tenth ≤ %.2f× first\n",
-                returnsRounds, returnsGoal);
+                "to its end), the git threads idle, and the highest peak while a listing was read "
+                "again (- where the system does not tell it); goals: tenth ≤ %.2f× first, peak "
+                "≤ %.2f× first\n",
+                returnsRounds, returnsGoal, returnsPeakGoal);
 }
 
 } // namespace rsc::bench

@@ -39,6 +39,9 @@ public:
     // What the tenth listing may leave resident, against the first: the memory a listing lets
     // go goes back to the system, so a day of returns costs no more than the first.
     static constexpr double returnsGoal = 1.25;
+    // How far the resident size may rise while a listing paged to its end is read again, against
+    // the size after the first listing: the rows shown are not rebuilt or held twice meanwhile.
+    static constexpr double returnsPeakGoal = 1.3;
     static constexpr int returnsRounds = 3;
 
 private:
@@ -82,8 +85,11 @@ private:
         double before = 0;
         double first = 0;
         double tenth = 0;
+        // The highest peak while a listing was read again; 0 where it could not be measured.
+        double peak = 0;
 
         double ratio() const { return tenth / first; }
+        double peakRatio() const { return peak / first; }
     };
 
     // A database file beside the children's reports, for `kind` of child on the repository `root`.

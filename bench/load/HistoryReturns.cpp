@@ -3,7 +3,8 @@
 // does; each return ends the listing's git run, as leaving the tab does, and reads the listing
 // again as showing the tab again does, then takes the rest as the list at its end asks for it.
 // rsc-bench runs it as a child; it prints the number of commits, its resident size in KiB before
-// the first listing, after it and after the tenth, each once the git threads are idle.
+// the first listing, after it and after the tenth, each once the git threads are idle, and the
+// highest peak of its resident size while a listing was read again (0 where it cannot be read).
 //   rsc-history-returns <repository folder> <git executable> [<database file>]
 
 #include "../OpenedRepository.h"
@@ -13,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <qcoro/qcorotask.h>
 
@@ -58,7 +60,9 @@ int main(int argc, char **argv)
     HistoryModel &history = opened->history();
     const qlonglong before = settledResidentKibibytes();
     qlonglong first = 0;
+    qlonglong peak = 0;
     for (int listing = 1; listing <= listings; ++listing) {
+        const bool measuresPeak = listing > 1 && resetPeakResident();
         if (listing > 1)
             history.stopReading();
         QCoro::waitFor(history.reload());
@@ -68,8 +72,10 @@ int main(int argc, char **argv)
         }
         if (listing == 1)
             first = settledResidentKibibytes();
+        if (measuresPeak)
+            peak = std::max(peak, peakResidentKibibytesSinceReset());
     }
-    std::printf("%lld %lld %lld %lld\n", qlonglong(history.commits().size()), before, first,
-                settledResidentKibibytes());
+    std::printf("%lld %lld %lld %lld %lld\n", qlonglong(history.commits().size()), before, first,
+                settledResidentKibibytes(), peak);
     return 0;
 }

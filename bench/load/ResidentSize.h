@@ -28,4 +28,25 @@ inline qlonglong peakResidentKibibytes()
     return self.ru_maxrss;
 }
 
+// Starts the peak that peakResidentKibibytesSinceReset() reports again from the resident size
+// now; false where the system does not let the process do so.
+inline bool resetPeakResident()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+}
+
+// The process's peak resident size since the last resetPeakResident(), in KiB; 0 when unknown.
+inline qlonglong peakResidentKibibytesSinceReset()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return 0;
+}
+
 } // namespace rsc::bench
