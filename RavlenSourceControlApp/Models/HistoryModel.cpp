@@ -180,8 +180,8 @@ HistoryModel::~HistoryModel()
 {
     endRun();
     // The listing goes with the model, and its memory back to the system.
-    m_commits.reset();
-    m_graph.reset();
+    m_commits = std::make_shared<CommitList>();
+    m_graph = std::make_shared<CommitGraph>();
     returnFreedMemory();
 }
 
