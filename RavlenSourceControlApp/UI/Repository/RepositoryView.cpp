@@ -248,7 +248,7 @@ void RepositoryView::updateContent()
         // Taken before the stacks switch pages: a page that loses the focus hands it to the
         // next page's first control.
         QWidget *focusBefore = window()->focusWidget();
-        m_screens->setCurrentWidget(screen.screen);
+        showScreen(screen.screen, focusBefore);
         m_pages->setCurrentWidget(m_screenPage);
         focusChosenList(screen, focusBefore);
         break;
@@ -307,6 +307,30 @@ void RepositoryView::focusChosenList(const TabScreen &screen, QWidget *focusBefo
     if (screen.list && !screen.screen->isAncestorOf(focusBefore)
         && !focusMovedSinceChoice(focusBefore))
         screen.list->setFocus(Qt::OtherFocusReason);
+}
+
+void RepositoryView::showScreen(QWidget *screen, QWidget *focus)
+{
+    // A screen hidden with the focus hands it along the focus chain, to the sidebar's list first,
+    // which would take it and paint itself in the frame of the switch only to give it up again:
+    // the stack holds the focus meanwhile and hands it to the new screen's control.
+    QWidget *leaving = m_screens->currentWidget();
+    const bool handsFocus = leaving && leaving != screen && focus && leaving->isAncestorOf(focus);
+    if (handsFocus)
+        m_screens->setFocus(Qt::OtherFocusReason);
+    m_screens->setCurrentWidget(screen);
+    if (!handsFocus || !m_screens->hasFocus())
+        return;
+    // The control the screen had the focus in last, else its first one in the focus chain.
+    const auto takes = [screen](QWidget *widget) {
+        return widget && screen->isAncestorOf(widget) && widget->isVisible() && widget->isEnabled()
+            && !widget->focusProxy() && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+    };
+    QWidget *control = screen->focusWidget();
+    for (QWidget *next = screen->nextInFocusChain(); !takes(control) && next != screen;
+         next = next->nextInFocusChain())
+        control = next;
+    (takes(control) ? control : screen)->setFocus(Qt::OtherFocusReason);
 }
 
 void RepositoryView::updateInProgressBanner()

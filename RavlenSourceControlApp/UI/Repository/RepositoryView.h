@@ -110,6 +110,8 @@ private:
     // Whether the focus went from where it was when the tab was chosen to `focus`.
     bool focusMovedSinceChoice(QWidget *focus) const;
     void focusChosenList(const TabScreen &screen, QWidget *focusBefore);
+    // Shows `screen` in place of the screen shown, `focus` being the focus widget before.
+    void showScreen(QWidget *screen, QWidget *focus);
     void updateInProgressBanner();
     void updatePublish();
     void updateSignIn();
