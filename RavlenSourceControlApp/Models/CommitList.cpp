@@ -229,7 +229,7 @@ std::optional<qsizetype> CommitList::findInIndex(const char *id) const
 
 void CommitList::index(qsizetype index)
 {
-    if (m_released > 0)
+    if (m_released > 0 || m_unindexed)
         return;
     // Half full at most, so that a probe stays short.
     if (std::size_t(2 * (m_size + 1)) > m_slots.size())
@@ -509,6 +509,12 @@ void CommitList::append(const QList<Commit> &commits)
 void CommitList::clear()
 {
     *this = CommitList();
+}
+
+void CommitList::dropIndex()
+{
+    m_unindexed = true;
+    std::vector<std::uint32_t>().swap(m_slots);
 }
 
 void CommitList::release(qsizetype end)

@@ -110,6 +110,9 @@ public:
     void appendRecord(const LogRecord &record, const CommitList *reuse = nullptr);
     // Empties the list; what is appended next starts another listing.
     void clear();
+    // Keeps no index of the ids from now on: indexOf() finds only commits kept whole. A list read
+    // only in order (the rows of a listing read again, compared and handed on) saves its memory.
+    void dropIndex();
     // Gives back the memory of the commits before `end`, which are never read again: a list
     // that hands its commits on as they are taken holds each of them once. Their indexes stay
     // as they were; from the first release on, no id is looked up (indexOf() finds nothing).
@@ -233,6 +236,7 @@ private:
     std::uint64_t m_listing = 0;
     qsizetype m_size = 0;
     qsizetype m_released = 0;
+    bool m_unindexed = false;
     // Bytes of a binary id: 20 for SHA-1, 32 for SHA-256; 0 until the first commit sets it.
     qsizetype m_idWidth = 0;
     std::vector<std::vector<Entry>> m_entries;

@@ -374,7 +374,7 @@ QCoro::Task<> HistoryModel::load(Query query, std::int64_t limit, std::stop_toke
     std::optional<qsizetype> shownAt;
     qsizetype count = limit;
     if (rereading) {
-        shownAt = run->indexOf(m_commits->id(0));
+        shownAt = run->shownAt();
         if (shownAt && *shownAt > 0) {
             count = std::max<qsizetype>(limit, *shownAt + m_commits->size());
             QCoro::Task<> waitingBelow = waitForRows(run, count);

@@ -10,15 +10,19 @@ namespace rsc {
 void HistoryRun::Sink::add(const QList<Commit> &commits)
 {
     const std::lock_guard lock(m_run.m_mutex);
+    const qsizetype from = m_run.m_rows.size();
     m_run.m_rows.append(commits);
+    m_run.findShown(from);
     m_run.wake();
 }
 
 void HistoryRun::Sink::add(std::span<const LogRecord> records)
 {
     const std::lock_guard lock(m_run.m_mutex);
+    const qsizetype from = m_run.m_rows.size();
     for (const LogRecord &record : records)
         m_run.m_rows.appendRecord(record, m_run.m_shown.get());
+    m_run.findShown(from);
     m_run.wake();
 }
 
@@ -35,7 +39,10 @@ std::shared_ptr<HistoryRun> HistoryRun::start(Read read, std::shared_ptr<const C
         delete ended;
         returnFreedMemory();
     });
-    run->m_shown = std::move(shown);
+    if (shown && !shown->isEmpty()) {
+        run->m_shown = std::move(shown);
+        run->m_rows.dropIndex();
+    }
     const std::stop_token stop = run->m_stop.get_token();
     // The run keeps itself alive until git has ended, whoever still holds it.
     gitThreadPool().start([run, read = std::move(read), stop] {
@@ -135,6 +142,21 @@ std::optional<qsizetype> HistoryRun::indexOf(const QString &oid) const
 {
     const std::lock_guard lock(m_mutex);
     return m_rows.indexOf(oid);
+}
+
+std::optional<qsizetype> HistoryRun::shownAt() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_shownAt;
+}
+
+void HistoryRun::findShown(qsizetype from)
+{
+    // A commit has the id and parents of the one shown only when it is that commit.
+    for (qsizetype i = from; m_shown && !m_shownAt && i < m_rows.size(); ++i) {
+        if (m_rows.hasIdAndParents(i, *m_shown, 0))
+            m_shownAt = i;
+    }
 }
 
 bool HistoryRun::ended() const

@@ -81,6 +81,9 @@ public:
     qsizetype bytesHeld() const;
     // Where the commit `oid` is among the rows read so far; nothing once rows were handed over.
     std::optional<qsizetype> indexOf(const QString &oid) const;
+    // Where the first commit of the listing shown went among the rows read so far, for a run
+    // given one: such a run keeps no index of its ids.
+    std::optional<qsizetype> shownAt() const;
     // git has ended, with or without failure.
     bool ended() const;
     // Why the run ended early: git's failure, or Cancelled after stop().
@@ -88,6 +91,8 @@ public:
 
 private:
     void finish(std::exception_ptr error);
+    // Under the lock: notes where the listing shown begins, among the rows from `from` on.
+    void findShown(qsizetype from);
     // Under the lock: fulfils the waits whose rows are there.
     void wake();
 
@@ -95,6 +100,7 @@ private:
     std::stop_source m_stop;
     CommitList m_rows;
     std::shared_ptr<const CommitList> m_shown;
+    std::optional<qsizetype> m_shownAt;
     QHash<QString, CommitFileChange> m_fileChanges;
     bool m_ended = false;
     // Rows were handed over: those before the last handed over are gone.
