@@ -278,14 +278,21 @@ CommitList::Place CommitList::store(qsizetype size)
 
 std::uint32_t CommitList::share(const std::shared_ptr<const ByteBlock> &block)
 {
-    auto known = m_blockIndex.constFind(block.get());
-    if (known == m_blockIndex.cend()) {
-        known = m_blockIndex.insert(block.get(), std::uint32_t(m_bytes.size()));
-        m_bytes.push_back(block);
-        m_blockCommits.push_back(0);
+    // Commits taken in order lie in one block after another: most find the block the last one
+    // found, without a look-up.
+    const bool sameAsLast
+        = size_t(m_lastSharedIndex) < m_bytes.size() && m_bytes[m_lastSharedIndex] == block;
+    if (!sameAsLast) {
+        auto known = m_blockIndex.constFind(block.get());
+        if (known == m_blockIndex.cend()) {
+            known = m_blockIndex.insert(block.get(), std::uint32_t(m_bytes.size()));
+            m_bytes.push_back(block);
+            m_blockCommits.push_back(0);
+        }
+        m_lastSharedIndex = *known;
     }
-    ++m_blockCommits[*known];
-    return *known;
+    ++m_blockCommits[m_lastSharedIndex];
+    return m_lastSharedIndex;
 }
 
 void CommitList::dropBlock(std::uint32_t block)

@@ -248,6 +248,8 @@ private:
     std::vector<std::uint32_t> m_blockCommits;
     // Where each block alive is in m_bytes, so that a block is taken in once.
     QHash<const ByteBlock *, std::uint32_t> m_blockIndex;
+    // Where in m_bytes the block share() found last is.
+    std::uint32_t m_lastSharedIndex = 0;
     WriteBlock m_writeBlock;
     // The bytes used of the block the list writes in.
     qsizetype m_writeBlockUsed = 0;
