@@ -485,9 +485,14 @@ void CommitList::appendRecord(const LogRecord &record, const CommitList *reuse)
     entry.messageSize = std::uint32_t(record.message.size());
     entry.parentCount = std::uint16_t(parents.size() / width);
     entry.author = authorIndex(record);
-    entry.authorDate = record.authorDate * 1000;
-    entry.commitDate = record.commitDate * 1000;
-    entry.flags = Flag::authorDateValid | Flag::commitDateValid;
+    if (record.authorDate) {
+        entry.authorDate = *record.authorDate * 1000;
+        entry.flags |= Flag::authorDateValid;
+    }
+    if (record.commitDate) {
+        entry.commitDate = *record.commitDate * 1000;
+        entry.flags |= Flag::commitDateValid;
+    }
     if (!record.decorations.isEmpty()) {
         m_refs.insert(m_size, record.refs());
         entry.flags |= Flag::hasRefs;

@@ -66,8 +66,9 @@ QString RepositoryModel::Inspection::id() const
         }
         QString operator()(const Stash &stash) const
         {
+            const std::optional<QDateTime> &date = stash.stash.date;
             return QStringLiteral("stash ") + stash.stash.ref + u' '
-                + secondsSince1970(stash.stash.date);
+                + (date ? secondsSince1970(*date) : QString());
         }
         QString operator()(const Compare &compare) const
         {

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 namespace rsc {
 
@@ -16,8 +17,9 @@ struct Stash
     QString oid;
     // The subject of the stash commit.
     QString message;
-    // The committer date of the stash commit.
-    QDateTime date;
+    // The committer date of the stash commit; absent when git's date does not read, and the entry
+    // is listed all the same.
+    std::optional<QDateTime> date;
 
     const QString &id() const { return ref; }
 

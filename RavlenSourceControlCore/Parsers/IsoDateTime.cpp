@@ -3,67 +3,112 @@
 #include "RavlenSourceControlCore/Parsers/AsciiUnit.h"
 
 #include <QDate>
+#include <limits>
 
 namespace rsc {
 
 namespace {
 
-// The value of `count` ASCII digits at `position`, or -1.
-template<typename View> int digits(View text, qsizetype position, qsizetype count)
+constexpr bool isDigit(char32_t c)
 {
-    int value = 0;
+    return c >= '0' && c <= '9';
+}
+
+// How many ASCII digits stand from `position` on.
+template<typename View> qsizetype digitRun(View text, qsizetype position)
+{
+    qsizetype end = position;
+    while (end < text.size() && isDigit(asciiUnit(text[end])))
+        ++end;
+    return end - position;
+}
+
+// The value of `count` ASCII digits at `position`, or -1.
+template<typename View> qint64 digits(View text, qsizetype position, qsizetype count)
+{
+    qint64 value = 0;
     for (qsizetype i = position; i < position + count; ++i) {
         const char32_t c = asciiUnit(text[i]);
-        if (c < '0' || c > '9')
+        if (!isDigit(c))
             return -1;
-        value = value * 10 + int(c - '0');
+        value = value * 10 + qint64(c - '0');
     }
     return value;
 }
 
 constexpr qint64 unixEpochJulianDay = 2440588;
 constexpr qint64 secondsPerDay = 86400;
+// git writes the year with four digits at least, and with as many as it takes past 9999. Nine
+// keep it an int; a year that long lies far past the latest point below anyway.
+constexpr qsizetype yearDigitsMost = 9;
+// git keeps an offset as one number, hours × 100 + minutes, and prints the hours with two digits
+// at least; an int's hours take eight at most.
+constexpr qsizetype offsetHourDigitsMost = 8;
+// QDateTime keeps milliseconds in 64 bits.
+constexpr qint64 secondsMost = std::numeric_limits<qint64>::max() / 1000;
+
+// The offset east of UTC that the text gives from `zone` to its end: "Z", or a sign, the hours,
+// a colon and two digits of minutes. git counts the offset as hours × 60 + minutes, whatever
+// each part holds.
+template<typename View> std::optional<qint64> offsetSeconds(View text, qsizetype zone)
+{
+    const char32_t sign = asciiUnit(text[zone]);
+    if (sign == 'Z') {
+        if (text.size() != zone + 1)
+            return std::nullopt;
+        return 0;
+    }
+    if (sign != '+' && sign != '-')
+        return std::nullopt;
+    const qsizetype hourDigits = digitRun(text, zone + 1);
+    const qsizetype colon = zone + 1 + hourDigits;
+    if (hourDigits < 2 || hourDigits > offsetHourDigitsMost || text.size() != colon + 3
+        || asciiUnit(text[colon]) != ':')
+        return std::nullopt;
+    const qint64 minutes = digits(text, colon + 1, 2);
+    if (minutes < 0)
+        return std::nullopt;
+    const qint64 seconds = (digits(text, zone + 1, hourDigits) * 60 + minutes) * 60;
+    return sign == '-' ? -seconds : seconds;
+}
 
 // Seconds since the epoch.
 template<typename View> std::optional<qint64> parse(View text)
 {
     const auto at = [&](qsizetype i) { return asciiUnit(text[i]); };
-    // yyyy-MM-ddTHH:mm:ss followed by "Z" or "+HH:mm" / "-HH:mm".
-    constexpr qsizetype dateTimeLength = 19;
-    const bool isUtc = text.size() == dateTimeLength + 1 && at(dateTimeLength) == 'Z';
-    const bool hasOffset = text.size() == dateTimeLength + 6
-        && (at(dateTimeLength) == '+' || at(dateTimeLength) == '-') && at(22) == ':';
-    if (!isUtc && !hasOffset)
+    // The year, then "-MM-ddTHH:mm:ss" (15 characters), then the zone.
+    const qsizetype yearDigits = digitRun(text, 0);
+    if (yearDigits < 4 || yearDigits > yearDigitsMost)
         return std::nullopt;
-    if (at(4) != '-' || at(7) != '-' || at(10) != 'T' || at(13) != ':' || at(16) != ':')
+    const qsizetype rest = yearDigits;
+    const qsizetype zone = rest + 15;
+    if (text.size() <= zone)
+        return std::nullopt;
+    if (at(rest) != '-' || at(rest + 3) != '-' || at(rest + 6) != 'T' || at(rest + 9) != ':'
+        || at(rest + 12) != ':')
         return std::nullopt;
 
-    const int year = digits(text, 0, 4);
-    const int month = digits(text, 5, 2);
-    const int day = digits(text, 8, 2);
-    const int hour = digits(text, 11, 2);
-    const int minute = digits(text, 14, 2);
-    const int second = digits(text, 17, 2);
-    if (year < 0 || month < 0 || day < 0 || hour < 0 || hour > 23 || minute < 0 || minute > 59
-        || second < 0 || second > 59)
+    const qint64 year = digits(text, 0, yearDigits);
+    const qint64 month = digits(text, rest + 1, 2);
+    const qint64 day = digits(text, rest + 4, 2);
+    const qint64 hour = digits(text, rest + 7, 2);
+    const qint64 minute = digits(text, rest + 10, 2);
+    const qint64 second = digits(text, rest + 13, 2);
+    if (month < 0 || day < 0 || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0
+        || second > 59)
         return std::nullopt;
-    const QDate date(year, month, day);
+    const QDate date { int(year), int(month), int(day) };
     if (!date.isValid())
         return std::nullopt;
+    const std::optional<qint64> offset = offsetSeconds(text, zone);
+    if (!offset)
+        return std::nullopt;
 
-    qint64 offsetSeconds = 0;
-    if (hasOffset) {
-        const int offsetHours = digits(text, 20, 2);
-        const int offsetMinutes = digits(text, 23, 2);
-        if (offsetHours < 0 || offsetHours > 23 || offsetMinutes < 0 || offsetMinutes > 59)
-            return std::nullopt;
-        offsetSeconds = (offsetHours * 60 + offsetMinutes) * 60;
-        if (at(dateTimeLength) == '-')
-            offsetSeconds = -offsetSeconds;
-    }
-
-    return (date.toJulianDay() - unixEpochJulianDay) * secondsPerDay + (hour * 60 + minute) * 60
-        + second - offsetSeconds;
+    const qint64 seconds = (date.toJulianDay() - unixEpochJulianDay) * secondsPerDay
+        + (hour * 60 + minute) * 60 + second - *offset;
+    if (seconds > secondsMost || seconds < -secondsMost)
+        return std::nullopt;
+    return seconds;
 }
 
 std::optional<QDateTime> utcDate(std::optional<qint64> seconds)

@@ -21,7 +21,8 @@ public:
 
     // The commits in git's order; unreadable records are left out.
     static QList<Commit> parse(QByteArrayView output);
-    // One record without its NUL; nothing when it has not eight fields or a date does not read.
+    // One record without its NUL; nothing when it has not eight fields. A date that does not read
+    // leaves the commit without it.
     static std::optional<Commit> commit(QByteArrayView record);
 };
 

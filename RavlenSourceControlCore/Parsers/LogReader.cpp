@@ -70,13 +70,16 @@ std::optional<Commit> LogReader::commit(QByteArrayView record)
 
 Commit LogReader::commit(const LogRecord &record)
 {
+    const auto utcDate = [](std::optional<qint64> seconds) {
+        return seconds ? QDateTime::fromSecsSinceEpoch(*seconds, Qt::UTC) : QDateTime();
+    };
     return Commit {
         .oid = commitId(record.id),
         .parents = parents(record.parents),
         .authorName = sharedText(record.authorName),
         .authorEmail = sharedText(record.authorEmail),
-        .authorDate = QDateTime::fromSecsSinceEpoch(record.authorDate, Qt::UTC),
-        .commitDate = QDateTime::fromSecsSinceEpoch(record.commitDate, Qt::UTC),
+        .authorDate = utcDate(record.authorDate),
+        .commitDate = utcDate(record.commitDate),
         .refs = record.refs(),
         .message = decodeUtf8(record.message),
     };

@@ -33,20 +33,14 @@ std::optional<LogRecord> LogRecord::read(QByteArrayView record)
     std::array<QByteArrayView, fieldCount> fields;
     if (splitBytesInto(record, fieldSeparator, fields) != fieldCount)
         return std::nullopt;
-    const std::optional<qint64> authorDate = parseIsoSeconds(fields[4]);
-    if (!authorDate)
-        return std::nullopt;
-    const std::optional<qint64> commitDate = parseIsoSeconds(fields[5]);
-    if (!commitDate)
-        return std::nullopt;
     return LogRecord {
         .id = fields[0],
         .parents = fields[1],
         .author = QByteArrayView(fields[2].data(), fields[3].end() - fields[2].data()),
         .authorName = fields[2],
         .authorEmail = fields[3],
-        .authorDate = *authorDate,
-        .commitDate = *commitDate,
+        .authorDate = parseIsoSeconds(fields[4]),
+        .commitDate = parseIsoSeconds(fields[5]),
         .decorations = fields[6],
         .message = withoutTrailingLineFeeds(fields[7]),
     };

@@ -20,15 +20,16 @@ struct LogRecord
     QByteArrayView author;
     QByteArrayView authorName;
     QByteArrayView authorEmail;
-    // Seconds since the epoch.
-    qint64 authorDate = 0;
-    qint64 commitDate = 0;
+    // Seconds since the epoch; nothing where git printed a date that does not read, and the
+    // commit is listed without it.
+    std::optional<qint64> authorDate;
+    std::optional<qint64> commitDate;
     // git's decorations, joined with ", ".
     QByteArrayView decorations;
     // The message, without the line feeds git ends it with.
     QByteArrayView message;
 
-    // Nothing when the record has not eight fields or a date does not read.
+    // Nothing when the record has not eight fields.
     static std::optional<LogRecord> read(QByteArrayView record);
     // The decorations, each piece as Commit::refs keeps it.
     QStringList refs() const;

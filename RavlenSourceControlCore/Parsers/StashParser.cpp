@@ -20,11 +20,8 @@ QList<Stash> StashParser::parse(QByteArrayView output)
         const QList<QStringView> fields = QStringView(record).split(unitSeparator);
         if (fields.size() != fieldCount)
             continue;
-        std::optional<QDateTime> date = parseIsoDateTime(fields[3]);
-        if (!date)
-            continue;
         stashes.append(Stash { fields[0].toString(), fields[1].toString(), fields[2].toString(),
-                               std::move(*date) });
+                               parseIsoDateTime(fields[3]) });
     }
     return stashes;
 }

@@ -20,7 +20,8 @@ struct StashParser
     };
 
     // Takes the standard output of a run of `arguments`; gives the entries in git's order. A
-    // record of the wrong shape, or whose date does not read, is left out.
+    // record of the wrong shape is left out; an entry whose date does not read is listed without
+    // one.
     static QList<Stash> parse(QByteArrayView output);
 };
 

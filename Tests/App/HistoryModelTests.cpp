@@ -228,6 +228,31 @@ struct Fixture : test::ModelFixture
     }
 };
 
+// A line of `count` commits, "Note 1" to "Note <count>", one minute apart and each changing
+// "notes.txt", two of them dated as importers write dates that git lists all the same: the
+// second's offset is "+0099" (99 minutes east) and the one `count - 40` lies in the year 10000.
+QByteArray oddDatesStream(int count)
+{
+    QByteArray stream;
+    for (int i = 1; i <= count; ++i) {
+        const QByteArray number = QByteArray::number(i);
+        QByteArray when = QByteArray::number(1700000000 + 60 * i) + " +0100";
+        if (i == 2)
+            when = QByteArray::number(1700000000 + 60 * i) + " +0099";
+        if (i == count - 40)
+            when = "253402300800 +0000";
+        stream += "commit refs/heads/main\nmark :" + number + '\n';
+        stream += "author Ada Tester <ada@example.com> " + when + '\n';
+        stream += "committer Ada Tester <ada@example.com> " + when + '\n';
+        stream += "data " + QByteArray::number(5 + number.size()) + "\nNote " + number + '\n';
+        if (i > 1)
+            stream += "from :" + QByteArray::number(i - 1) + '\n';
+        stream += "M 100644 inline notes.txt\ndata " + QByteArray::number(number.size() + 1) + '\n'
+            + number + "\n\n";
+    }
+    return stream;
+}
+
 // A history of `count` commits whose messages take about 8 MB, so that a listing's rows fill
 // several of the blocks its list keeps them in: every commit writes its number into
 // "counter.txt", and the first two also change "name.txt".
@@ -318,6 +343,8 @@ private Q_SLOTS:
     void listingReadAgainHoldsOneCopyOfItsRows_data();
     void listingReadAgainHoldsOneCopyOfItsRows();
     void branchHistoryOfTheCurrentBranchListsHead();
+    void everyCommitGitListsIsListedWhateverItsDate_data();
+    void everyCommitGitListsIsListedWhateverItsDate();
 
     void filesOfASelectionChangedDuringTheReadAreDropped();
     void followedFileIsSelectedUnderItsOldName();
@@ -1135,6 +1162,76 @@ void HistoryModelTests::branchHistoryOfTheCurrentBranchListsHead()
                  branch.isHead ? Revision::head() : Revision::branch(branch.name));
         QCOMPARE(history.filePath(), std::nullopt);
         QCOMPARE(fixture.model->tab(), RepositoryModel::Tab::history);
+    }
+}
+
+void HistoryModelTests::everyCommitGitListsIsListedWhateverItsDate_data()
+{
+    QTest::addColumn<QString>("listing");
+    QTest::newRow("log") << QString();
+    QTest::newRow("search") << QStringLiteral("Note");
+    QTest::newRow("file history") << QStringLiteral("notes.txt");
+}
+
+void HistoryModelTests::everyCommitGitListsIsListedWhateverItsDate()
+{
+    QFETCH(QString, listing);
+    constexpr int count = 260;
+    Fixture fixture(false);
+    test::TemporaryRepository &repo = fixture.repo;
+    repo.git({ QStringLiteral("fast-import"), QStringLiteral("--quiet") }, oddDatesStream(count));
+    // On top, a commit that git's own commands never write: an author without a date, which git
+    // prints as "%aI", and a committer 25 hours east.
+    const auto written = [&repo](const QStringList &arguments, const QByteArray &input) {
+        return repo.git(arguments, input).trimmed();
+    };
+    const QByteArray blob = written({ "hash-object", "-w", "--stdin" }, "undated\n");
+    const QByteArray tree = written({ "mktree" }, "100644 blob " + blob + "\tnotes.txt\n");
+    const QByteArray parent = written({ "rev-parse", "main" }, {});
+    const QByteArray top = written(
+        { "hash-object", "-t", "commit", "-w", "--literally", "--stdin" },
+        "tree " + tree + "\nparent " + parent
+            + "\nauthor Ada Tester <ada@example.com>\n"
+              "committer Ada Tester <ada@example.com> 1700000000 +2500\n\nNote undated\n");
+    written({ "update-ref", "refs/heads/main", QString::fromLatin1(top) }, {});
+    repo.git({ QStringLiteral("reset"), QStringLiteral("--quiet"), QStringLiteral("--hard") });
+
+    HistoryModel &history = fixture.history();
+    if (listing.endsWith(QStringLiteral(".txt")))
+        history.showHistory(listing);
+    else
+        history.setSearch(listing);
+    fixture.reload();
+    while (!history.reachedEnd())
+        run(history.loadMore());
+
+    // What git lists, each commit with its parents, in git's order.
+    const QList<QByteArray> lines
+        = repo.git({ QStringLiteral("rev-list"), QStringLiteral("--parents"),
+                     QStringLiteral("main") })
+              .trimmed()
+              .split('\n');
+    QCOMPARE(lines.size(), count + 1);
+    const QList<Commit> listed = history.commits().toList();
+    QCOMPARE(listed.size(), lines.size());
+    for (qsizetype row = 0; row < listed.size(); ++row) {
+        const QStringList ids = QString::fromLatin1(lines.at(row)).split(u' ');
+        QCOMPARE(listed.at(row).oid, ids.first());
+        QCOMPARE(listed.at(row).parents, ids.mid(1));
+    }
+    const auto at = [](qint64 seconds) { return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC); };
+    QCOMPARE(listed.first().authorDate, QDateTime());
+    QCOMPARE(listed.first().commitDate, at(1700000000));
+    QCOMPARE(listed.at(41).commitDate, at(253402300800));
+    QCOMPARE(listed.at(count - 1).authorDate, at(1700000000 + 120));
+
+    // One line, one lane: no commit starts a lane of its own. A search and a file's history
+    // draw no graph.
+    if (listing.isEmpty()) {
+        QCOMPARE(history.graph().size(), listed.size());
+        QCOMPARE(history.graphWidth(), 1);
+        for (qsizetype row = 0; row < listed.size(); ++row)
+            QCOMPARE(history.graph().row(row).lane, 0);
     }
 }
 

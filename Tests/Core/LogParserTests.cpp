@@ -41,6 +41,8 @@ Commit commitWithMessage(const QString &message)
 
 } // namespace
 
+Q_DECLARE_METATYPE(std::optional<qint64>)
+
 class LogParserTests : public QObject
 {
     Q_OBJECT
@@ -51,8 +53,8 @@ private Q_SLOTS:
     void readsRecords();
     void readsOutputCutAnywhere_data();
     void readsOutputCutAnywhere();
-    void readsStrictIsoDatesFromBytes_data();
-    void readsStrictIsoDatesFromBytes();
+    void readsDatesAsGitMeansThem_data();
+    void readsDatesAsGitMeansThem();
     void derivesSummaryBodyAndTitle_data();
     void derivesSummaryBodyAndTitle();
     void shortOIDIsTheFirstSevenCharacters();
@@ -153,10 +155,10 @@ void LogParserTests::readsRecords_data()
               "refs"
             + '\0' + record("c", parent, "", "third") + '\0'
         << QStringList { "a", "c" } << QStringList { "first", "third" };
-    QTest::newRow("author date not ISO 8601 is left out")
+    QTest::newRow("a date that does not read leaves the commit listed")
         << record("a", "", "", "first", "1700000000 +0000") + '\0' + record("b", "", "", "second")
             + '\0'
-        << QStringList { "b" } << QStringList { "second" };
+        << QStringList { "a", "b" } << QStringList { "first", "second" };
     QTest::newRow("last record without its NUL")
         << record("a", "", "", "only") << QStringList { "a" } << QStringList { "only" };
     QTest::newRow("invalid UTF-8 is replaced") << record("a", "", "", "caf\xc3 ok")
@@ -194,7 +196,8 @@ void LogParserTests::readsOutputCutAnywhere()
     QFETCH(qsizetype, pieceSize);
 
     // Two commits of one author, a second author with a name outside ASCII and a date west of
-    // UTC, records that do not read, and a last record git ended without a NUL.
+    // UTC, an empty record, a record whose author date does not read (listed without it), and a
+    // last record git ended without a NUL.
     const QByteArray zoe = "c3\x1f"
                            "\x1f"
                            "Zo\xc3\xab\x1f"
@@ -229,11 +232,16 @@ void LogParserTests::readsOutputCutAnywhere()
     third.authorName = QStringLiteral("Zo\u00EB");
     third.authorEmail = QStringLiteral("zoe@example.com");
     third.message = QStringLiteral("Caf\u00E9\n\nbody");
+    Commit undated = second;
+    undated.oid = QStringLiteral("x");
+    undated.parents = {};
+    undated.authorDate = QDateTime();
+    undated.message = QStringLiteral("bad date");
     Commit last = second;
     last.oid = QStringLiteral("d4");
     last.parents = {};
     last.message = QStringLiteral("Last");
-    const QList<Commit> expected { merge, second, third, last };
+    const QList<Commit> expected { merge, second, third, undated, last };
 
     LogReader reader;
     for (qsizetype start = 0; start < output.size(); start += pieceSize)
@@ -243,48 +251,75 @@ void LogParserTests::readsOutputCutAnywhere()
     QCOMPARE(commits, expected);
     QCOMPARE(LogParser::parse(output), expected);
     for (const Commit &commit : commits) {
-        QCOMPARE(commit.authorDate.timeSpec(), Qt::UTC);
-        QCOMPARE(commit.commitDate.timeSpec(), Qt::UTC);
+        for (const QDateTime &date : { commit.authorDate, commit.commitDate })
+            QVERIFY(!date.isValid() || date.timeSpec() == Qt::UTC);
     }
     QVERIFY(reader.finish().isEmpty());
 }
 
-void LogParserTests::readsStrictIsoDatesFromBytes_data()
+void LogParserTests::readsDatesAsGitMeansThem_data()
 {
     QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<bool>("parses");
-    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<std::optional<qint64>>("seconds");
 
-    QTest::newRow("utc offset") << QByteArray("2023-11-14T22:13:20+00:00") << true
-                                << 1'700'000'000LL;
-    QTest::newRow("Z") << QByteArray("2023-11-14T22:13:20Z") << true << 1'700'000'000LL;
-    QTest::newRow("east") << QByteArray("2023-11-15T03:43:20+05:30") << true << 1'700'000'000LL;
-    QTest::newRow("west") << QByteArray("2023-11-14T17:13:20-05:00") << true << 1'700'000'000LL;
-    QTest::newRow("before the epoch") << QByteArray("1969-12-31T23:59:00+00:00") << true << -60LL;
-    QTest::newRow("leap day") << QByteArray("2024-02-29T00:00:00+00:00") << true << 1'709'164'800LL;
-    QTest::newRow("no leap day") << QByteArray("2023-02-29T00:00:00+00:00") << false << 0LL;
-    QTest::newRow("fractional seconds")
-        << QByteArray("2023-11-14T22:13:20.5+00:00") << false << 0LL;
-    QTest::newRow("no zone") << QByteArray("2023-11-14T22:13:20") << false << 0LL;
-    QTest::newRow("zone without colon") << QByteArray("2023-11-14T22:13:20+0000") << false << 0LL;
-    QTest::newRow("blank instead of T") << QByteArray("2023-11-14 22:13:20+00:00") << false << 0LL;
-    QTest::newRow("hour 24") << QByteArray("2023-11-14T24:00:00+00:00") << false << 0LL;
-    QTest::newRow("letters") << QByteArray("2023-1a-14T22:13:20+00:00") << false << 0LL;
-    QTest::newRow("empty") << QByteArray() << false << 0LL;
+    const std::optional<qint64> none;
+    const auto at = [](qint64 seconds) { return std::optional<qint64>(seconds); };
+    QTest::newRow("utc offset") << QByteArray("2023-11-14T22:13:20+00:00") << at(1'700'000'000);
+    QTest::newRow("Z") << QByteArray("2023-11-14T22:13:20Z") << at(1'700'000'000);
+    QTest::newRow("east") << QByteArray("2023-11-15T03:43:20+05:30") << at(1'700'000'000);
+    QTest::newRow("west") << QByteArray("2023-11-14T17:13:20-05:00") << at(1'700'000'000);
+    QTest::newRow("before the epoch") << QByteArray("1969-12-31T23:59:00+00:00") << at(-60);
+    QTest::newRow("leap day") << QByteArray("2024-02-29T00:00:00+00:00") << at(1'709'164'800);
+    // What git prints for offsets that importers and other implementations write: hours and
+    // minutes as the commit holds them, each counted in full.
+    QTest::newRow("+00:99 is 99 minutes east")
+        << QByteArray("2023-11-14T23:54:00+00:99") << at(1'700'000'100);
+    QTest::newRow("-00:99") << QByteArray("2023-11-14T20:34:20-00:99") << at(1'700'000'000);
+    QTest::newRow("+25:00") << QByteArray("2023-11-15T23:13:20+25:00") << at(1'700'000'000);
+    QTest::newRow("-23:59") << QByteArray("2023-11-13T22:14:20-23:59") << at(1'700'000'000);
+    QTest::newRow("+99:00") << QByteArray("2023-11-19T01:13:20+99:00") << at(1'700'000'000);
+    QTest::newRow("four digits of offset hours")
+        << QByteArray("2024-01-05T09:09:20+1234:56") << at(1'700'000'000);
+    QTest::newRow("five-digit year")
+        << QByteArray("10000-01-01T00:00:00+00:00") << at(253'402'300'800);
+    QTest::newRow("five-digit year, Z")
+        << QByteArray("10000-01-01T01:00:00Z") << at(253'402'304'400);
+    // Past what 64 bits of milliseconds hold.
+    QTest::newRow("nine-digit year") << QByteArray("999999999-01-01T00:00:00Z") << none;
+    QTest::newRow("three-digit year") << QByteArray("999-01-01T00:00:00Z") << none;
+    QTest::newRow("no leap day") << QByteArray("2023-02-29T00:00:00+00:00") << none;
+    QTest::newRow("fractional seconds") << QByteArray("2023-11-14T22:13:20.5+00:00") << none;
+    QTest::newRow("no zone") << QByteArray("2023-11-14T22:13:20") << none;
+    QTest::newRow("zone without colon") << QByteArray("2023-11-14T22:13:20+0000") << none;
+    QTest::newRow("one digit of offset hours") << QByteArray("2023-11-14T22:13:20+0:30") << none;
+    QTest::newRow("three digits of offset minutes")
+        << QByteArray("2023-11-14T22:13:20+00:300") << none;
+    QTest::newRow("blank instead of T") << QByteArray("2023-11-14 22:13:20+00:00") << none;
+    QTest::newRow("hour 24") << QByteArray("2023-11-14T24:00:00+00:00") << none;
+    QTest::newRow("letters") << QByteArray("2023-1a-14T22:13:20+00:00") << none;
+    // What git prints for a placeholder it cannot fill.
+    QTest::newRow("garbage") << QByteArray("%aI") << none;
+    QTest::newRow("empty") << QByteArray() << none;
 }
 
-void LogParserTests::readsStrictIsoDatesFromBytes()
+void LogParserTests::readsDatesAsGitMeansThem()
 {
     QFETCH(QByteArray, text);
-    QFETCH(bool, parses);
-    QFETCH(qint64, seconds);
+    QFETCH(std::optional<qint64>, seconds);
 
-    const std::optional<QDateTime> date = parseIsoDateTime(text);
-    QCOMPARE(date.has_value(), parses);
-    if (parses) {
-        QCOMPARE(*date, utc(seconds));
-        QCOMPARE(date->timeSpec(), Qt::UTC);
-    }
+    QCOMPARE(parseIsoSeconds(text), seconds);
+    const std::optional<QDateTime> expected
+        = seconds ? std::optional(utc(*seconds)) : std::optional<QDateTime>();
+    QCOMPARE(parseIsoDateTime(text), expected);
+    QCOMPARE(parseIsoDateTime(QString::fromLatin1(text)), expected);
+    if (expected)
+        QCOMPARE(expected->timeSpec(), Qt::UTC);
+
+    // The commit that carries the date is listed whatever the date, with it or without one.
+    const std::optional<Commit> commit = LogParser::commit(record("a", "", "", "odd", text));
+    QVERIFY(commit);
+    QCOMPARE(commit->authorDate, expected.value_or(QDateTime()));
+    QCOMPARE(commit->commitDate, utc(1'700'000'000));
 }
 
 void LogParserTests::derivesSummaryBodyAndTitle_data()

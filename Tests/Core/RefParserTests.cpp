@@ -353,7 +353,7 @@ void RefParserTests::parsesStashRecords_data()
                           Stash { "stash@{1}", b, "WIP on main: 1234567 base",
                                   utc(1'700'000'000) } };
     // The list without commit ids, as an older format wrote it, gives nothing to act on.
-    QTest::newRow("wrong field counts and unreadable dates are skipped")
+    QTest::newRow("wrong field counts are skipped, unreadable dates listed without one")
         << bytes("stash@{0}\x1f"
                  "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\x1fthree fields\0"
                  "stash@{1}\x1f"
@@ -371,7 +371,9 @@ void RefParserTests::parsesStashRecords_data()
                  "stash@{4}\x1f"
                  "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\x1fkept\x1f"
                  "2023-11-14T22:13:20Z")
-        << QList<Stash> { Stash { "stash@{4}", b, "kept", utc(1'700'000'000) } };
+        << QList<Stash> { Stash { "stash@{2}", a, "empty date", std::nullopt },
+                          Stash { "stash@{3}", a, "bad date", std::nullopt },
+                          Stash { "stash@{4}", b, "kept", utc(1'700'000'000) } };
 }
 
 void RefParserTests::parsesStashRecords()

@@ -8,6 +8,7 @@
 #include "RavlenSourceControlApp/UI/History/CommitFileMenuItems.h"
 #include "RavlenSourceControlApp/UI/History/CommitMenuItems.h"
 #include "RavlenSourceControlApp/UI/History/CommitMeta.h"
+#include "RavlenSourceControlApp/UI/History/HistoryList.h"
 #include "RavlenSourceControlApp/UI/Repository/RepositoryView.h"
 #include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
 #include "RavlenSourceControlApp/UI/Shared/FileListLayoutSetting.h"
@@ -154,6 +155,8 @@ private Q_SLOTS:
     void useThisMessage();
 
     void mergeListsItsParents();
+    void dateShowsAsGitMeansIt_data();
+    void dateShowsAsGitMeansIt();
     void emptyFileList_data();
     void emptyFileList();
     void selectedPathFollowsTheCommits();
@@ -403,6 +406,52 @@ void CommitDetailTests::mergeListsItsParents()
                  { QStringLiteral("Commit"), QStringLiteral("Author"), QStringLiteral("Date") }));
     QCOMPARE(meta->messageView()->toPlainText(), QStringLiteral("Base"));
     QCOMPARE(meta->messageView()->height(), 60);
+}
+
+void CommitDetailTests::dateShowsAsGitMeansIt_data()
+{
+    QTest::addColumn<QByteArray>("date");
+    // What the detail and the list show for the date, or a part of it; empty for no date.
+    QTest::addColumn<QString>("shown");
+
+    // Identities without a date, which git prints as "%aI" and "%cI".
+    QTest::newRow("none") << QByteArray() << QString();
+    QTest::newRow("year 10000") << QByteArray(" 253402300800 +0000") << QStringLiteral("10000");
+}
+
+void CommitDetailTests::dateShowsAsGitMeansIt()
+{
+    QFETCH(QByteArray, date);
+    QFETCH(QString, shown);
+    HistoryFixture fixture;
+    const QString base
+        = fixture.repo.commitFiles({ { QStringLiteral("a.txt"), "1\n" } }, QStringLiteral("Base"));
+    const QByteArray tree = fixture.repo.git({ "rev-parse", "HEAD^{tree}" }).trimmed();
+    const QString odd = QString::fromLatin1(
+        fixture.repo
+            .git({ "hash-object", "-t", "commit", "-w", "--literally", "--stdin" },
+                 "tree " + tree + "\nparent " + base.toLatin1() + "\nauthor Ada <ada@x>" + date
+                     + "\ncommitter Ada <ada@x>" + date + "\n\nOdd\n")
+            .trimmed());
+    fixture.repo.git({ "update-ref", "refs/heads/main", odd });
+    fixture.open();
+    HistoryList list(fixture.history());
+    CommitDetailView view(fixture.history());
+    view.resize(700, 900);
+    view.show();
+
+    fixture.select(odd);
+    CommitMeta *meta = view.meta();
+    QVERIFY(meta);
+    QCOMPARE(meta->titleLabel()->text(), QStringLiteral("Odd"));
+    QCOMPARE(CommitMeta::rowLabels(fixture.listed(odd)).contains(QStringLiteral("Date")),
+             !shown.isEmpty());
+    QVERIFY(meta->shownValue(QStringLiteral("Date")).contains(shown));
+    QCOMPARE(meta->shownValue(QStringLiteral("Date")).isEmpty(), shown.isEmpty());
+    // The list's row: the date last, or nothing after the author.
+    const QString row = list.rowText(0);
+    QVERIFY2(row.startsWith(odd.left(7) + QStringLiteral(", Odd, Ada")), qPrintable(row));
+    QCOMPARE(row.endsWith(QStringLiteral(", Ada")), shown.isEmpty());
 }
 
 enum class EmptyCase { mergeWithNothing, emptyCommit, failedRead };

@@ -11,8 +11,9 @@ BranchListRowLook StashRow::look(const QDateTime &now, AppLocale language) const
     look.symbol = QStringLiteral("tray.full");
     look.tint = Look::Tint::secondary;
     look.leading.append({ stash.message, Look::Style::body });
-    look.trailing.append(
-        { RelativeDate::text(stash.date, now, language), Look::Style::captionSecondary });
+    if (stash.date)
+        look.trailing.append(
+            { RelativeDate::text(*stash.date, now, language), Look::Style::captionSecondary });
     return look;
 }
 

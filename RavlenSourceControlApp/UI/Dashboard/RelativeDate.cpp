@@ -75,6 +75,8 @@ QString RelativeDate::format(Choice choice, AppLocale language)
 
 QString RelativeDate::text(const QDateTime &date, const QDateTime &now, AppLocale language)
 {
+    if (!date.isValid())
+        return QString();
     return format(choose(date, now), language);
 }
 

@@ -30,6 +30,7 @@ public:
     // weeks below four, calendar months below twelve, and years.
     static Choice choose(const QDateTime &date, const QDateTime &now);
     static QString format(Choice choice, AppLocale language);
+    // Empty for an invalid date: a commit whose date git printed unreadably shows none.
     static QString text(const QDateTime &date, const QDateTime &now, AppLocale language);
 };
 

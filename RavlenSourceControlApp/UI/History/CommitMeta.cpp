@@ -123,6 +123,8 @@ CommitMeta::CommitMeta(HistoryModel &history, const Commit &commit, QWidget *par
 
 QString CommitMeta::dateText(const QDateTime &date, AppLocale language)
 {
+    if (!date.isValid())
+        return QString();
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale locale(language.raw().toUtf8().constData());
     const std::unique_ptr<icu::DateTimePatternGenerator> generator(
@@ -150,7 +152,9 @@ QString CommitMeta::parentsText(const Commit &commit)
 
 QStringList CommitMeta::rowLabels(const Commit &commit)
 {
-    QStringList labels = { tr("Commit"), tr("Author"), tr("Date") };
+    QStringList labels = { tr("Commit"), tr("Author") };
+    if (commit.authorDate.isValid())
+        labels.append(tr("Date"));
     if (commit.isMerge())
         labels.append(tr("Parents"));
     if (!commit.decorations().isEmpty())
@@ -181,6 +185,10 @@ void CommitMeta::setCommit(const Commit &commit)
     m_author->setText(commit.authorName + QStringLiteral(" <") + commit.authorEmail
                       + QStringLiteral(">"));
     m_date->setText(dateText(commit.authorDate, AppLocale::current()));
+    // A commit whose date git printed unreadably is shown without one.
+    const bool dated = commit.authorDate.isValid();
+    m_dateLabel->setVisible(dated);
+    m_date->setVisible(dated);
     const bool merge = commit.isMerge();
     m_parents->setText(parentsText(commit));
     m_parentsLabel->setVisible(merge);

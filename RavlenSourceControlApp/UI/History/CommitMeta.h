@@ -35,8 +35,8 @@ public:
     static QString dateText(const QDateTime &date, AppLocale language);
     // The parents' short ids joined by " · "; empty for a commit that is no merge.
     static QString parentsText(const Commit &commit);
-    // The grid's labels in order: "Commit", "Author", "Date", then "Parents" for a merge and
-    // "Refs" when refs point at the commit.
+    // The grid's labels in order: "Commit", "Author", "Date" unless git's date did not read, then
+    // "Parents" for a merge and "Refs" when refs point at the commit.
     static QStringList rowLabels(const Commit &commit);
 
     QLabel *titleLabel() const { return m_title; }

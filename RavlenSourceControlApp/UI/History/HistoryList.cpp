@@ -314,9 +314,10 @@ QString HistoryList::rowText(qsizetype row) const
     if (row < 0 || row >= accessibleRowCount())
         return {};
     const Commit commit = m_history->commits().at(row);
-    return QStringList { commit.shortOID(), commit.title(), commit.authorName,
-                         dateText(commit.commitDate) }
-        .join(QStringLiteral(", "));
+    QStringList texts { commit.shortOID(), commit.title(), commit.authorName };
+    if (const QString date = dateText(commit.commitDate); !date.isEmpty())
+        texts.append(date);
+    return texts.join(QStringLiteral(", "));
 }
 
 QRect HistoryList::accessibleRowRect(qsizetype row) const
@@ -382,6 +383,9 @@ const CommitGraph::Row *HistoryList::graphRow(qsizetype row) const
 
 QString HistoryList::dateText(const QDateTime &date) const
 {
+    // A commit whose date git printed unreadably is listed without one.
+    if (!date.isValid())
+        return QString();
     const RelativeDate::Choice choice = RelativeDate::choose(date, m_now());
     const QPair<qint64, int> key(choice.value, int(choice.unit));
     auto cached = m_dates.constFind(key);
