@@ -1632,6 +1632,10 @@
         <translation>Bãi bỏ lần rebase?</translation>
     </message>
     <message>
+        <source>Abort applying the patches?</source>
+        <translation>Bãi bỏ việc áp dụng các bản vá?</translation>
+    </message>
+    <message>
         <source>Abort the cherry-pick?</source>
         <translation>Bãi bỏ lần cherry-pick?</translation>
     </message>
@@ -1642,6 +1646,10 @@
     <message>
         <source>End the bisect?</source>
         <translation>Kết thúc lần bisect?</translation>
+    </message>
+    <message>
+        <source>The repository goes back to the commit it was on before git am started. Patches applied so far and conflict resolutions made so far are lost.</source>
+        <translation>Kho quay lại commit mà nó đang ở trước khi git am bắt đầu. Các bản vá đã áp dụng và các xung đột đã giải quyết đến giờ sẽ bị mất.</translation>
     </message>
     <message>
         <source>The repository goes back to how it was before it started. Conflict resolutions made so far are lost.</source>

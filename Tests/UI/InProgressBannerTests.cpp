@@ -72,28 +72,35 @@ void InProgressBannerTests::texts_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("detail");
     QTest::addColumn<QString>("confirmation");
+    QTest::addColumn<QString>("consequence");
 
     const QString finish = QStringLiteral("Commit to finish it, or abort to go back.");
+    const QString back = QStringLiteral("The repository goes back to how it was before it "
+                                        "started. Conflict resolutions made so far are lost.");
     QTest::newRow("merge") << RepositoryState::merging << false << 0 << "A merge is in progress"
-                           << finish << "Abort the merge?";
+                           << finish << "Abort the merge?" << back;
     QTest::newRow("rebase, conflicts")
         << RepositoryState::rebasing << false << 3 << "A rebase is in progress"
         << "Conflicted files: 3. Resolve them in an editor, then mark them as resolved."
-        << "Abort the rebase?";
+        << "Abort the rebase?" << back;
     QTest::newRow("rebase") << RepositoryState::rebasing << false << 0 << "A rebase is in progress"
-                            << QString() << "Abort the rebase?";
+                            << QString() << "Abort the rebase?" << back;
+    // git am aborts to the commit it started from, not to a rebase's branch.
     QTest::newRow("git am") << RepositoryState::rebasing << true << 0
                             << "Patches are being applied (git am)" << QString()
-                            << "Abort the rebase?";
+                            << "Abort applying the patches?"
+                            << "The repository goes back to the commit it was on before git am "
+                               "started. Patches applied so far and conflict resolutions made so "
+                               "far are lost.";
     QTest::newRow("cherry-pick") << RepositoryState::cherryPicking << false << 0
                                  << "A cherry-pick is in progress" << finish
-                                 << "Abort the cherry-pick?";
+                                 << "Abort the cherry-pick?" << back;
     QTest::newRow("revert") << RepositoryState::reverting << false << 0 << "A revert is in progress"
-                            << finish << "Abort the revert?";
+                            << finish << "Abort the revert?" << back;
     QTest::newRow("bisect") << RepositoryState::bisecting << false << 0 << "A bisect is in progress"
-                            << QString() << "End the bisect?";
+                            << QString() << "End the bisect?" << back;
     QTest::newRow("normal") << RepositoryState::normal << false << 0 << QString() << QString()
-                            << QString();
+                            << QString() << back;
 }
 
 void InProgressBannerTests::texts()
@@ -104,11 +111,15 @@ void InProgressBannerTests::texts()
     QFETCH(QString, title);
     QFETCH(QString, detail);
     QFETCH(QString, confirmation);
+    QFETCH(QString, consequence);
 
     QCOMPARE(InProgressBanner::title(state, mail), title);
     // Without "Continue", as for "git am", which shows as a rebase too.
     QCOMPARE(InProgressBanner::detail(state, conflicts, false), detail);
-    QCOMPARE(InProgressBanner::confirmationTitle(state), confirmation);
+    const DialogPresenter::Confirmation question = InProgressBanner::abortConfirmation(state, mail);
+    QCOMPARE(question.message, confirmation);
+    QCOMPARE(question.informativeText, consequence);
+    QCOMPARE(question.confirmTitle, QStringLiteral("Abort"));
     RepositoryStatus status;
     status.state = state;
     status.applyingMailbox = mail;

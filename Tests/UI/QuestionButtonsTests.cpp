@@ -95,8 +95,10 @@ void QuestionButtonsTests::noTwoButtonsOfAQuestionReadAlike_data()
          { RepositoryState::merging, RepositoryState::rebasing, RepositoryState::cherryPicking,
            RepositoryState::reverting, RepositoryState::bisecting }) {
         QTest::addRow("abort, state %d", int(state))
-            << confirming([state] { return InProgressBanner::abortConfirmation(state); });
+            << confirming([state] { return InProgressBanner::abortConfirmation(state, false); });
     }
+    QTest::newRow("abort git am") << confirming(
+        [] { return InProgressBanner::abortConfirmation(RepositoryState::rebasing, true); });
     QTest::newRow("discard files") << confirming("rsc::ChangeListView", "Discard");
     QTest::newRow("mark resolved") << confirming("rsc::ChangeListView", "Mark as Resolved");
     QTest::newRow("skip a rebase's emptied commit")

@@ -139,7 +139,7 @@ QString InProgressBanner::detail(RepositoryState state, qsizetype conflicts, boo
     return QString();
 }
 
-QString InProgressBanner::confirmationTitle(RepositoryState state)
+QString InProgressBanner::confirmationTitle(RepositoryState state, bool applyingMailbox)
 {
     switch (state) {
     case RepositoryState::normal:
@@ -147,6 +147,8 @@ QString InProgressBanner::confirmationTitle(RepositoryState state)
     case RepositoryState::merging:
         return tr("Abort the merge?");
     case RepositoryState::rebasing:
+        if (applyingMailbox)
+            return tr("Abort applying the patches?");
         return tr("Abort the rebase?");
     case RepositoryState::cherryPicking:
         return tr("Abort the cherry-pick?");
@@ -158,17 +160,22 @@ QString InProgressBanner::confirmationTitle(RepositoryState state)
     return QString();
 }
 
-QString InProgressBanner::confirmationMessage()
+QString InProgressBanner::confirmationMessage(bool applyingMailbox)
 {
+    // "git am --abort" moves HEAD back to where it stood before the first patch.
+    if (applyingMailbox)
+        return tr("The repository goes back to the commit it was on before git am started. "
+                  "Patches applied so far and conflict resolutions made so far are lost.");
     return tr("The repository goes back to how it was before it started. Conflict resolutions "
               "made so far are lost.");
 }
 
-DialogPresenter::Confirmation InProgressBanner::abortConfirmation(RepositoryState state)
+DialogPresenter::Confirmation InProgressBanner::abortConfirmation(RepositoryState state,
+                                                                  bool applyingMailbox)
 {
     DialogPresenter::Confirmation confirmation;
-    confirmation.message = confirmationTitle(state);
-    confirmation.informativeText = confirmationMessage();
+    confirmation.message = confirmationTitle(state, applyingMailbox);
+    confirmation.informativeText = confirmationMessage(applyingMailbox);
     confirmation.confirmTitle = tr("Abort");
     return confirmation;
 }
@@ -180,7 +187,8 @@ QCoro::Task<> InProgressBanner::confirmAbort()
         co_return;
     const RepositoryState state = m_status.state;
     const std::shared_ptr<DialogPresenter> dialogs = model->platform().dialogs;
-    auto answering = dialogs->confirmDestructive(abortConfirmation(state));
+    auto answering
+        = dialogs->confirmDestructive(abortConfirmation(state, m_status.applyingMailbox));
     const bool confirmed = co_await answering;
     if (!confirmed || !model)
         co_return;

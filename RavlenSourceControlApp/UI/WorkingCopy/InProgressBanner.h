@@ -43,10 +43,11 @@ public:
     static bool offersContinue(const RepositoryStatus &status);
     // The second line; empty when there is none. `continues`: the banner offers "Continue".
     static QString detail(RepositoryState state, qsizetype conflicts, bool continues);
-    static QString confirmationTitle(RepositoryState state);
-    static QString confirmationMessage();
+    static QString confirmationTitle(RepositoryState state, bool applyingMailbox);
+    static QString confirmationMessage(bool applyingMailbox);
     // The question "Abort…" asks before it ends the operation.
-    static DialogPresenter::Confirmation abortConfirmation(RepositoryState state);
+    static DialogPresenter::Confirmation abortConfirmation(RepositoryState state,
+                                                           bool applyingMailbox);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
