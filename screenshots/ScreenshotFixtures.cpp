@@ -475,6 +475,52 @@ QString ScreenshotFixtures::makeRebaseRepository() const
     return folder;
 }
 
+QString ScreenshotFixtures::makeMailboxRepository() const
+{
+    const QString folder = m_root + QStringLiteral("/Projects/kitchen-display");
+    const QString mail = m_root + QStringLiteral("/Mail");
+    QDir().mkpath(folder);
+    const QString menu = QStringLiteral("menu/today.txt");
+    git(folder,
+        { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
+          QStringLiteral("main") });
+    write(folder + u'/' + menu, "Phở bò\nBún chả\n");
+    git(folder, { QStringLiteral("add"), QStringLiteral("-A") });
+    git(folder,
+        { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"),
+          QStringLiteral("Show the orders") },
+        1);
+    // The colleague's commit, sent as a patch and never on a branch here.
+    git(folder,
+        { QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("-b"),
+          QStringLiteral("lunch-menu") });
+    write(folder + u'/' + menu, "Phở gà\nBún chả\n");
+    git(folder,
+        { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-am"),
+          QStringLiteral("Serve chicken phở at lunch") },
+        2, false, QStringLiteral("Trần Bình"));
+    git(folder,
+        { QStringLiteral("format-patch"), QStringLiteral("-q"), QStringLiteral("-1"),
+          QStringLiteral("-o"), mail });
+    git(folder, { QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("main") });
+    git(folder,
+        { QStringLiteral("branch"), QStringLiteral("-q"), QStringLiteral("-D"),
+          QStringLiteral("lunch-menu") });
+    write(folder + u'/' + menu, "Phở tái\nBún chả\n");
+    git(folder,
+        { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-am"),
+          QStringLiteral("Serve rare beef phở") },
+        3);
+    const QStringList patches = QDir(mail).entryList({ QStringLiteral("*.patch") }, QDir::Files);
+    if (patches.size() != 1)
+        throw std::runtime_error("format-patch wrote no single patch");
+    git(folder,
+        { QStringLiteral("am"), QStringLiteral("-q"), QStringLiteral("-3"),
+          mail + u'/' + patches.first() },
+        4, true);
+    return folder;
+}
+
 QString ScreenshotFixtures::workingCopySourcePath()
 {
     return QStringLiteral("src/kitchen/OrderQueue.cpp");

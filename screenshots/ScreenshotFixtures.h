@@ -38,6 +38,9 @@ public:
     // A repository whose pull with rebase stopped at its one commit, which changed the line a
     // colleague's pushed commit changed too; the conflict is resolved and staged. Its folder.
     QString makeRebaseRepository() const;
+    // A repository whose "git am -3" of a colleague's patch stopped at a conflict on the line its
+    // own last commit changed; its folder.
+    QString makeMailboxRepository() const;
     // A repository whose history branches into four lines at once and merges them back: HEAD
     // on "main", a local branch, a remote-tracking branch, an annotated and a lightweight tag,
     // commits by several authors; its folder.

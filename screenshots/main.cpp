@@ -137,6 +137,8 @@ const QList<State> &states()
           { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("abort-question"),
           { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("abort-question-am"),
+          { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("rebase-continue"),
           { light,
             { QStringLiteral("dark"), QStringLiteral("en") },
@@ -281,13 +283,20 @@ bool isRepositoryState(const QString &state)
         || state == QStringLiteral("sign-in-no-helper");
 }
 
+// The banner's Abort… asked, over a merge or over patches that git am applies.
+bool isAbortQuestionState(const QString &state)
+{
+    return state == QStringLiteral("abort-question")
+        || state == QStringLiteral("abort-question-am");
+}
+
 bool isWorkingCopyState(const QString &state)
 {
     return state.startsWith(QStringLiteral("working-copy-"))
         || state == QStringLiteral("discard-three-files")
         || state == QStringLiteral("mark-resolved-markers")
-        || state == QStringLiteral("in-progress-banner")
-        || state == QStringLiteral("abort-question") || state == QStringLiteral("rebase-continue");
+        || state == QStringLiteral("in-progress-banner") || isAbortQuestionState(state)
+        || state == QStringLiteral("rebase-continue");
 }
 
 // The Branches tab and the sheets over a repository: a stash's files, a working-copy blame.
@@ -300,8 +309,7 @@ bool isBranchesState(const QString &state)
 bool isSheetState(const QString &state)
 {
     return state == QStringLiteral("discard-three-files")
-        || state == QStringLiteral("mark-resolved-markers")
-        || state == QStringLiteral("abort-question")
+        || state == QStringLiteral("mark-resolved-markers") || isAbortQuestionState(state)
         || (isBranchesState(state) && state != QStringLiteral("branches"))
         || state.startsWith(QStringLiteral("sign-in"))
         || state == QStringLiteral("clone-in-progress")
@@ -572,13 +580,15 @@ std::unique_ptr<DiffView> showDiffPane(const QString &state, RepositoryList &lis
 
 // The Working Copy tab of a repository in the middle of a merge, in the main window: the list
 // or tree layout with the changed source file's diff, or three files on their way to a discard;
-// or of a rebase stopped by a pull, its conflict resolved and staged.
+// or of a rebase stopped by a pull, its conflict resolved and staged; or of patches that git am
+// stopped applying at a conflict.
 bool showWorkingCopy(const QString &state, RepositoryList &list,
                      const screenshots::ScreenshotFixtures &fixtures)
 {
     const bool rebase = state == QStringLiteral("rebase-continue");
-    const QString folder
-        = rebase ? fixtures.makeRebaseRepository() : fixtures.makeWorkingCopyRepository();
+    const QString folder = rebase                      ? fixtures.makeRebaseRepository()
+        : state == QStringLiteral("abort-question-am") ? fixtures.makeMailboxRepository()
+                                                       : fixtures.makeWorkingCopyRepository();
     QCoro::waitFor(addRepositories(&list, { QUrl::fromLocalFile(folder) }));
     RepositoryModel *model = onlyRepositoryOnceRead(list);
     if (!model)
@@ -596,8 +606,7 @@ bool showWorkingCopy(const QString &state, RepositoryList &list,
         };
         workingCopy.setSelection(rows);
         workingCopy.requestDiscard(rows);
-    } else if (state == QStringLiteral("in-progress-banner")
-               || state == QStringLiteral("abort-question")) {
+    } else if (state == QStringLiteral("in-progress-banner") || isAbortQuestionState(state)) {
         workingCopy.setSelection({ { Area::conflicted, QStringLiteral("menu/today.txt") } });
     } else if (state == QStringLiteral("mark-resolved-markers")) {
         // The conflicted file still holds the markers the merge wrote into it.
@@ -968,7 +977,7 @@ int render(const QString &state, const Variant &variant, const QString &file)
             });
         }
     }
-    if (state == QStringLiteral("abort-question") && !askToAbort(*app.mainWindow())) {
+    if (isAbortQuestionState(state) && !askToAbort(*app.mainWindow())) {
         std::fprintf(stderr, "%s: the question did not open\n", qPrintable(state));
         return 1;
     }
