@@ -435,13 +435,8 @@ void ScreenshotFixtures::publish(const QString &folder, const QString &remote) c
           QStringLiteral("origin"), QStringLiteral("main") });
 }
 
-QString ScreenshotFixtures::makeRebaseRepository() const
+QString ScreenshotFixtures::startMenu(const QString &folder) const
 {
-    const QString folder = m_root + QStringLiteral("/Projects/kitchen-display");
-    const QString remote = m_root + QStringLiteral("/Remotes/kitchen-display.git");
-    const QString colleague = m_root + QStringLiteral("/Colleague/kitchen-display");
-    for (const QString &path : { folder, remote, colleague })
-        QDir().mkpath(path);
     const QString menu = QStringLiteral("menu/today.txt");
     git(folder,
         { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
@@ -453,6 +448,17 @@ QString ScreenshotFixtures::makeRebaseRepository() const
         { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"),
           QStringLiteral("Show the orders") },
         1);
+    return menu;
+}
+
+QString ScreenshotFixtures::makeRebaseRepository() const
+{
+    const QString folder = m_root + QStringLiteral("/Projects/kitchen-display");
+    const QString remote = m_root + QStringLiteral("/Remotes/kitchen-display.git");
+    const QString colleague = m_root + QStringLiteral("/Colleague/kitchen-display");
+    for (const QString &path : { folder, remote, colleague })
+        QDir().mkpath(path);
+    const QString menu = startMenu(folder);
     publish(folder, remote);
     git(colleague,
         { QStringLiteral("clone"), QStringLiteral("-q"), QStringLiteral("-b"),
@@ -480,16 +486,7 @@ QString ScreenshotFixtures::makeMailboxRepository() const
     const QString folder = m_root + QStringLiteral("/Projects/kitchen-display");
     const QString mail = m_root + QStringLiteral("/Mail");
     QDir().mkpath(folder);
-    const QString menu = QStringLiteral("menu/today.txt");
-    git(folder,
-        { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
-          QStringLiteral("main") });
-    write(folder + u'/' + menu, "Phở bò\nBún chả\n");
-    git(folder, { QStringLiteral("add"), QStringLiteral("-A") });
-    git(folder,
-        { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"),
-          QStringLiteral("Show the orders") },
-        1);
+    const QString menu = startMenu(folder);
     // The colleague's commit, sent as a patch and never on a branch here.
     git(folder,
         { QStringLiteral("checkout"), QStringLiteral("-q"), QStringLiteral("-b"),

@@ -71,6 +71,9 @@ private:
     void git(const QString &folder, const QStringList &arguments, int commit = 0,
              bool mayFail = false, const QString &author = {}) const;
     QString makeRepository(const QString &name, const QStringList &messages, int &commit) const;
+    // Makes the folder a repository whose first commit on "main" shows today's menu and a
+    // README; the menu's path.
+    QString startMenu(const QString &folder) const;
     // Makes a bare repository at `remote` and pushes the folder's main there as its upstream.
     void publish(const QString &folder, const QString &remote) const;
     void write(const QString &path, const QByteArray &contents) const;

@@ -207,6 +207,17 @@ struct Fixture : test::ModelFixture
         return runs;
     }
 
+    // The listing a test row names (addListingRows): a file's history for a path ending in
+    // ".txt", else the log searched for the text, the whole log for none. Its reload is the
+    // test's to start.
+    void showListing(const QString &listing) const
+    {
+        if (listing.endsWith(QStringLiteral(".txt")))
+            history().showHistory(listing);
+        else
+            history().setSearch(listing);
+    }
+
     void reload() const { test::waitForTask(history().reload()); }
     // Reloads after a change of the search text, past the wait for more keystrokes.
     void reloadAfterTheSearchWait() const
@@ -279,6 +290,16 @@ QByteArray longMessagesStream(int count)
         }
     }
     return stream;
+}
+
+// A test's rows over the three listings of one git run each: the log, a search for `search` and
+// the history of `file`, each named in the column "listing" as Fixture::showListing reads it.
+void addListingRows(const QString &search, const QString &file)
+{
+    QTest::addColumn<QString>("listing");
+    QTest::newRow("log") << QString();
+    QTest::newRow("search") << search;
+    QTest::newRow("file history") << file;
 }
 
 CommitFileChange changed(const QString &path)
@@ -640,10 +661,7 @@ void HistoryModelTests::pagesGiveTheRowsOfOneLayout()
 
 void HistoryModelTests::pagesComeFromTheListingsOneRun_data()
 {
-    QTest::addColumn<QString>("listing");
-    QTest::newRow("log") << QString();
-    QTest::newRow("search") << QStringLiteral("Commit");
-    QTest::newRow("file history") << QStringLiteral("counter.txt");
+    addListingRows(QStringLiteral("Commit"), QStringLiteral("counter.txt"));
 }
 
 void HistoryModelTests::pagesComeFromTheListingsOneRun()
@@ -651,10 +669,7 @@ void HistoryModelTests::pagesComeFromTheListingsOneRun()
     QFETCH(QString, listing);
     Fixture fixture;
     HistoryModel &history = fixture.history();
-    if (listing.endsWith(QStringLiteral(".txt")))
-        history.showHistory(listing);
-    else
-        history.setSearch(listing);
+    fixture.showListing(listing);
     fixture.reload();
     const QList<Commit> firstPage = history.commits().toList();
     QCOMPARE(firstPage.size(), 200);
@@ -1167,10 +1182,7 @@ void HistoryModelTests::branchHistoryOfTheCurrentBranchListsHead()
 
 void HistoryModelTests::everyCommitGitListsIsListedWhateverItsDate_data()
 {
-    QTest::addColumn<QString>("listing");
-    QTest::newRow("log") << QString();
-    QTest::newRow("search") << QStringLiteral("Note");
-    QTest::newRow("file history") << QStringLiteral("notes.txt");
+    addListingRows(QStringLiteral("Note"), QStringLiteral("notes.txt"));
 }
 
 void HistoryModelTests::everyCommitGitListsIsListedWhateverItsDate()
@@ -1180,27 +1192,17 @@ void HistoryModelTests::everyCommitGitListsIsListedWhateverItsDate()
     Fixture fixture(false);
     test::TemporaryRepository &repo = fixture.repo;
     repo.git({ QStringLiteral("fast-import"), QStringLiteral("--quiet") }, oddDatesStream(count));
+    repo.git({ QStringLiteral("reset"), QStringLiteral("--quiet"), QStringLiteral("--hard") });
     // On top, a commit that git's own commands never write: an author without a date, which git
     // prints as "%aI", and a committer 25 hours east.
-    const auto written = [&repo](const QStringList &arguments, const QByteArray &input) {
-        return repo.git(arguments, input).trimmed();
-    };
-    const QByteArray blob = written({ "hash-object", "-w", "--stdin" }, "undated\n");
-    const QByteArray tree = written({ "mktree" }, "100644 blob " + blob + "\tnotes.txt\n");
-    const QByteArray parent = written({ "rev-parse", "main" }, {});
-    const QByteArray top = written(
-        { "hash-object", "-t", "commit", "-w", "--literally", "--stdin" },
-        "tree " + tree + "\nparent " + parent
-            + "\nauthor Ada Tester <ada@example.com>\n"
-              "committer Ada Tester <ada@example.com> 1700000000 +2500\n\nNote undated\n");
-    written({ "update-ref", "refs/heads/main", QString::fromLatin1(top) }, {});
-    repo.git({ QStringLiteral("reset"), QStringLiteral("--quiet"), QStringLiteral("--hard") });
+    repo.writeFile(QStringLiteral("notes.txt"), "undated\n");
+    repo.git({ QStringLiteral("add"), QStringLiteral("notes.txt") });
+    repo.commitObject("author Ada Tester <ada@example.com>\n"
+                      "committer Ada Tester <ada@example.com> 1700000000 +2500",
+                      "Note undated");
 
     HistoryModel &history = fixture.history();
-    if (listing.endsWith(QStringLiteral(".txt")))
-        history.showHistory(listing);
-    else
-        history.setSearch(listing);
+    fixture.showListing(listing);
     fixture.reload();
     while (!history.reachedEnd())
         run(history.loadMore());

@@ -223,6 +223,21 @@ QString TemporaryRepository::writePatch(const QString &revision) const
     return path;
 }
 
+QString TemporaryRepository::commitObject(const QByteArray &identities,
+                                          const QByteArray &message) const
+{
+    const QByteArray tree = git({ QStringLiteral("write-tree") }).trimmed();
+    const QByteArray object = "tree " + tree + "\nparent " + head().toLatin1() + '\n' + identities
+        + "\n\n" + message + '\n';
+    const QString id = QString::fromLatin1(
+        git({ QStringLiteral("hash-object"), QStringLiteral("-t"), QStringLiteral("commit"),
+              QStringLiteral("-w"), QStringLiteral("--literally"), QStringLiteral("--stdin") },
+            object)
+            .trimmed());
+    git({ QStringLiteral("update-ref"), QStringLiteral("HEAD"), id });
+    return id;
+}
+
 QString TemporaryRepository::head() const
 {
     return QString::fromUtf8(git({ QStringLiteral("rev-parse"), QStringLiteral("HEAD") }))

@@ -53,6 +53,11 @@ public:
     QString commitFiles(const QMap<QString, QByteArray> &files, const QString &message);
     // An empty commit; returns its id. Each commit gets a later fixed date.
     QString commit(const QString &message);
+    // A commit of the staged tree on top of HEAD, written as an object the way importers and
+    // other implementations may write one and git's own commands would not: `identities` are its
+    // author and committer lines as they stand ("author A <a@x>" without a date, an offset of 25
+    // hours). HEAD's branch moves to it; returns its id.
+    QString commitObject(const QByteArray &identities, const QByteArray &message) const;
     QString head() const;
     // The mail "git format-patch" makes of the one commit `revision`, as "git am" applies it,
     // written to a file beside the repository; returns the file's path.

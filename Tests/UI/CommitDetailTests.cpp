@@ -424,16 +424,9 @@ void CommitDetailTests::dateShowsAsGitMeansIt()
     QFETCH(QByteArray, date);
     QFETCH(QString, shown);
     HistoryFixture fixture;
-    const QString base
-        = fixture.repo.commitFiles({ { QStringLiteral("a.txt"), "1\n" } }, QStringLiteral("Base"));
-    const QByteArray tree = fixture.repo.git({ "rev-parse", "HEAD^{tree}" }).trimmed();
-    const QString odd = QString::fromLatin1(
-        fixture.repo
-            .git({ "hash-object", "-t", "commit", "-w", "--literally", "--stdin" },
-                 "tree " + tree + "\nparent " + base.toLatin1() + "\nauthor Ada <ada@x>" + date
-                     + "\ncommitter Ada <ada@x>" + date + "\n\nOdd\n")
-            .trimmed());
-    fixture.repo.git({ "update-ref", "refs/heads/main", odd });
+    fixture.repo.commitFiles({ { QStringLiteral("a.txt"), "1\n" } }, QStringLiteral("Base"));
+    const QString odd = fixture.repo.commitObject(
+        "author Ada <ada@x>" + date + "\ncommitter Ada <ada@x>" + date, "Odd");
     fixture.open();
     HistoryList list(fixture.history());
     CommitDetailView view(fixture.history());
