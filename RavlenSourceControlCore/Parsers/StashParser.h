@@ -9,14 +9,15 @@
 namespace rsc {
 
 // Reads the stash list: one NUL-terminated record per entry, four fields separated by 0x1F (the
-// selector, the commit id, the subject and the committer date).
+// selector, the commit id, the committer date and the subject). The subject comes last, since it
+// may hold 0x1F itself; it runs to the NUL, which git never prints inside it.
 struct StashParser
 {
     static inline const QStringList arguments = {
         QStringLiteral("stash"),
         QStringLiteral("list"),
         QStringLiteral("-z"),
-        QStringLiteral("--format=%gd%x1f%H%x1f%s%x1f%cI"),
+        QStringLiteral("--format=%gd%x1f%H%x1f%cI%x1f%s"),
     };
 
     // Takes the standard output of a run of `arguments`; gives the entries in git's order. A

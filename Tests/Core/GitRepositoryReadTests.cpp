@@ -596,7 +596,7 @@ void GitRepositoryReadTests::readsPassTheirArguments_data()
     row("ignored folders", [](const GitRepository &r) { r.ignoredDirectories(); },
         { { "status", "--porcelain=v2", "-z", "--ignored=matching", "--untracked-files=normal" } });
     row("stashes", [](const GitRepository &r) { r.stashes(); },
-        { { "stash", "list", "-z", "--format=%gd%x1f%H%x1f%s%x1f%cI" } });
+        { { "stash", "list", "-z", "--format=%gd%x1f%H%x1f%cI%x1f%s" } });
     row("stash files",
         [](const GitRepository &r) {
             r.stashFiles({ "stash@{1}", "", "", {} });

@@ -344,33 +344,40 @@ void RefParserTests::parsesStashRecords_data()
     QTest::newRow("empty") << QByteArray() << QList<Stash> {};
     QTest::newRow("two entries")
         << bytes("stash@{0}\x1f"
-                 "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\x1fOn main: second\x1f"
-                 "2023-11-14T22:13:20+00:00\0"
+                 "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\x1f"
+                 "2023-11-14T22:13:20+00:00\x1fOn main: second\0"
                  "stash@{1}\x1f"
-                 "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\x1fWIP on main: 1234567 base\x1f"
-                 "2023-11-14T17:13:20-05:00\0")
+                 "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\x1f"
+                 "2023-11-14T17:13:20-05:00\x1fWIP on main: 1234567 base\0")
         << QList<Stash> { Stash { "stash@{0}", a, "On main: second", utc(1'700'000'000) },
                           Stash { "stash@{1}", b, "WIP on main: 1234567 base",
                                   utc(1'700'000'000) } };
+    // The subject is last: whatever it holds is its own.
+    QTest::newRow("subject that holds the separator and a record's fields")
+        << bytes("stash@{0}\x1f"
+                 "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\x1f"
+                 "2023-11-14T22:13:20Z\x1fOn main: wip\x1f"
+                 "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\x1f"
+                 "2001-01-01T00:00:00Z\x1f\x1f\0")
+        << QList<Stash> { Stash { "stash@{0}", a,
+                                  "On main: wip\x1f"
+                                  "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\x1f"
+                                  "2001-01-01T00:00:00Z\x1f\x1f",
+                                  utc(1'700'000'000) } };
     // The list without commit ids, as an older format wrote it, gives nothing to act on.
-    QTest::newRow("wrong field counts are skipped, unreadable dates listed without one")
+    QTest::newRow("too few fields are skipped, unreadable dates listed without one")
         << bytes("stash@{0}\x1f"
                  "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\x1fthree fields\0"
-                 "stash@{1}\x1f"
-                 "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\x1fsubject with \x1f inside\x1f"
-                 "2023-11-14T22:13:20Z\0"
                  "stash@{2}\x1f"
-                 "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\x1f"
-                 "empty date\x1f\0"
+                 "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\x1f\x1f"
+                 "empty date\0"
                  "stash@{3}\x1f"
                  "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\x1f"
-                 "bad date\x1f"
-                 "2023-11-14 22:13:20 +0000\0"
-                 "stash@{5}\x1fno commit id\x1f"
-                 "2023-11-14T22:13:20Z\0"
+                 "2023-11-14 22:13:20 +0000\x1f"
+                 "bad date\0"
                  "stash@{4}\x1f"
-                 "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\x1fkept\x1f"
-                 "2023-11-14T22:13:20Z")
+                 "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\x1f"
+                 "2023-11-14T22:13:20Z\x1fkept")
         << QList<Stash> { Stash { "stash@{2}", a, "empty date", std::nullopt },
                           Stash { "stash@{3}", a, "bad date", std::nullopt },
                           Stash { "stash@{4}", b, "kept", utc(1'700'000'000) } };
@@ -393,13 +400,20 @@ void RefParserTests::readsStashesFromGit()
     repository.git({ "stash", "push", "--quiet", "--include-untracked", "--message", "first" });
     repository.writeFile("tracked.txt", "three\n");
     repository.git({ "stash", "push", "--quiet" });
+    // A message that spells the fields after it.
+    const QString forged = u"wip\x1f"
+                           "2001-01-01T00:00:00+00:00\x1f\x1f"_qs;
+    repository.writeFile("tracked.txt", "four\n");
+    repository.git({ "stash", "push", "--quiet", "--message", forged });
 
     const QList<Stash> stashes = StashParser::parse(run(repository, StashParser::arguments));
     const QString base = repository.head().left(7);
     const QList<Stash> expected {
         Stash { "stash@{0}", revParse(repository, "stash@{0}", repository.path()),
+                "On main: " + forged, fixedDate(1) },
+        Stash { "stash@{1}", revParse(repository, "stash@{1}", repository.path()),
                 "WIP on main: " + base + " base", fixedDate(1) },
-        Stash { "stash@{1}", revParse(repository, "stash@{1}", repository.path()), "On main: first",
+        Stash { "stash@{2}", revParse(repository, "stash@{2}", repository.path()), "On main: first",
                 fixedDate(1) },
     };
     QCOMPARE(stashes, expected);
