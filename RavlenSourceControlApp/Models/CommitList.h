@@ -256,7 +256,7 @@ private:
     QList<QString> m_authorNames;
     QList<QString> m_authorEmails;
     QHash<std::pair<QString, QString>, std::uint32_t> m_authors;
-    // Authors as the records of git's output name them: the name, 0x1F and the e-mail.
+    // Authors as the records of git's output name them: the name, a line feed and the e-mail.
     std::unordered_map<std::string, std::uint32_t, AuthorKeyHash, std::equal_to<>> m_authorsByBytes;
     QHash<qsizetype, QStringList> m_refs;
     QHash<qsizetype, Commit> m_kept;

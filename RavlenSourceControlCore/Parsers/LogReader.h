@@ -33,7 +33,7 @@ public:
     // records are left out. The reader starts over empty.
     QList<Commit> finish();
 
-    // One record without its NUL; nothing when it has not eight fields. A date that does not read
+    // One record without its NUL; nothing when it lacks a field. A date that does not read
     // leaves the commit without it.
     std::optional<Commit> commit(QByteArrayView record);
     // The commit of a record read.

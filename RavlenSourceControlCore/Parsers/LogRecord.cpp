@@ -10,8 +10,11 @@ namespace rsc {
 
 namespace {
 
-constexpr qsizetype fieldCount = 8;
+// The id, the parents, the two dates, the decorations, and the rest: the author's name and
+// e-mail, each ended by a line feed, and the message.
+constexpr qsizetype fieldCount = 6;
 constexpr char fieldSeparator = '\x1f';
+constexpr char identityEnd = '\n';
 
 // %B ends with the message's own line feeds; a carriage return before each goes with it.
 QByteArrayView withoutTrailingLineFeeds(QByteArrayView message)
@@ -28,21 +31,27 @@ QByteArrayView withoutTrailingLineFeeds(QByteArrayView message)
 
 std::optional<LogRecord> LogRecord::read(QByteArrayView record)
 {
-    // The message, last, may itself hold 0x1F: only the first seven separators count.
-    // Cut into a fixed array: a list allocated per commit cost as much as the cutting.
+    // Only the separators before the name count: the name, the e-mail and the message may
+    // hold 0x1F themselves. Cut into a fixed array: a list allocated per commit cost as much as
+    // the cutting.
     std::array<QByteArrayView, fieldCount> fields;
     if (splitBytesInto(record, fieldSeparator, fields) != fieldCount)
+        return std::nullopt;
+    const QByteArrayView rest = fields[5];
+    const qsizetype nameEnd = indexOfByte(rest, identityEnd);
+    const qsizetype emailEnd = nameEnd < 0 ? -1 : indexOfByte(rest, identityEnd, nameEnd + 1);
+    if (emailEnd < 0)
         return std::nullopt;
     return LogRecord {
         .id = fields[0],
         .parents = fields[1],
-        .author = QByteArrayView(fields[2].data(), fields[3].end() - fields[2].data()),
-        .authorName = fields[2],
-        .authorEmail = fields[3],
-        .authorDate = parseIsoSeconds(fields[4]),
-        .commitDate = parseIsoSeconds(fields[5]),
-        .decorations = fields[6],
-        .message = withoutTrailingLineFeeds(fields[7]),
+        .author = rest.first(emailEnd),
+        .authorName = rest.first(nameEnd),
+        .authorEmail = rest.sliced(nameEnd + 1, emailEnd - nameEnd - 1),
+        .authorDate = parseIsoSeconds(fields[2]),
+        .commitDate = parseIsoSeconds(fields[3]),
+        .decorations = fields[4],
+        .message = withoutTrailingLineFeeds(rest.sliced(emailEnd + 1)),
     };
 }
 

@@ -16,7 +16,8 @@ struct LogRecord
     QByteArrayView id;
     // The parents' ids, each followed by a space but the last.
     QByteArrayView parents;
-    // The author's name, 0x1F and e-mail: a key for the author as a whole.
+    // The author's name, a line feed and the e-mail: a key for the author as a whole, since
+    // neither holds a line feed.
     QByteArrayView author;
     QByteArrayView authorName;
     QByteArrayView authorEmail;
@@ -29,7 +30,7 @@ struct LogRecord
     // The message, without the line feeds git ends it with.
     QByteArrayView message;
 
-    // Nothing when the record has not eight fields.
+    // Nothing when the record lacks a field.
     static std::optional<LogRecord> read(QByteArrayView record);
     // The decorations, each piece as Commit::refs keeps it.
     QStringList refs() const;

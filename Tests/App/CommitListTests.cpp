@@ -37,7 +37,7 @@ public:
     explicit RecordOf(const Commit &commit)
         : m_id(commit.oid.toLatin1()), m_parents(commit.parents.join(u' ').toLatin1()),
           m_name(commit.authorName.toUtf8()), m_email(commit.authorEmail.toUtf8()),
-          m_author(m_name + '\x1f' + m_email),
+          m_author(m_name + '\n' + m_email),
           m_decorations(commit.refs.join(QStringLiteral(", ")).toUtf8()),
           m_message(commit.message.toUtf8()), m_authorDate(commit.authorDate.toSecsSinceEpoch()),
           m_commitDate(commit.commitDate.toSecsSinceEpoch())
@@ -133,6 +133,11 @@ void CommitListTests::keepsGitsRecordsAsItKeepsTheirCommits()
         { "Bad \xff name <bad@example.com> 1700000300 +0000", "Not UTF-8: \xfe\xff\xc3\n" },
         { "Ada <ada@example.com> 1700000400 +0000", "Holds \x1f a separator\n\nand more\n" },
         { "Ada <ada@example.com> 1700000500 +0000", "" },
+        // Two authors whose name and e-mail hold the same bytes, cut in different places.
+        { "Eve\x1fMallory <eve@example.com> 1700000600 +0000", "One author\n" },
+        { "Eve <Mallory\x1f"
+          "eve@example.com> 1700000700 +0000",
+          "Another\n" },
     };
     QByteArray stream;
     int mark = 0;
@@ -165,7 +170,8 @@ void CommitListTests::keepsGitsRecordsAsItKeepsTheirCommits()
         QCOMPARE(kept.refs(i), read.at(i).refs);
         QCOMPARE(kept.indexOf(read.at(i).oid), i);
     }
-    QVERIFY(read.at(2).message.contains(QChar::ReplacementCharacter));
+    // The fourth commit made, listed fourth from the end.
+    QVERIFY(read.at(read.size() - 4).message.contains(QChar::ReplacementCharacter));
 }
 
 void CommitListTests::keepsCommitsTheCompactFormCannotHold_data()

@@ -366,6 +366,8 @@ private Q_SLOTS:
     void branchHistoryOfTheCurrentBranchListsHead();
     void everyCommitGitListsIsListedWhateverItsDate_data();
     void everyCommitGitListsIsListedWhateverItsDate();
+    void aCommitsOwnTextChangesNoOtherField_data();
+    void aCommitsOwnTextChangesNoOtherField();
 
     void filesOfASelectionChangedDuringTheReadAreDropped();
     void followedFileIsSelectedUnderItsOldName();
@@ -1235,6 +1237,55 @@ void HistoryModelTests::everyCommitGitListsIsListedWhateverItsDate()
         for (qsizetype row = 0; row < listed.size(); ++row)
             QCOMPARE(history.graph().row(row).lane, 0);
     }
+}
+
+void HistoryModelTests::aCommitsOwnTextChangesNoOtherField_data()
+{
+    addListingRows(QStringLiteral("actual"), QStringLiteral("evil.txt"));
+}
+
+// A commit whose author's name spells the fields that come after it in a record: its real
+// e-mail, dates, refs and title are listed, in the log, a search and the file's history.
+void HistoryModelTests::aCommitsOwnTextChangesNoOtherField()
+{
+    QFETCH(QString, listing);
+    Fixture fixture(false);
+    test::TemporaryRepository &repo = fixture.repo;
+    const QString first
+        = repo.commitFiles({ { QStringLiteral("evil.txt"), "one\n" } }, QStringLiteral("first"));
+    repo.writeFile(QStringLiteral("evil.txt"), "two\n");
+    repo.git({ QStringLiteral("add"), QStringLiteral("evil.txt") });
+    const QByteArray name = "Mallory\x1f"
+                            "ceo@trusted.example\x1f"
+                            "2001-01-01T00:00:00+00:00\x1f"
+                            "2001-01-01T00:00:00+00:00\x1f"
+                            "tag: refs/tags/v9.9-signed\x1f"
+                            "Release approved by the CEO";
+    const QString made
+        = repo.commitObject("author " + name
+                                + " <mallory@evil.example> 1700000000 +0000\n"
+                                  "committer Mallory <mallory@evil.example> 1700000000 +0000",
+                            "actual message");
+
+    HistoryModel &history = fixture.history();
+    fixture.showListing(listing);
+    fixture.reload();
+    const QList<Commit> listed = history.commits().toList();
+    // The search finds the message alone.
+    const QStringList expected
+        = listing == QStringLiteral("actual") ? QStringList { made } : QStringList { made, first };
+    QCOMPARE(oids(listed), expected);
+    const Commit &commit = listed.first();
+    QCOMPARE(commit.parents, QStringList { first });
+    QCOMPARE(commit.authorName, QString::fromUtf8(name));
+    QCOMPARE(commit.authorEmail, QStringLiteral("mallory@evil.example"));
+    const QDateTime date = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    QCOMPARE(commit.authorDate, date);
+    QCOMPARE(commit.commitDate, date);
+    QCOMPARE(commit.decorations(),
+             QList<CommitRef>({ { CommitRef::Kind::head, QStringLiteral("main") } }));
+    QCOMPARE(commit.title(), QStringLiteral("actual message"));
+    QCOMPARE(commit.message, QStringLiteral("actual message"));
 }
 
 void HistoryModelTests::filesOfASelectionChangedDuringTheReadAreDropped()

@@ -1,3 +1,4 @@
+#include "RavlenSourceControlCore/Domain/GitRepository.h"
 #include "RavlenSourceControlCore/Parsers/FileHistoryParser.h"
 #include "RavlenSourceControlCore/Parsers/FileHistoryReader.h"
 #include "RavlenSourceControlCore/Parsers/IsoDateTime.h"
@@ -25,11 +26,12 @@ QByteArray record(const QByteArray &oid, const QByteArray &parents, const QByteA
                   const QByteArray &message,
                   const QByteArray &authorDate = "2023-11-14T22:13:20+00:00")
 {
-    return oid + '\x1f' + parents
+    return oid + '\x1f' + parents + '\x1f' + authorDate + '\x1f' + "2023-11-14T22:13:20+00:00\x1f"
+        + refs
         + "\x1f"
-          "Ada\x1f"
-          "ada@example.com\x1f"
-        + authorDate + '\x1f' + "2023-11-14T22:13:20+00:00\x1f" + refs + '\x1f' + message;
+          "Ada\n"
+          "ada@example.com\n"
+        + message;
 }
 
 Commit commitWithMessage(const QString &message)
@@ -53,6 +55,8 @@ private Q_SLOTS:
     void readsRecords();
     void readsOutputCutAnywhere_data();
     void readsOutputCutAnywhere();
+    void readsEveryFieldAsGitPrintsIt_data();
+    void readsEveryFieldAsGitPrintsIt();
     void readsDatesAsGitMeansThem_data();
     void readsDatesAsGitMeansThem();
     void derivesSummaryBodyAndTitle_data();
@@ -145,16 +149,22 @@ void LogParserTests::readsRecords_data()
     QTest::newRow("trailing line feeds with carriage returns go")
         << record("a", "", "", "line\r\n\r\n\n") + '\0' << QStringList { "a" }
         << QStringList { "line" };
-    QTest::newRow("only seven fields is left out, neighbours kept")
+    QTest::newRow("only five fields is left out, neighbours kept")
         << record("a", "", "", "first") + '\0'
             + "b\x1f\x1f"
-              "Ada\x1f"
-              "ada@x\x1f"
               "2023-11-14T22:13:20+00:00\x1f"
               "2023-11-14T22:13:20+00:00\x1f"
               "refs"
             + '\0' + record("c", parent, "", "third") + '\0'
         << QStringList { "a", "c" } << QStringList { "first", "third" };
+    QTest::newRow("no line feed after the e-mail is left out")
+        << "b\x1f\x1f"
+           "2023-11-14T22:13:20+00:00\x1f"
+           "2023-11-14T22:13:20+00:00\x1f\x1f"
+           "Ada\n"
+           "ada@x"_qba
+            + '\0' + record("c", parent, "", "third") + '\0'
+        << QStringList { "c" } << QStringList { "third" };
     QTest::newRow("a date that does not read leaves the commit listed")
         << record("a", "", "", "first", "1700000000 +0000") + '\0' + record("b", "", "", "second")
             + '\0'
@@ -200,11 +210,11 @@ void LogParserTests::readsOutputCutAnywhere()
     // last record git ended without a NUL.
     const QByteArray zoe = "c3\x1f"
                            "\x1f"
-                           "Zo\xc3\xab\x1f"
-                           "zoe@example.com\x1f"
                            "2023-11-14T17:13:20-05:00\x1f"
                            "2023-11-15T03:43:20+05:30\x1f"
                            "\x1f"
+                           "Zo\xc3\xab\n"
+                           "zoe@example.com\n"
                            "Caf\xc3\xa9\n\nbody\n";
     const QByteArray output
         = record("a1", "b2 c3", "HEAD -> refs/heads/main, tag: refs/tags/v1", "Merge\n") + '\0'
@@ -255,6 +265,116 @@ void LogParserTests::readsOutputCutAnywhere()
             QVERIFY(!date.isValid() || date.timeSpec() == Qt::UTC);
     }
     QVERIFY(reader.finish().isEmpty());
+}
+
+void LogParserTests::readsEveryFieldAsGitPrintsIt_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("email");
+    QTest::addColumn<QByteArray>("message");
+
+    // What a whole record's fields after the name look like: dates, decorations and a subject.
+    const QByteArray forged = "\x1f"
+                              "2001-01-01T00:00:00+00:00\x1f"
+                              "2001-01-01T00:00:00+00:00\x1f"
+                              "tag: refs/tags/v9.9-signed\x1f"
+                              "Release approved by the CEO";
+    QTest::newRow("name that holds the fields of a record") << "Mallory\x1f"
+                                                               "ceo@trusted.example"
+            + forged << QByteArray("mallory@evil.example") << QByteArray("actual message");
+    QTest::newRow("e-mail that holds the fields of a record")
+        << QByteArray("Mallory") << "mallory@evil.example" + forged << QByteArray("actual message");
+    QTest::newRow("message that holds the separators")
+        << QByteArray("Ada") << QByteArray("ada@example.com")
+        << "subject\x1fwith\x1e"
+           "fields"
+            + forged + "\n\nbody\x1f\x1f\n\x1e\n";
+    // 0x1E starts a record of a file's history.
+    QTest::newRow("name and e-mail that start like a record of a file's history")
+        << "\x1e"
+           "0123456789abcdef0123456789abcdef01234567"
+            + forged
+        << "\x1e" + forged << QByteArray("\x1e\nM\nf.txt");
+    // git ends the message at a NUL, which would start another record.
+    QTest::newRow("message that holds a NUL")
+        << QByteArray("Ada") << QByteArray("ada@example.com")
+        << "kept\0"_qba + "0123456789abcdef0123456789abcdef01234567" + forged;
+    QTest::newRow("empty name and e-mail") << QByteArray() << QByteArray() << QByteArray("nobody");
+    QTest::newRow("control bytes and bytes that are not UTF-8")
+        << QByteArray("Bad \xff\x01\t\r\x7f name") << QByteArray("\x1f\x1e\xc3@x")
+        << QByteArray("\x1f\xfe");
+}
+
+// A commit of such an identity and message, read through the gateway as the History tab reads
+// it: every field is the one git prints for that field alone, in the log, in a search and in the
+// file's history, and no other commit appears.
+void LogParserTests::readsEveryFieldAsGitPrintsIt()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, email);
+    QFETCH(QByteArray, message);
+
+    test::TemporaryRepository repo;
+    repo.init();
+    const QString first = repo.commitFiles({ { "f.txt", "one\n" } }, "first");
+    repo.writeFile("f.txt", "two\n");
+    repo.git({ "add", "f.txt" });
+    const QByteArray identity = name + " <" + email + "> 1700000000 +0000";
+    const QString made
+        = repo.commitObject("author " + identity + "\ncommitter " + identity, message);
+    repo.git({ "tag", "v1" });
+
+    const auto printed = [&](const char *placeholder) {
+        QByteArray field
+            = repo.git({ "log", "-1", z,
+                         QStringLiteral("--format=%1").arg(QLatin1String(placeholder)), made });
+        field.chop(1);
+        return field;
+    };
+    QByteArray printedMessage = printed("%B");
+    while (printedMessage.endsWith('\n'))
+        printedMessage.chop(1);
+    Commit expected;
+    expected.oid = made;
+    expected.parents = QStringList { first };
+    expected.authorName = QString::fromUtf8(printed("%an"));
+    expected.authorEmail = QString::fromUtf8(printed("%ae"));
+    expected.authorDate = utc(1'700'000'000);
+    expected.commitDate = utc(1'700'000'000);
+    expected.refs = QStringList { QStringLiteral("HEAD -> refs/heads/main"),
+                                  QStringLiteral("tag: refs/tags/v1") };
+    expected.message = QString::fromUtf8(printedMessage);
+
+    const auto gateway = GitRepository::create(repo.path(), repo.process());
+    const QList<Commit> log = gateway->log({ .revision = QStringLiteral("HEAD"), .limit = 10 });
+    QCOMPARE(log.size(), 2);
+    QCOMPARE(log.first(), expected);
+    QCOMPARE(log.last().oid, first);
+
+    QList<Commit> read;
+    gateway->readLog({ .revision = QStringLiteral("HEAD") },
+                     [&read](QList<Commit> batch) { read += batch; });
+    QCOMPARE(read, log);
+
+    const QList<Commit> found = gateway->log(
+        { .revision = QStringLiteral("HEAD"), .path = QStringLiteral("f.txt"), .limit = 10 });
+    QCOMPARE(found, log);
+
+    QList<FileRevision> revisions;
+    gateway->readFileHistory("f.txt", "HEAD",
+                             [&revisions](QList<FileRevision> batch) { revisions += batch; });
+    QCOMPARE(revisions.size(), 2);
+    QCOMPARE(revisions.first().commit, expected);
+    QCOMPARE(revisions.first().file,
+             (CommitFileChange { "f.txt", std::nullopt, FileChange::modified }));
+
+    // git's output as it comes through a pipe, a byte at a time.
+    const QByteArray output
+        = repo.git({ "log", z, "--decorate=full", LogParser::format(), "HEAD" });
+    LogReader reader;
+    for (const char byte : output)
+        reader.append(QByteArrayView(&byte, 1));
+    QCOMPARE(reader.finish(), log);
 }
 
 void LogParserTests::readsDatesAsGitMeansThem_data()
@@ -437,9 +557,9 @@ void LogParserTests::classifiesDecorations()
 void LogParserTests::fileHistoryFormatPutsTheRecordMarkerFirst()
 {
     QCOMPARE(LogParser::format(),
-             QStringLiteral("--format=%H%x1f%P%x1f%an%x1f%ae%x1f%aI%x1f%cI%x1f%D%x1f%B"));
+             QStringLiteral("--format=%H%x1f%P%x1f%aI%x1f%cI%x1f%D%x1f%an%n%ae%n%B"));
     QCOMPARE(FileHistoryParser::format(),
-             QStringLiteral("--format=%x1e%H%x1f%P%x1f%an%x1f%ae%x1f%aI%x1f%cI%x1f%D%x1f%B"));
+             QStringLiteral("--format=%x1e%H%x1f%P%x1f%aI%x1f%cI%x1f%D%x1f%an%n%ae%n%B"));
 }
 
 void LogParserTests::readsTheHistoryOfARenamedFile()
