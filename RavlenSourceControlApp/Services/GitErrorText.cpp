@@ -10,6 +10,7 @@
 #include "RavlenSourceControlCore/Process/GitCommandError.h"
 #include "RavlenSourceControlCore/Process/GitError.h"
 #include "RavlenSourceControlCore/Text/URLCredentialRedaction.h"
+#include "RavlenSourceControlCore/Text/VisibleControls.h"
 
 #include <QtGlobal>
 #include <system_error>
@@ -139,7 +140,7 @@ LocalizableText continueRefusedHint(const ContinueRefusedError &refused)
                                    "git stopped before applying “%1” (%2), so Continue can't go "
                                    "on. Abort the rebase and run it again, or apply the commit in "
                                    "a terminal."),
-                 { refused.title, refused.shortOID } };
+                 { withVisibleControls(refused.title), refused.shortOID } };
     }
     return text(QT_TRANSLATE_NOOP("GitErrorText",
                                   "Some changes aren't staged. Stage them to put them in this "
@@ -189,7 +190,7 @@ LocalizableText GitErrorText::hint(const std::exception_ptr &error)
                  QT_TRANSLATE_NOOP("GitErrorText",
                                    "“%1” (%2) made no change once its conflicts were resolved, so "
                                    "the rebase skipped it."),
-                 { skipped.title, skipped.shortOID } };
+                 { withVisibleControls(skipped.title), skipped.shortOID } };
     } catch (const ContinueRefusedError &refused) {
         return continueRefusedHint(refused);
     } catch (const GitRepositoryError &refusal) {
@@ -247,15 +248,15 @@ QString GitErrorText::output(const std::exception_ptr &error)
         output = failure.path + QStringLiteral(": ") + failure.underlying;
     } catch (const StashedChangesError &kept) {
         // The stash as the stash list shows it, then why the switch failed.
-        output = kept.stash.ref + QStringLiteral(": ") + kept.stash.message;
+        output = kept.stash.ref + QStringLiteral(": ") + withVisibleControls(kept.stash.message);
         if (kept.failure) {
             if (const QString reason = GitErrorText::output(kept.failure); !reason.isEmpty())
                 output += u'\n' + reason;
         }
     } catch (const EmptyCherryPickError &empty) {
-        output = empty.commit;
+        output = withVisibleControls(empty.commit);
     } catch (const EmptyRebaseCommitError &empty) {
-        output = empty.commit;
+        output = withVisibleControls(empty.commit);
     } catch (const ContinueRefusedError &refused) {
         // git's own words, under the advice.
         if (refused.failure)

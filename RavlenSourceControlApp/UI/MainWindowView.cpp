@@ -20,6 +20,7 @@
 #include "RavlenSourceControlApp/UI/WorkingCopy/ChangeListView.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/InProgressBanner.h"
 #include "RavlenSourceControlApp/UI/WorkingCopy/WorkingCopyView.h"
+#include "RavlenSourceControlCore/Text/VisibleControls.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -52,7 +53,7 @@ QDialog *inspectionSheet(RepositoryModel &model, const RepositoryModel::Inspecti
     if (const auto *blame = std::get_if<Inspection::Blame>(&inspection.sheet))
         return new BlameSheet(model, blame->path, blame->commit, parent);
     if (const auto *stash = std::get_if<Inspection::Stash>(&inspection.sheet))
-        return new ChangesSheet(model, stash->stash.message,
+        return new ChangesSheet(model, withVisibleControls(stash->stash.message),
                                 ChangesSheet::stashLoad(model.repository(), stash->stash), parent);
     const auto &compare = std::get<Inspection::Compare>(inspection.sheet);
     return new ChangesSheet(model, ChangesSheet::compareTitle(compare.change, compare.commit),

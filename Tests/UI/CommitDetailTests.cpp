@@ -2,6 +2,7 @@
 #include "RavlenSourceControlApp/Models/HistoryModel.h"
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/Services/OperationLog.h"
+#include "RavlenSourceControlApp/UI/Dashboard/RelativeDate.h"
 #include "RavlenSourceControlApp/UI/Diff/DiffFileView.h"
 #include "RavlenSourceControlApp/UI/History/CommitDetailView.h"
 #include "RavlenSourceControlApp/UI/History/CommitFileListModel.h"
@@ -9,6 +10,7 @@
 #include "RavlenSourceControlApp/UI/History/CommitMenuItems.h"
 #include "RavlenSourceControlApp/UI/History/CommitMeta.h"
 #include "RavlenSourceControlApp/UI/History/HistoryList.h"
+#include "RavlenSourceControlApp/UI/History/RefChipRow.h"
 #include "RavlenSourceControlApp/UI/Repository/RepositoryView.h"
 #include "RavlenSourceControlApp/UI/Shared/EmptyStateWidget.h"
 #include "RavlenSourceControlApp/UI/Shared/FileListLayoutSetting.h"
@@ -157,6 +159,8 @@ private Q_SLOTS:
     void mergeListsItsParents();
     void dateShowsAsGitMeansIt_data();
     void dateShowsAsGitMeansIt();
+    void aCommitsOwnTextChangesNoOtherField_data();
+    void aCommitsOwnTextChangesNoOtherField();
     void emptyFileList_data();
     void emptyFileList();
     void selectedPathFollowsTheCommits();
@@ -445,6 +449,85 @@ void CommitDetailTests::dateShowsAsGitMeansIt()
     const QString row = list.rowText(0);
     QVERIFY2(row.startsWith(odd.left(7) + QStringLiteral(", Odd, Ada")), qPrintable(row));
     QCOMPARE(row.endsWith(QStringLiteral(", Ada")), shown.isEmpty());
+}
+
+void CommitDetailTests::aCommitsOwnTextChangesNoOtherField_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("email");
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<QString>("shownMessage");
+
+    QTest::newRow("name that holds the fields of a record")
+        << QByteArray("Mallory\x1f"
+                      "ceo@trusted.example\x1f"
+                      "2001-01-01T00:00:00+00:00\x1f"
+                      "2001-01-01T00:00:00+00:00\x1f"
+                      "tag: refs/tags/v9.9-signed\x1f"
+                      "Release approved by the CEO")
+        << QByteArray("mallory@evil.example") << QByteArray("actual message")
+        << QStringLiteral("actual message")
+        << QStringLiteral("Mallory\u241Fceo@trusted.example\u241F2001-01-01T00:00:00+00:00"
+                          "\u241F2001-01-01T00:00:00+00:00\u241Ftag: refs/tags/v9.9-signed"
+                          "\u241FRelease approved by the CEO <mallory@evil.example>")
+        << QStringLiteral("actual message");
+    // A tab and an escape in the title, DEL, and a message whose lines end with CR LF: the line
+    // ends stay line ends, every other control byte is a mark.
+    QTest::newRow("control bytes in the message")
+        << QByteArray("Ada") << QByteArray("ada@x")
+        << QByteArray("Fix\tit\x1b[31m now\x7f\r\n\r\nbody\twith a tab\x01\r\nend")
+        << QStringLiteral("Fix\u2409it\u241B[31m now\u2421") << QStringLiteral("Ada <ada@x>")
+        << QStringLiteral("Fix\tit\u241B[31m now\u2421\n\nbody\twith a tab\u2401\nend");
+    QTest::newRow("separator in the e-mail, line separator in the title")
+        << QByteArray("Ada")
+        << QByteArray("ada\x1f"
+                      "ceo@x")
+        << QByteArray("One\xe2\x80\xa8Two") << QStringLiteral("One\u2424Two")
+        << QStringLiteral("Ada <ada\u241Fceo@x>") << QStringLiteral("One\u2424Two");
+}
+
+// The detail and the list show what git prints for each field of the commit, whatever its name,
+// e-mail or message hold, and draw their control bytes as marks.
+void CommitDetailTests::aCommitsOwnTextChangesNoOtherField()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, email);
+    QFETCH(QByteArray, message);
+    QFETCH(QString, title);
+    QFETCH(QString, author);
+    QFETCH(QString, shownMessage);
+    HistoryFixture fixture;
+    fixture.repo.commitFiles({ { QStringLiteral("a.txt"), "1\n" } }, QStringLiteral("Base"));
+    const QByteArray identity = name + " <" + email + "> 1700000000 +0000";
+    const QString made
+        = fixture.repo.commitObject("author " + identity + "\ncommitter " + identity, message);
+    fixture.open();
+    HistoryList list(fixture.history());
+    CommitDetailView view(fixture.history());
+    view.resize(700, 900);
+    view.show();
+
+    QCOMPARE(fixture.history().commits().size(), 2);
+    fixture.select(made);
+    CommitMeta *meta = view.meta();
+    QVERIFY(meta);
+    QCOMPARE(meta->titleLabel()->text(), title);
+    QCOMPARE(meta->shownValue(QStringLiteral("Author")), author);
+    const QDateTime date = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    QCOMPARE(meta->shownValue(QStringLiteral("Date")),
+             CommitMeta::dateText(date, AppLocale::current()));
+    QCOMPARE(meta->refsRow()->refs(),
+             QList<CommitRef>({ { CommitRef::Kind::head, QStringLiteral("main") } }));
+    QCOMPARE(meta->messageView()->toPlainText(), shownMessage);
+    const QString shownName = author.first(author.lastIndexOf(QStringLiteral(" <")));
+    // Years ago: the relative date does not move while the test runs.
+    const QString listedDate
+        = RelativeDate::text(date, QDateTime::currentDateTimeUtc(), AppLocale::current());
+    QCOMPARE(
+        list.rowText(0),
+        QStringList({ made.left(7), title, shownName, listedDate }).join(QStringLiteral(", ")));
 }
 
 enum class EmptyCase { mergeWithNothing, emptyCommit, failedRead };

@@ -13,6 +13,7 @@
 #include "RavlenSourceControlApp/UI/Shared/MinuteTicker.h"
 #include "RavlenSourceControlApp/UI/Shared/SkeletonRows.h"
 #include "RavlenSourceControlApp/UI/Shared/Symbols.h"
+#include "RavlenSourceControlCore/Text/VisibleControls.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -314,7 +315,8 @@ void BranchesView::populate()
     if (branches.stashes().isEmpty())
         stashes->appendRow(note(tr("No stashes")));
     for (const Stash &stash : branches.stashes()) {
-        QStandardItem *item = row(stash.ref, stash.message, StashRow { stash }.look(now, language));
+        QStandardItem *item = row(stash.ref, withVisibleControls(stash.message),
+                                  StashRow { stash }.look(now, language));
         item->setData(stash.oid, Role::stashOidRole);
         stashes->appendRow(item);
     }
@@ -587,7 +589,7 @@ QCoro::Task<> BranchesView::confirmDrop()
     const QPointer<BranchesModel> branches = m_branches;
     const Stash stash = *m_dropping;
     auto confirming
-        = confirmClearing(tr("Drop “%1”?").arg(stash.message),
+        = confirmClearing(tr("Drop “%1”?").arg(withVisibleControls(stash.message)),
                           tr("The stashed changes are thrown away. This can't be undone."),
                           tr("Drop"), &BranchesView::m_dropping);
     if (co_await confirming && branches)

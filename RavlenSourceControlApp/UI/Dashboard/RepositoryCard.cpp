@@ -17,6 +17,7 @@
 #include "RavlenSourceControlApp/UI/Shared/StateBadge.h"
 #include "RavlenSourceControlApp/UI/Shared/Symbols.h"
 #include "RavlenSourceControlApp/UI/Shared/SyncCounts.h"
+#include "RavlenSourceControlCore/Text/VisibleControls.h"
 
 #include <QContextMenuEvent>
 #include <QFileInfo>
@@ -163,7 +164,7 @@ void RepositoryCard::updateContents()
     const std::optional<Commit> &commit = model.lastCommit();
     m_commitRow->setVisible(commit.has_value());
     if (commit) {
-        m_commitTitle->setText(commit->title());
+        m_commitTitle->setText(withVisibleControls(commit->title()));
         m_commitDate->setText(
             RelativeDate::text(commit->commitDate, m_now(), AppLocale::current()));
     }

@@ -2,6 +2,7 @@
 
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
 #include "RavlenSourceControlApp/UI/Shared/FixedPitch.h"
+#include "RavlenSourceControlCore/Text/VisibleControls.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -133,7 +134,7 @@ QString BlameCanvas::rowText(const BlameLine &line)
 {
     QStringList parts { QString::number(line.number) };
     if (line.isCommitted())
-        parts << line.shortOID() << line.author;
+        parts << line.shortOID() << withVisibleControls(line.author);
     else
         parts << notCommittedText();
     parts << line.text;
@@ -224,9 +225,9 @@ void BlameCanvas::paintCommit(QPainter &painter, const BlameLine &line, const QR
     const int authorLeft = rect.left() + idWidth + buttonSpacing;
     const int authorWidth = std::max(0, rect.right() - dateWidth - buttonSpacing - authorLeft);
     painter.setPen(palette().color(QPalette::Text));
-    painter.drawText(QRect(authorLeft, rect.top(), authorWidth, rect.height()),
-                     lineAlignment | Qt::AlignLeft,
-                     metrics.elidedText(line.author, Qt::ElideRight, authorWidth));
+    painter.drawText(
+        QRect(authorLeft, rect.top(), authorWidth, rect.height()), lineAlignment | Qt::AlignLeft,
+        metrics.elidedText(withVisibleControls(line.author), Qt::ElideRight, authorWidth));
     painter.setPen(Colors::secondaryText(palette()));
     painter.drawText(QRect(rect.right() - dateWidth, rect.top(), dateWidth + 1, rect.height()),
                      lineAlignment | Qt::AlignLeft, date);

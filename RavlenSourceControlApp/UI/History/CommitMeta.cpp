@@ -5,6 +5,7 @@
 #include "RavlenSourceControlApp/UI/History/RefChipRow.h"
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
 #include "RavlenSourceControlApp/UI/Shared/Symbols.h"
+#include "RavlenSourceControlCore/Text/VisibleControls.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -180,10 +181,10 @@ QString CommitMeta::shownValue(const QString &label) const
 void CommitMeta::setCommit(const Commit &commit)
 {
     m_commit = commit;
-    m_title->setText(commit.title());
+    m_title->setText(withVisibleControls(commit.title()));
     m_oid->setText(commit.oid);
-    m_author->setText(commit.authorName + QStringLiteral(" <") + commit.authorEmail
-                      + QStringLiteral(">"));
+    m_author->setText(withVisibleControls(commit.authorName) + QStringLiteral(" <")
+                      + withVisibleControls(commit.authorEmail) + QStringLiteral(">"));
     m_date->setText(dateText(commit.authorDate, AppLocale::current()));
     // A commit whose date git printed unreadably is shown without one.
     const bool dated = commit.authorDate.isValid();
@@ -197,7 +198,7 @@ void CommitMeta::setCommit(const Commit &commit)
     m_refs->setRefs(refs);
     m_refsLabel->setVisible(!refs.isEmpty());
     m_refs->setVisible(!refs.isEmpty());
-    m_message->setPlainText(commit.message);
+    m_message->setPlainText(withVisibleControlsInLines(commit.message));
     updateMessageHeight();
 }
 
@@ -239,7 +240,8 @@ void CommitMeta::updateMessageHeight()
     const QScrollBar *bar = m_message->verticalScrollBar();
     const int textWidth = m_message->width() - 2 * m_message->frameWidth()
         - (bar->isVisible() ? bar->width() : 0) - 2 * messagePadding;
-    m_message->setFixedHeight(messageHeight(m_commit.message, m_message->font(), textWidth));
+    m_message->setFixedHeight(
+        messageHeight(withVisibleControlsInLines(m_commit.message), m_message->font(), textWidth));
 }
 
 bool CommitMeta::eventFilter(QObject *watched, QEvent *event)

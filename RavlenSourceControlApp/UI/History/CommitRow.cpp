@@ -5,6 +5,7 @@
 #include "RavlenSourceControlApp/UI/History/SHABadge.h"
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
 #include "RavlenSourceControlApp/UI/Shared/Symbols.h"
+#include "RavlenSourceControlCore/Text/VisibleControls.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -118,7 +119,8 @@ void CommitRow::paint(QPainter *painter, const QRect &rect, const Metrics &metri
     const QFontMetrics titleMetrics(metrics.title);
     const QRect title(x, y, std::max(0, right - x), metrics.firstLine);
     painter->drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-                      titleMetrics.elidedText(commit.title(), Qt::ElideRight, title.width()));
+                      titleMetrics.elidedText(withVisibleControls(commit.title()), Qt::ElideRight,
+                                              title.width()));
     y += metrics.firstLine + lineSpacing;
 
     // The refs, cut off at the trailing edge rather than wrapped.
@@ -151,7 +153,8 @@ void CommitRow::paint(QPainter *painter, const QRect &rect, const Metrics &metri
     const int authorWidth = std::max(0, dateRect.left() - itemSpacing - left);
     painter->drawText(QRect(left, y, authorWidth, metrics.lastLine),
                       Qt::AlignLeft | Qt::AlignVCenter,
-                      captionMetrics.elidedText(commit.authorName, Qt::ElideRight, authorWidth));
+                      captionMetrics.elidedText(withVisibleControls(commit.authorName),
+                                                Qt::ElideRight, authorWidth));
     painter->restore();
 }
 

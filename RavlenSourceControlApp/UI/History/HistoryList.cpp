@@ -5,6 +5,7 @@
 #include "RavlenSourceControlApp/UI/Shared/SkeletonRows.h"
 #include "RavlenSourceControlCore/Text/Trimming.h"
 #include "RavlenSourceControlCore/Text/UnicodeProperties.h"
+#include "RavlenSourceControlCore/Text/VisibleControls.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
@@ -314,7 +315,8 @@ QString HistoryList::rowText(qsizetype row) const
     if (row < 0 || row >= accessibleRowCount())
         return {};
     const Commit commit = m_history->commits().at(row);
-    QStringList texts { commit.shortOID(), commit.title(), commit.authorName };
+    QStringList texts { commit.shortOID(), withVisibleControls(commit.title()),
+                        withVisibleControls(commit.authorName) };
     if (const QString date = dateText(commit.commitDate); !date.isEmpty())
         texts.append(date);
     return texts.join(QStringLiteral(", "));

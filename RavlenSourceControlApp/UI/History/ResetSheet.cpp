@@ -5,6 +5,7 @@
 #include "RavlenSourceControlApp/Models/RepositoryModel.h"
 #include "RavlenSourceControlApp/UI/Shared/Colors.h"
 #include "RavlenSourceControlApp/UI/Shared/Symbols.h"
+#include "RavlenSourceControlCore/Text/VisibleControls.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -45,7 +46,7 @@ ResetSheet::ResetSheet(HistoryModel &history, Commit commit, QWidget *parent)
     setFixedWidth(sheetWidth);
     contentLayout()->setSpacing(14);
 
-    m_commitTitle->setText(m_commit.title());
+    m_commitTitle->setText(withVisibleControls(m_commit.title()));
     m_commitTitle->setMaximumHeight(2 * m_commitTitle->fontMetrics().lineSpacing());
     contentLayout()->addWidget(m_commitTitle);
 

@@ -9,6 +9,7 @@
 #include "RavlenSourceControlApp/UI/Shared/GitErrorBanner.h"
 #include "RavlenSourceControlApp/UI/Shared/SheetDialog.h"
 #include "RavlenSourceControlApp/UI/Shared/SignInSheet.h"
+#include "RavlenSourceControlCore/Text/VisibleControls.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -349,7 +350,7 @@ void RepositoryView::updateInProgressBanner()
 QString RepositoryView::skipTitle(const RepositoryModel::SkipRequest &request)
 {
     return tr("Nothing is left to commit of “%1” (%2): the resolution left it empty. Skip it?")
-        .arg(request.commit.title(), request.commit.shortOID());
+        .arg(withVisibleControls(request.commit.title()), request.commit.shortOID());
 }
 
 QString RepositoryView::skipMessage()
