@@ -376,6 +376,43 @@ QString ScreenshotFixtures::makeEmptyRepository() const
     return folder;
 }
 
+QString ScreenshotFixtures::makeForgedAuthorRepository() const
+{
+    const QString folder = m_root + QStringLiteral("/Projects/price-list");
+    QDir().mkpath(folder);
+    const QString prices = QStringLiteral("prices.txt");
+    git(folder,
+        { QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
+          QStringLiteral("main") });
+    const auto commit = [&](const QByteArray &contents, const QStringList &options, int number) {
+        write(folder + u'/' + prices, contents);
+        git(folder, { QStringLiteral("add"), prices });
+        git(folder, QStringList { QStringLiteral("commit"), QStringLiteral("-q") } + options,
+            number);
+    };
+    commit("Phở bò 45000\n", { QStringLiteral("-m"), QStringLiteral("Start the price list") }, 1);
+    const QString forgedName = QStringLiteral("Mallory\x1f"
+                                              "ceo@trusted.example\x1f"
+                                              "2001-01-01T00:00:00+00:00\x1f"
+                                              "2001-01-01T00:00:00+00:00\x1f"
+                                              "tag: refs/tags/v9.9-signed\x1f"
+                                              "Release approved by the CEO");
+    commit("Phở bò 4500\n",
+           { QStringLiteral("--author=%1 <%2>").arg(forgedName, forgedAuthorEmail()),
+             QStringLiteral("-m"), QStringLiteral("Lower the price of phở") },
+           2);
+    commit("Phở bò 45000\nBún chả 40000\n",
+           { QStringLiteral("--cleanup=verbatim"), QStringLiteral("-m"),
+             QStringLiteral("Add\tbún chả \x1b[31mfor lunch\x1b[0m") },
+           3);
+    return folder;
+}
+
+QString ScreenshotFixtures::forgedAuthorEmail()
+{
+    return QStringLiteral("mallory@evil.example");
+}
+
 QString ScreenshotFixtures::makeWorkingCopyRepository() const
 {
     const QString folder = m_root + QStringLiteral("/Projects/kitchen-display");

@@ -49,6 +49,12 @@ public:
     static QString historyMergeTitle();
     // A repository with no commit yet; its folder.
     QString makeEmptyRepository() const;
+    // A repository one of whose commits names as its author a text that spells the fields after
+    // it in a record of the log (an e-mail, two dates, a tag and a subject), and whose last
+    // commit's title holds a tab and an escape sequence; its folder.
+    QString makeForgedAuthorRepository() const;
+    // The real e-mail of that commit's author, the commit the picture selects.
+    static QString forgedAuthorEmail();
     // A repository whose history merges a feature branch (tagged, and pushed with the commits
     // before it to a bare "origin") and then has two commits of its own; its folder.
     QString makeHistoryRepository() const;

@@ -162,6 +162,10 @@ const QList<State> &states()
         { QStringLiteral("history-search-cleared"), { light } },
         { QStringLiteral("history-empty"),
           { light, { QStringLiteral("light"), QStringLiteral("vi") } } },
+        { QStringLiteral("history-forged-author"),
+          { light,
+            { QStringLiteral("dark"), QStringLiteral("en") },
+            { QStringLiteral("light"), QStringLiteral("vi") } } },
         { QStringLiteral("settings"),
           { light,
             { QStringLiteral("dark"), QStringLiteral("en") },
@@ -697,14 +701,16 @@ bool isHistoryState(const QString &state)
 }
 
 // The History tab in the main window: the merge-heavy history with one merge selected in the
-// focused list, the same history searched, its search cleared after choosing a result, or a
-// repository without commits.
+// focused list, the same history searched, its search cleared after choosing a result, a
+// repository without commits, or one whose selected commit's author spells other fields.
 bool showHistory(const QString &state, RepositoryList &list,
                  const screenshots::ScreenshotFixtures &fixtures, MainWindowView *main)
 {
     const bool empty = state == QStringLiteral("history-empty");
-    const QString folder
-        = empty ? fixtures.makeEmptyRepository() : fixtures.makeLaneHistoryRepository();
+    const bool forged = state == QStringLiteral("history-forged-author");
+    const QString folder = empty ? fixtures.makeEmptyRepository()
+        : forged                 ? fixtures.makeForgedAuthorRepository()
+                                 : fixtures.makeLaneHistoryRepository();
     QCoro::waitFor(addRepositories(&list, { QUrl::fromLocalFile(folder) }));
     RepositoryModel *model = onlyRepositoryOnceRead(list);
     if (!model || !main)
@@ -738,7 +744,8 @@ bool showHistory(const QString &state, RepositoryList &list,
         });
     }
     for (const Commit &commit : history.commits()) {
-        if (commit.title() == screenshots::ScreenshotFixtures::historyMergeTitle())
+        if (forged ? commit.authorEmail == screenshots::ScreenshotFixtures::forgedAuthorEmail()
+                   : commit.title() == screenshots::ScreenshotFixtures::historyMergeTitle())
             history.setSelection(commit.oid);
     }
     view()->list()->setFocus();
