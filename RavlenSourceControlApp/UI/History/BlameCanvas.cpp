@@ -279,7 +279,8 @@ bool BlameCanvas::viewportEvent(QEvent *event)
         auto *help = static_cast<QHelpEvent *>(event);
         if (const std::optional<qsizetype> row = buttonAt(help->pos()))
             // The summary is git text: escaped, so that nothing in it reads as markup.
-            QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(m_lines[*row].summary),
+            QToolTip::showText(help->globalPos(),
+                               Qt::convertFromPlainText(withVisibleControls(m_lines[*row].summary)),
                                viewport(), *buttonRect(*row));
         else
             QToolTip::hideText();
