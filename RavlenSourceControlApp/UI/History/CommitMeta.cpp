@@ -198,7 +198,8 @@ void CommitMeta::setCommit(const Commit &commit)
     m_refs->setRefs(refs);
     m_refsLabel->setVisible(!refs.isEmpty());
     m_refs->setVisible(!refs.isEmpty());
-    m_message->setPlainText(withVisibleControlsInLines(commit.message));
+    m_shownMessage = withVisibleControlsInLines(commit.message);
+    m_message->setPlainText(m_shownMessage);
     updateMessageHeight();
 }
 
@@ -240,8 +241,7 @@ void CommitMeta::updateMessageHeight()
     const QScrollBar *bar = m_message->verticalScrollBar();
     const int textWidth = m_message->width() - 2 * m_message->frameWidth()
         - (bar->isVisible() ? bar->width() : 0) - 2 * messagePadding;
-    m_message->setFixedHeight(
-        messageHeight(withVisibleControlsInLines(m_commit.message), m_message->font(), textWidth));
+    m_message->setFixedHeight(messageHeight(m_shownMessage, m_message->font(), textWidth));
 }
 
 bool CommitMeta::eventFilter(QObject *watched, QEvent *event)

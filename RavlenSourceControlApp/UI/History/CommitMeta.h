@@ -61,6 +61,8 @@ private:
 
     QPointer<HistoryModel> m_history;
     Commit m_commit;
+    // The message as the box shows it, its control characters drawn; its height follows it.
+    QString m_shownMessage;
     QLabel *m_title;
     QToolButton *m_actions;
     QMenu *m_menu;
